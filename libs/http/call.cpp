@@ -1,0 +1,347 @@
+#include "http/call.h"
+
+#include "http/http_logging.h"
+#include "http/redaction.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkRequest>
+
+#include <cstring>
+
+namespace http {
+
+namespace {
+
+constexpr int kFirstAcceptedStatus = 200;
+constexpr int kLastAcceptedStatus = 299;
+
+// A request body that can be read once only. Qt's HTTP stack quietly sends a request again when
+// the connection drops while it waits for the reply, also a POST; a body it cannot rewind makes
+// that attempt fail instead (ContentReSendError), so a POST the server may have acted on is
+// never repeated behind our back.
+class OneShotBody : public QIODevice
+{
+public:
+    OneShotBody(QByteArray data, QObject *parent) : QIODevice(parent), m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    // Rewinding is possible only while nothing has been read.
+    bool seek(qint64 position) override { return position == 0 && m_position == 0; }
+    bool reset() override { return seek(0); }
+    qint64 bytesAvailable() const override
+    {
+        return m_data.size() - m_position + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min<qint64>(maxSize, m_data.size() - m_position);
+        std::memcpy(data, m_data.constData() + m_position, static_cast<size_t>(count));
+        m_position += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_position = 0;
+};
+
+QString statusMessage(int status)
+{
+    return QStringLiteral("Http status error [%1]").arg(status);
+}
+
+// Qt finishes a reply without an error when the server closes the connection in the middle of
+// the body; the announced length tells us. Only for bodies without a content coding, whose
+// length Qt may have changed while decoding them.
+bool isTruncated(const Response &response)
+{
+    const QByteArray coding = response.headers.value("Content-Encoding").trimmed().toLower();
+    if (!coding.isEmpty() && coding != "identity")
+        return false;
+    bool ok = false;
+    const qint64 announced = response.headers.value("Content-Length").trimmed().toLongLong(&ok);
+    return ok && response.body.size() < announced;
+}
+
+} // namespace
+
+Call::Call(Client *client, Request request, QObject *context, Callback callback)
+    : QObject(client)
+    , m_client(client)
+    , m_request(std::move(request))
+    , m_context(context)
+    , m_hasContext(context != nullptr)
+    , m_callback(std::move(callback))
+    , m_chain(client->interceptors())
+{
+    m_connectTimer.setSingleShot(true);
+    m_receiveTimer.setSingleShot(true);
+    connect(&m_connectTimer, &QTimer::timeout, this, [this] { onTimeout(ErrorKind::connectTimeout); });
+    connect(&m_receiveTimer, &QTimer::timeout, this, [this] { onTimeout(ErrorKind::receiveTimeout); });
+    if (context)
+        connect(context, &QObject::destroyed, this, &Call::abandon);
+}
+
+Call::~Call()
+{
+    m_finished = true;
+    dropReply();
+}
+
+void Call::start()
+{
+    runRequest(0, m_request);
+}
+
+bool Call::acceptsStep(int generation) const
+{
+    return !m_finished && generation == m_generation;
+}
+
+void Call::cancel()
+{
+    if (m_finished)
+        return;
+    dropReply();
+    ++m_generation; // handlers given out before this point no longer act
+    runError(0, Error::make(ErrorKind::cancel, QStringLiteral("Request cancelled"), m_request));
+}
+
+void Call::abandon()
+{
+    if (m_finished)
+        return;
+    qCInfo(lcHttp).noquote() << "abandoned" << methodName(m_request.method)
+                             << redactUrl(m_request.url()) << "(its context was destroyed)";
+    m_finished = true;
+    dropReply();
+    deleteLater();
+}
+
+void Call::runRequest(int index, Request request)
+{
+    if (m_finished)
+        return;
+    m_request = request;
+    if (index >= m_chain.size()) {
+        transmit(request);
+        return;
+    }
+    m_chain.at(index)->onRequest(std::move(request), RequestHandler(this, index, m_generation));
+}
+
+void Call::runResponse(int index, Response response)
+{
+    if (m_finished)
+        return;
+    if (index >= m_chain.size()) {
+        finish(Result(std::move(response)));
+        return;
+    }
+    m_chain.at(index)->onResponse(std::move(response), ResponseHandler(this, index, m_generation));
+}
+
+void Call::runError(int index, Error error)
+{
+    if (m_finished)
+        return;
+    if (index >= m_chain.size()) {
+        finish(Result(std::move(error)));
+        return;
+    }
+    m_chain.at(index)->onError(std::move(error), ErrorHandler(this, index, m_generation));
+}
+
+void Call::finish(Result result)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    dropReply();
+    const QString what = QString::fromLatin1(methodName(m_request.method)) + u' '
+        + redactUrl(m_request.url());
+    if (result.isOk()) {
+        qCInfo(lcHttp).noquote() << "finished" << what << "status" << result.response().status;
+    } else {
+        const Error &error = result.error();
+        qCInfo(lcHttp).noquote() << "failed" << what << errorKindName(error.kind)
+                                 << (error.beforeSend ? "before sending" : "after sending")
+                                 << redactText(error.message);
+    }
+    // Deleted after the callback returns, so a callback may still use this call's guard.
+    deleteLater();
+    if (m_hasContext && !m_context)
+        return;
+    // Moved out first: the callback may destroy the client and with it this call.
+    const Callback callback = std::move(m_callback);
+    if (callback)
+        callback(result);
+}
+
+void Call::transmit(const Request &request)
+{
+    Client *client = m_client;
+    if (!client) {
+        m_finished = true;
+        deleteLater();
+        return;
+    }
+    m_sentRequest = request;
+    m_sent = false;
+    m_abortReason.reset();
+
+    const QUrl url = request.url();
+    QNetworkRequest networkRequest(url);
+    for (const Headers::Field &field : request.headers.fields())
+        networkRequest.setRawHeader(field.first, field.second);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::NoLessSafeRedirectPolicy);
+    // HTTP/1.1 only: its handler reports when the request has been written, which is what ends
+    // the connect time-out.
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+    const QByteArray body = request.encodedBody();
+    qCInfo(lcHttp).noquote() << "sending" << methodName(request.method) << redactUrl(url);
+    qCDebug(lcHttp).noquote() << "headers" << redactHeaders(request.headers);
+#ifndef NDEBUG
+    if (!body.isEmpty())
+        qCDebug(lcHttp).noquote() << "body" << redactBody(body, request.headers.value("Content-Type"));
+#endif
+
+    QNetworkAccessManager *network = client->networkAccessManager();
+    QNetworkReply *reply = nullptr;
+    if (request.method == Method::post) {
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *device = new OneShotBody(body, this);
+        reply = network->post(networkRequest, device);
+        device->setParent(reply);
+    } else {
+        reply = network->get(networkRequest);
+    }
+    m_reply = reply;
+    m_clock.start();
+    m_connectTimer.start(client->options().connectTimeout);
+    connect(reply, &QNetworkReply::requestSent, this, &Call::markSent);
+    // Any sign of a reply also proves the request went out (e.g. after a redirect).
+    connect(reply, &QNetworkReply::metaDataChanged, this, &Call::markSent);
+    connect(reply, &QNetworkReply::readyRead, this, &Call::markSent);
+    connect(reply, &QNetworkReply::finished, this, &Call::onReplyFinished);
+}
+
+void Call::markSent()
+{
+    if (m_sent || !m_reply)
+        return;
+    m_sent = true;
+    m_connectTimer.stop();
+    if (m_client)
+        m_receiveTimer.start(m_client->options().receiveTimeout);
+}
+
+void Call::onTimeout(ErrorKind kind)
+{
+    if (!m_reply)
+        return;
+    m_abortReason = kind;
+    m_reply->abort(); // finishes the reply with OperationCanceledError
+}
+
+void Call::dropReply()
+{
+    m_connectTimer.stop();
+    m_receiveTimer.stop();
+    if (QNetworkReply *reply = m_reply.data()) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+Response Call::readResponse(QNetworkReply *reply, const Request &request) const
+{
+    Response response;
+    response.request = request;
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    for (const QNetworkReply::RawHeaderPair &pair : reply->rawHeaderPairs())
+        response.headers.set(pair.first, pair.second);
+    response.body = reply->readAll();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
+    if (parseError.error == QJsonParseError::NoError)
+        response.data = document.toVariant();
+    return response;
+}
+
+void Call::onReplyFinished()
+{
+    QNetworkReply *reply = m_reply.data();
+    if (!reply)
+        return;
+    m_connectTimer.stop();
+    m_receiveTimer.stop();
+    const qint64 elapsed = m_clock.elapsed();
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError networkError = reply->error();
+
+    if (m_abortReason) {
+        const ErrorKind kind = *m_abortReason;
+        const auto limit = kind == ErrorKind::connectTimeout ? m_client->options().connectTimeout
+                                                             : m_client->options().receiveTimeout;
+        Error error = Error::make(kind,
+                                  QStringLiteral("%1 after %2 ms")
+                                      .arg(QString::fromLatin1(errorKindName(kind)))
+                                      .arg(limit.count()),
+                                  m_sentRequest, kind == ErrorKind::connectTimeout);
+        error.networkError = QNetworkReply::TimeoutError;
+        dropReply();
+        runError(0, std::move(error));
+        return;
+    }
+
+    if (statusAttribute.isValid()) {
+        Response response = readResponse(reply, m_sentRequest);
+        dropReply();
+        qCDebug(lcHttp).noquote() << "reply" << response.status << "in" << elapsed << "ms";
+#ifndef NDEBUG
+        qCDebug(lcHttp).noquote() << "reply body"
+                                  << redactBody(response.body, response.headers.value("Content-Type"));
+#endif
+        if (isTruncated(response)) {
+            Error error = Error::make(ErrorKind::unreadableReply,
+                                      QStringLiteral("Reply body cut short: %1 of %2 bytes")
+                                          .arg(response.body.size())
+                                          .arg(QString::fromLatin1(response.headers.value("Content-Length"))),
+                                      m_sentRequest);
+            error.response = std::move(response);
+            runError(0, std::move(error));
+            return;
+        }
+        if (response.status >= kFirstAcceptedStatus && response.status <= kLastAcceptedStatus) {
+            runResponse(0, std::move(response));
+            return;
+        }
+        Error error = Error::make(ErrorKind::badResponse, statusMessage(response.status), m_sentRequest);
+        error.networkError = networkError;
+        error.response = std::move(response);
+        runError(0, std::move(error));
+        return;
+    }
+
+    ErrorKind kind = errorKindFor(networkError);
+    if (kind == ErrorKind::connectTimeout && m_sent)
+        kind = ErrorKind::receiveTimeout;
+    Error error = Error::make(kind, reply->errorString(), m_sentRequest, !m_sent);
+    error.networkError = networkError;
+    dropReply();
+    runError(0, std::move(error));
+}
+
+} // namespace http

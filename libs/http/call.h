@@ -1,0 +1,73 @@
+#pragma once
+
+#include "http/client.h"
+#include "http/error.h"
+#include "http/interceptor.h"
+
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
+
+namespace http {
+
+/// One running request of a Client: walks the interceptor chain, sends, and applies the time-outs.
+class Call : public QObject
+{
+    Q_OBJECT
+
+public:
+    Call(Client *client, Request request, QObject *context, Callback callback);
+    ~Call() override;
+
+    /// Aborts the call; it fails with ErrorKind::cancel through the error interceptors.
+    void cancel();
+    /// Ends the call at once without running the callback (its context went away).
+    void abandon();
+    [[nodiscard]] bool isFinished() const { return m_finished; }
+    /// Whether the request has been sent in full (the connect time-out no longer applies).
+    [[nodiscard]] bool isSent() const { return m_sent; }
+
+private:
+    friend class Client;
+    friend class Handler;
+    friend class RequestHandler;
+    friend class ResponseHandler;
+    friend class ErrorHandler;
+
+    void start();
+    [[nodiscard]] bool acceptsStep(int generation) const;
+    void runRequest(int index, Request request);
+    void runResponse(int index, Response response);
+    void runError(int index, Error error);
+    void finish(Result result);
+
+    void transmit(const Request &request);
+    void markSent();
+    void onTimeout(ErrorKind kind);
+    void onReplyFinished();
+    void dropReply();
+    [[nodiscard]] Response readResponse(QNetworkReply *reply, const Request &request) const;
+
+    QPointer<Client> m_client;
+    Request m_request;
+    QPointer<QObject> m_context;
+    bool m_hasContext;
+    Callback m_callback;
+    QList<std::shared_ptr<Interceptor>> m_chain;
+    int m_generation = 0;
+    bool m_finished = false;
+
+    Request m_sentRequest;
+    QPointer<QNetworkReply> m_reply;
+    bool m_sent = false;
+    std::optional<ErrorKind> m_abortReason;
+    QTimer m_connectTimer;
+    QTimer m_receiveTimer;
+    QElapsedTimer m_clock;
+};
+
+} // namespace http

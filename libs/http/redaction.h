@@ -1,0 +1,37 @@
+#pragma once
+
+#include "http/headers.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+namespace http {
+
+/// What a secret value is replaced with in logs.
+inline constexpr char kRedacted[] = "***";
+
+/// Whether values under `key` are secrets ("token", "code", "bizId", "pwd", "password"; any case).
+/// A form key such as "user[token]" counts by its innermost name.
+[[nodiscard]] bool isSecretKey(QStringView key);
+
+/// A copy of a map or list with the values of secret keys replaced, at any depth.
+[[nodiscard]] QVariant redactValue(const QVariant &value);
+
+/// Header fields with secret values replaced, as one line "name: value, ...".
+[[nodiscard]] QString redactHeaders(const Headers &headers);
+
+/// The URL as text with the values of secret query parameters replaced.
+[[nodiscard]] QString redactUrl(const QUrl &url);
+
+/// A form-encoded text ("a=1&token=x") with secret values replaced.
+[[nodiscard]] QByteArray redactForm(const QByteArray &encoded);
+
+/// A body for the log: JSON and form bodies with secrets replaced; any other body by its size.
+[[nodiscard]] QString redactBody(const QByteArray &body, const QByteArray &contentType);
+
+/// Free text (e.g. an error message quoting a URL) with secret "key=value" pairs replaced.
+[[nodiscard]] QString redactText(const QString &text);
+
+} // namespace http

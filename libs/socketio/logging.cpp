@@ -1,0 +1,5 @@
+#include "socketio/logging.h"
+
+namespace socketio {
+Q_LOGGING_CATEGORY(SocketIoLog, "lib.socketio")
+} // namespace socketio

@@ -1,0 +1,119 @@
+// Secrets never reach the log: every place a value can appear is redacted.
+#include "http/client.h"
+#include "http/redaction.h"
+#include "http_test_util.h"
+#include "support/fake_http_server.h"
+
+#include <QLoggingCategory>
+#include <gtest/gtest.h>
+
+using namespace http;
+
+namespace {
+
+TEST(Redaction, SecretKeys)
+{
+    for (const char *key : {"token", "Token", "code", "CODE", "bizId", "bizid", "pwd", "password",
+                            "user[token]", "a[b][pwd]"})
+        EXPECT_TRUE(isSecretKey(QString::fromLatin1(key))) << key;
+    for (const char *key : {"tokens", "barcode", "codeType", "uid", "id", "", "user[name]"})
+        EXPECT_FALSE(isSecretKey(QString::fromLatin1(key))) << key;
+}
+
+TEST(Redaction, NestedValues)
+{
+    const QVariantMap input{
+        {QStringLiteral("token"), QStringLiteral("t1")},
+        {QStringLiteral("phone"), QStringLiteral("138")},
+        {QStringLiteral("data"),
+         QVariantMap{{QStringLiteral("bizId"), 99},
+                     {QStringLiteral("list"),
+                      QVariantList{QVariantMap{{QStringLiteral("pwd"), QStringLiteral("p")},
+                                               {QStringLiteral("name"), QStringLiteral("n")}}}}}},
+    };
+    const QVariantMap out = redactValue(input).toMap();
+    EXPECT_EQ(out.value("token"), QVariant(kRedacted));
+    EXPECT_EQ(out.value("phone"), QVariant("138"));
+    const QVariantMap data = out.value("data").toMap();
+    EXPECT_EQ(data.value("bizId"), QVariant(kRedacted));
+    const QVariantMap item = data.value("list").toList().value(0).toMap();
+    EXPECT_EQ(item.value("pwd"), QVariant(kRedacted));
+    EXPECT_EQ(item.value("name"), QVariant("n"));
+}
+
+TEST(Redaction, LoggedTextsTable)
+{
+    struct Case
+    {
+        const char *name;
+        QString actual;
+        QString expected;
+    };
+    const Headers headers{{"token", "abc"}, {"uid", "7"}, {"Password", "x"}};
+    const Case cases[] = {
+        {"headers", redactHeaders(headers), QStringLiteral("token: ***, uid: 7, Password: ***")},
+        {"query", redactUrl(QUrl(QStringLiteral("http://h/p?code=1234&phone=138&bizId=9"))),
+         QStringLiteral("http://h/p?code=***&phone=138&bizId=***")},
+        {"encoded query key", redactUrl(QUrl(QStringLiteral("http://h/p?user%5Btoken%5D=s&a=1"))),
+         QStringLiteral("http://h/p?user%5Btoken%5D=***&a=1")},
+        {"url without query", redactUrl(QUrl(QStringLiteral("http://h/p"))), QStringLiteral("http://h/p")},
+        {"form body", redactBody("phone=138&pwd=s%26ecret&code=", "application/x-www-form-urlencoded"),
+         QStringLiteral("phone=138&pwd=***&code=***")},
+        {"json body", redactBody(R"({"a":{"password":"x"},"b":[{"token":"y"}]})", "application/json"),
+         QStringLiteral(R"({"a":{"password":"***"},"b":[{"token":"***"}]})")},
+        {"json array body", redactBody(R"([{"code":"1"}])", "application/json"),
+         QStringLiteral(R"([{"code":"***"}])")},
+        {"other body", redactBody("token=x but plain", "text/plain"), QStringLiteral("<17 bytes>")},
+        {"message", redactText(QStringLiteral("Error transferring http://h/p?token=abc&barcode=1 - closed")),
+         QStringLiteral("Error transferring http://h/p?token=***&barcode=1 - closed")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.actual, c.expected) << c.name;
+}
+
+QStringList g_logged;
+
+void captureMessage(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (qstrcmp(context.category, "lib.http") == 0)
+        g_logged.append(message);
+}
+
+TEST(Redaction, NothingSecretReachesTheLog)
+{
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.setFallback(FakeHttpReply::json(R"({"code":0,"data":{"token":"secret-reply"}})"));
+    ClientOptions options = test::testOptions(server.url());
+    options.headers.set("token", "secret-header");
+    http::Client client(options);
+
+    QLoggingCategory::setFilterRules(QStringLiteral("lib.http.debug=true"));
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    auto result = test::waitFor([&](Callback done) {
+        client.get(QStringLiteral("/a"), {{QStringLiteral("code"), QStringLiteral("secret-query")}}, nullptr, done);
+    });
+    EXPECT_TRUE(result && result->isOk());
+    result = test::waitFor([&](Callback done) {
+        client.post(QStringLiteral("/b"), QVariantMap{{QStringLiteral("pwd"), QStringLiteral("secret-form")}},
+                    contentType::kForm, nullptr, done);
+    });
+    EXPECT_TRUE(result && result->isOk());
+    result = test::waitFor([&](Callback done) {
+        const QVariantMap body{{QStringLiteral("user"), QVariantMap{{QStringLiteral("bizId"), QStringLiteral("secret-json")}}}};
+        client.post(QStringLiteral("/c"), body, contentType::kJson, nullptr, done);
+    });
+    EXPECT_TRUE(result && result->isOk());
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    ASSERT_FALSE(g_logged.isEmpty());
+    EXPECT_TRUE(g_logged.join(u'\n').contains(QLatin1String(kRedacted)));
+    for (const QString &line : std::as_const(g_logged))
+        EXPECT_FALSE(line.contains(QLatin1String("secret-"))) << line.toStdString();
+    // The secrets did go to the server.
+    EXPECT_EQ(server.requests().at(0).header("token"), QByteArray("secret-header"));
+}
+
+} // namespace
