@@ -6,7 +6,10 @@
 #include "media_data.h"
 #include "platform_views.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
+
+#include <cstdio>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -148,8 +151,13 @@ void Binding::notifyFrameSwapped()
             continue;
         entry.callback();
     }
-    if (first)
+    if (first) {
+        // Benchmarks read the moment of the first frame from here.
+        if (qEnvironmentVariableIntValue("BOOTVANE_REPORT_FIRST_FRAME") == 1)
+            std::fprintf(stderr, "first-frame-epoch-ms %lld\n",
+                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
         Q_EMIT firstFrame();
+    }
 }
 
 void Binding::setPreferredOrientations(int mask)
