@@ -1,13 +1,16 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import PageKit
+import App
 
-Rectangle {
+// The app root: the text-scale cap around the navigator, which shows the pages, dialogs and
+// sheets, the loading overlay above them and the toasts above everything.
+MaxScaleTextWidget {
     id: root
-    color: "#FFFFFF"
+    maxScale: 1
 
-    Text {
-        anchors.centerIn: parent
-        text: "torvi站长"
-        color: "#0855F2"
-        font.pixelSize: 20
+    NavigatorHost {
+        id: host
+        anchors.fill: parent
     }
 }

@@ -1,21 +1,108 @@
 // The App library's entry: the engine runs app::main once, on the UI thread, through the one
-// exported C symbol below.
-#include "toolkit/binding.h"
+// exported C symbol at the bottom of this file. Start-up order matters and is written here once:
+// the API host is set before any service exists, the three services start one after the other
+// (each awaited), and the first page is built only after all three are registered.
+#include "app_main.h"
 
+#include "app_theme.h"
+#include "data/models/model_meta_types.h"
+#include "env/env.h"
+#include "pagekit/container.h"
+#include "pagekit/navigator.h"
+#include "routes/app_pages.h"
+#include "services/socket_io_service.h"
+#include "services/time_center_service.h"
+#include "services/user_service.h"
+#include "toolkit/binding.h"
+#include "utils/jpush_util.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QLoggingCategory>
 #include <QUrl>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(PageKitPlugin)
+Q_LOGGING_CATEGORY(AppMainLog, "app.main")
 
 namespace app {
 
-int main()
+namespace {
+
+/// Constructs a service, awaits its init and registers it for the app's lifetime.
+template <class Service>
+void startService(const std::function<void()> &next)
+{
+    auto *service = new Service;
+    service->init([service, next] {
+        pagekit::Container::instance().put<Service>(std::unique_ptr<Service>(service),
+                                                    pagekit::Container::Scope::Permanent);
+        next();
+    });
+}
+
+// Start-up steps that later work fills in; each does nothing yet.
+void addLifecycleEventHandler() {}
+void initNotifyUtil() {}
+void installRefreshDefaults() {}
+void subscribeToIncomingLinks() {}
+
+} // namespace
+
+void initServices(const std::function<void()> &done)
+{
+    qCInfo(AppMainLog) << "init Services ...";
+    startService<UserService>([done] {
+        startService<SocketIoService>([done] {
+            startService<TimeCenterService>([done] {
+                qCInfo(AppMainLog) << " all service started...";
+                done();
+            });
+        });
+    });
+}
+
+bool runAppRoot()
 {
     toolkit::Binding &binding = toolkit::Binding::ensureInitialized();
+    AppTheme::installFontSubstitution();
+    AppTheme::themeData();
+    auto &navigator = pagekit::Navigator::instance();
+    navigator.setRoutes(AppPages::routes());
     QQuickItem *root = binding.runApp(QUrl(QStringLiteral("qrc:/qt/qml/App/AppRoot.qml")));
-    return root ? 0 : 1;
+    if (!root)
+        return false;
+    navigator.toNamed(AppPages::kInitial, {}, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
+    binding.addPostFrameCallback(root, [] { subscribeToIncomingLinks(); });
+    return true;
+}
+
+void main(const std::function<void(bool started)> &onStarted)
+{
+    toolkit::Binding &binding = toolkit::Binding::ensureInitialized();
+    registerModelMetaTypes();
+    setEnv();
+    initServices([&binding, onStarted] {
+        addLifecycleEventHandler();
+        binding.setPreferredOrientations(toolkit::PortraitUp | toolkit::LandscapeRight);
+        initNotifyUtil();
+        JpushUtil::init();
+        installRefreshDefaults();
+        const bool started = runAppRoot();
+        if (onStarted)
+            onStarted(started);
+    });
 }
 
 } // namespace app
 
 extern "C" Q_DECL_EXPORT int bootvane_app_entry()
 {
-    return app::main();
+    app::main([](bool started) {
+        if (!started) {
+            qCCritical(AppMainLog) << "the app root could not be shown";
+            QCoreApplication::exit(1);
+        }
+    });
+    return 0;
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "modules/dispatcher_select/controllers/dispatcher_select_controller.h"
+#include "pagekit/view.h"
+
+namespace app {
+
+/// Registers the DispatcherSelect page's controller lazily for the route table.
+class DispatcherSelectBinding : public pagekit::LazyBinding<DispatcherSelectController>
+{
+};
+
+} // namespace app

@@ -1,0 +1,193 @@
+#include "pagekit/container.h"
+
+#include "pagekit/controller.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+Q_LOGGING_CATEGORY(PageKitContainerLog, "pagekit.container", QtInfoMsg)
+
+namespace pagekit {
+
+Container &Container::instance()
+{
+    static Container *container = new Container; // lives until the process ends
+    return *container;
+}
+
+Container::Container() = default;
+
+Container::~Container()
+{
+    reset();
+}
+
+std::shared_ptr<QObject> Container::adopt(QObject *object)
+{
+    if (!object)
+        return {};
+    Q_ASSERT_X(!object->parent(), "pagekit::Container", "a registered object must have no parent");
+    return std::shared_ptr<QObject>(object, [](QObject *o) {
+        // Deferred, so that an object whose own method ended its registration (by leaving its
+        // page) is not freed while that method still runs.
+        if (QCoreApplication::instance())
+            o->deleteLater();
+        else
+            delete o;
+    });
+}
+
+quint64 Container::currentRoute(Scope scope) const
+{
+    if (scope == Scope::Permanent || m_building.isEmpty())
+        return 0;
+    return m_building.constLast();
+}
+
+void Container::initialize(QObject *object)
+{
+    if (auto *controller = qobject_cast<Controller *>(object))
+        controller->runInit();
+}
+
+std::shared_ptr<QObject> Container::putObject(std::type_index key, const char *typeName,
+                                              std::shared_ptr<QObject> instance, Scope scope)
+{
+    if (m_registrations.contains(key)) {
+        qCDebug(PageKitContainerLog) << "put" << typeName << "kept the registration in force";
+        instance.reset(); // dropped without onInit/onClose
+        return findObject(key, typeName);
+    }
+    if (!instance)
+        return {};
+    Registration registration;
+    registration.instance = instance;
+    registration.typeName = typeName;
+    registration.routeId = currentRoute(scope);
+    registration.order = m_nextOrder++;
+    qCDebug(PageKitContainerLog) << "put" << typeName << "route" << registration.routeId;
+    m_registrations.emplace(key, std::move(registration));
+    initialize(instance.get());
+    return instance;
+}
+
+void Container::lazyPutObject(std::type_index key, const char *typeName,
+                              std::function<std::shared_ptr<QObject>()> factory, Scope scope)
+{
+    if (m_registrations.contains(key)) {
+        qCDebug(PageKitContainerLog) << "lazyPut" << typeName << "kept the registration in force";
+        return;
+    }
+    Registration registration;
+    registration.factory = std::move(factory);
+    registration.typeName = typeName;
+    registration.routeId = currentRoute(scope);
+    registration.order = m_nextOrder++;
+    qCDebug(PageKitContainerLog) << "lazyPut" << typeName << "route" << registration.routeId;
+    m_registrations.emplace(key, std::move(registration));
+}
+
+std::shared_ptr<QObject> Container::findObject(std::type_index key, const char *typeName)
+{
+    auto it = m_registrations.find(key);
+    if (it == m_registrations.end()) {
+        qCWarning(PageKitContainerLog) << "find:" << typeName << "is not registered";
+        return {};
+    }
+    if (it->second.instance)
+        return it->second.instance;
+    // First lookup of a lazy registration. The factory may itself use the container, so the
+    // entry is looked up again afterwards.
+    const auto factory = it->second.factory;
+    const quint64 order = it->second.order;
+    std::shared_ptr<QObject> created = factory ? factory() : nullptr;
+    it = m_registrations.find(key);
+    if (it == m_registrations.end() || it->second.order != order) {
+        qCWarning(PageKitContainerLog) << "find:" << typeName << "was removed while being created";
+        return {};
+    }
+    if (it->second.instance) // created by a nested lookup during the factory
+        return it->second.instance;
+    if (!created) {
+        qCWarning(PageKitContainerLog) << "find:" << typeName << "factory returned nothing";
+        return {};
+    }
+    it->second.instance = created;
+    it->second.factory = nullptr;
+    qCDebug(PageKitContainerLog) << "created" << typeName << "on first lookup";
+    initialize(created.get());
+    return created;
+}
+
+bool Container::removeKey(std::type_index key)
+{
+    auto it = m_registrations.find(key);
+    if (it == m_registrations.end())
+        return false;
+    Registration registration = std::move(it->second);
+    m_registrations.erase(it);
+    endRegistration(std::move(registration));
+    return true;
+}
+
+void Container::endRegistration(Registration registration)
+{
+    qCDebug(PageKitContainerLog) << "end" << registration.typeName;
+    // Already out of the table, so an onClose that looks the type up again finds nothing.
+    if (auto *controller = qobject_cast<Controller *>(registration.instance.get()))
+        controller->runClose();
+    // Dropping our share; the object lives on while a view or another holder keeps it.
+}
+
+void Container::beginRouteBuild(quint64 routeId)
+{
+    m_building.append(routeId);
+}
+
+void Container::endRouteBuild(quint64 routeId)
+{
+    const qsizetype index = m_building.lastIndexOf(routeId);
+    if (index >= 0)
+        m_building.remove(index);
+}
+
+void Container::endRoute(quint64 routeId)
+{
+    if (routeId == 0)
+        return;
+    std::vector<std::pair<quint64, std::type_index>> owned;
+    for (const auto &[key, registration] : m_registrations) {
+        if (registration.routeId == routeId)
+            owned.emplace_back(registration.order, key);
+    }
+    std::sort(owned.begin(), owned.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[order, key] : owned) {
+        auto it = m_registrations.find(key);
+        // An earlier onClose may have removed or replaced it.
+        if (it != m_registrations.end() && it->second.order == order)
+            removeKey(key);
+    }
+}
+
+void Container::reset()
+{
+    std::vector<std::pair<quint64, std::type_index>> all;
+    for (const auto &[key, registration] : m_registrations)
+        all.emplace_back(registration.order, key);
+    std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[order, key] : all)
+        removeKey(key);
+    m_registrations.clear();
+}
+
+quint64 Container::routeOf(const std::type_info &type) const
+{
+    const auto it = m_registrations.find(std::type_index(type));
+    return it == m_registrations.end() ? 0 : it->second.routeId;
+}
+
+} // namespace pagekit

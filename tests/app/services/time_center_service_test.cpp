@@ -1,0 +1,73 @@
+#include "services/time_center_service.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using app::TimeCenterService;
+using toolkit::AppLifecycleState;
+using toolkit::Lifecycle;
+
+namespace {
+struct ClockTest : ::testing::Test {
+    qint64 micros = 1'700'000'000'123'999;
+    TimeCenterService service;
+    void SetUp() override
+    {
+        Lifecycle::instance().setState(AppLifecycleState::Resumed);
+        service.setMicrosClock([this] { return micros; });
+        service.init();
+    }
+};
+} // namespace
+
+TEST_F(ClockTest, HoldsTruncatedEpochMillisRightAfterInit)
+{
+    EXPECT_EQ(service.mCurrentMillis(), 1'700'000'000'123);
+    EXPECT_TRUE(service.isRunning());
+}
+
+TEST_F(ClockTest, NotifiesOnlyOnChangeAndSecondsOncePerSecond)
+{
+    QSignalSpy millis(&service, &TimeCenterService::mCurrentMillisChanged);
+    QSignalSpy seconds(&service, &TimeCenterService::currentSecondsChanged);
+    micros = 1'700'000'000'123'000; // the same millisecond as before
+    QTest::qWait(20); // many ticks, same time: no notification
+    EXPECT_EQ(millis.count(), 0);
+    micros += 500; // still the same millisecond
+    QTest::qWait(5);
+    EXPECT_EQ(millis.count(), 0);
+    micros += 1'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return millis.count() == 1; }, 1000));
+    EXPECT_EQ(seconds.count(), 0);
+    micros += 900'000; // crosses into the next second
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seconds.count() == 1; }, 1000));
+    EXPECT_EQ(service.currentSeconds(), 1'700'000'001);
+}
+
+TEST_F(ClockTest, PausedFreezesAndResumedJumpsToRealTime)
+{
+    Lifecycle::instance().setState(AppLifecycleState::Paused);
+    EXPECT_FALSE(service.isRunning());
+    const qint64 frozen = service.mCurrentMillis();
+    micros += 10'000'000; // ten seconds in the background
+    QTest::qWait(20);
+    EXPECT_EQ(service.mCurrentMillis(), frozen);
+    Lifecycle::instance().setState(AppLifecycleState::Resumed);
+    EXPECT_EQ(service.mCurrentMillis(), frozen + 10'000);
+    EXPECT_TRUE(service.isRunning());
+}
+
+TEST_F(ClockTest, InactiveAndResumedRepeatedlyKeepsOneTimer)
+{
+    const int started = service.timersStarted();
+    for (int i = 0; i < 5; ++i) {
+        Lifecycle::instance().setState(AppLifecycleState::Inactive);
+        Lifecycle::instance().setState(AppLifecycleState::Resumed);
+    }
+    EXPECT_EQ(service.timersStarted(), started);
+    EXPECT_TRUE(service.isRunning());
+    Lifecycle::instance().setState(AppLifecycleState::Paused);
+    Lifecycle::instance().setState(AppLifecycleState::Resumed);
+    EXPECT_EQ(service.timersStarted(), started + 1);
+}

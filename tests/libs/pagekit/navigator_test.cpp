@@ -1,0 +1,232 @@
+// The navigator: direct and named pushes, dialogs and sheets over pages, popping, replacing,
+// removing by identity, and the awaited results.
+#include "pagekit/navigator.h"
+#include "pagekit_fixture.h"
+
+#include <QSignalSpy>
+
+using pagekit::Result;
+using pagekit::Route;
+using pagekit::RouteOptions;
+
+namespace {
+
+class BindingB : public pagekit::LazyBinding<ProbeB>
+{
+};
+
+RouteOptions noTransition()
+{
+    return RouteOptions::of(Route::Transition::None);
+}
+
+using NavigatorTest = PageKitTest;
+
+TEST_F(NavigatorTest, DirectPushIsNamedAfterTheViewClassAndADuplicateIsANoOp)
+{
+    int builds = 0;
+    auto makeA = [&builds] {
+        ++builds;
+        return std::make_unique<PageA>();
+    };
+    const Result first = navigator().to(makeA);
+    EXPECT_EQ(navigator().currentRoute(), "/PageA");
+    EXPECT_FALSE(first.isCompleted());
+
+    const Result duplicate = navigator().to(makeA);
+    EXPECT_TRUE(duplicate.isCompleted()) << "completes at once";
+    EXPECT_FALSE(duplicate.hasValue());
+    EXPECT_EQ(builds, 1) << "the builder does not even run";
+    EXPECT_EQ(navigator().depth(), 1);
+    EXPECT_EQ(probeLog(), QStringList({"A init"}));
+}
+
+TEST_F(NavigatorTest, NamedPushRunsTheBindingFirstSoTheViewsOwnControllerIsDropped)
+{
+    navigator().setRoutes({pagekit::routeEntry<BindingB, PageB>("/b")});
+    navigator().to(pagekit::builder<PageA>());
+    navigator().toNamed("/b", {{"id", 7}});
+    flushDeletes();
+
+    EXPECT_EQ(navigator().currentRoute(), "/b");
+    EXPECT_EQ(navigator().previousRoute(), "/PageA");
+    // One onInit (the lazy one, created when the view asked); the view's own one only freed.
+    EXPECT_EQ(probeLog().filter("B "), QStringList({"B init", "B freed"}));
+    auto *view = qobject_cast<PageB *>(navigator().topRoute()->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->sharedController(), container().find<ProbeB>());
+    EXPECT_EQ(view->controller()->seenArguments.value("id"), 7) << "onInit reads the route's arguments";
+    EXPECT_EQ(container().routeOf(typeid(ProbeB)), navigator().topRoute()->id());
+}
+
+TEST_F(NavigatorTest, UnknownNameOpensNothing)
+{
+    navigator().to(pagekit::builder<PageA>());
+    const Result result = navigator().toNamed("/nowhere");
+    EXPECT_TRUE(result.isCompleted());
+    EXPECT_EQ(navigator().depth(), 1);
+}
+
+TEST_F(NavigatorTest, DialogsAndSheetsSitAboveThePageAndBackClosesThemFirst)
+{
+    navigator().to(pagekit::builder<PageA>());
+    navigator().to(pagekit::builder<PageB>());
+    navigator().dialog(pagekit::builder<PlainView>());
+
+    EXPECT_EQ(navigator().currentRoute(), "/PageB") << "a dialog does not change the current route";
+    EXPECT_EQ(navigator().previousRoute(), "/PageA");
+    EXPECT_TRUE(navigator().isDialogOpen());
+    EXPECT_FALSE(navigator().isBottomSheetOpen());
+
+    navigator().bottomSheet(pagekit::builder<PlainView>());
+    EXPECT_FALSE(navigator().isDialogOpen());
+    EXPECT_TRUE(navigator().isBottomSheetOpen());
+
+    ASSERT_TRUE(navigator().back());
+    EXPECT_TRUE(navigator().isDialogOpen());
+    ASSERT_TRUE(navigator().back());
+    EXPECT_FALSE(navigator().isDialogOpen());
+    EXPECT_EQ(navigator().currentRoute(), "/PageB");
+    EXPECT_EQ(navigator().depth(), 2);
+    EXPECT_TRUE(probeLog().filter("close").isEmpty()) << "no page was closed";
+}
+
+TEST_F(NavigatorTest, PageOverADialogBecomesTheCurrentRoute)
+{
+    navigator().to(pagekit::builder<PageA>());
+    navigator().dialog(pagekit::builder<PlainView>());
+    navigator().to(pagekit::builder<PageB>());
+    EXPECT_EQ(navigator().currentRoute(), "/PageB");
+    EXPECT_FALSE(navigator().isDialogOpen());
+    navigator().back();
+    EXPECT_TRUE(navigator().isDialogOpen());
+    EXPECT_EQ(navigator().currentRoute(), "/PageA");
+}
+
+TEST_F(NavigatorTest, RemoveRouteByIdentityBelowTheTop)
+{
+    navigator().to(pagekit::builder<PageA>());
+    const Result awaitedB = navigator().to(pagekit::builder<PageB>());
+    navigator().dialog(pagekit::builder<PopupC>());
+    Route *pageB = navigator().routes().at(1);
+    const Result awaitedOfB = pageB->result();
+    QObject context;
+    bool completed = false;
+    awaitedOfB.then(&context, [&](const QVariant &value) { completed = !value.isValid(); });
+
+    ASSERT_TRUE(navigator().removeRoute(pageB));
+    EXPECT_TRUE(completed) << "removed by any path: completes without a value";
+    EXPECT_TRUE(awaitedB.isCompleted());
+    EXPECT_EQ(navigator().depth(), 2);
+    EXPECT_TRUE(navigator().isDialogOpen());
+    EXPECT_EQ(navigator().currentRoute(), "/PageA");
+    EXPECT_EQ(probeLog().filter("close"), QStringList({"B close"}));
+
+    EXPECT_FALSE(navigator().removeRoute(pageB)) << "already gone: a no-op";
+    EXPECT_EQ(navigator().depth(), 2);
+}
+
+TEST_F(NavigatorTest, AwaitedResultsCompleteOnPopWithAValueAndOnReplacementWithout)
+{
+    QObject context;
+    navigator().to(pagekit::builder<PageA>());
+
+    QVariant popped;
+    navigator().to(pagekit::builder<PageB>()).then(&context, [&](const QVariant &v) { popped = v; });
+    navigator().back(42);
+    EXPECT_EQ(popped, QVariant(42));
+
+    bool replacedWithoutValue = false;
+    navigator().to(pagekit::builder<PageB>()).then(&context, [&](const QVariant &v) {
+        replacedWithoutValue = !v.isValid();
+    });
+    navigator().off(pagekit::builder<PopupC>());
+    EXPECT_TRUE(replacedWithoutValue);
+    EXPECT_EQ(navigator().currentRoute(), "/PopupC");
+
+    bool dialogResult = false;
+    navigator().dialog(pagekit::builder<PlainView>()).then(&context, [&](const QVariant &v) {
+        dialogResult = v.toBool();
+    });
+    navigator().back(true);
+    EXPECT_TRUE(dialogResult);
+
+    // A continuation may navigate at once: the stack is settled when it runs.
+    navigator().to(pagekit::builder<PageB>()).then(&context, [&](const QVariant &) {
+        navigator().to(pagekit::builder<PageB>());
+    });
+    navigator().back();
+    EXPECT_EQ(navigator().currentRoute(), "/PageB");
+    EXPECT_EQ(navigator().depth(), 3);
+}
+
+TEST_F(NavigatorTest, OffReplacesTheTopWithFreshRegistrationsEvenForTheSameClass)
+{
+    navigator().to(pagekit::builder<PageA>());
+    navigator().to(pagekit::builder<PageB>());
+    ProbeB *old = container().find<ProbeB>().get();
+    navigator().off(pagekit::builder<PageB>());
+    EXPECT_EQ(probeLog().filter("B "), QStringList({"B init", "B close", "B init"}));
+    EXPECT_NE(container().find<ProbeB>().get(), old);
+    EXPECT_EQ(navigator().depth(), 2);
+}
+
+TEST_F(NavigatorTest, OffAllWithoutTransitionEndsEveryPagesRegistrations)
+{
+    QSignalSpy removed(&navigator(), &pagekit::Navigator::routeRemoved);
+    QSignalSpy pushed(&navigator(), &pagekit::Navigator::routePushed);
+    navigator().to(pagekit::builder<PageA>());
+    navigator().to(pagekit::builder<PageB>());
+    navigator().bottomSheet(pagekit::builder<PopupC>());
+    probeLog().clear();
+    pushed.clear();
+
+    navigator().offAll(pagekit::builder<PageB>(), {}, noTransition());
+
+    EXPECT_EQ(probeLog(), QStringList({"C close", "B close", "A close", "B init"}));
+    EXPECT_EQ(navigator().depth(), 1);
+    EXPECT_EQ(navigator().currentRoute(), "/PageB");
+    ASSERT_EQ(removed.size(), 3);
+    for (const auto &args : removed)
+        EXPECT_EQ(args.at(1).value<Route::Exit>(), Route::Exit::Immediate);
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_FALSE(pushed.at(0).at(1).toBool()) << "enters without animation";
+}
+
+TEST_F(NavigatorTest, UntilPopsToTheNamedRouteAndNeverPopsTheLast)
+{
+    navigator().setRoutes({pagekit::routeEntry<BindingB, PageB>("/b")});
+    navigator().toNamed("/b");
+    navigator().to(pagekit::builder<PageA>());
+    navigator().dialog(pagekit::builder<PopupC>());
+    navigator().untilNamed("/b");
+    EXPECT_EQ(navigator().depth(), 1);
+    EXPECT_EQ(navigator().currentRoute(), "/b");
+
+    navigator().untilNamed("/never");
+    EXPECT_EQ(navigator().depth(), 1);
+    EXPECT_FALSE(navigator().back()) << "the last route stays";
+    EXPECT_EQ(navigator().depth(), 1);
+}
+
+TEST_F(NavigatorTest, ArgumentsAreThoseOfTheRouteBeingBuiltThenOfTheTop)
+{
+    navigator().to(pagekit::builder<PageA>(), {{"title", "first"}});
+    EXPECT_EQ(container().find<ProbeA>()->seenArguments.value("title"), "first");
+    navigator().dialog(pagekit::builder<PopupC>(), {}, {{"title", "sheet"}});
+    EXPECT_EQ(container().find<ProbeC>()->seenArguments.value("title"), "sheet");
+    EXPECT_EQ(navigator().arguments().value("title"), "sheet");
+    EXPECT_EQ(navigator().buildingRoute(), nullptr);
+}
+
+TEST_F(NavigatorTest, DismissTakesTheRouteOutWithoutAValue)
+{
+    navigator().to(pagekit::builder<PageA>());
+    Result sheet = navigator().bottomSheet(pagekit::builder<PlainView>());
+    navigator().topRoute()->dismiss();
+    EXPECT_TRUE(sheet.isCompleted());
+    EXPECT_FALSE(sheet.hasValue());
+    EXPECT_FALSE(navigator().isBottomSheetOpen());
+}
+
+} // namespace
