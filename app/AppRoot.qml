@@ -10,7 +10,8 @@ MaxScaleTextWidget {
     maxScale: 1
 
     NavigatorHost {
-        id: host
         anchors.fill: parent
+        loadingOverlay: LoadingOverlay {}
+        toastLayer: ToastLayer {}
     }
 }

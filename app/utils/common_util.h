@@ -1,13 +1,27 @@
 #pragma once
 
+#include "widgets/overlay_state.h"
+
 #include <QString>
 
 namespace app {
 
-/// Shared facilities used across the pages.
+/// Shared facilities used across the pages: toasts, the loading overlay and MD5.
 class CommonUtil
 {
 public:
+    using ToastGravity = OverlayState::ToastGravity;
+
+    /// Shows `message` as a toast for one second, replacing any toast on screen; an empty or
+    /// null message shows nothing.
+    static void showToast(const QString &message, ToastGravity gravity = ToastGravity::Center);
+    /// Shows the loading overlay with the loading car, unless it is showing already.
+    static void showLoading();
+    /// Hides the loading overlay, whoever showed it and however often.
+    static void dismissLoading();
+    /// Whether the loading overlay is showing.
+    [[nodiscard]] static bool isLoadingShowing();
+
     /// MD5 of the text's UTF-8 bytes as 32 lower-case hexadecimal digits.
     static QString generateMd5(const QString &text);
 };

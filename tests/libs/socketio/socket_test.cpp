@@ -1,5 +1,5 @@
 // The socket against the official npm socket.io server (tests/peers/socketio_peer.js).
-#include "node_peer.h"
+#include "support/node_peer.h"
 
 #include "socketio/manager.h"
 #include "socketio/socket.h"

@@ -1,4 +1,4 @@
-#include "node_peer.h"
+#include "support/node_peer.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+
+#include <ostream>
+
+/// Lets GoogleTest print QString values (and lists of them) as text.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+/// Collects every warning, critical and fatal message while it lives (QML warnings included).
+class QmlWarningCollector
+{
+public:
+    QmlWarningCollector();
+    ~QmlWarningCollector();
+    QmlWarningCollector(const QmlWarningCollector &) = delete;
+    QmlWarningCollector &operator=(const QmlWarningCollector &) = delete;
+
+    [[nodiscard]] QStringList warnings() const;
+
+private:
+    QtMessageHandler m_previous;
+};
