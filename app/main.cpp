@@ -15,6 +15,7 @@
 #include "services/user_service.h"
 #include "toolkit/binding.h"
 #include "utils/jpush_util.h"
+#include "utils/lifecycle_event_handler.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -42,7 +43,6 @@ void startService(const std::function<void()> &next)
 }
 
 // Start-up steps that later work fills in; each does nothing yet.
-void addLifecycleEventHandler() {}
 void initNotifyUtil() {}
 void installRefreshDefaults() {}
 void subscribeToIncomingLinks() {}
@@ -83,7 +83,7 @@ void main(const std::function<void(bool started)> &onStarted)
     registerModelMetaTypes();
     setEnv();
     initServices([&binding, onStarted] {
-        addLifecycleEventHandler();
+        LifecycleEventHandler::addToLifecycle();
         binding.setPreferredOrientations(toolkit::PortraitUp | toolkit::LandscapeRight);
         initNotifyUtil();
         JpushUtil::init();

@@ -1,0 +1,148 @@
+#include "utils/http_app_interceptor.h"
+
+#include "env/env.h"
+#include "services/user_service.h"
+#include "utils/common_util.h"
+#include "utils/logout_flow.h"
+#include "utils/push_registration_id.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(HttpAppInterceptorLog, "app.http.interceptor")
+
+namespace app {
+
+namespace {
+
+const QString kStatusKey = QStringLiteral("status");
+const QString kCodeKey = QStringLiteral("code");
+const QString kMsgKey = QStringLiteral("msg");
+const QString kDataKey = QStringLiteral("data");
+
+bool isNull(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int codeOf(const QVariantMap &envelope)
+{
+    const QVariant code = envelope.value(kCodeKey);
+    return isNumber(code) ? int(code.toLongLong()) : HttpAppInterceptor::kNoCode;
+}
+
+} // namespace
+
+HttpAppInterceptor::HttpAppInterceptor(UserService *userService) : m_userService(userService) {}
+
+bool HttpAppInterceptor::isSilentCode(int code)
+{
+    return code == kCodeSuccess || code == kCodeUpdateSuccess || code == kCodeCallerDecides;
+}
+
+bool HttpAppInterceptor::isApiHost(const QUrl &url)
+{
+    const QUrl api(apiBaseUrl());
+    if (!api.isValid() || api.host().isEmpty())
+        return false;
+    const auto defaultPort = [](const QUrl &u) {
+        return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    };
+    return url.scheme().compare(api.scheme(), Qt::CaseInsensitive) == 0
+        && url.host().compare(api.host(), Qt::CaseInsensitive) == 0
+        && defaultPort(url) == defaultPort(api);
+}
+
+std::optional<QVariantMap> HttpAppInterceptor::resultOf(const QVariant &body)
+{
+    if (body.metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap envelope = body.toMap();
+    const QVariant data = envelope.value(kDataKey);
+    QVariantMap result;
+    if (data.metaType().id() == QMetaType::QVariantMap)
+        result = data.toMap();
+    else if (!isNull(data))
+        return std::nullopt;
+    result.insert(kStatusKey, codeOf(envelope));
+    return result;
+}
+
+void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHandler &handler)
+{
+    http::Headers headers = request.headers;
+    // Identity headers go only to our own API host: a whole URL on another host (the update
+    // check) never carries the session.
+    headers.remove("uid");
+    headers.remove("token");
+    if (m_userService) {
+        const UserModel user = m_userService->currentUser();
+        if (user.id && user.token && !user.token->isEmpty() && isApiHost(request.url())) {
+            headers.set("uid", QByteArray::number(*user.id));
+            headers.set("token", user.token->toUtf8());
+        }
+        const QString device = m_userService->deviceModel();
+        if (device.isEmpty())
+            headers.remove("device");
+        else
+            headers.set("device", device.toUtf8());
+        // Before the package information is known the constant version stays.
+        if (!m_userService->appVersion().isEmpty())
+            headers.set("version", (m_userService->appVersion() + u'.'
+                                    + m_userService->appBuildNumber()).toUtf8());
+    } else {
+        headers.remove("device");
+    }
+    const QString rid = pushRegistrationId();
+    if (rid.isEmpty())
+        headers.remove("rid");
+    else
+        headers.set("rid", rid.toUtf8());
+    request.headers = headers;
+    handler.next(std::move(request));
+}
+
+void HttpAppInterceptor::onResponse(http::Response response, const http::ResponseHandler &handler)
+{
+    std::optional<QVariantMap> result = resultOf(response.data);
+    if (!result) {
+        handler.reject(http::Error::make(http::ErrorKind::unreadableReply,
+                                         QStringLiteral("Reply is not an envelope"), response.request));
+        return;
+    }
+    const QVariantMap envelope = response.data.toMap();
+    const int code = codeOf(envelope);
+    if (!isSilentCode(code)) {
+        const QVariant msg = envelope.value(kMsgKey);
+        // An empty "msg" shows nothing: the toast ignores empty texts.
+        CommonUtil::showToast(isNull(msg) ? QStringLiteral("服务器错误") : msg.toString());
+    }
+    if (code == kCodeLoginExpired) {
+        qCInfo(HttpAppInterceptorLog) << "login expired; logging out";
+        LogoutFlow::logout(QStringLiteral("登录已过期"));
+    }
+    response.data = *result;
+    handler.next(std::move(response));
+}
+
+void HttpAppInterceptor::onError(http::Error error, const http::ErrorHandler &handler)
+{
+    CommonUtil::dismissLoading();
+    handler.next(std::move(error));
+}
+
+} // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "http/interceptor.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace app {
+
+class UserService;
+
+/// The app's own link of the HTTP chain: adds the identity headers to every request, applies
+/// the envelope rules to every reply (toast of "msg", log-out on 1001, the result map with
+/// "status") and dismisses the loading overlay on every transport failure.
+class HttpAppInterceptor : public http::Interceptor
+{
+public:
+    static constexpr int kCodeSuccess = 0;
+    static constexpr int kCodeUpdateSuccess = 200;
+    static constexpr int kCodeCallerDecides = 30002;
+    static constexpr int kCodeLoginExpired = 1001;
+    /// "status" of a reply whose envelope has no "code".
+    static constexpr int kNoCode = -1;
+    static constexpr char kDefaultVersion[] = "1.0.0";
+
+    /// `userService` may be null (before start-up has registered it): no identity is sent then.
+    explicit HttpAppInterceptor(UserService *userService);
+
+    void onRequest(http::Request request, const http::RequestHandler &handler) override;
+    void onResponse(http::Response response, const http::ResponseHandler &handler) override;
+    void onError(http::Error error, const http::ErrorHandler &handler) override;
+
+    /// The map a caller receives for an envelope: every entry of "data", then "status" set to
+    /// "code" (kNoCode when absent or null). Nothing when `body` is not an object or its "data"
+    /// is neither an object nor null.
+    [[nodiscard]] static std::optional<QVariantMap> resultOf(const QVariant &body);
+    /// Codes whose "msg" is not shown: 0, 200 and 30002.
+    [[nodiscard]] static bool isSilentCode(int code);
+    /// Whether `url` goes to the current API host (scheme, host and port of apiBaseUrl).
+    [[nodiscard]] static bool isApiHost(const QUrl &url);
+
+private:
+    QPointer<UserService> m_userService;
+};
+
+} // namespace app

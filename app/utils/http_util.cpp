@@ -1,0 +1,223 @@
+#include "utils/http_util.h"
+
+#include "connectivity/client/connectivity.h"
+#include "env/env.h"
+#include "http/call.h"
+#include "http/redaction.h"
+#include "pagekit/container.h"
+#include "services/user_service.h"
+#include "utils/common_util.h"
+#include "utils/http_app_interceptor.h"
+#include "utils/log_util.h"
+
+#include <QLoggingCategory>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(HttpUtilLog, "app.http")
+
+namespace app {
+
+namespace {
+
+HttpUtil::Timing &timingStorage()
+{
+    static HttpUtil::Timing timing;
+    return timing;
+}
+
+QString describe(const http::Error &error)
+{
+    return QString::fromLatin1(http::errorKindName(error.kind)) + QStringLiteral(": ")
+        + http::redactText(error.message);
+}
+
+} // namespace
+
+HttpUtil::HttpUtil(Lifetime lifetime) : m_lifetime(lifetime)
+{
+    const Timing timing = timingStorage();
+    http::ClientOptions options;
+    options.baseUrl = QUrl(apiBaseUrl());
+    if (!options.baseUrl.isValid() || options.baseUrl.host().isEmpty())
+        qCWarning(HttpUtilLog) << "no API base URL set";
+    options.headers = http::Headers{{"app_name", kAppName},
+                                    {"version", HttpAppInterceptor::kDefaultVersion},
+                                    {"platform", kPlatform}};
+    options.connectTimeout = timing.connectTimeout;
+    options.receiveTimeout = timing.receiveTimeout;
+    m_client = new http::Client(std::move(options), this);
+
+    auto userService = pagekit::Container::instance().find<UserService>();
+    m_client->addInterceptor(std::make_shared<HttpAppInterceptor>(userService.get()));
+    http::RetryPolicy policy;
+    policy.maxRetries = kMaxRetries;
+    policy.delay = timing.retryDelay;
+    m_client->addInterceptor(std::make_shared<http::RetryInterceptor>(m_client, policy));
+}
+
+HttpUtil *HttpUtil::create()
+{
+    return new HttpUtil(Lifetime::OneRequest);
+}
+
+HttpUtil &HttpUtil::getInstance()
+{
+    static HttpUtil *instance = new HttpUtil(Lifetime::Process);
+    return *instance;
+}
+
+void HttpUtil::setTimingForTesting(const Timing &timing)
+{
+    timingStorage() = timing;
+}
+
+HttpUtil::Timing HttpUtil::timing()
+{
+    return timingStorage();
+}
+
+void HttpUtil::get(const QString &path, const QVariantMap &data, QObject *context, Done done,
+                   bool useLoading)
+{
+    m_client->headers().set("Content-Type", http::contentType::kForm);
+    http::Request request = m_client->makeRequest(http::Method::get, path);
+    request.query = data;
+    send(std::move(request), context, std::move(done), useLoading);
+}
+
+void HttpUtil::post(const QString &path, const QVariant &data, QObject *context, Done done,
+                    const PostOptions &options)
+{
+    http::Request request = m_client->makeRequest(http::Method::post, path);
+    request.body = data;
+    request.headers.set("Content-Type", options.contentType);
+    send(std::move(request), context, std::move(done), options.useLoading);
+}
+
+void HttpUtil::send(http::Request request, QObject *context, Done done, bool useLoading)
+{
+    ++m_running;
+    if (useLoading)
+        CommonUtil::showLoading();
+    const bool hasContext = context != nullptr;
+    QPointer<QObject> guard(context);
+    plugins::Connectivity::check(this, [this, request = std::move(request), guard, hasContext,
+                                        done = std::move(done), useLoading](plugins::ConnectivityKind kind) {
+        if (hasContext && !guard) {
+            // The caller is gone: nothing to deliver, and no overlay of ours may stay behind.
+            if (useLoading)
+                CommonUtil::dismissLoading();
+            requestEnded();
+            return;
+        }
+        if (!plugins::Connectivity::isConnected(kind)) {
+            qCInfo(HttpUtilLog) << "no connectivity; not sending" << request.path;
+            CommonUtil::dismissLoading();
+            CommonUtil::showToast(QStringLiteral("网络故障,请检查手机网络状况"));
+            if (done)
+                done(std::nullopt);
+            requestEnded();
+            return;
+        }
+        transmit(request, guard, hasContext, done, useLoading);
+    });
+}
+
+void HttpUtil::transmit(http::Request request, QPointer<QObject> context, bool hasContext,
+                        Done done, bool useLoading)
+{
+    if (hasContext && !context) {
+        if (useLoading)
+            CommonUtil::dismissLoading();
+        requestEnded();
+        return;
+    }
+    auto delivered = std::make_shared<bool>(false);
+    const bool isPost = request.method == http::Method::post;
+    const QString path = request.path;
+#ifndef NDEBUG
+    const QVariant data = isPost ? request.body : QVariant(request.query);
+#endif
+    http::Call *call = m_client->send(std::move(request), context.data(),
+                                      [=](const http::Result &result) {
+        *delivered = true;
+        Reply reply;
+        if (result.isOk()) {
+            reply = result.response().data.toMap();
+#ifndef NDEBUG
+            if (isPost)
+                qCDebug(HttpUtilLog).noquote()
+                    << "post success--url------" << path << "\n---data------" << http::redactValue(data)
+                    << " \n---response------" << http::redactValue(*reply);
+#endif
+        } else {
+            qCWarning(HttpUtilLog).noquote()
+                << (isPost ? "post error---------" : "get error---------") << path
+                << describe(result.error());
+            formatError(result.error());
+        }
+        if (useLoading)
+            CommonUtil::dismissLoading();
+        if (done)
+            done(reply);
+    });
+    connect(call, &QObject::destroyed, this, [this, delivered, useLoading] {
+        // Dropped (its context went away): the overlay it showed must not stay behind.
+        if (!*delivered && useLoading)
+            CommonUtil::dismissLoading();
+        requestEnded();
+    });
+}
+
+void HttpUtil::requestEnded()
+{
+    --m_running;
+    if (m_lifetime == Lifetime::OneRequest && m_running <= 0)
+        deleteLater();
+}
+
+QString HttpUtil::toastFor(http::ErrorKind kind)
+{
+    switch (kind) {
+    case http::ErrorKind::connectTimeout: return QStringLiteral("连接超时");
+    case http::ErrorKind::sendTimeout: return QStringLiteral("请求超时");
+    case http::ErrorKind::receiveTimeout: return QStringLiteral("响应超时");
+    case http::ErrorKind::badResponse: return QStringLiteral("系统出现异常");
+    case http::ErrorKind::cancel: return QStringLiteral("请求已被取消");
+    case http::ErrorKind::connectionRefused:
+    case http::ErrorKind::hostNotFound:
+    case http::ErrorKind::tlsHandshake:
+    case http::ErrorKind::remoteClosed:
+    case http::ErrorKind::unreadableReply:
+    case http::ErrorKind::other:
+        break;
+    }
+    return QStringLiteral("未知错误");
+}
+
+void HttpUtil::formatError(const http::Error &error)
+{
+    CommonUtil::dismissLoading();
+    CommonUtil::showToast(toastFor(error.kind));
+    static const QString kType = QStringLiteral("http_error");
+    // The failure text may quote a URL: secrets in it are masked before it is kept or uploaded.
+    const QString text = http::redactText(error.message);
+    switch (error.kind) {
+    case http::ErrorKind::badResponse:
+        LogUtil::recordLog(kType, {{QStringLiteral("type"), QStringLiteral("ERROR")},
+                                   {QStringLiteral("msg"), text}});
+        break;
+    case http::ErrorKind::connectTimeout:
+    case http::ErrorKind::sendTimeout:
+    case http::ErrorKind::receiveTimeout:
+    case http::ErrorKind::cancel:
+        break;
+    default:
+        LogUtil::recordLog(kType, {{QStringLiteral("type"), QStringLiteral("UNKNOWN")},
+                                   {QStringLiteral("msg"), text}});
+        break;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "http/client.h"
+#include "http/error.h"
+#include "http/request.h"
+#include "http/retry_interceptor.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace app {
+
+/// Time-outs of HttpUtil's clients and the pause before a re-send; tests shrink them.
+struct HttpTiming
+{
+    std::chrono::milliseconds connectTimeout = http::ClientOptions::kConnectTimeout;
+    std::chrono::milliseconds receiveTimeout = http::ClientOptions::kReceiveTimeout;
+    std::chrono::milliseconds retryDelay = http::RetryPolicy::kRetryDelay;
+};
+
+/// Options of HttpUtil::post.
+struct HttpPostOptions
+{
+    /// Shows the loading overlay until the request has ended.
+    bool useLoading = false;
+    /// http::contentType::kForm (default) or http::contentType::kJson.
+    QByteArray contentType = http::contentType::kForm;
+};
+
+/// The one way to the server: a client for the current API host with the app's headers,
+/// envelope rules, re-sends, fixed toasts per failure and an optional loading overlay.
+///
+/// Every request builds a new instance with create(), which reads apiBaseUrl at that moment
+/// and deletes itself once its request has ended:
+///
+///   HttpUtil::create()->post("/shop/order/count", {}, this, [this](const HttpUtil::Reply &reply) {
+///       if (reply && reply->value("status").toInt() == 0) { ... }
+///   }, {.useLoading = true});
+///
+/// The reply is the envelope's "data" map with "status" set to its "code", or nothing when no
+/// answer was obtained (no connectivity or a transport failure, each already shown as a toast).
+/// The continuation is dropped when `context` is destroyed first (a null context: it always runs).
+class HttpUtil : public QObject
+{
+    Q_OBJECT
+public:
+    using Reply = std::optional<QVariantMap>;
+    using Done = std::function<void(const Reply &reply)>;
+
+    using Timing = HttpTiming;
+    using PostOptions = HttpPostOptions;
+
+    static inline const QByteArray kAppName = QByteArrayLiteral("torvi_station_master");
+    static inline const QByteArray kPlatform = QByteArrayLiteral("ios");
+    static constexpr int kMaxRetries = http::RetryPolicy::kMaxRetries;
+
+    /// A new client for one request (or several): it deletes itself when its last request has
+    /// ended, delivered or dropped.
+    [[nodiscard]] static HttpUtil *create();
+    /// The one shared client, made on first use with the API host of that moment and kept for
+    /// the life of the process (only the login page's SMS-code request uses it).
+    [[nodiscard]] static HttpUtil &getInstance();
+
+    /// GET `path` (under the API base URL, or a whole URL) with `data` as query parameters.
+    void get(const QString &path, const QVariantMap &data, QObject *context, Done done,
+             bool useLoading = false);
+    /// POST `path` with `data` (a map, or a list for JSON) as the body.
+    void post(const QString &path, const QVariant &data, QObject *context, Done done,
+              const PostOptions &options = {});
+
+    /// Dismisses the loading overlay and shows the toast for a transport failure; error statuses
+    /// and failures of no known kind also go to the event log as "http_error".
+    static void formatError(const http::Error &error);
+    /// The toast text for a transport failure of `kind`.
+    [[nodiscard]] static QString toastFor(http::ErrorKind kind);
+
+    /// Replaces the timing of clients made from now on (tests).
+    static void setTimingForTesting(const Timing &timing);
+    [[nodiscard]] static Timing timing();
+
+    /// The underlying client (tests).
+    [[nodiscard]] http::Client *client() const { return m_client; }
+
+private:
+    enum class Lifetime { OneRequest, Process };
+    explicit HttpUtil(Lifetime lifetime);
+
+    void send(http::Request request, QObject *context, Done done, bool useLoading);
+    void transmit(http::Request request, QPointer<QObject> context, bool hasContext, Done done,
+                  bool useLoading);
+    void requestEnded();
+
+    Lifetime m_lifetime;
+    http::Client *m_client = nullptr;
+    int m_running = 0;
+};
+
+} // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+/// The one log-out sequence of the app, used when the server reports an expired login and by
+/// the log-out buttons (which post "/user/logout" themselves first).
+class LogoutFlow
+{
+public:
+    /// Forgets the stored login (UserService::clearLoginStorage); when that has finished, closes
+    /// the live-counter connection, replaces the whole page stack with the login page without a
+    /// transition and shows `toastText`.
+    static void logout(const QString &toastText);
+};
+
+} // namespace app

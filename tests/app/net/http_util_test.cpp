@@ -1,0 +1,337 @@
+#include "net_fixture.h"
+
+#include "http/interceptor.h"
+#include "kvstore/container.h"
+#include "modules/home/views/home_view.h"
+#include "modules/login/views/login_view.h"
+#include "support/stalled_listener.h"
+
+#include <QTcpServer>
+
+using namespace nettest;
+using app::HttpUtil;
+
+namespace {
+
+/// Counts the attempts of a request (first send and re-sends alike).
+struct AttemptCounter : http::Interceptor
+{
+    int attempts = 0;
+    void onRequest(http::Request request, const http::RequestHandler &handler) override
+    {
+        ++attempts;
+        handler.next(std::move(request));
+    }
+};
+
+/// A loopback URL on which nothing listens, so connecting is refused.
+QUrl refusingUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+}
+
+using HttpUtilTest = NetFixture;
+
+} // namespace
+
+TEST_F(HttpUtilTest, EnvelopeRules)
+{
+    const struct {
+        const char *name;
+        QByteArray body;
+        QVariantMap expected;
+        QStringList toasts;
+    } cases[] = {
+        {"success without data", R"({"code":0})", {{"status", 0}}, {}},
+        {"success with data", R"({"code":0,"msg":"ok","data":{"a":1,"b":"x"}})",
+         {{"a", 1}, {"b", "x"}, {"status", 0}}, {}},
+        {"update-check success is silent", R"({"code":200,"msg":"fine","data":null})", {{"status", 200}}, {}},
+        {"caller-decides code is silent", R"({"code":30002,"msg":"later"})", {{"status", 30002}}, {}},
+        {"other code shows msg", R"({"code":500,"msg":"库存不足"})", {{"status", 500}}, {"库存不足"}},
+        {"other code without msg", R"({"code":7,"msg":null})", {{"status", 7}}, {"服务器错误"}},
+        {"empty msg shows nothing", R"({"code":7,"msg":""})", {{"status", 7}}, {}},
+        {"absent code", R"({"msg":"no code","data":{"a":2}})", {{"a", 2}, {"status", -1}}, {"no code"}},
+        {"absent code and msg", R"({"data":{}})", {{"status", -1}}, {"服务器错误"}},
+        {"data's own status is replaced", R"({"code":0,"data":{"status":9,"n":3}})",
+         {{"status", 0}, {"n", 3}}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.enqueue(FakeHttpReply::json(c.body));
+        toasts.clear();
+        app::CommonUtil::showToast("-");
+        toasts.clear();
+        const HttpUtil::Reply reply = post("/shop/order/count");
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(QJsonDocument::fromVariant(*reply).toJson(), QJsonDocument::fromVariant(c.expected).toJson());
+        EXPECT_EQ(reply->value("status").toInt(), c.expected.value("status").toInt());
+        EXPECT_EQ(toasts, c.toasts);
+    }
+    EXPECT_TRUE(httpErrors().isEmpty());
+}
+
+TEST_F(HttpUtilTest, UnreadableRepliesFailAsUnknown)
+{
+    const QByteArray bodies[] = {"not json", R"([1,2])", R"({"code":0,"data":[1]})"};
+    for (const QByteArray &body : bodies) {
+        SCOPED_TRACE(body.constData());
+        app::LogUtil::resetForTesting();
+        server.clearRequests();
+        server.setFallback(FakeHttpReply::text(body));
+        toasts.clear();
+        EXPECT_FALSE(post("/x").has_value());
+        EXPECT_EQ(server.requestCount(), 1) << "a POST that reached the server is not sent again";
+        EXPECT_EQ(toasts.value(toasts.size() - 1), "未知错误");
+        EXPECT_EQ(httpErrors().size(), 1);
+        app::CommonUtil::showToast("-");
+    }
+    // A GET may be read again: three attempts.
+    server.clearRequests();
+    EXPECT_FALSE(get("/x").has_value());
+    EXPECT_EQ(server.requestCount(), 3);
+}
+
+TEST_F(HttpUtilTest, TransportFailuresShowOneToastPerKind)
+{
+    StalledListener stalled;
+    ASSERT_TRUE(stalled.isValid());
+    const QUrl refused = refusingUrl();
+
+    struct Case {
+        const char *name;
+        http::Method method;
+        QUrl url;
+        FakeHttpReply reply;
+        int attempts;
+        QString toast;
+        QString recordType; // empty: no "http_error" record
+        QString recordText;
+    };
+    const Case cases[] = {
+        {"connection refused", http::Method::post, refused.resolved(QUrl("/a")), {}, 3, "未知错误", "UNKNOWN", {}},
+        {"connect time-out", http::Method::post, stalled.url("/a"), {}, 3, "连接超时", {}, {}},
+        {"receive time-out", http::Method::post, server.url("/a"),
+         FakeHttpReply::withAction(FakeHttpReply::Action::hang), 1, "响应超时", {}, {}},
+        {"receive time-out of a GET", http::Method::get, server.url("/a"),
+         FakeHttpReply::withAction(FakeHttpReply::Action::hang), 1, "响应超时", {}, {}},
+        {"error status", http::Method::post, server.url("/a"), FakeHttpReply::text("gone", 404), 1,
+         "系统出现异常", "ERROR", "Http status error [404]"},
+        {"reset after a POST was sent", http::Method::post, server.url("/a"),
+         FakeHttpReply::withAction(FakeHttpReply::Action::reset), 1, "未知错误", "UNKNOWN", {}},
+        {"reset after a GET was sent", http::Method::get, server.url("/a"),
+         FakeHttpReply::withAction(FakeHttpReply::Action::reset), 3, "未知错误", "UNKNOWN", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        app::LogUtil::resetForTesting();
+        server.setFallback(c.reply);
+        app::CommonUtil::showToast("-");
+        toasts.clear();
+        auto counter = std::make_shared<AttemptCounter>();
+        const HttpUtil::Reply reply = await([&](QObject *context, HttpUtil::Done done) {
+            HttpUtil *util = HttpUtil::create();
+            util->client()->addInterceptor(counter);
+            if (c.method == http::Method::get)
+                util->get(c.url.toString(), {}, context, std::move(done), true);
+            else
+                util->post(c.url.toString(), QVariantMap{{"k", "v"}}, context, std::move(done), {.useLoading = true});
+        });
+        EXPECT_FALSE(reply.has_value());
+        EXPECT_EQ(counter->attempts, c.attempts);
+        EXPECT_EQ(toasts, QStringList{c.toast});
+        EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
+        const QVariantList errors = httpErrors();
+        if (c.recordType.isEmpty()) {
+            EXPECT_TRUE(errors.isEmpty());
+        } else {
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_EQ(errors.at(0).toMap().value("type").toString(), c.recordType);
+            if (!c.recordText.isEmpty()) {
+                EXPECT_EQ(errors.at(0).toMap().value("msg").toString(), c.recordText);
+            }
+        }
+    }
+}
+
+TEST_F(HttpUtilTest, ReSentGetDeliversTheLaterAnswer)
+{
+    server.enqueue(FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
+    server.enqueue(FakeHttpReply::json(R"({"code":0,"data":{"n":1}})"));
+    const HttpUtil::Reply reply = get("/b");
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->value("n").toInt(), 1);
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_TRUE(httpErrors().isEmpty());
+}
+
+TEST_F(HttpUtilTest, NoConnectivitySendsNothing)
+{
+    platform.connectivity = "none";
+    server.setFallback(FakeHttpReply::json(R"({"code":0})"));
+    EXPECT_FALSE(post("/x", QVariantMap{}, {.useLoading = true}).has_value());
+    EXPECT_FALSE(get("/x", {}, true).has_value());
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(platform.connectivityChecks, 2);
+    EXPECT_EQ(toasts, QStringList{"网络故障,请检查手机网络状况"});
+    EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
+
+    // Unknown, other kinds and a failing check all count as connected.
+    for (const QString &kind : {QString("unknown"), QString("other"), QString("mobile"), QString()}) {
+        SCOPED_TRACE(kind.toStdString());
+        platform.connectivity = kind;
+        server.clearRequests();
+        EXPECT_TRUE(post("/x").has_value());
+        EXPECT_EQ(server.requestCount(), 1);
+    }
+}
+
+TEST_F(HttpUtilTest, LoadingOverlayIsShownWhileTheRequestRuns)
+{
+    server.setFallback(FakeHttpReply::json(R"({"code":0})").delayed(100ms));
+    bool sawLoading = false;
+    QObject watcher;
+    QObject::connect(&server, &FakeHttpServer::requestReceived, &watcher,
+                     [&] { sawLoading = app::CommonUtil::isLoadingShowing(); });
+    EXPECT_TRUE(post("/x", QVariantMap{}, {.useLoading = true}).has_value());
+    EXPECT_TRUE(sawLoading);
+    EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
+}
+
+TEST_F(HttpUtilTest, ClientGoesAwayWhenItsRequestHasEnded)
+{
+    server.setFallback(FakeHttpReply::json(R"({"code":0})"));
+    QPointer<HttpUtil> util = HttpUtil::create();
+    bool called = false;
+    util->post("/x", QVariantMap{}, nullptr, [&](const HttpUtil::Reply &reply) { called = reply.has_value(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return util.isNull(); }, kWaitMs));
+    EXPECT_TRUE(called) << "a request without a context always delivers";
+}
+
+TEST_F(HttpUtilTest, DroppedContextLeavesNoOverlayAndNoCall)
+{
+    server.setFallback(FakeHttpReply::json(R"({"code":0})").delayed(200ms));
+    bool called = false;
+    QPointer<HttpUtil> util = HttpUtil::create();
+    {
+        QObject context;
+        util->post("/x", QVariantMap{}, &context, [&](const HttpUtil::Reply &) { called = true; },
+                                 {.useLoading = true});
+        ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+        EXPECT_TRUE(app::CommonUtil::isLoadingShowing());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return util.isNull(); }, kWaitMs));
+    QTest::qWait(300);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
+}
+
+TEST_F(HttpUtilTest, IdentityHeaders)
+{
+    FakeHttpServer other;
+    ASSERT_TRUE(other.listen());
+    server.setFallback(FakeHttpReply::json(R"({"code":0})"));
+    other.setFallback(FakeHttpReply::json(R"({"code":200})"));
+
+    // Before login: no uid or token; no rid before the push service answered.
+    ASSERT_TRUE(post("/a").has_value());
+    FakeHttpRequest sent = server.requests().constLast();
+    EXPECT_EQ(sent.header("app_name"), "torvi_station_master");
+    EXPECT_EQ(sent.header("platform"), "ios");
+    EXPECT_EQ(sent.header("version"), "2.3.1.45");
+    EXPECT_EQ(sent.header("device"), "iPhone14,2");
+    EXPECT_TRUE(sent.header("uid").isNull());
+    EXPECT_TRUE(sent.header("token").isNull());
+    EXPECT_TRUE(sent.header("rid").isNull());
+
+    // A user id without a token sends neither.
+    logIn(12, std::nullopt);
+    ASSERT_TRUE(get("/a").has_value());
+    EXPECT_TRUE(server.requests().constLast().header("uid").isNull());
+    EXPECT_TRUE(server.requests().constLast().header("token").isNull());
+
+    logIn(12, QStringLiteral("tok-123"));
+    app::setPushRegistrationId("rid-9");
+    ASSERT_TRUE(get("/a").has_value());
+    sent = server.requests().constLast();
+    EXPECT_EQ(sent.header("uid"), "12");
+    EXPECT_EQ(sent.header("token"), "tok-123");
+    EXPECT_EQ(sent.header("rid"), "rid-9");
+
+    // A whole URL on another host (the update check) never carries the session.
+    const HttpUtil::Reply update = get(other.url("/version/check").toString());
+    ASSERT_TRUE(update.has_value());
+    EXPECT_EQ(update->value("status").toInt(), 200);
+    sent = other.requests().constLast();
+    EXPECT_TRUE(sent.header("uid").isNull());
+    EXPECT_TRUE(sent.header("token").isNull());
+    EXPECT_EQ(sent.header("app_name"), "torvi_station_master");
+
+    // No device name known: no "device" header.
+    platform.deviceModel.clear();
+    startUserService();
+    ASSERT_TRUE(post("/a").has_value());
+    EXPECT_TRUE(server.requests().constLast().header("device").isNull());
+}
+
+TEST_F(HttpUtilTest, FormAndQueryEncodingKeepsSpecialCharacters)
+{
+    server.setFallback(FakeHttpReply::json(R"({"code":0})"));
+    const QVariantMap data{{"expr", "1+1=2&b"}, {"name", "张三 李四"}, {"n", 10}};
+    ASSERT_TRUE(post("/form", data).has_value());
+    const FakeHttpRequest sent = server.requests().constLast();
+    EXPECT_TRUE(sent.header("Content-Type").startsWith("application/x-www-form-urlencoded"));
+    EXPECT_TRUE(sent.body.contains("expr=1%2B1%3D2%26b"));
+    const QList<QPair<QString, QString>> expected{{"expr", "1+1=2&b"}, {"n", "10"}, {"name", "张三 李四"}};
+    QList<QPair<QString, QString>> form = sent.form();
+    std::sort(form.begin(), form.end());
+    EXPECT_EQ(form, expected);
+
+    ASSERT_TRUE(get("/query", data).has_value());
+    QList<QPair<QString, QString>> query = server.requests().constLast().query();
+    std::sort(query.begin(), query.end());
+    EXPECT_EQ(query, expected);
+
+    ASSERT_TRUE(post("/json", QVariantList{QVariantMap{{"a", "张"}}},
+                     {.contentType = http::contentType::kJson}).has_value());
+    const FakeHttpRequest json = server.requests().constLast();
+    EXPECT_TRUE(json.header("Content-Type").startsWith("application/json"));
+    EXPECT_EQ(QJsonDocument::fromJson(json.body).toVariant(), QVariant(QVariantList{QVariantMap{{"a", "张"}}}));
+}
+
+TEST_F(HttpUtilTest, ExpiredLoginLogsOut)
+{
+    logIn(12, QStringLiteral("tok"));
+    userService->setUseKeyControl(true);
+    auto socket = pagekit::Container::instance().find<app::SocketIoService>();
+    socket->startCon(12, QStringLiteral("tok"));
+    ASSERT_NE(socket->currentSocket(), nullptr);
+    QPointer<socketio::Socket> oldSocket = socket->currentSocket();
+
+    auto &navigator = pagekit::Navigator::instance();
+    navigator.to([] { return std::make_unique<app::HomeView>(); });
+    navigator.to([] { return std::make_unique<app::LoginView>(); });
+    navigator.to([] { return std::make_unique<app::HomeView>(); });
+    ASSERT_EQ(navigator.depth(), 3);
+
+    server.route("POST", "/shop/order/count",
+                 FakeHttpReply::json(R"({"code":1001,"msg":"token invalid","data":{"x":1}})"));
+    const HttpUtil::Reply reply = post("/shop/order/count");
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->value("status").toInt(), 1001);
+    EXPECT_EQ(reply->value("x").toInt(), 1);
+
+    EXPECT_FALSE(userService->isLoggedIn());
+    EXPECT_FALSE(userService->userDataBox()->contains(app::UserService::kUserModelKey));
+    EXPECT_TRUE(userService->useKeyControl());
+    EXPECT_EQ(socket->currentSocket(), nullptr);
+    EXPECT_TRUE(!oldSocket || oldSocket->isClosed());
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.currentRoute(), "/LoginView");
+    EXPECT_EQ(navigator.topRoute()->transition(), pagekit::Route::Transition::None);
+    EXPECT_EQ(toasts, (QStringList{"token invalid", "登录已过期"}));
+}

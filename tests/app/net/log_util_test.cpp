@@ -1,0 +1,245 @@
+#include "net_fixture.h"
+
+#include "utils/lifecycle_event_handler.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+using namespace nettest;
+using app::LogUtil;
+
+namespace {
+
+/// The probe and the uploader under the test's control: each call waits until the test answers.
+struct FakeLogTransport
+{
+    struct Upload {
+        QVariantList records;
+        std::function<void(const std::optional<QVariantMap> &)> done;
+    };
+    QList<std::function<void(bool)>> probes;
+    QList<Upload> uploads;
+
+    void install()
+    {
+        LogUtil::setProbeForTesting([this](QObject *, std::function<void(bool)> answer) {
+            probes.append(std::move(answer));
+        });
+        LogUtil::setUploaderForTesting(
+            [this](const QVariantList &records, QObject *,
+                   std::function<void(const std::optional<QVariantMap> &)> done) {
+                uploads.append({records, std::move(done)});
+            });
+    }
+    void answerProbe(bool online) { probes.takeFirst()(online); }
+    void answerUpload(std::optional<QVariantMap> reply) { uploads.takeFirst().done(reply); }
+};
+
+/// The "i" of each record's message, in order.
+QList<int> indexes(const QVariantList &records)
+{
+    QList<int> out;
+    for (const QVariant &record : records) {
+        const QVariantMap map = record.toMap();
+        const QString type = map.value("type").toString();
+        out.append(map.value(type).toMap().value("msg").toMap().value("i", -1).toInt());
+    }
+    return out;
+}
+
+QList<int> range(int from, int to)
+{
+    QList<int> out;
+    for (int i = from; i <= to; ++i)
+        out.append(i);
+    return out;
+}
+
+class LogUtilTest : public NetFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetFixture::SetUp();
+        QFile::remove(LogUtil::logFilePath());
+        LogUtil::setClockForTesting([] { return qint64(1'700'000'000'123); });
+        transport.install();
+    }
+    void record(int from, int to)
+    {
+        for (int i = from; i <= to; ++i)
+            LogUtil::recordLog("ble_state", {{"i", i}});
+    }
+
+    FakeLogTransport transport;
+};
+
+} // namespace
+
+TEST_F(LogUtilTest, RecordShape)
+{
+    LogUtil::recordLog("ble_cmd", {{"ble_name", "V1"}, {"cmd", QVariantList{1, 2, 255}}});
+    ASSERT_EQ(LogUtil::records().size(), 1);
+    const QByteArray json = QJsonDocument::fromVariant(LogUtil::records().at(0)).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(json, R"({"ble_cmd":{"msg":{"ble_name":"V1","cmd":[1,2,255]},"ts":1700000000123},"type":"ble_cmd"})");
+}
+
+TEST_F(LogUtilTest, FiftiethRecordStartsTheUpload)
+{
+    record(1, 49);
+    QTest::qWait(1);
+    EXPECT_TRUE(transport.probes.isEmpty());
+    EXPECT_FALSE(LogUtil::isUploading());
+
+    record(50, 50);
+    ASSERT_EQ(transport.probes.size(), 1);
+    transport.answerProbe(true);
+    ASSERT_EQ(transport.uploads.size(), 1);
+    EXPECT_EQ(indexes(transport.uploads.at(0).records), range(1, 50));
+    EXPECT_TRUE(LogUtil::records().isEmpty());
+    transport.answerUpload(QVariantMap{{"status", 0}});
+    EXPECT_FALSE(LogUtil::isUploading());
+    EXPECT_TRUE(transport.probes.isEmpty()) << "nothing left, no follow-up";
+}
+
+TEST_F(LogUtilTest, RecordsDuringAnUploadGoOutWithItOrInTheFollowUp)
+{
+    record(1, 50);
+    record(51, 52); // while the probe runs: no second attempt, and they join this upload
+    ASSERT_EQ(transport.probes.size(), 1);
+    transport.answerProbe(true);
+    ASSERT_EQ(transport.uploads.size(), 1);
+    EXPECT_EQ(indexes(transport.uploads.at(0).records), range(1, 52));
+
+    record(53, 53); // while the request runs
+    EXPECT_TRUE(transport.probes.isEmpty());
+    // Any reply with a status counts as delivered, also a failure code of the envelope.
+    transport.answerUpload(QVariantMap{{"status", 500}});
+    ASSERT_EQ(transport.probes.size(), 1) << "one record left starts the follow-up at once";
+    transport.answerProbe(true);
+    ASSERT_EQ(transport.uploads.size(), 1);
+    EXPECT_EQ(indexes(transport.uploads.at(0).records), QList<int>{53});
+}
+
+TEST_F(LogUtilTest, FailedUploadPutsTheRecordsBackWithoutRetryingAtOnce)
+{
+    record(1, 50);
+    transport.answerProbe(true);
+    record(51, 52);
+    transport.answerUpload(std::nullopt);
+    EXPECT_EQ(indexes(LogUtil::records()), range(1, 52));
+    EXPECT_FALSE(LogUtil::isUploading());
+    EXPECT_TRUE(transport.probes.isEmpty());
+
+    // The next record is past the mark again and tries once more.
+    record(53, 53);
+    ASSERT_EQ(transport.probes.size(), 1);
+    transport.answerProbe(true);
+    EXPECT_EQ(indexes(transport.uploads.at(0).records), range(1, 53));
+}
+
+TEST_F(LogUtilTest, OfflineKeepsTheRecordsAndRewritesTheFile)
+{
+    record(1, 50);
+    transport.answerProbe(false);
+    EXPECT_EQ(LogUtil::records().size(), 50);
+    EXPECT_FALSE(LogUtil::isUploading());
+
+    const auto fileContent = [] {
+        QFile file(LogUtil::logFilePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(file.readAll()).toVariant();
+    };
+    EXPECT_TRUE(QFileInfo(LogUtil::logFilePath()).isAbsolute());
+    EXPECT_EQ(QFileInfo(LogUtil::logFilePath()).fileName(), "logs.txt");
+    EXPECT_EQ(fileContent(), QVariant(LogUtil::records()));
+
+    record(51, 51);
+    ASSERT_EQ(transport.probes.size(), 1) << "each further record probes again";
+    transport.answerProbe(false);
+    EXPECT_EQ(indexes(fileContent().toList()), range(1, 51));
+    EXPECT_TRUE(transport.uploads.isEmpty());
+}
+
+TEST_F(LogUtilTest, KeepsTheNewestRecordsOnly)
+{
+    // The probe never answers, so nothing leaves the log.
+    record(1, LogUtil::kMaxRecords + 7);
+    EXPECT_EQ(LogUtil::records().size(), LogUtil::kMaxRecords);
+    EXPECT_EQ(indexes(LogUtil::records()).first(), 8);
+    EXPECT_EQ(indexes(LogUtil::records()).last(), LogUtil::kMaxRecords + 7);
+}
+
+TEST_F(LogUtilTest, PauseUploadsWhatIsThere)
+{
+    app::LifecycleEventHandler handler;
+    handler.didChangeAppLifecycleState(toolkit::AppLifecycleState::Paused);
+    EXPECT_TRUE(transport.probes.isEmpty()) << "empty log: nothing to do";
+
+    record(1, 3);
+    for (auto state : {toolkit::AppLifecycleState::Inactive, toolkit::AppLifecycleState::Resumed,
+                       toolkit::AppLifecycleState::Hidden})
+        handler.didChangeAppLifecycleState(state);
+    EXPECT_TRUE(transport.probes.isEmpty());
+
+    handler.didChangeAppLifecycleState(toolkit::AppLifecycleState::Paused);
+    ASSERT_EQ(transport.probes.size(), 1);
+    transport.answerProbe(true);
+    ASSERT_EQ(transport.uploads.size(), 1);
+    EXPECT_EQ(indexes(transport.uploads.at(0).records), range(1, 3));
+}
+
+TEST_F(LogUtilTest, RegisteredHandlerFollowsTheAppLifecycle)
+{
+    app::LifecycleEventHandler::addToLifecycle();
+    record(1, 2);
+    auto &lifecycle = toolkit::Lifecycle::instance();
+    lifecycle.setState(toolkit::AppLifecycleState::Paused);
+    EXPECT_EQ(transport.probes.size(), 1);
+    lifecycle.setState(toolkit::AppLifecycleState::Resumed);
+}
+
+// The real uploader: one JSON array to "/app_log/save" through the HTTP client.
+TEST_F(LogUtilTest, UploadPostsJsonToTheServer)
+{
+    LogUtil::setUploaderForTesting({});
+    server.route("POST", "/app_log/save", FakeHttpReply::json(R"({"code":0})"));
+    record(1, 50);
+    transport.answerProbe(true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LogUtil::isUploading(); }, kWaitMs));
+    ASSERT_EQ(server.requestCount(), 1);
+    const FakeHttpRequest sent = server.requests().at(0);
+    EXPECT_EQ(sent.path, "/app_log/save");
+    EXPECT_TRUE(sent.header("Content-Type").startsWith("application/json"));
+    EXPECT_EQ(indexes(QJsonDocument::fromJson(sent.body).toVariant().toList()), range(1, 50));
+    EXPECT_TRUE(LogUtil::records().isEmpty());
+}
+
+// A failing server: the records come back, followed by the client's own "http_error" record,
+// and the upload is not repeated until new records arrive.
+TEST_F(LogUtilTest, FailedRealUploadRestoresRecordsOnce)
+{
+    LogUtil::setUploaderForTesting({});
+    server.route("POST", "/app_log/save", FakeHttpReply::text("down", 503));
+    record(1, 50);
+    transport.answerProbe(true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LogUtil::isUploading(); }, kWaitMs));
+    QTest::qWait(50);
+    EXPECT_EQ(server.requestCount(), 1);
+    const QVariantList records = LogUtil::records();
+    ASSERT_EQ(records.size(), 51);
+    EXPECT_EQ(indexes(records.mid(0, 50)), range(1, 50));
+    EXPECT_EQ(records.at(50).toMap().value("type").toString(), "http_error");
+    EXPECT_TRUE(transport.probes.isEmpty());
+}
+
+TEST_F(LogUtilTest, RealProbeFindsALocalName)
+{
+    qputenv("BOOTVANE_PROBE_HOST", "localhost");
+    std::optional<bool> online;
+    QObject context;
+    LogUtil::probeInternet(&context, [&](bool answer) { online = answer; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return online.has_value(); }, kWaitMs));
+    EXPECT_EQ(online, std::optional<bool>(true));
+    qunsetenv("BOOTVANE_PROBE_HOST");
+}
