@@ -1,0 +1,181 @@
+'use strict';
+// The control interface for tests and the end-to-end run: the same commands over HTTP, under
+// /__sim/<command> on the API's port (the app never calls that prefix), and as stdin lines
+// "<command> [positional...] [key=value...]". Every command returns a JSON-able result.
+
+const { ApiError, Codes, intField } = require('./envelope');
+const { kCounterOfState, kReviewStates } = require('./station');
+
+const kControlPrefix = '/__sim/';
+const kMaxLogsListed = 200;
+
+function optionalInt(args, name) {
+  return args[name] === undefined || args[name] === '' ? undefined : intField(args, name);
+}
+
+function shopIdOrAll(sim, args) {
+  const shopId = optionalInt(args, 'shopId');
+  if (shopId !== undefined && !sim.station.shopById.has(shopId)) {
+    throw new ApiError(Codes.badField, `没有门店 ${shopId}`);
+  }
+  return shopId === undefined ? sim.station.shops.map((s) => s.id) : [shopId];
+}
+
+/** The commands, by name: {positional: names of positional stdin arguments, help, run(sim, args)}. */
+const kCommands = {
+  help: {
+    positional: [],
+    help: 'list the commands',
+    run: () => Object.fromEntries(Object.entries(kCommands).map(([name, c]) => [
+      name, `${[name, ...c.positional.map((p) => `<${p}>`)].join(' ')}: ${c.help}`,
+    ])),
+  },
+  state: {
+    positional: [],
+    help: 'summary: port, shops, orders, sessions, socket connections, received log records',
+    run: (sim) => ({
+      port: sim.port,
+      shops: sim.station.shops.map((s) => ({ id: s.id, name: s.name })),
+      orders: sim.station.orders.length,
+      sessions: sim.sessions.size,
+      sockets: sim.sockets.list().length,
+      appLogs: sim.appLogs.length,
+      countIntervalMs: sim.countIntervalMs,
+    }),
+  },
+  routes: {
+    positional: [],
+    help: 'the API paths the simulator answers',
+    run: (sim) => sim.router.list(),
+  },
+  orders: {
+    positional: ['shopId'],
+    help: 'the orders (of one shop): id, serial, shopId, taskStatus and the counter that counts it',
+    run: (sim, args) => {
+      const shops = new Set(shopIdOrAll(sim, args));
+      return sim.station.orders.filter((o) => shops.has(o.shopId)).map((o) => ({
+        id: o.id,
+        serial: o.serial ?? null,
+        shopId: o.shopId,
+        taskStatus: o.taskStatus,
+        counter: kCounterOfState.get(o.taskStatus) ?? null,
+      }));
+    },
+  },
+  counts: {
+    positional: ['shopId'],
+    help: 'the sixteen counters of one shop, or of every shop by shop id',
+    run: (sim, args) => {
+      const shops = shopIdOrAll(sim, args);
+      if (args.shopId !== undefined) return sim.station.counts(shops[0]);
+      return Object.fromEntries(shops.map((id) => [id, sim.station.counts(id)]));
+    },
+  },
+  'order-state': {
+    positional: ['orderId', 'taskStatus'],
+    help: 'move an order to a state code; "order_count" goes out to its shop when a counter changed',
+    run: (sim, args) => {
+      const orderId = intField(args, 'orderId');
+      const taskStatus = intField(args, 'taskStatus');
+      const result = sim.station.setOrderState(orderId, taskStatus);
+      if (!result) throw new ApiError(Codes.badField, `没有订单 ${orderId}`);
+      const { shopId } = sim.station.orderById.get(orderId);
+      return { orderId, shopId, taskStatus, counts: result.after };
+    },
+  },
+  emit: {
+    positional: ['shopId'],
+    help: 'send "order_count" now (to one shop or to every shop); returns how many connections got it',
+    run: (sim, args) => {
+      const shops = shopIdOrAll(sim, args);
+      return { receivers: shops.reduce((n, id) => n + sim.sockets.emitCounts(id), 0) };
+    },
+  },
+  sessions: {
+    positional: [],
+    help: 'the live sessions (without tokens) and socket.io connections',
+    run: (sim) => {
+      const sessions = sim.sessions.list();
+      const sockets = sim.sockets.list();
+      return { sessionCount: sessions.length, socketCount: sockets.length, sessions, sockets };
+    },
+  },
+  expire: {
+    positional: ['target'],
+    help: 'end sessions: target "all", a user id, or "#<sessionId>" (or uid=, sessionId=, all=true); '
+      + 'their next request gets 1001 and their sockets are closed',
+    run: (sim, args) => {
+      const target = String(args.target ?? '').trim();
+      let filter;
+      if (args.all === true || args.all === 'true' || target === 'all') filter = { all: true };
+      else if (args.sessionId !== undefined) filter = { sessionId: intField(args, 'sessionId') };
+      else if (args.uid !== undefined) filter = { uid: intField(args, 'uid') };
+      else if (/^#\d+$/.test(target)) filter = { sessionId: Number(target.slice(1)) };
+      else if (/^\d+$/.test(target)) filter = { uid: Number(target) };
+      else throw new ApiError(Codes.badField, 'expire: 需要 target (all, uid 或 #sessionId)');
+      return { expired: sim.sessions.expire(filter) };
+    },
+  },
+  reset: {
+    positional: [],
+    help: 'rebuild the station from the fixture file (sessions stay); "order_count" goes to every shop',
+    run: (sim) => {
+      sim.resetStation();
+      return { orders: sim.station.orders.length };
+    },
+  },
+  review: {
+    positional: ['mobile', 'reviewState'],
+    help: `set an account's review state (${Array.from(kReviewStates).join(', ')}); `
+      + 'optional userType= and shopId= give it a role and shop',
+    run: (sim, args) => {
+      const account = sim.station.accountByMobile.get(String(args.mobile ?? '').trim());
+      if (!account) throw new ApiError(Codes.badField, `没有账号 ${args.mobile}`);
+      if (!kReviewStates.has(args.reviewState)) {
+        throw new ApiError(Codes.badField, `reviewState 必须是 ${Array.from(kReviewStates).join(', ')}`);
+      }
+      account.reviewState = args.reviewState;
+      const userType = optionalInt(args, 'userType');
+      if (userType !== undefined) account.userType = userType;
+      const shopId = optionalInt(args, 'shopId');
+      if (shopId !== undefined) {
+        if (!sim.station.shopById.has(shopId)) throw new ApiError(Codes.badField, `没有门店 ${shopId}`);
+        account.shopId = shopId;
+      }
+      return { id: account.id, mobile: account.mobile, reviewState: account.reviewState,
+        userType: account.userType ?? null, shopId: account.shopId ?? null };
+    },
+  },
+  logs: {
+    positional: [],
+    help: `the app log records received on "/app_log/save" (the last ${kMaxLogsListed})`,
+    run: (sim) => ({ count: sim.appLogs.length, records: sim.appLogs.slice(-kMaxLogsListed) }),
+  },
+};
+
+function commandOf(name) {
+  return Object.prototype.hasOwnProperty.call(kCommands, name) ? kCommands[name] : null;
+}
+
+/** Runs a command by name with its arguments; throws ApiError for unknown names or bad args. */
+function runCommand(sim, name, args) {
+  const command = commandOf(name);
+  if (!command) throw new ApiError(Codes.notFound, `未知的控制命令: ${name}`, 404);
+  return command.run(sim, args);
+}
+
+/** Splits a stdin line into the command name and its arguments. */
+function parseLine(line) {
+  const [name, ...tokens] = line.trim().split(/\s+/);
+  const command = commandOf(name);
+  const args = Object.create(null);
+  let position = 0;
+  for (const token of tokens) {
+    const eq = token.indexOf('=');
+    if (eq > 0) args[token.slice(0, eq)] = token.slice(eq + 1);
+    else if (command && position < command.positional.length) args[command.positional[position++]] = token;
+  }
+  return { name, args };
+}
+
+module.exports = { kCommands, kControlPrefix, runCommand, parseLine };

@@ -1,0 +1,182 @@
+'use strict';
+// The simulator: one HTTP server on a loopback port serving the API, the control paths and the
+// socket.io namespace, over one in-memory station.
+
+const http = require('http');
+const path = require('path');
+const { URL } = require('url');
+
+const { ApiError, Codes, fail, ok } = require('./envelope');
+const { decodeBody, paramsOf, readBody } = require('./request');
+const { Router } = require('./router');
+const { Sessions } = require('./sessions');
+const { SocketHub } = require('./socket');
+const { Station } = require('./station');
+const { kControlPrefix, runCommand } = require('./control');
+
+const kHost = '127.0.0.1';
+const kDefaultFixture = path.join(__dirname, '..', 'fixtures', 'station.json');
+const kRoutesDir = path.join(__dirname, '..', 'routes');
+const kDefaultCountIntervalMs = 5000;
+const kMaxAppLogs = 1000;
+
+/**
+ * The station simulator. Options: port (0 picks a free one), fixture (path), countIntervalMs
+ * (period of the "order_count" push; 0 turns it off), log (a function taking one line).
+ */
+class Simulator {
+  constructor({ port = 0, fixture = kDefaultFixture, countIntervalMs = kDefaultCountIntervalMs,
+    log = () => {} } = {}) {
+    this.requestedPort = port;
+    this.fixture = fixture;
+    this.countIntervalMs = countIntervalMs;
+    this.log = log;
+    this.port = null;
+    this.appLogs = []; // {receivedAt, uid, record}, newest last, bounded by kMaxAppLogs
+    this.sessions = new Sessions();
+    this.router = new Router().loadDir(kRoutesDir);
+    this.setStation(Station.fromFile(fixture));
+    this.server = http.createServer((req, res) => {
+      this.handle(req, res).catch((err) => this.internalError(res, err));
+    });
+    this.sockets = new SocketHub(this.server, this);
+    this.sessions.on('ended', (session) => this.sockets.disconnectSession(session.id));
+    this.timer = null;
+  }
+
+  setStation(station) {
+    if (this.station) this.station.removeAllListeners('counts-changed');
+    this.station = station;
+    station.on('counts-changed', (shopId) => {
+      if (this.sockets) this.sockets.emitCounts(shopId);
+    });
+  }
+
+  /** Rebuilds the station from the fixture file and pushes every shop's counters. */
+  resetStation() {
+    this.setStation(Station.fromFile(this.fixture));
+    this.sockets.emitAllCounts();
+    this.log('station reset from the fixture');
+  }
+
+  /** Remembers the records of one log upload. */
+  storeAppLogs(uid, records) {
+    const receivedAt = Date.now();
+    for (const record of records) this.appLogs.push({ receivedAt, uid, record });
+    if (this.appLogs.length > kMaxAppLogs) this.appLogs.splice(0, this.appLogs.length - kMaxAppLogs);
+  }
+
+  listen() {
+    return new Promise((resolve, reject) => {
+      this.server.once('error', reject);
+      this.server.listen(this.requestedPort, kHost, () => {
+        this.server.off('error', reject);
+        this.port = this.server.address().port;
+        if (this.countIntervalMs > 0) {
+          this.timer = setInterval(() => this.sockets.emitAllCounts(), this.countIntervalMs);
+          this.timer.unref();
+        }
+        resolve(this.port);
+      });
+    });
+  }
+
+  async close() {
+    if (this.timer) clearInterval(this.timer);
+    this.timer = null;
+    await this.sockets.close(); // closes the HTTP server too
+  }
+
+  async handle(req, res) {
+    const started = Date.now();
+    const url = new URL(req.url, `http://${kHost}`);
+    const pathname = url.pathname;
+    let reply;
+    let status = 200;
+    try {
+      if (pathname.startsWith(kControlPrefix)) {
+        const args = await this.readArgs(req, url);
+        reply = ok(runCommand(this, pathname.slice(kControlPrefix.length), args.params));
+      } else {
+        reply = ok(await this.dispatch(req, url));
+      }
+    } catch (err) {
+      if (!(err instanceof ApiError)) throw err;
+      reply = fail(err.code, err.message);
+      status = err.httpStatus;
+    }
+    this.send(res, status, reply);
+    if (!pathname.startsWith(kControlPrefix)) {
+      const warn = status === 404 ? ' (not simulated)' : '';
+      const ms = Date.now() - started;
+      this.log(`${req.method} ${pathname} -> ${status} code ${reply.code} in ${ms} ms${warn}`);
+    }
+  }
+
+  async readArgs(req, url) {
+    const body = decodeBody(await readBody(req), req.headers['content-type']);
+    return { body, params: paramsOf(url.searchParams, body) };
+  }
+
+  /** Runs the API route of a request and returns its "data"; throws ApiError for refusals. */
+  async dispatch(req, url) {
+    const { route, allowed } = this.router.lookup(req.method, url.pathname);
+    if (!route) {
+      req.resume();
+      if (allowed) {
+        throw new ApiError(Codes.badMethod, `${url.pathname} 只接受 ${allowed.join(', ')}`, 405);
+      }
+      throw new ApiError(Codes.notFound, `模拟器没有这个接口: ${url.pathname}`, 404);
+    }
+    let session = null;
+    let account = null;
+    if (route.auth) {
+      const { uid, token } = req.headers;
+      if (uid === undefined || token === undefined) {
+        req.resume();
+        throw new ApiError(Codes.loginExpired, '请先登录');
+      }
+      session = this.sessions.check(uid, token);
+      account = session && this.station.accountById.get(session.uid);
+      if (!account) {
+        req.resume();
+        throw new ApiError(Codes.loginExpired, '登录已失效,请重新登录');
+      }
+    } else if (req.headers.uid !== undefined && req.headers.token !== undefined) {
+      // A public path still knows who sent it when the headers name a live session.
+      session = this.sessions.check(req.headers.uid, req.headers.token);
+      account = (session && this.station.accountById.get(session.uid)) || null;
+    }
+    const { body, params } = await this.readArgs(req, url);
+    const data = await route.handler({
+      sim: this,
+      station: this.station,
+      sessions: this.sessions,
+      headers: req.headers,
+      method: req.method,
+      path: url.pathname,
+      params,
+      body,
+      session,
+      account,
+    });
+    return data === undefined ? {} : data;
+  }
+
+  send(res, status, reply) {
+    if (res.headersSent) return;
+    const text = JSON.stringify(reply);
+    res.writeHead(status, {
+      'Content-Type': 'application/json; charset=utf-8',
+      'Content-Length': Buffer.byteLength(text),
+    });
+    res.end(text);
+  }
+
+  internalError(res, err) {
+    this.log(`internal error: ${err && err.stack ? err.stack : err}`);
+    this.send(res, 500, fail(Codes.internal, `模拟器内部错误: ${err && err.message}`));
+  }
+}
+
+module.exports = { Simulator, kDefaultFixture, kDefaultCountIntervalMs, kHost };

@@ -1,0 +1,78 @@
+'use strict';
+// The command line: start-up output, argument and fixture errors, stdin commands and shutdown.
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { describe, it } = require('node:test');
+const { startSim, spawnSim, withTimeout, kFixture } = require('../test_support/harness');
+
+describe('station-sim command line', { timeout: 30000 }, () => {
+  it('prints the accounts and the code before the listening line, and exits 0 on SIGTERM', async () => {
+    const sim = await startSim();
+    const listening = sim.lines.findIndex((l) => l.startsWith('station-sim listening on'));
+    const before = sim.lines.slice(0, listening);
+    assert.ok(before.some((l) => /account 13800000001 .*userType 4/.test(l)));
+    assert.ok(before.some((l) => /account 13800000002 .*userType 7/.test(l)));
+    assert.ok(before.some((l) => /account 13800000003 .*1003/.test(l)));
+    assert.ok(before.includes('station-sim sms code for every number: 1234'));
+    sim.child.kill('SIGTERM');
+    assert.deepEqual(await withTimeout(sim.exited, 'exit'), { code: 0, signal: null });
+  });
+
+  it('runs control commands from stdin and exits when stdin closes if asked to', async () => {
+    const sim = await startSim(['--exit-on-stdin-close']);
+    sim.child.stdin.write('order-state 900002 13\n');
+    const line = await sim.waitForLine(/^station-sim> .*900002/);
+    const changed = JSON.parse(line.slice('station-sim> '.length));
+    assert.equal(changed.code, 0);
+    assert.equal(changed.data.taskStatus, 13);
+    for (const name of ['bogus', 'constructor']) {
+      sim.child.stdin.write(`${name} 1\n`);
+      const line = await sim.waitForLine(new RegExp(`^station-sim> .*: ${name}"`));
+      assert.equal(JSON.parse(line.slice('station-sim> '.length)).code, 404, name);
+    }
+    sim.child.stdin.end();
+    assert.equal((await withTimeout(sim.exited, 'exit')).code, 0);
+  });
+
+  it('keeps running when stdin closes without --exit-on-stdin-close', async () => {
+    const sim = await startSim();
+    sim.child.stdin.end();
+    sim.child.stdin.once('close', () => {});
+    const { body } = await sim.request('/__sim/state', { method: 'GET' });
+    assert.equal(body.code, 0);
+    assert.equal(sim.child.exitCode, null);
+    await sim.stop();
+  });
+
+  it('refuses bad arguments with exit code 2', async () => {
+    for (const args of [['--port', 'abc'], ['--port', '70000'], ['--bogus'], ['--count-interval', '-1']]) {
+      const sim = spawnSim(args);
+      const { code } = await withTimeout(sim.exited, 'exit');
+      assert.equal(code, 2, args.join(' '));
+      assert.match(sim.stderr, /usage: station-sim/);
+    }
+  });
+
+  it('refuses an inconsistent fixture with exit code 1 and names every fault', async () => {
+    const fixture = JSON.parse(fs.readFileSync(kFixture, 'utf8'));
+    fixture.orders[0].riderId = 424242;
+    fixture.orders[1].id = fixture.orders[2].id;
+    fixture.vehicles[0].shopId = 999;
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'station-sim-'));
+    const file = path.join(dir, 'broken.json');
+    fs.writeFileSync(file, JSON.stringify(fixture));
+    try {
+      const sim = spawnSim(['--fixture', file]);
+      const { code } = await withTimeout(sim.exited, 'exit');
+      assert.equal(code, 1);
+      assert.match(sim.stderr, /riderId 424242 is not in riders/);
+      assert.match(sim.stderr, /orders\[2\]: id \d+ used twice/);
+      assert.match(sim.stderr, /vehicles\[0\]: no shop 999/);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
