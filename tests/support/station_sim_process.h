@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QProcess>
+#include <QString>
+#include <QVariantMap>
+
+/// The station simulator (tools/station-sim) in a node process on a free loopback port, for
+/// end-to-end tests. Its control interface is reached over HTTP under "/__sim/".
+class StationSimProcess
+{
+public:
+    StationSimProcess() = default;
+    ~StationSimProcess();
+    StationSimProcess(const StationSimProcess &) = delete;
+    StationSimProcess &operator=(const StationSimProcess &) = delete;
+
+    /// Starts the simulator and waits until it listens; an empty string on success, else what
+    /// went wrong (with its output).
+    QString start(const QStringList &extraArguments = {});
+    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] QString baseUrl() const;
+
+    /// Runs a control command; the reply's "data", or an undefined value when it failed.
+    QJsonValue control(const QString &command, const QVariantMap &arguments = {});
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+    quint16 m_port = 0;
+};
