@@ -16,6 +16,10 @@
 #include "toolkit/binding.h"
 #include "utils/jpush_util.h"
 #include "utils/lifecycle_event_handler.h"
+#include "utils/link_handler.h"
+#include "utils/notify_util.h"
+#include "utils/refresh_control_util.h"
+#include "widgets/refresh_list_state.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -42,11 +46,12 @@ void startService(const std::function<void()> &next)
     });
 }
 
-// Start-up steps that later work fills in; each does nothing yet.
-void initNotifyUtil() {}
-void installRefreshDefaults() {}
-void subscribeToIncomingLinks() {}
-
+/// Every pull-to-refresh list of the app takes these header and footer styles.
+void installRefreshDefaults()
+{
+    RefreshListState::setDefaultStyles(RefreshControlUtil::buildCustomHeader(),
+                                       RefreshControlUtil::buildCustomFooter());
+}
 } // namespace
 
 void initServices(const std::function<void()> &done)
@@ -73,7 +78,7 @@ bool runAppRoot()
     if (!root)
         return false;
     navigator.toNamed(AppPages::kInitial, {}, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
-    binding.addPostFrameCallback(root, [] { subscribeToIncomingLinks(); });
+    binding.addPostFrameCallback(root, [] { LinkHandler::subscribe(); });
     return true;
 }
 
@@ -85,7 +90,7 @@ void main(const std::function<void(bool started)> &onStarted)
     initServices([&binding, onStarted] {
         LifecycleEventHandler::addToLifecycle();
         binding.setPreferredOrientations(toolkit::PortraitUp | toolkit::LandscapeRight);
-        initNotifyUtil();
+        NotifyUtil::init();
         JpushUtil::init();
         installRefreshDefaults();
         const bool started = runAppRoot();

@@ -49,12 +49,19 @@ bool ApplicationDelegate::didFinishLaunching(QGuiApplication *application, const
     binding.setOrientationMaskProvider([this, application](QQuickWindow *window) {
         return supportedInterfaceOrientationsForWindow(application, window);
     });
+    m_launchHandedOver = false;
     for (const QString &key : std::as_const(m_order)) {
         for (const auto &callbacks : m_registrars.value(key)->applicationDelegates()) {
             if (!callbacks->didFinishLaunching(launchOptions))
                 qCWarning(DelegateLog) << "plugin" << key << "reported a failed launch";
+            if (callbacks->launchHandedOver()) {
+                qCInfo(DelegateLog) << "plugin" << key << "handed the launch to the running instance";
+                m_launchHandedOver = true;
+            }
         }
     }
+    if (m_launchHandedOver)
+        return true;
     const AppLoader::Result result = AppLoader::loadAndRun(m_appLibraryPath);
     m_launchError = result.error;
     if (!result.ok)
@@ -126,6 +133,8 @@ int ApplicationMain(int argc, char **argv, const char *principalClassName, const
     }
     if (!delegate->didFinishLaunching(&application, options))
         return 1;
+    if (delegate->launchHandedOver())
+        return 0; // a running instance took over this start
     return QGuiApplication::exec();
 }
 

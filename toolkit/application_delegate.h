@@ -42,6 +42,9 @@ public:
     void setAppLibraryPath(const QString &path) { m_appLibraryPath = path; }
     /// Why the last launch failed, empty when it did not.
     [[nodiscard]] QString launchError() const { return m_launchError; }
+    /// True when a plugin handed the last launch over to a running instance: the engine was not
+    /// started and the process should end quietly.
+    [[nodiscard]] bool launchHandedOver() const { return m_launchHandedOver; }
 
 private:
     QStringList m_order;
@@ -49,6 +52,7 @@ private:
     QStringList m_duplicates;
     QString m_appLibraryPath;
     QString m_launchError;
+    bool m_launchHandedOver = false;
 };
 
 using DelegateFactory = std::function<ApplicationDelegate *()>;

@@ -25,6 +25,10 @@ public:
     virtual bool didFinishLaunching(const QVariantMap &options) { Q_UNUSED(options); return true; }
     /// A URL was handed to the app (a link opened by another app).
     virtual bool openUrl(const QString &url) { Q_UNUSED(url); return false; }
+    /// Asked after didFinishLaunching: true when this start handed itself over to an instance of
+    /// the app that already runs (a second start); the engine is then not started and the
+    /// process ends with status 0.
+    virtual bool launchHandedOver() const { return false; }
     virtual void didBecomeActive() {}
     virtual void willResignActive() {}
     virtual void willTerminate() {}

@@ -61,12 +61,17 @@ QString AppSettings::defaultCargoBoxPassword()
 
 QString AppSettings::pushAppKeyProduction()
 {
-    return value("BOOTVANE_PUSH_APP_KEY", "5f3c1b2a9d8e7f6a5b4c3d2e");
+    return value("BOOTVANE_PUSH_APP_KEY", "c2d8e1f4a0b7369e5c1d8a2e");
 }
 
 QString AppSettings::pushAppKeyDevelopment()
 {
-    return value("BOOTVANE_PUSH_APP_KEY_DEV", "0a1b2c3d4e5f60718293a4b5");
+    return value("BOOTVANE_PUSH_APP_KEY_DEV", "5e3b7c1d4f60e8b2c9a7d0f1");
+}
+
+QString AppSettings::pushRegistrationId()
+{
+    return value("BOOTVANE_PUSH_REGISTRATION_ID", "");
 }
 
 QString AppSettings::mqttBrokerHost()

@@ -31,6 +31,9 @@ public:
     /// Push service app keys of production and development builds.
     static QString pushAppKeyProduction();
     static QString pushAppKeyDevelopment();
+    /// Registration id handed out by the push stand-in of machines without a push service;
+    /// empty by default, so no "rid" header is sent.
+    static QString pushRegistrationId();
     /// The one MQTT broker of remote control.
     static QString mqttBrokerHost();
     static int mqttBrokerPort();

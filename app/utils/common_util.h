@@ -24,6 +24,10 @@ public:
 
     /// MD5 of the text's UTF-8 bytes as 32 lower-case hexadecimal digits.
     static QString generateMd5(const QString &text);
+
+    /// Saves the image at `url` into the photo library and then shows "保存成功"; a refused URL
+    /// or a failed download or save shows nothing.
+    static void saveNetworkImage(const QString &url);
 };
 
 } // namespace app

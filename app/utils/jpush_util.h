@@ -1,15 +1,41 @@
 #pragma once
 
+#include <QString>
+#include <QVariantMap>
+
 namespace app {
 
-/// The push service's side of the app.
+/// The app's side of the push service: registers at start and keeps the registration id that
+/// every request sends as "rid", refreshes today's statistics when a notification arrives, opens
+/// an order's detail page when a notification naming orders is tapped, and clears the badge.
 class JpushUtil
 {
 public:
-    /// Sets up the push service at start. Does nothing yet: push comes with its own change.
+    /// The channel the service is set up with.
+    static inline const QString kChannel = QStringLiteral("theChannel");
+
+    /// Registers the handlers, sets the service up with the app key of the build flavour, asks
+    /// for the notification authority and stores the registration id once it arrives. Returns at
+    /// once; the steps run on the event loop.
     static void init();
-    /// Clears the app's badge. Does nothing yet: push comes with its own change.
+
+    /// A notification arrived while the app runs: reloads today's figures of the statistics tab
+    /// when one is registered; otherwise nothing happens.
+    static void onReceiveNotification(const QVariantMap &message);
+    /// The user tapped a notification: opens the detail page of the first order in
+    /// "extras"/"orderIds" once that order has loaded.
+    static void onOpenNotification(const QVariantMap &message);
+    /// A custom (silent) message arrived: only logged.
+    static void onReceiveMessage(const QVariantMap &message);
+
+    /// Sets the app icon's badge to 0.
     static void clearBadge();
+
+    /// The app key for a package name: the development key for names ending in ".dev".
+    [[nodiscard]] static QString appKeyFor(const QString &packageName);
+
+    /// Drops the handlers and the push handle (tests).
+    static void resetForTesting();
 };
 
 } // namespace app

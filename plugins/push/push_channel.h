@@ -1,6 +1,24 @@
 #pragma once
 
-// Channel shared by the two halves of the plugin.
+// Channels shared by the two halves of the plugin.
+//
+// Methods on kChannel (arguments are maps):
+// - "setup" {"appKey", "channel", "production", "debug", "registrationId"}: sets the service up.
+//   "registrationId" is the id the stand-in hands out (a real push service assigns its own).
+// - "applyPushAuthority" {"sound", "alert", "badge"}: asks for the notification authority.
+// - "getRegistrationID" → text: the registration id, empty while there is none.
+// - "setBadge" {"badge": int}: sets the app icon's badge.
+// - "inject" {"event": one of the kEvent… names, "message": map} → bool: hands a push event to
+//   the app as if the service had delivered it (tests, the station simulator); false when the app
+//   is not listening.
+// - "recordedCalls" → list of {"method", "arguments"}: the setup, authority and badge calls so far.
+//
+// Events on kEventChannel: {"event": one of the kEvent… names, "message": map}.
 namespace plugins::push {
 inline constexpr const char *kChannel = "bootvane/push";
+inline constexpr const char *kEventChannel = "bootvane/push/events";
+
+inline constexpr const char *kEventReceiveNotification = "receiveNotification";
+inline constexpr const char *kEventOpenNotification = "openNotification";
+inline constexpr const char *kEventReceiveMessage = "receiveMessage";
 } // namespace plugins::push

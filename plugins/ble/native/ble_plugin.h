@@ -2,7 +2,8 @@
 
 #include "toolkit/plugin_registry.h"
 
-/// Native half of the ble plugin.
+/// Native half of the Bluetooth LE plugin: answers whether the device supports Bluetooth LE and
+/// the adapter's state, from the machine's Bluetooth adapters.
 class BlePlugin
 {
 public:

@@ -2,7 +2,8 @@
 
 #include "toolkit/plugin_registry.h"
 
-/// Native half of the motion sensors plugin.
+/// Native half of the motion sensors plugin: streams accelerometer samples (QtSensors'
+/// QAccelerometer where a real backend exists) and accepts injected samples.
 class MotionSensorsPlugin
 {
 public:

@@ -2,7 +2,9 @@
 
 #include "toolkit/plugin_registry.h"
 
-/// Native half of the push plugin.
+/// Native half of the push plugin. No push service exists on this machine, so it stands in for
+/// one: it hands out the registration id it was set up with, records the authority and badge
+/// calls, and delivers injected notifications and messages to the app over its event channel.
 class PushPlugin
 {
 public:

@@ -5,12 +5,16 @@
 
 namespace app {
 
-/// The DevEnvConfig page; a placeholder that shows the page's name until the page is built.
+/// The developer environment page: the API host in use, the three hosts to choose from and the
+/// proxy switch with its address.
 class DevEnvConfigView : public pagekit::PageView<DevEnvConfigController>
 {
     Q_OBJECT
 public:
-    DevEnvConfigView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    DevEnvConfigView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/dev_env_config/views/DevEnvConfigView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -2,16 +2,18 @@
 
 #include "pagekit/controller.h"
 
+#include <QtQml/qqmlregistration.h>
+
 namespace app {
 
-/// Controller of the Home page; a placeholder until the page is built: it only names the page.
+/// Controller of the "/home" page, which nothing in the app opens; it holds nothing.
 class HomeController : public pagekit::Controller
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
 public:
     using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("Home"); }
 };
 
 } // namespace app

@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The Home page; a placeholder that shows the page's name until the page is built.
+/// The "/home" page: an app bar "HomeView" and the text "HomeView is working".
 class HomeView : public pagekit::PageView<HomeController>
 {
     Q_OBJECT
 public:
-    HomeView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    HomeView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/home/views/HomeView.qml"))) {}
 };
 
 } // namespace app

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The InreviewPage page; a placeholder that shows the page's name until the page is built.
+/// The account-review page: the notice that the account is under review and "刷新".
 class InreviewPageView : public pagekit::PageView<InreviewPageController>
 {
     Q_OBJECT
 public:
-    InreviewPageView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    InreviewPageView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/inreview_page/views/InreviewPageView.qml")))
+    {
+    }
 };
 
 } // namespace app

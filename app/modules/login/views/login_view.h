@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The Login page; a placeholder that shows the page's name until the page is built.
+/// The login page: creates and registers its controller and shows LoginView.qml with it.
 class LoginView : public pagekit::PageView<LoginController>
 {
     Q_OBJECT
 public:
-    LoginView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    LoginView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/login/views/LoginView.qml"))) {}
 };
 
 } // namespace app

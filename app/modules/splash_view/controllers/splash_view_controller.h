@@ -2,16 +2,38 @@
 
 #include "pagekit/controller.h"
 
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+
 namespace app {
 
-/// Controller of the SplashView page; a placeholder until the page is built: it only names the page.
+/// The splash page's logic: 1.2 s after the page is on screen it routes by the stored login:
+/// to the login page without a token, otherwise (after starting the live-counter connection and
+/// setting notLimited) to the vehicle-manager home for user type 7 or the station-master home.
+/// The wait belongs to the page: a splash page removed in the meantime does not route.
 class SplashViewController : public pagekit::Controller
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
 public:
-    using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("SplashView"); }
+    static constexpr auto kJumpDelay = std::chrono::milliseconds(1200);
+
+    SplashViewController();
+
+    /// Routes at once by the current user (what the wait ends in).
+    void doJump();
+    /// Whether the jump is still waiting (tests).
+    [[nodiscard]] bool isJumpPending() const { return m_jumpTimer.isActive(); }
+
+protected:
+    void onReady() override;
+    void onClose() override;
+
+private:
+    QTimer m_jumpTimer;
 };
 
 } // namespace app

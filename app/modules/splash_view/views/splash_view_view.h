@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The SplashView page; a placeholder that shows the page's name until the page is built.
+/// The splash page: the logo near the bottom of a light blue page, nothing to tap.
 class SplashViewView : public pagekit::PageView<SplashViewController>
 {
     Q_OBJECT
 public:
-    SplashViewView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    SplashViewView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/splash_view/views/SplashViewView.qml")))
+    {
+    }
 };
 
 } // namespace app

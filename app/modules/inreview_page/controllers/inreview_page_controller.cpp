@@ -1,0 +1,63 @@
+#include "modules/inreview_page/controllers/inreview_page_controller.h"
+
+#include "modules/setting_page/views/setting_page_view.h"
+#include "modules/splash_view/views/splash_view_view.h"
+#include "pagekit/container.h"
+#include "pagekit/navigator.h"
+#include "services/user_service.h"
+#include "utils/http_util.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(InreviewLog, "app.inreview")
+
+namespace app {
+
+namespace {
+
+bool isAbsent(const QVariantMap &map, const QString &key)
+{
+    return !map.contains(key) || map.value(key).isNull();
+}
+
+} // namespace
+
+void InreviewPageController::refreshStatus()
+{
+    HttpUtil::create()->post(
+        kReviewStatusPath, QVariantMap(), this,
+        [this](const HttpUtil::Reply &reply) {
+            if (reply && reply->value(QStringLiteral("status")).toInt() == 0)
+                handleReviewStatus(*reply);
+        },
+        {.useLoading = true});
+}
+
+void InreviewPageController::handleReviewStatus(const QVariantMap &reply)
+{
+    const auto userService = pagekit::Container::instance().find<UserService>();
+    if (!userService)
+        return;
+    const bool inReview = reply.value(QStringLiteral("isInReview")).toBool();
+    userService->setInReview(inReview);
+    if (inReview) {
+        qCInfo(InreviewLog) << "still under review";
+        return;
+    }
+    if (isAbsent(reply, QStringLiteral("userType"))) {
+        qCInfo(InreviewLog) << "review over but no user type yet";
+        return;
+    }
+    userService->setUserType(reply.value(QStringLiteral("userType")).toLongLong());
+    if (!isAbsent(reply, QStringLiteral("shopName")))
+        userService->setShopName(reply.value(QStringLiteral("shopName")).toString());
+    qCInfo(InreviewLog) << "review over: restarting at the splash page";
+    pagekit::Navigator::instance().offAll(pagekit::builder<SplashViewView>());
+}
+
+void InreviewPageController::openSettings()
+{
+    pagekit::Navigator::instance().to(pagekit::builder<SettingPageView>());
+}
+
+} // namespace app

@@ -1,0 +1,283 @@
+#include "modules/login/controllers/login_controller.h"
+
+#include "env/app_settings.h"
+#include "modules/dev_env_config/views/dev_env_config_view.h"
+#include "modules/inreview_page/views/inreview_page_view.h"
+#include "modules/login/controllers/phone_input_formatter.h"
+#include "modules/main_tab/views/main_tab_view.h"
+#include "modules/tenant_mode_tab/views/tenant_mode_tab_view.h"
+#include "pagekit/container.h"
+#include "pagekit/guarded.h"
+#include "pagekit/navigator.h"
+#include "services/socket_io_service.h"
+#include "services/user_service.h"
+#include "status_bar/client/status_bar.h"
+#include "url_launcher/client/url_launcher.h"
+#include "utils/common_util.h"
+#include "utils/http_util.h"
+#include "utils/num_display_util.h"
+#include "utils/reg_util.h"
+#include "utils/shake_detector.h"
+#include "widgets/dialog_util.h"
+#include "widgets/count_down_widget.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(LoginLog, "app.login")
+
+namespace app {
+
+namespace {
+
+QString linkHtml(const QString &url, const QString &label)
+{
+    return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none; font-weight:bold\">%3</a>")
+        .arg(url.toHtmlEscaped(), QColor::fromRgba(LoginController::kLinkColor).name(), label);
+}
+
+pagekit::RouteOptions withoutTransition()
+{
+    return pagekit::RouteOptions::of(pagekit::Route::Transition::None);
+}
+
+} // namespace
+
+LoginController::LoginController() = default;
+
+LoginController::~LoginController() = default;
+
+QString LoginController::agreementUrl()
+{
+    return AppSettings::webPageHost() + kAgreementPath;
+}
+
+QString LoginController::privacyUrl()
+{
+    return AppSettings::webPageHost() + kPrivacyPath;
+}
+
+QColor LoginController::loginButtonColor() const
+{
+    return QColor::fromRgba(m_canLogin ? kLoginEnabledColor : kLoginDisabledColor);
+}
+
+QString LoginController::agreementRichText() const
+{
+    return QStringLiteral("我已阅读并同意") + linkHtml(agreementUrl(), QStringLiteral(" 用户协议 "))
+        + QStringLiteral("以及") + linkHtml(privacyUrl(), QStringLiteral(" 隐私政策 "))
+        + QStringLiteral("，未注册的手机号码登录后将自动注册");
+}
+
+QString LoginController::consentRichText() const
+{
+    return QStringLiteral("我已阅读并同意") + linkHtml(agreementUrl(), QStringLiteral("《用户协议》"))
+        + QStringLiteral("以及") + linkHtml(privacyUrl(), QStringLiteral("《隐私协议》"));
+}
+
+void LoginController::onInit()
+{
+    Controller::onInit();
+    applyStatusBarStyle(StatusBarContent::Light);
+}
+
+void LoginController::onReady()
+{
+    configEnv();
+}
+
+void LoginController::onClose()
+{
+    if (m_shakeDetector)
+        m_shakeDetector->stopListening();
+}
+
+void LoginController::configEnv()
+{
+    auto users = pagekit::Container::instance().find<UserService>();
+    if (!users || !users->isDevBuild() || m_shakeDetector)
+        return;
+    m_shakeDetector = new ShakeDetector(this);
+    connect(m_shakeDetector, &ShakeDetector::shaken, this, &LoginController::openDevEnvPage);
+    m_shakeDetector->startListening();
+    qCInfo(LoginLog) << "development build: shake to open the environment page";
+}
+
+void LoginController::openDevEnvPage()
+{
+    // Pushing the page that is already on top does nothing, so shaking again while the
+    // environment page shows opens no second one.
+    pagekit::Navigator::instance().to(pagekit::builder<DevEnvConfigView>(), {},
+                                      pagekit::RouteOptions::of(pagekit::Route::Transition::DialogStyle));
+}
+
+QVariantMap LoginController::formatPhoneInput(const QString &edited, int cursor) const
+{
+    const PhoneInputFormatter::Result result = PhoneInputFormatter::format(edited, cursor);
+    return {{QStringLiteral("text"), result.text}, {QStringLiteral("cursor"), result.cursor}};
+}
+
+QString LoginController::formatCodeInput(const QString &edited) const
+{
+    QString digits;
+    for (const QChar c : edited) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < kCodeLength)
+            digits.append(c);
+    }
+    return digits;
+}
+
+void LoginController::phoneTextChanged(const QString &text)
+{
+    setPhoneNum(text);
+    setCanGetCode(text.size() == kPhoneLength && RegUtil::isPhone(text));
+    setCanLogin(m_canGetCode && RegUtil::isPhone(text) && m_code.size() == kCodeLength);
+}
+
+void LoginController::codeTextChanged(const QString &text)
+{
+    setCode(text);
+    setCanLogin(RegUtil::isPhone(m_phoneNum) && text.size() == kCodeLength);
+}
+
+void LoginController::toggleAgreed()
+{
+    setAgreed(!m_agreed);
+}
+
+void LoginController::requestVerifyCode(LoginFormCodeState *button)
+{
+    QPointer<LoginFormCodeState> target(button);
+    getVerifyCode([this, target](CodeOutcome outcome, const QString &bizId) {
+        setBizId(bizId);
+        if (!target)
+            return;
+        // Without an answer nothing was sent: the user may ask again at once. An answer with
+        // another status may be the server's rate limit, so the count-down runs as usual.
+        if (outcome == CodeOutcome::NoReply)
+            target->resetAfterNoReply();
+        else
+            target->startTimer();
+    });
+}
+
+void LoginController::getVerifyCode(std::function<void(CodeOutcome, const QString &)> callback)
+{
+    const QVariantMap form{{QStringLiteral("mobile"), NumDisplayUtil::getPhoneNum(m_phoneNum)}};
+    // The shared client keeps the API host of its first use.
+    HttpUtil::getInstance().post(
+        kVerifyCodePath, form, this,
+        [callback = std::move(callback)](const HttpUtil::Reply &reply) {
+            if (!callback)
+                return;
+            if (!reply) {
+                callback(CodeOutcome::NoReply, QStringLiteral("0"));
+            } else if (reply->value(QStringLiteral("status")).toInt() == 0) {
+                callback(CodeOutcome::Sent, reply->value(QStringLiteral("bizId")).toString());
+            } else {
+                callback(CodeOutcome::Refused, QStringLiteral("0"));
+            }
+        },
+        {.useLoading = true});
+}
+
+void LoginController::loginBtnClick()
+{
+    if (!m_canLogin)
+        return;
+    if (m_agreed) {
+        doLoginWithVerifyCode();
+        return;
+    }
+    showConsentDialog();
+}
+
+void LoginController::doLoginWithVerifyCode()
+{
+    const QVariantMap form{
+        {QStringLiteral("mobile"), NumDisplayUtil::getPhoneNum(m_phoneNum)},
+        {QStringLiteral("bizId"), m_bizId},
+        {QStringLiteral("code"), m_code},
+    };
+    HttpUtil::create()->post(
+        kLoginPath, form, this,
+        [this](const HttpUtil::Reply &reply) {
+            if (reply)
+                handleLoginReply(*reply);
+        },
+        {.useLoading = true});
+}
+
+void LoginController::handleLoginReply(const QVariantMap &reply)
+{
+    const int status = reply.value(QStringLiteral("status")).toInt();
+    auto &navigator = pagekit::Navigator::instance();
+    if (status == kInReviewStatus) {
+        qCInfo(LoginLog) << "account under review";
+        setPhoneNum({});
+        setCode({});
+        navigator.offAll(pagekit::builder<InreviewPageView>(), {}, withoutTransition());
+        return;
+    }
+    if (status != 0) {
+        CommonUtil::showToast(reply.value(QStringLiteral("msg")).toString());
+        return;
+    }
+
+    const QVariantMap userInfo = reply.value(QStringLiteral("userInfo")).toMap();
+    auto &container = pagekit::Container::instance();
+    auto users = container.find<UserService>();
+    if (!users) {
+        qCWarning(LoginLog) << "no user service; login reply dropped";
+        return;
+    }
+    users->setCurrentUser(UserModel::fromJson(QJsonObject::fromVariantMap(userInfo)));
+    applyStatusBarStyle(StatusBarContent::Dark);
+    const UserModel user = users->currentUser();
+    if (auto socket = container.find<SocketIoService>())
+        socket->startCon(user.id.value_or(0), user.token.value_or(QString()));
+    setNotLimited(!user.isLimited.value_or(false));
+
+    const bool inReview = userInfo.value(QStringLiteral("isInReview")).toBool();
+    qCInfo(LoginLog) << "logged in; user type" << user.userType.value_or(-1) << "in review" << inReview;
+    if (inReview)
+        navigator.offAll(pagekit::builder<InreviewPageView>(), {}, withoutTransition());
+    else if (user.userType.value_or(0) == UserService::kVehicleManagerType)
+        navigator.offAll(pagekit::builder<TenantModeTabView>(), {}, withoutTransition());
+    else
+        navigator.offAll(pagekit::builder<MainTabView>(), {}, withoutTransition());
+}
+
+void LoginController::launchUrl(const QString &url)
+{
+    const QUrl target(url);
+    plugins::UrlLauncher::canLaunch(target, this, [this, target](bool can) {
+        if (can)
+            plugins::UrlLauncher::launch(target, this);
+    });
+}
+
+void LoginController::showConsentDialog()
+{
+    DialogOptions options;
+    options.title = QStringLiteral("提示");
+    options.contentWidget = DialogWidget{
+        QUrl(QStringLiteral("qrc:/qt/qml/App/modules/login/views/ConsentContent.qml")),
+        {{QStringLiteral("controller"), QVariant::fromValue(this)}}};
+    options.cancelBtnTitle = QStringLiteral("不同意");
+    options.confirmBtnTitle = QStringLiteral("同意并登录");
+    options.onConfirm = pagekit::guarded(this, [this] {
+        setAgreed(true);
+        doLoginWithVerifyCode();
+    });
+    DialogUtil::showDialog(std::move(options));
+}
+
+void LoginController::applyStatusBarStyle(StatusBarContent content)
+{
+    plugins::StatusBar::setStyle(content == StatusBarContent::Light ? plugins::StatusBar::Style::Light
+                                                                    : plugins::StatusBar::Style::Dark);
+}
+
+} // namespace app

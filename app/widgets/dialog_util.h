@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace app {
+
+/// The map app picked in the map-app chooser.
+enum class MapType { amap, baidu };
+
+/// "MapType.amap" / "MapType.baidu".
+[[nodiscard]] QString mapTypeName(MapType type);
+
+/// A view element shown in a dialog's title or content place: a QML file and the properties its
+/// root object is created with (required properties included). Values may be QObject pointers,
+/// e.g. {"controller": QVariant::fromValue(myController)}; the file is loaded in the navigator's
+/// engine, so it can `import App` and read the controller's properties and call its methods.
+struct DialogWidget
+{
+    QUrl source;
+    QVariantMap properties;
+};
+
+/// The named arguments of DialogUtil::showDialog; every one is optional.
+struct DialogOptions
+{
+    static constexpr QRgb kDefaultMainColor = 0xFF0855F2;
+
+    std::optional<QString> title;
+    /// Shown in the title's place; `title` is then not shown.
+    std::optional<DialogWidget> titleWidget;
+    std::optional<QString> content;
+    /// Shown in the content's place; `content` is then not shown.
+    std::optional<DialogWidget> contentWidget;
+    QString cancelBtnTitle = QStringLiteral("取消");
+    QString confirmBtnTitle = QStringLiteral("确认");
+    /// Outline and label of the cancel button, fill of the confirm button, colour of the content.
+    QColor mainColor = QColor::fromRgba(kDefaultMainColor);
+    bool showCancel = true;
+    /// Whether a confirm tap closes the dialog after onConfirm has run.
+    bool autoBack = true;
+    /// Runs on a cancel tap instead of closing the dialog (empty: the tap closes it).
+    std::function<void()> onCancel;
+    /// Runs on a confirm tap (empty: the tap only closes the dialog).
+    std::function<void()> onConfirm;
+};
+
+/// Opens the app's shared confirm dialog and common bottom sheets on the navigator. Every
+/// operation builds its dialog or sheet afresh, pushes it and returns at once; what the user
+/// chooses reaches the caller only through the callbacks.
+///
+///   DialogUtil::showDialog({.title = u"提示"_s, .content = u"确认删除?"_s,
+///                           .onConfirm = pagekit::guarded(this, [this] { remove(); })});
+class DialogUtil
+{
+public:
+    DialogUtil() = delete;
+
+    /// The confirm dialog: optional title and content boxes above a row of cancel and confirm.
+    static void showDialog(DialogOptions options = {});
+    /// A sheet of text rows and "取消"; a row tap closes the sheet, then calls `onChosen` with
+    /// the row's index.
+    static void showCommonSheet(const QStringList &items, std::function<void(int)> onChosen);
+    /// The map-app chooser; a choice calls `onChosen` and leaves the sheet open.
+    static void showMapSheetWith(std::function<void(MapType)> onChosen);
+};
+
+} // namespace app

@@ -1,0 +1,169 @@
+// The app against the station simulator, driven through its QML items as a person would:
+// splash → login with an SMS code → the home of the account's kind, with the live counters
+// arriving over socket.io; log-out returns to the login page. With BOOTVANE_E2E_SHOTS=<folder>
+// every step is saved as a PNG for review.
+#include "app_main.h"
+#include "generated_plugin_registrant.h"
+#include "pagekit/navigator.h"
+#include "pagekit/container.h"
+#include "services/socket_io_service.h"
+#include "services/user_service.h"
+#include "support/station_sim_process.h"
+#include "toolkit/application_delegate.h"
+#include "toolkit/binding.h"
+#include "utils/http_util.h"
+#include "utils/logout_flow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using pagekit::Container;
+using pagekit::Navigator;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+class LoginFlowE2E : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("QT_QUICK_BACKEND", "software");
+        sim = new StationSimProcess;
+        const QString error = sim->start({QStringLiteral("--count-interval"), QStringLiteral("0")});
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        // A development build talks to the development API host: the simulator.
+        qputenv("BOOTVANE_PACKAGE_NAME", "com.torvi.stationmaster.dev");
+        qputenv("BOOTVANE_DEVELOPMENT_API_BASE_URL", sim->baseUrl().toUtf8());
+        qputenv("BOOTVANE_PROBE_HOST", "localhost");
+        // Start logged out.
+        QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                          .filePath(QStringLiteral("user_data.json")));
+        // The native halves, as Bootvane registers them.
+        registry = new toolkit::ApplicationDelegate;
+        GeneratedPluginRegistrant::registerWithRegistry(registry);
+
+        std::optional<bool> started;
+        app::main([&](bool ok) { started = ok; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return started.has_value(); }, kWaitMs));
+        ASSERT_TRUE(*started);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete sim;
+        sim = nullptr;
+    }
+
+    QQuickWindow *window() const { return toolkit::Binding::ensureInitialized().window(); }
+
+    bool waitForRoute(const QString &name) const
+    {
+        return QTest::qWaitFor([&] { return Navigator::instance().currentRoute() == name; }, kWaitMs);
+    }
+
+    QQuickItem *pageItem(const char *name) const
+    {
+        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        return page ? page->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    void tap(QQuickItem *item) const
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    void typeInto(QQuickItem *field, const char *text) const
+    {
+        ASSERT_NE(field, nullptr);
+        field->forceActiveFocus();
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(window(), *c);
+    }
+
+    void shot(const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("BOOTVANE_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QTest::qWait(400); // let transitions settle
+        window()->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    /// Logs in on the login page that is on screen, as a person would.
+    void logIn(const char *mobile, const QString &expectedHome)
+    {
+        ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
+        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->window() == window(); }, kWaitMs));
+        typeInto(pageItem("phoneField"), mobile);
+        tap(pageItem("codeButton"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return pageItem("codeLabel")->property("text").toString().contains(QStringLiteral("已发送")); },
+            kWaitMs));
+        typeInto(pageItem("codeField"), "1234");
+        tap(pageItem("agreementToggle"));
+        shot(QStringLiteral("login-%1").arg(QString::fromLatin1(mobile)));
+        tap(pageItem("loginButton"));
+        ASSERT_TRUE(waitForRoute(expectedHome)) << Navigator::instance().currentRoute().toStdString();
+    }
+
+    /// Logs out as the settings page does: "/user/logout", then the one log-out sequence.
+    void logOut()
+    {
+        bool done = false;
+        QObject context;
+        app::HttpUtil::create()->post(QStringLiteral("/user/logout"), QVariantMap{}, &context,
+                                      [&](const app::HttpUtil::Reply &reply) {
+                                          if (reply && reply->value(QStringLiteral("status")).toInt() == 0)
+                                              app::LogoutFlow::logout(QStringLiteral("退出登录"));
+                                          done = true;
+                                      });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+        ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
+        EXPECT_FALSE(Container::instance().find<app::UserService>()->isLoggedIn());
+    }
+
+    static inline StationSimProcess *sim = nullptr;
+    static inline toolkit::ApplicationDelegate *registry = nullptr;
+};
+
+} // namespace
+
+TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
+{
+    ASSERT_EQ(Navigator::instance().currentRoute(), "/splash-view");
+    shot(QStringLiteral("01-splash"));
+
+    // The station master: live counters arrive over socket.io once logged in.
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    shot(QStringLiteral("02-station-master-home"));
+    auto sockets = Container::instance().find<app::SocketIoService>();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sockets->currentSocket() && sockets->currentSocket()->isConnected(); }, kWaitMs));
+    const QJsonObject counts = sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject();
+    ASSERT_FALSE(counts.isEmpty());
+    ASSERT_FALSE(sim->control(QStringLiteral("emit"), {{"shopId", 101}}).isUndefined());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sockets->realTimeCount().toJson() == app::RealTimeCountModel::fromJson(counts).toJson(); },
+        kWaitMs));
+    EXPECT_GT(*sockets->realTimeCount().pending, 0);
+    logOut();
+    shot(QStringLiteral("03-logged-out"));
+
+    // The vehicle manager reaches the vehicle-manager home.
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    shot(QStringLiteral("04-vehicle-manager-home"));
+    EXPECT_EQ(*Container::instance().find<app::UserService>()->currentUser().userType, 7);
+    logOut();
+}

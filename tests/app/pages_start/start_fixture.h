@@ -1,0 +1,133 @@
+#pragma once
+
+#include "env/env.h"
+#include "pagekit/container.h"
+#include "pagekit/navigator.h"
+#include "services/socket_io_service.h"
+#include "services/user_service.h"
+#include "support/fake_http_server.h"
+#include "toolkit/binding.h"
+#include "toolkit/method_channel.h"
+#include "utils/common_util.h"
+#include "utils/http_util.h"
+#include "widgets/overlay_state.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace starttest {
+
+using namespace std::chrono_literals;
+
+/// Upper bound of any wait in these tests (not a performance figure).
+inline constexpr int kWaitMs = 5000;
+
+/// Lets GoogleTest print texts readably.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+/// The item named `name` in the visual tree under `root` (delegates of repeaters included).
+inline QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+/// The native halves the app's services talk to: package, device, bridge and connectivity.
+inline void installFakePlatform()
+{
+    auto &platform = toolkit::Binding::ensureInitialized().platformMessenger();
+    toolkit::MethodChannel("bootvane/package_info", platform)
+        .setMethodCallHandler([](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
+            r.success(QVariantMap{{"packageName", "com.torvi.stationmaster"},
+                                  {"version", "2.3.1"},
+                                  {"buildNumber", "45"}});
+        });
+    toolkit::MethodChannel("bootvane/device_info", platform)
+        .setMethodCallHandler([](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
+            r.success(QVariantMap{{"model", "iPhone14,2"}});
+        });
+    toolkit::MethodChannel("message_bridge", platform)
+        .setMethodCallHandler([](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
+            r.success();
+        });
+    toolkit::MethodChannel("bootvane/connectivity", platform)
+        .setMethodCallHandler([](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
+            r.success(QStringLiteral("wifi"));
+        });
+}
+
+/// The app's services against a fake API server, an empty page stack, and the toasts recorded.
+class StartFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(storage.isValid());
+        pagekit::Navigator::instance().reset();
+        pagekit::Container::instance().reset();
+        installFakePlatform();
+        auto service = std::make_unique<app::UserService>();
+        service->setStorageDirectory(storage.path());
+        bool done = false;
+        service->init([&] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+        userService = pagekit::Container::instance()
+                          .put<app::UserService>(std::move(service), pagekit::Container::Scope::Permanent)
+                          .get();
+        auto socket = std::make_unique<app::SocketIoService>();
+        socket->init();
+        socketService = pagekit::Container::instance()
+                            .put<app::SocketIoService>(std::move(socket), pagekit::Container::Scope::Permanent)
+                            .get();
+        ASSERT_TRUE(server.listen());
+        app::setApiBaseUrl(server.url().toString());
+        app::HttpUtil::setTimingForTesting({300ms, 300ms, 50ms});
+        app::CommonUtil::dismissLoading();
+        QObject::connect(&app::OverlayState::instance(), &app::OverlayState::toastChanged, &toastSink,
+                         [this] { toasts.append(app::OverlayState::instance().toastText()); });
+    }
+
+    void TearDown() override
+    {
+        QObject::disconnect(&app::OverlayState::instance(), nullptr, &toastSink, nullptr);
+        pagekit::Navigator::instance().reset();
+        pagekit::Container::instance().reset();
+        app::HttpUtil::setTimingForTesting({});
+        app::CommonUtil::dismissLoading();
+        QTest::qWait(1); // let deferred deletions run
+    }
+
+    /// Runs the post-frame callbacks (onReady of new controllers), as a presented frame does.
+    static void frame() { toolkit::Binding::ensureInitialized().notifyFrameSwapped(); }
+
+    static QStringList routeNames()
+    {
+        QStringList names;
+        for (const pagekit::Route *route : pagekit::Navigator::instance().routes())
+            names.append(route->name());
+        return names;
+    }
+
+    QTemporaryDir storage;
+    FakeHttpServer server;
+    app::UserService *userService = nullptr;
+    app::SocketIoService *socketService = nullptr;
+    QObject toastSink;
+    QStringList toasts;
+};
+
+} // namespace starttest

@@ -1,0 +1,209 @@
+#include "push_links_fixture.h"
+
+#include "data/models/order_models.h"
+#include "env/app_settings.h"
+#include "modules/statistics/controllers/statistics_controller.h"
+#include "push/native/push_plugin.h"
+#include "utils/jpush_util.h"
+
+using namespace pushlinks;
+
+namespace {
+
+/// Waits for the reply handling of a request with the loading overlay to end.
+void waitUntilOverlayGone()
+{
+    EXPECT_TRUE(QTest::qWaitFor([] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
+    QCoreApplication::processEvents();
+}
+
+/// The app's push side against the push plugin's own native half (the stand-in).
+class PushTest : public PushLinksFixture
+{
+protected:
+    void SetUp() override
+    {
+        PushLinksFixture::SetUp();
+        PushPlugin::registerWithRegistrar(&registrar);
+        app::JpushUtil::resetForTesting();
+    }
+
+    void TearDown() override
+    {
+        app::JpushUtil::resetForTesting();
+        qunsetenv("BOOTVANE_PUSH_REGISTRATION_ID");
+        PushLinksFixture::TearDown();
+    }
+
+    /// Runs JpushUtil::init to its end: the registration id has been stored.
+    void startPush()
+    {
+        app::setPushRegistrationId(QStringLiteral("not-yet"));
+        app::JpushUtil::init();
+        ASSERT_TRUE(QTest::qWaitFor([] { return app::pushRegistrationId() != QLatin1String("not-yet"); }, kWaitMs));
+    }
+
+    bool inject(const char *event, const QVariantMap &message)
+    {
+        return callNative("bootvane/push", "inject", QVariantMap{{"event", event}, {"message", message}})
+            .value.toBool();
+    }
+
+    static QVariantMap opened(const QVariant &orderIds)
+    {
+        return {{"alert", "新订单"}, {"extras", QVariantMap{{"orderIds", orderIds}}}};
+    }
+
+    toolkit::PluginRegistrar registrar{QStringLiteral("PushPlugin"),
+                                       &toolkit::Binding::ensureInitialized().platformMessenger()};
+};
+
+} // namespace
+
+TEST(PushAppKey, DevelopmentKeyOnlyForPackageNamesEndingInDotDev)
+{
+    EXPECT_EQ(app::JpushUtil::appKeyFor("com.torvi.stationmaster.dev"), app::AppSettings::pushAppKeyDevelopment());
+    EXPECT_EQ(app::JpushUtil::appKeyFor("com.torvi.stationmaster.devtools"), app::AppSettings::pushAppKeyProduction());
+    EXPECT_EQ(app::JpushUtil::appKeyFor("com.torvi.stationmaster"), app::AppSettings::pushAppKeyProduction());
+    EXPECT_NE(app::AppSettings::pushAppKeyDevelopment(), app::AppSettings::pushAppKeyProduction());
+}
+
+TEST_F(PushTest, SetsTheServiceUpAndTheRegistrationIdReachesTheRidHeaderOnlyWhenThereIsOne)
+{
+    const struct {
+        QByteArray configured;
+        QByteArray header; // null: no "rid" header at all
+    } cases[] = {{"1a0018970a1b2c3d", "1a0018970a1b2c3d"}, {"", QByteArray()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.configured.constData());
+        app::JpushUtil::resetForTesting();
+        qputenv("BOOTVANE_PUSH_REGISTRATION_ID", c.configured);
+        startPush();
+        EXPECT_EQ(app::pushRegistrationId(), QString::fromUtf8(c.configured));
+
+        server.clearRequests();
+        server.enqueue(FakeHttpReply::json(R"({"code":0})"));
+        ASSERT_TRUE(post("/shop/order/count").has_value());
+        ASSERT_EQ(server.requestCount(), 1);
+        EXPECT_EQ(server.requests().at(0).header("rid"), c.header);
+        EXPECT_EQ(server.requests().at(0).header("rid").isNull(), c.header.isNull());
+    }
+
+    // Set up with the production flag, the channel and the key of the package's flavour; the
+    // authority asked with sound, alert and badge.
+    const QVariantList calls = callNative("bootvane/push", "recordedCalls").value.toList();
+    ASSERT_GE(calls.size(), 2);
+    const QVariantMap setup = calls.at(calls.size() - 2).toMap();
+    EXPECT_EQ(setup.value("method").toString(), "setup");
+    EXPECT_EQ(setup.value("arguments").toMap().value("channel").toString(), "theChannel");
+    EXPECT_TRUE(setup.value("arguments").toMap().value("production").toBool());
+    EXPECT_FALSE(setup.value("arguments").toMap().value("debug").toBool());
+    EXPECT_TRUE(setup.value("arguments").toMap().value("appKey").toBool());
+    const QVariantMap authority = calls.last().toMap();
+    EXPECT_EQ(authority.value("method").toString(), "applyPushAuthority");
+    EXPECT_EQ(authority.value("arguments").toMap(),
+              (QVariantMap{{"sound", true}, {"alert", true}, {"badge", true}}));
+
+    app::JpushUtil::clearBadge();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QVariantMap last = callNative("bootvane/push", "recordedCalls").value.toList().last().toMap();
+        return last.value("method").toString() == QLatin1String("setBadge");
+    }, kWaitMs));
+    EXPECT_EQ(callNative("bootvane/push", "recordedCalls").value.toList().last().toMap().value("arguments").toMap(),
+              (QVariantMap{{"badge", 0}}));
+}
+
+TEST_F(PushTest, ReceivedNotificationReloadsTodayOnlyWhereTheStatisticsTabIsRegistered)
+{
+    startPush();
+    answer("/order/detail", FakeHttpReply::json(R"({"code":1,"msg":""})"));
+    answer("/shop/order/history", FakeHttpReply::json(R"({"code":0,"data":{
+        "finishedCount":18,"deliveredCount":null,"overtimeCount":2,"unfinishCount":5,"canceledCount":1,
+        "onTimeRates":[{"type":1,"originName":"美团","rate":"97.5"},{"type":2,"originName":"饿了么","rate":"100"}]}})"));
+
+    // No statistics tab: nothing is loaded and no controller is made. An opened notification
+    // after it marks the point by which the first one has been handled.
+    ASSERT_TRUE(inject("receiveNotification", {{"alert", "x"}}));
+    ASSERT_TRUE(inject("openNotification", opened("9")));
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+    waitUntilOverlayGone();
+    EXPECT_TRUE(requestsTo("/shop/order/history").isEmpty());
+    EXPECT_FALSE(pagekit::Container::instance().isRegistered<app::StatisticsController>());
+
+    // With the tab's controller registered, today's figures (period 1) are reloaded into it.
+    auto statistics = pagekit::Container::instance().put<app::StatisticsController>(
+        std::make_unique<app::StatisticsController>());
+    server.clearRequests();
+    ASSERT_TRUE(inject("receiveNotification", {{"alert", "x"}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statistics->finishedCount() == 18; }, kWaitMs));
+    const auto history = requestsTo("/shop/order/history");
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.at(0).form(), (QList<QPair<QString, QString>>{{"period", "1"}}));
+    EXPECT_EQ(statistics->deliveredCount(), 0);
+    EXPECT_EQ(statistics->overtimeCount(), 2);
+    EXPECT_EQ(statistics->unfinishCount(), 5);
+    EXPECT_EQ(statistics->canceledCount(), 1);
+    ASSERT_EQ(statistics->onTimeRates().size(), 2);
+    EXPECT_EQ(statistics->onTimeRates().at(0).originName, "美团");
+    EXPECT_EQ(statistics->onTimeRates().at(1).rate, "100");
+
+    // A failed reload keeps the figures.
+    answer("/shop/order/history", FakeHttpReply::json(R"({"code":500,"msg":"忙"})"));
+    ASSERT_TRUE(inject("receiveNotification", {}));
+    ASSERT_TRUE(server.waitForRequests(2, std::chrono::milliseconds(kWaitMs)));
+    waitUntilOverlayGone();
+    EXPECT_EQ(statistics->finishedCount(), 18);
+    EXPECT_EQ(statistics->onTimeRates().size(), 2);
+}
+
+TEST_F(PushTest, OpenedNotificationLoadsTheFirstOrderAndOpensItsDetailOnStatus0Only)
+{
+    startPush();
+    const struct {
+        const char *name;
+        QVariant orderIds;
+        QByteArray reply;
+        QString postedId;
+        bool opensDetail;
+    } cases[] = {
+        {"two ids, found", "12,34", R"({"code":0,"data":{"id":12,"serial":"A-12","title":"幸福里 3-201"}})", "12", true},
+        {"two ids, server error", "12,34", R"({"code":500,"msg":"订单不存在"})", "12", false},
+        {"empty text asks for an empty id", "", R"({"code":1,"msg":""})", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pagekit::Navigator::instance().reset();
+        server.clearRequests();
+        answer("/order/detail", FakeHttpReply::json(c.reply));
+        ASSERT_TRUE(inject("openNotification", opened(c.orderIds)));
+        ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+        EXPECT_EQ(server.requests().at(0).form(), (QList<QPair<QString, QString>>{{"orderId", c.postedId}}));
+        waitUntilOverlayGone();
+        if (!c.opensDetail) {
+            EXPECT_NE(pagekit::Navigator::instance().currentRoute(), "/OrderDetailView");
+            continue;
+        }
+        ASSERT_EQ(pagekit::Navigator::instance().currentRoute(), "/OrderDetailView");
+        const QVariantMap arguments = pagekit::Navigator::instance().topRoute()->arguments();
+        EXPECT_EQ(arguments.value("taskModel").value<app::TaskModel>().id, 12);
+        EXPECT_EQ(arguments.value("taskModel").value<app::TaskModel>().title, "幸福里 3-201");
+        EXPECT_EQ(arguments.value("orderDetail").value<app::OrderDetail>().serial, "A-12");
+    }
+
+    // Without "extras" or "orderIds" nothing is asked; the next tap marks the point.
+    pagekit::Navigator::instance().reset();
+    server.clearRequests();
+    answer("/order/detail", FakeHttpReply::json(R"({"code":1,"msg":""})"));
+    ASSERT_TRUE(inject("openNotification", {{"alert", "no extras"}}));
+    ASSERT_TRUE(inject("openNotification", {{"extras", QVariantMap{{"other", "1"}}}}));
+    ASSERT_TRUE(inject("openNotification", opened("77")));
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+    waitUntilOverlayGone();
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.requests().at(0).form(), (QList<QPair<QString, QString>>{{"orderId", "77"}}));
+
+    // A custom message changes nothing.
+    ASSERT_TRUE(inject("receiveMessage", {{"message", "hello"}}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.requestCount(), 1);
+}
