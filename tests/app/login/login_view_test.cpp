@@ -2,7 +2,7 @@
 // reading the button, ticking the agreement, and a rendering of the page for review by eye.
 #include "login_fixture.h"
 
-#include "../widgets/qml_warning_collector.h"
+#include "support/qml_warning_collector.h"
 
 #include <QDir>
 #include <QImage>

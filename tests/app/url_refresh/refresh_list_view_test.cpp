@@ -1,7 +1,7 @@
 #include "utils/refresh_control_util.h"
 #include "widgets/refresh_list_state.h"
 
-#include "app/widgets/qml_warning_collector.h"
+#include "support/qml_warning_collector.h"
 #include "app/widgets/wait_until.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "utils/common_util.h"
 #include "widgets/overlay_state.h"
 
-#include "app/widgets/qml_warning_collector.h"
+#include "support/qml_warning_collector.h"
 #include "app/widgets/wait_until.h"
 #include "photo_saver/client/photo_saver.h"
 #include "photo_saver/native/photo_saver_plugin.h"

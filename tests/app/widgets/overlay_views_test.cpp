@@ -2,7 +2,7 @@
 #include "widgets/car_loading_new.h"
 #include "widgets/overlay_state.h"
 
-#include "qml_warning_collector.h"
+#include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
 #include "wait_until.h"
 

@@ -1,4 +1,4 @@
-#include "qml_warning_collector.h"
+#include "support/qml_warning_collector.h"
 
 namespace {
 
@@ -31,4 +31,9 @@ QmlWarningCollector::~QmlWarningCollector()
 QStringList QmlWarningCollector::warnings() const
 {
     return g_warnings;
+}
+
+void QmlWarningCollector::clear()
+{
+    g_warnings.clear();
 }

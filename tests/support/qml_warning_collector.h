@@ -21,6 +21,7 @@ public:
     QmlWarningCollector &operator=(const QmlWarningCollector &) = delete;
 
     [[nodiscard]] QStringList warnings() const;
+    void clear();
 
 private:
     QtMessageHandler m_previous;
