@@ -35,7 +35,6 @@ class LoginFlowE2E : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("QT_QUICK_BACKEND", "software");
         sim = new StationSimProcess;
         const QString error = sim->start({QStringLiteral("--count-interval"), QStringLiteral("0")});
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();

@@ -13,18 +13,11 @@ using namespace logintest;
 
 namespace {
 
-// Rendering offscreen needs no GPU.
-const bool kSoftwareRendering = [] {
-    qputenv("QT_QUICK_BACKEND", "software");
-    return true;
-}();
-
 class LoginViewTest : public LoginFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kSoftwareRendering);
         LoginFixture::SetUp();
         auto &binding = toolkit::Binding::ensureInitialized();
         ASSERT_NE(binding.runApp(QUrl(QStringLiteral("qrc:/qt/qml/App/AppRoot.qml"))), nullptr);

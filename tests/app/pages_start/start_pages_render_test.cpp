@@ -24,12 +24,6 @@ using pagekit::Navigator;
 
 namespace {
 
-// Rendering offscreen needs no GPU.
-const bool kSoftwareRendering = [] {
-    qputenv("QT_QUICK_BACKEND", "software");
-    return true;
-}();
-
 constexpr auto kScene = R"(
 import QtQuick
 import PageKit
@@ -63,7 +57,6 @@ class StartPagesRenderTest : public starttest::StartFixture
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kSoftwareRendering);
         StartFixture::SetUp();
         qmlWarnings().clear();
         m_previousHandler = qInstallMessageHandler(collectWarnings);

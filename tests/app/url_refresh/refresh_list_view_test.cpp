@@ -22,11 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const bool kSoftwareRendering = [] {
-    qputenv("QT_QUICK_BACKEND", "software");
-    return true;
-}();
-
 // A page body as list pages write it: rows from a model, the empty view while there are none.
 constexpr auto kScene = R"(
 import QtQuick
@@ -71,7 +66,6 @@ class RefreshListViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kSoftwareRendering);
         saved = {RefreshListState::defaultHeaderStyle(), RefreshListState::defaultFooterStyle()};
         RefreshListState::setDefaultStyles(RefreshControlUtil::buildCustomHeader(),
                                            RefreshControlUtil::buildCustomFooter());

@@ -25,12 +25,6 @@ using app::OverlayState;
 
 namespace {
 
-// Rendering offscreen needs no GPU.
-const bool kSoftwareRendering = [] {
-    qputenv("QT_QUICK_BACKEND", "software");
-    return true;
-}();
-
 constexpr auto kScene = R"(
 import QtQuick
 import App
@@ -66,7 +60,6 @@ class OverlayViewsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kSoftwareRendering);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(kScene, QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("overlay_scene.qml"))));
