@@ -147,7 +147,8 @@ TEST_F(LoginViewTest, TappingTheAgreementLinkOpensItWithoutTogglingTheTick)
                     urls.append(u.toString());
                 answered = true;
             });
-        QTest::qWaitFor([&] { return answered; }, 1000);
+        if (!QTest::qWaitFor([&] { return answered; }, 1000))
+            return false;
         return urls == QStringList{agreement};
     }, kWaitMs));
     EXPECT_FALSE(controller->agreed());

@@ -22,11 +22,6 @@ using pagekit::Navigator;
 
 namespace {
 
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 /// A page stack with one plain page ("/View") to open dialogs and sheets over.
 class DialogUtilTest : public ::testing::Test
 {

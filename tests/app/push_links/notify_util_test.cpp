@@ -13,8 +13,9 @@ TEST(NotifyUtil, WithoutAnAudioDeviceThePlayerStaysClosedAndStartUpGoesOn)
     // The machine's own default device: whatever it has, init returns, and the player is open
     // only where there is an output.
     app::NotifyUtil::init();
-    if (QMediaDevices::defaultAudioOutput().isNull())
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
         EXPECT_FALSE(app::NotifyUtil::isPlayerOpen());
+    }
     app::NotifyUtil::init(); // a second call keeps the one player
     app::NotifyUtil::resetForTesting();
     EXPECT_FALSE(app::NotifyUtil::isPlayerOpen());
