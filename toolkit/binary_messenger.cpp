@@ -59,11 +59,6 @@ void BinaryMessenger::setMessageHandler(const QString &channel, Handler handler)
         m_handlers.remove(channel);
 }
 
-bool BinaryMessenger::hasMessageHandler(const QString &channel) const
-{
-    return m_handlers.contains(channel);
-}
-
 void BinaryMessenger::deliver(const QString &channel, const QByteArray &message, const Reply &reply)
 {
     const auto it = m_handlers.constFind(channel);

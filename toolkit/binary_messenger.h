@@ -34,7 +34,6 @@ public:
               Reply onReply = {});
     /// Sets (or, with an empty handler, clears) this side's handler of a channel.
     void setMessageHandler(const QString &channel, Handler handler);
-    [[nodiscard]] bool hasMessageHandler(const QString &channel) const;
     [[nodiscard]] BinaryMessenger *peer() const { return m_peer; }
 
 private:

@@ -42,11 +42,6 @@ Binding &Binding::ensureInitialized()
     return *g_binding;
 }
 
-Binding *Binding::instanceOrNull()
-{
-    return g_binding;
-}
-
 Binding::Binding()
 {
     std::tie(m_messenger, m_platformMessenger) = BinaryMessenger::createPair(this);

@@ -36,7 +36,6 @@ class TOOLKIT_EXPORT Binding : public QObject
 public:
     /// The binding of this process, created on first use.
     static Binding &ensureInitialized();
-    static Binding *instanceOrNull();
 
     [[nodiscard]] QQmlEngine *qmlEngine();
     [[nodiscard]] QQuickWindow *window() const { return m_window; }
