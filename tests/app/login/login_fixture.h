@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/app_services.h"
+
 #include "env/env.h"
 #include "modules/login/controllers/login_controller.h"
 #include "modules/login/views/login_view.h"
@@ -106,17 +108,13 @@ protected:
         startServices();
         app::CommonUtil::showToast(QStringLiteral("-"));
         app::CommonUtil::dismissLoading();
-        QObject::connect(&app::OverlayState::instance(), &app::OverlayState::toastChanged, &toastSink,
-                         [this] { toasts.append(app::OverlayState::instance().toastText()); });
+        toastRecorder.start();
     }
 
     void TearDown() override
     {
-        QObject::disconnect(&app::OverlayState::instance(), nullptr, &toastSink, nullptr);
-        pagekit::Navigator::instance().reset();
-        pagekit::Container::instance().reset();
-        app::HttpUtil::setTimingForTesting({});
-        QTest::qWait(1); // let deferred deletions run
+        toastRecorder.stop();
+        apptest::resetAppState();
     }
 
     void installPlatform()
@@ -146,17 +144,10 @@ protected:
     void startServices()
     {
         auto &container = pagekit::Container::instance();
-        auto users = std::make_unique<app::UserService>();
-        users->setStorageDirectory(storage.path());
-        bool done = false;
-        users->init([&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
-        userService = container.put<app::UserService>(std::move(users), pagekit::Container::Scope::Permanent).get();
+        userService = apptest::startUserService(storage.path(), kWaitMs);
         // The user service picks the host by flavour; the tests talk to the fake server.
         app::setApiBaseUrl(Api::instance().server.url().toString());
-        auto socket = std::make_unique<app::SocketIoService>();
-        socket->init();
-        socketService = container.put<app::SocketIoService>(std::move(socket), pagekit::Container::Scope::Permanent).get();
+        socketService = apptest::startSocketIoService();
         auto clock = std::make_unique<app::TimeCenterService>();
         clock->setMicrosClock([this] { return clockMicros; });
         clock->init();
@@ -203,8 +194,8 @@ protected:
     app::UserService *userService = nullptr;
     app::SocketIoService *socketService = nullptr;
     app::TimeCenterService *timeCenter = nullptr;
-    QObject toastSink;
-    QStringList toasts;
+    apptest::ToastRecorder toastRecorder;
+    QStringList &toasts = toastRecorder.toasts;
 };
 
 } // namespace logintest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/app_services.h"
+
 #include "env/env.h"
 #include "support/fake_http_server.h"
 #include "pagekit/container.h"
@@ -83,10 +85,7 @@ protected:
         ASSERT_TRUE(storage.isValid());
         platform.install();
         startUserService();
-        auto socket = std::make_unique<app::SocketIoService>();
-        socket->init();
-        pagekit::Container::instance().put<app::SocketIoService>(std::move(socket),
-                                                                 pagekit::Container::Scope::Permanent);
+        apptest::startSocketIoService();
         ASSERT_TRUE(server.listen());
         app::setApiBaseUrl(server.url().toString());
         app::setPushRegistrationId({});
@@ -95,32 +94,21 @@ protected:
         // A toast equal to the last one would not be noticed: start from a text no test uses.
         app::CommonUtil::showToast(QStringLiteral("-"));
         app::CommonUtil::dismissLoading();
-        QObject::connect(&app::OverlayState::instance(), &app::OverlayState::toastChanged, &toastSink,
-                         [this] { toasts.append(app::OverlayState::instance().toastText()); });
+        toastRecorder.start();
     }
 
     void TearDown() override
     {
-        QObject::disconnect(&app::OverlayState::instance(), nullptr, &toastSink, nullptr);
-        pagekit::Navigator::instance().reset();
-        pagekit::Container::instance().reset();
+        toastRecorder.stop();
         app::LogUtil::resetForTesting();
-        app::HttpUtil::setTimingForTesting({});
-        QTest::qWait(1); // let deferred deletions run
+        apptest::resetAppState();
     }
 
     /// (Re)starts the user service with the current fake platform and registers it.
     void startUserService()
     {
         pagekit::Container::instance().remove<app::UserService>();
-        auto service = std::make_unique<app::UserService>();
-        service->setStorageDirectory(storage.path());
-        bool done = false;
-        service->init([&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
-        userService = pagekit::Container::instance()
-                          .put<app::UserService>(std::move(service), pagekit::Container::Scope::Permanent)
-                          .get();
+        userService = apptest::startUserService(storage.path(), kWaitMs);
         app::setApiBaseUrl(server.url().toString());
     }
 
@@ -178,8 +166,8 @@ protected:
     FakePlatform platform;
     FakeHttpServer server;
     app::UserService *userService = nullptr;
-    QObject toastSink;
-    QStringList toasts;
+    apptest::ToastRecorder toastRecorder;
+    QStringList &toasts = toastRecorder.toasts;
 };
 
 } // namespace nettest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/app_services.h"
+
 #include "env/env.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
@@ -80,35 +82,20 @@ protected:
         pagekit::Navigator::instance().reset();
         pagekit::Container::instance().reset();
         installFakePlatform();
-        auto service = std::make_unique<app::UserService>();
-        service->setStorageDirectory(storage.path());
-        bool done = false;
-        service->init([&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
-        userService = pagekit::Container::instance()
-                          .put<app::UserService>(std::move(service), pagekit::Container::Scope::Permanent)
-                          .get();
-        auto socket = std::make_unique<app::SocketIoService>();
-        socket->init();
-        socketService = pagekit::Container::instance()
-                            .put<app::SocketIoService>(std::move(socket), pagekit::Container::Scope::Permanent)
-                            .get();
+        userService = apptest::startUserService(storage.path(), kWaitMs);
+        socketService = apptest::startSocketIoService();
         ASSERT_TRUE(server.listen());
         app::setApiBaseUrl(server.url().toString());
         app::HttpUtil::setTimingForTesting({300ms, 300ms, 50ms});
         app::CommonUtil::dismissLoading();
-        QObject::connect(&app::OverlayState::instance(), &app::OverlayState::toastChanged, &toastSink,
-                         [this] { toasts.append(app::OverlayState::instance().toastText()); });
+        toastRecorder.start();
     }
 
     void TearDown() override
     {
-        QObject::disconnect(&app::OverlayState::instance(), nullptr, &toastSink, nullptr);
-        pagekit::Navigator::instance().reset();
-        pagekit::Container::instance().reset();
-        app::HttpUtil::setTimingForTesting({});
+        toastRecorder.stop();
+        apptest::resetAppState();
         app::CommonUtil::dismissLoading();
-        QTest::qWait(1); // let deferred deletions run
     }
 
     /// Runs the post-frame callbacks (onReady of new controllers), as a presented frame does.
@@ -126,8 +113,8 @@ protected:
     FakeHttpServer server;
     app::UserService *userService = nullptr;
     app::SocketIoService *socketService = nullptr;
-    QObject toastSink;
-    QStringList toasts;
+    apptest::ToastRecorder toastRecorder;
+    QStringList &toasts = toastRecorder.toasts;
 };
 
 } // namespace starttest
