@@ -21,6 +21,118 @@ function shopIdOrAll(sim, args) {
   return shopId === undefined ? sim.station.shops.map((s) => s.id) : [shopId];
 }
 
+function apiPath(args) {
+  const text = String(args.path ?? '').trim();
+  if (!text.startsWith('/') || text.startsWith(kControlPrefix)) {
+    throw new ApiError(Codes.badField, 'path 必须是接口路径,如 /order/detail');
+  }
+  return text;
+}
+
+/** "always" (or -1) -> every reply until cleared; else a count (default `fallback`). */
+function timesOf(args, fallback) {
+  if (args.times === 'always' || String(args.times) === '-1') return Infinity;
+  const times = optionalInt(args, 'times');
+  if (times !== undefined && times < 0) throw new ApiError(Codes.badField, 'times 不能小于 0');
+  return times === undefined ? fallback : times;
+}
+
+/** Commands of the order world: the life-cycle ticker, seeded orders, wire faults, requests. */
+const kOrderWorldCommands = {
+  tick: {
+    positional: ['count'],
+    help: 'run the order life cycle now: one step (or count= steps); each pushes "order_count" when a counter changed',
+    run: (sim, args) => {
+      const count = optionalInt(args, 'count') ?? 1;
+      if (count < 1 || count > 1000) throw new ApiError(Codes.badField, 'count 必须在 1 到 1000 之间');
+      return Array.from({ length: count }, () => sim.ticker.step());
+    },
+  },
+  'order-tick': {
+    positional: ['mode'],
+    help: 'turn the periodic life cycle on or off (on [ms=N])',
+    run: (sim, args) => {
+      const ms = optionalInt(args, 'ms');
+      if (ms !== undefined) {
+        if (ms < 1) throw new ApiError(Codes.badField, 'ms 必须大于 0');
+        sim.ticker.intervalMs = ms;
+      }
+      if (args.mode === 'on') {
+        if (sim.ticker.intervalMs <= 0) sim.ticker.intervalMs = 5000;
+        sim.ticker.stop();
+        sim.ticker.start();
+      } else if (args.mode === 'off') {
+        sim.ticker.stop();
+      } else {
+        throw new ApiError(Codes.badField, 'order-tick: on 或 off');
+      }
+      return { running: sim.ticker.running, intervalMs: sim.ticker.intervalMs };
+    },
+  },
+  'seed-orders': {
+    positional: ['status', 'count'],
+    help: 'add count= new orders in state status= (shopId= default 101); vehicle states get the shop\'s vehicles',
+    run: (sim, args) => {
+      const { station } = sim;
+      const status = intField(args, 'status');
+      const count = intField(args, 'count');
+      if (!kCounterOfState.has(status)) throw new ApiError(Codes.badField, `未知的订单状态: ${status}`);
+      if (count < 1 || count > 100000) throw new ApiError(Codes.badField, 'count 必须在 1 到 100000 之间');
+      const shopId = optionalInt(args, 'shopId') ?? 101;
+      if (!station.shopById.has(shopId)) throw new ApiError(Codes.badField, `没有门店 ${shopId}`);
+      const of = (list) => list.filter((x) => x.shopId === shopId);
+      const vehicles = of(station.vehicles);
+      const riders = of(station.riders);
+      const butlers = of(station.butlers);
+      const ids = [];
+      for (let i = 0; i < count; i++) {
+        const fields = {};
+        if (status >= 10 && status <= 15 && vehicles.length) fields.vehicleId = vehicles[i % vehicles.length].id;
+        if (status >= 12 && status <= 15 && butlers.length) fields.butlerId = butlers[i % butlers.length].id;
+        if ((status === 1 || status === 2) && riders.length) fields.riderId = riders[i % riders.length].id;
+        ids.push(station.addOrder(shopId, status, fields).id);
+      }
+      return { shopId, status, count, firstId: ids[0], lastId: ids[ids.length - 1], counts: station.counts(shopId) };
+    },
+  },
+  fail: {
+    positional: ['path', 'code', 'times'],
+    help: 'refuse the next replies of an API path with code= (and msg=); times= default 1, "always"; code 0 clears',
+    run: (sim, args) => {
+      const code = intField(args, 'code');
+      const msg = args.msg ? String(args.msg) : `模拟失败 (${code})`;
+      return sim.wire.set(apiPath(args), 'fail', { code, msg, times: code === 0 ? 0 : timesOf(args, 1) });
+    },
+  },
+  delay: {
+    positional: ['path', 'ms', 'times'],
+    help: 'hold the replies of an API path for ms= (times= default "always"); ms 0 clears',
+    run: (sim, args) => {
+      const ms = intField(args, 'ms');
+      if (ms < 0 || ms > 60000) throw new ApiError(Codes.badField, 'ms 必须在 0 到 60000 之间');
+      return sim.wire.set(apiPath(args), 'delay', { ms, times: ms === 0 ? 0 : timesOf(args, Infinity) });
+    },
+  },
+  drop: {
+    positional: ['path', 'times'],
+    help: 'close the connection of the next requests of an API path without a reply (times= default 1; 0 clears)',
+    run: (sim, args) => sim.wire.set(apiPath(args), 'drop', { times: timesOf(args, 1) }),
+  },
+  requests: {
+    positional: ['path'],
+    help: 'the API requests received (of one path), oldest first, with their query, body and fields',
+    run: (sim, args) => sim.wire.list(args.path ? apiPath(args) : null),
+  },
+  'clear-requests': {
+    positional: [],
+    help: 'forget the received requests (and the fail, delay and drop rules with rules=true)',
+    run: (sim, args) => {
+      if (args.rules === true || args.rules === 'true') sim.wire.reset();
+      return { cleared: sim.wire.clear() };
+    },
+  },
+};
+
 /** The commands, by name: {positional: names of positional stdin arguments, help, run(sim, args)}. */
 const kCommands = {
   help: {
@@ -151,6 +263,7 @@ const kCommands = {
     help: `the app log records received on "/app_log/save" (the last ${kMaxLogsListed})`,
     run: (sim) => ({ count: sim.appLogs.length, records: sim.appLogs.slice(-kMaxLogsListed) }),
   },
+  ...kOrderWorldCommands,
 };
 
 function commandOf(name) {

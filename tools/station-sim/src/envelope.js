@@ -12,6 +12,8 @@ const Codes = Object.freeze({
   badBody: 4002, // the body is not valid JSON, or the wrong kind of JSON for the path
   badContentType: 4003, // a body in a format the API does not take
   bodyTooLarge: 4013, // the body exceeds the size cap
+  noSuchOrder: 4004, // no such order (or one of another shop), person or vehicle
+  notAllowed: 4009, // the order's state, or the person or vehicle, does not allow the action
   notFound: 404, // sent with HTTP status 404
   badMethod: 405, // sent with HTTP status 405
   internal: 500, // a fault in the simulator itself, sent with HTTP status 500
@@ -52,4 +54,18 @@ function intField(params, name) {
   return Number(text);
 }
 
-module.exports = { Codes, ApiError, ok, fail, requireFields, intField };
+/** Reads an integer field that may be absent or empty (then `fallback`). */
+function optionalIntField(params, name, fallback) {
+  const value = params[name];
+  if (value === undefined || value === null || String(value).trim() === '') return fallback;
+  return intField(params, name);
+}
+
+/** Reads an integer field that must lie in [min, max]. */
+function intInRange(params, name, min, max) {
+  const value = intField(params, name);
+  if (value < min || value > max) throw new ApiError(Codes.badField, `参数 ${name} 必须在 ${min} 到 ${max} 之间`);
+  return value;
+}
+
+module.exports = { Codes, ApiError, ok, fail, requireFields, intField, optionalIntField, intInRange };

@@ -8,11 +8,14 @@ const { FixtureError } = require('./station');
 const { parseLine, runCommand } = require('./control');
 
 const kDefaultPort = 6500;
+const kDefaultOrderTickMs = 5000;
 const kForcedExitMs = 2000; // a shutdown that has not finished by then exits anyway
-const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval MS] [--exit-on-stdin-close]
+const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval MS] [--order-tick MS] [--seed N] [--exit-on-stdin-close]
   --port N              API and socket.io port on ${kHost} (default ${kDefaultPort}, env STATION_SIM_PORT; 0 picks a free one)
   --fixture FILE        station fixture (default fixtures/station.json, env STATION_SIM_FIXTURE)
   --count-interval MS   period of the "order_count" push (default ${kDefaultCountIntervalMs}, env STATION_SIM_COUNT_INTERVAL_MS; 0 = only on changes)
+  --order-tick MS       period of the order life cycle (default ${kDefaultOrderTickMs}, env STATION_SIM_ORDER_TICK_MS; 0 = off)
+  --seed N              seed of the order life cycle (default 1, env STATION_SIM_SEED)
   --exit-on-stdin-close exit when stdin ends
 Control: stdin lines "<command> [args]" or HTTP /__sim/<command>; "help" lists the commands.`;
 
@@ -24,8 +27,11 @@ function parseArgs(argv, env) {
     fixture: env.STATION_SIM_FIXTURE || kDefaultFixture,
     countInterval: env.STATION_SIM_COUNT_INTERVAL_MS ?? String(kDefaultCountIntervalMs),
     exitOnStdinClose: false,
+    orderTick: env.STATION_SIM_ORDER_TICK_MS ?? String(kDefaultOrderTickMs),
+    seed: env.STATION_SIM_SEED ?? '1',
   };
-  const valued = { '--port': 'port', '--fixture': 'fixture', '--count-interval': 'countInterval' };
+  const valued = { '--port': 'port', '--fixture': 'fixture', '--count-interval': 'countInterval',
+    '--order-tick': 'orderTick', '--seed': 'seed' };
   for (let i = 0; i < argv.length; i++) {
     const [flag, inline] = argv[i].split(/=(.*)/s);
     if (flag === '--help' || flag === '-h') return { help: true };
@@ -45,7 +51,17 @@ function parseArgs(argv, env) {
   if (!/^\d+$/.test(String(options.countInterval))) {
     throw new Error(`bad count interval: ${options.countInterval}`);
   }
-  return { port, fixture: options.fixture, countIntervalMs, exitOnStdinClose: options.exitOnStdinClose };
+  for (const key of ['orderTick', 'seed']) {
+    if (!/^\d+$/.test(String(options[key]))) throw new Error(`bad ${key === 'seed' ? 'seed' : 'order tick'}: ${options[key]}`);
+  }
+  return {
+    port,
+    fixture: options.fixture,
+    countIntervalMs,
+    orderTickMs: Number(options.orderTick),
+    seed: Number(options.seed),
+    exitOnStdinClose: options.exitOnStdinClose,
+  };
 }
 
 function accountLine(station, a) {

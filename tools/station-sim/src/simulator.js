@@ -13,6 +13,12 @@ const { Sessions } = require('./sessions');
 const { SocketHub } = require('./socket');
 const { Station } = require('./station');
 const { kControlPrefix, runCommand } = require('./control');
+const { OrderTicker } = require('./ticker');
+const { Wire } = require('./wire');
+const { servePhoto } = require('./photos');
+
+/** Thrown by a request whose connection a test asked to drop: no reply is sent. */
+class Dropped extends Error {}
 
 const kHost = '127.0.0.1';
 const kDefaultFixture = path.join(__dirname, '..', 'fixtures', 'station.json');
@@ -26,7 +32,7 @@ const kMaxAppLogs = 1000;
  */
 class Simulator {
   constructor({ port = 0, fixture = kDefaultFixture, countIntervalMs = kDefaultCountIntervalMs,
-    log = () => {} } = {}) {
+    orderTickMs = 0, seed = 1, log = () => {} } = {}) {
     this.requestedPort = port;
     this.fixture = fixture;
     this.countIntervalMs = countIntervalMs;
@@ -34,6 +40,8 @@ class Simulator {
     this.port = null;
     this.appLogs = []; // {receivedAt, uid, record}, newest last, bounded by kMaxAppLogs
     this.sessions = new Sessions();
+    this.wire = new Wire();
+    this.ticker = new OrderTicker(this, { intervalMs: orderTickMs, seed });
     this.router = new Router().loadDir(kRoutesDir);
     this.setStation(Station.fromFile(fixture));
     this.server = http.createServer((req, res) => {
@@ -47,6 +55,7 @@ class Simulator {
   setStation(station) {
     if (this.station) this.station.removeAllListeners('counts-changed');
     this.station = station;
+    if (this.port) station.photoBase = `http://${kHost}:${this.port}`;
     station.on('counts-changed', (shopId) => {
       if (this.sockets) this.sockets.emitCounts(shopId);
     });
@@ -55,6 +64,7 @@ class Simulator {
   /** Rebuilds the station from the fixture file and pushes every shop's counters. */
   resetStation() {
     this.setStation(Station.fromFile(this.fixture));
+    this.ticker.reseed();
     this.sockets.emitAllCounts();
     this.log('station reset from the fixture');
   }
@@ -72,6 +82,8 @@ class Simulator {
       this.server.listen(this.requestedPort, kHost, () => {
         this.server.off('error', reject);
         this.port = this.server.address().port;
+        this.station.photoBase = `http://${kHost}:${this.port}`;
+        this.ticker.start();
         if (this.countIntervalMs > 0) {
           this.timer = setInterval(() => this.sockets.emitAllCounts(), this.countIntervalMs);
           this.timer.unref();
@@ -84,6 +96,7 @@ class Simulator {
   async close() {
     if (this.timer) clearInterval(this.timer);
     this.timer = null;
+    this.ticker.stop();
     await this.sockets.close(); // closes the HTTP server too
   }
 
@@ -91,6 +104,7 @@ class Simulator {
     const started = Date.now();
     const url = new URL(req.url, `http://${kHost}`);
     const pathname = url.pathname;
+    if (servePhoto(this, req, res, pathname)) return;
     let reply;
     let status = 200;
     try {
@@ -101,10 +115,16 @@ class Simulator {
         reply = ok(await this.dispatch(req, url));
       }
     } catch (err) {
+      if (err instanceof Dropped) {
+        this.log(`${req.method} ${pathname} dropped without a reply`);
+        req.socket.destroy();
+        return;
+      }
       if (!(err instanceof ApiError)) throw err;
       reply = fail(err.code, err.message);
       status = err.httpStatus;
     }
+    if (req.simDelayMs) await new Promise((resolve) => setTimeout(resolve, req.simDelayMs));
     this.send(res, status, reply);
     if (!pathname.startsWith(kControlPrefix)) {
       const warn = status === 404 ? ' (not simulated)' : '';
@@ -148,6 +168,11 @@ class Simulator {
       account = (session && this.station.accountById.get(session.uid)) || null;
     }
     const { body, params } = await this.readArgs(req, url);
+    this.wire.record(req, url, body, params, session ? session.uid : null);
+    const rule = this.wire.take(url.pathname);
+    req.simDelayMs = rule.delayMs;
+    if (rule.drop) throw new Dropped();
+    if (rule.fail) throw new ApiError(rule.fail.code, rule.fail.msg);
     const data = await route.handler({
       sim: this,
       station: this.station,

@@ -3,7 +3,14 @@
 // from a fixture file, with the live order counters derived from the orders' states.
 
 const fs = require('fs');
+const path = require('path');
 const { EventEmitter } = require('events');
+const { ApiError, Codes } = require('./envelope');
+const { generateHistory, kFinished, kCancelled, kFinishTypes } = require('./history');
+
+const kDefaultPhotoDir = path.join(__dirname, '..', 'fixtures', 'photos');
+/** Photo names that stand for a picture the server has lost: listed without a file. */
+const kMissingPhoto = /^missing[\w.-]*$/;
 
 /** The sixteen live counters, in the order the app's counter model lists them. */
 const kCounterKeys = Object.freeze([
@@ -99,9 +106,19 @@ class Station extends EventEmitter {
     this.communities = data.communities || [];
     this.stations = data.stations || [];
     this.orders = data.orders || [];
+    this.vehicleStates = data.vehicleStates || [];
+    this.transferTasks = data.transferTasks || [];
+    this.historyConfig = data.history || null;
+    this.photoDir = data.photoDir ? path.resolve(path.dirname(source), data.photoDir) : kDefaultPhotoDir;
+    this.photoBase = ''; // "http://host:port" once the simulator listens
     this.verifications = new Map(); // mobile -> {bizId, issuedAt}
     this.index();
     const problems = this.validate();
+    if (!problems.length && this.historyConfig) {
+      this.orders.push(...generateHistory(this, this.historyConfig, Math.floor(now / 1000)));
+      this.index();
+    }
+    for (const order of this.orders) this.fillSteps(order);
     if (problems.length) throw new FixtureError(source, problems);
   }
 
@@ -128,6 +145,7 @@ class Station extends EventEmitter {
     this.communityById = byId(this.communities);
     this.stationById = byId(this.stations);
     this.orderById = byId(this.orders);
+    this.transferTaskById = byId(this.transferTasks);
   }
 
   validate() {
@@ -207,6 +225,7 @@ class Station extends EventEmitter {
       sameShop(this.vehicleById.get(o.vehicleId), 'vehicle');
       ref(where, this.communityById, o.communityId, 'community');
     });
+    this.validateOrderWorld(problems);
     return problems;
   }
 
@@ -410,6 +429,288 @@ class Station extends EventEmitter {
     };
     if (vehicle.pwd === undefined) delete out.pwd;
     return out;
+  }
+  // ---- The order world: detail, logs, state moves, vehicle states and transfer tasks ----
+
+  validateOrderWorld(problems) {
+    const photo = (where, name) => {
+      if (typeof name !== 'string' || !/^[\w.-]+$/.test(name)) {
+        problems.push(`${where}: photo ${JSON.stringify(name)} is not a file name`);
+      } else if (!kMissingPhoto.test(name) && !fs.existsSync(path.join(this.photoDir, name))) {
+        problems.push(`${where}: photo ${name} does not exist in ${this.photoDir}`);
+      }
+    };
+    this.orders.forEach((o, i) => {
+      const where = `orders[${i}] (id ${o.id})`;
+      if (o.finishType !== undefined && !kFinishTypes.includes(o.finishType)) {
+        problems.push(`${where}: finishType must be one of ${kFinishTypes.join(', ')}`);
+      }
+      (o.abnormalList || []).forEach((a, j) => {
+        const at = `${where} abnormalList[${j}]`;
+        if (a.userId !== undefined && !this.workerById.has(a.userId)) problems.push(`${at}: no person ${a.userId}`);
+        (a.imageList || []).forEach((name) => photo(at, name));
+      });
+      (o.signedImageList || []).forEach((name) => photo(`${where} signedImageList`, name));
+      (o.logs || []).forEach((log, j) => {
+        if (typeof log.typeName !== 'string' || !Number.isInteger(log.timestamp)) {
+          problems.push(`${where} logs[${j}]: needs typeName (text) and timestamp (integer)`);
+        }
+      });
+    });
+    const seenStates = new Set();
+    this.vehicleStates.forEach((s, i) => {
+      const where = `vehicleStates[${i}]`;
+      if (!this.vehicleById.has(s.vehicleId)) problems.push(`${where}: no vehicle ${s.vehicleId}`);
+      if (seenStates.has(s.vehicleId)) problems.push(`${where}: vehicle ${s.vehicleId} has two states`);
+      seenStates.add(s.vehicleId);
+      if (s.transferTaskId !== undefined && this.transferTaskById.get(s.transferTaskId)?.fromVehicleId !== s.vehicleId) {
+        problems.push(`${where}: no transfer task ${s.transferTaskId} from vehicle ${s.vehicleId}`);
+      }
+    });
+    this.transferTasks.forEach((t, i) => {
+      const where = `transferTasks[${i}] (id ${t.id})`;
+      const from = this.vehicleById.get(t.fromVehicleId);
+      const to = this.vehicleById.get(t.toVehicleId);
+      if (!from) problems.push(`${where}: no vehicle ${t.fromVehicleId}`);
+      if (!to) problems.push(`${where}: no vehicle ${t.toVehicleId}`);
+      const operator = this.workerById.get(t.operationId);
+      if (!operator || operator.kind !== 'butlers') problems.push(`${where}: operationId ${t.operationId} is not a butler`);
+      if (from && to && from.shopId !== to.shopId) problems.push(`${where}: the vehicles are in different shops`);
+    });
+    const h = this.historyConfig;
+    if (h) {
+      const ints = ['seed', 'days', 'minPerDay', 'maxPerDay', 'firstId'];
+      for (const key of ints) if (!Number.isInteger(h[key])) problems.push(`history: ${key} must be an integer`);
+      if (h.minPerDay > h.maxPerDay) problems.push('history: minPerDay is above maxPerDay');
+      for (const shopId of h.shops || []) if (!this.shopById.has(shopId)) problems.push(`history: no shop ${shopId}`);
+      const last = h.firstId + h.days * h.maxPerDay * (h.shops || []).length;
+      if (this.orders.some((o) => o.id >= h.firstId && o.id < last)) {
+        problems.push(`history: order ids from ${h.firstId} would collide with the fixture's orders`);
+      }
+    }
+  }
+
+  /** Whether an order is still on the board (counted by a live counter). */
+  isLive(order) {
+    return kCounterOfState.has(order.taskStatus);
+  }
+
+  /** The orders of a shop in one state, in id order. */
+  ordersInState(shopId, taskStatus) {
+    return this.orders.filter((o) => o.shopId === shopId && o.taskStatus === taskStatus).sort((a, b) => a.id - b.id);
+  }
+
+  /** An order of the account's shop, or a refusal. */
+  orderOf(account, orderId) {
+    const order = this.orderById.get(orderId);
+    if (!order || order.shopId !== account.shopId) throw new ApiError(Codes.noSuchOrder, `订单不存在: ${orderId}`);
+    return order;
+  }
+
+  /**
+   * A live or finished order of a shop by its whole number or by the number's last six digits;
+   * refuses an empty text, an unknown number and six digits that end more than one number.
+   */
+  orderBySerial(shopId, serialText) {
+    const text = String(serialText ?? '').trim();
+    if (text === '') throw new ApiError(Codes.badField, '缺少参数: serial');
+    const mine = this.orders.filter((o) => o.shopId === shopId && typeof o.serial === 'string');
+    const whole = mine.find((o) => o.serial === text);
+    if (whole) return whole;
+    const byTail = /^\d{6}$/.test(text) ? mine.filter((o) => o.serial.endsWith(text)) : [];
+    if (byTail.length > 1) throw new ApiError(Codes.notAllowed, `单号 ${text} 对应多个订单,请输入完整单号`);
+    if (!byTail.length) throw new ApiError(Codes.noSuchOrder, `没有单号为 ${text} 的订单`);
+    return byTail[0];
+  }
+
+  photoUrl(name) {
+    return `${this.photoBase}/photos/${name}`;
+  }
+
+  /** Fills the step times an order in its state has passed, and its first log entries. */
+  fillSteps(order) {
+    const s = order.taskStatus;
+    const start = Number.isInteger(order.userOrderTime) ? order.userOrderTime : Math.floor(Date.now() / 1000) - 600;
+    const passed = {
+      scheduleTime: ![-1, 0, 6].includes(s),
+      takeTime: [2, 11, 12, 13, 14, 15, 22, 23].includes(s) || s === kFinished,
+      loadTime: [12, 13, 14, 15].includes(s) || (s === kFinished && order.vehicleId !== undefined),
+      relayTime: s === 15 || (s === kFinished && order.butlerId !== undefined),
+    };
+    let t = start;
+    for (const [key, done] of Object.entries(passed)) {
+      t += 120;
+      if (done && order[key] === undefined) order[key] = Math.min(t, order.orderFinishTime ?? t);
+    }
+    if (!order.logs) {
+      order.logs = [{ typeName: '下单', timestamp: start, message: `用户下单 ${order.serial ?? order.id}` }];
+      const who = (id) => this.workerById.get(id)?.worker.name ?? '';
+      if (order.scheduleTime) order.logs.push({ typeName: '调度', timestamp: order.scheduleTime, message: '订单已派出' });
+      if (order.takeTime) order.logs.push({ typeName: '取货', timestamp: order.takeTime, message: `${who(order.riderId ?? order.loaderId)}已取货` });
+      if (order.loadTime) order.logs.push({ typeName: '装车', timestamp: order.loadTime, message: `已装入${this.vehicleById.get(order.vehicleId)?.name ?? ''}` });
+      if (order.relayTime) order.logs.push({ typeName: '接力', timestamp: order.relayTime, message: `${who(order.butlerId)}开始接力` });
+      if (order.taskStatus === kFinished) order.logs.push({ typeName: '完成', timestamp: order.orderFinishTime, message: '订单已完成' });
+      if (order.taskStatus === kCancelled) order.logs.push({ typeName: '取消', timestamp: order.orderFinishTime ?? start, message: '订单已取消' });
+    }
+  }
+
+  /** The reply of "/order/detail": the list keys of the order and the keys of its detail. */
+  detailJson(order) {
+    const stop = this.stationById.get(order.stationId);
+    const detail = {
+      ...this.taskJson(order),
+      scheduleTime: order.scheduleTime,
+      takeTime: order.takeTime,
+      loadTime: order.loadTime,
+      relayTime: order.relayTime,
+      orderFinishTime: order.orderFinishTime,
+      stationName: stop ? stop.name : this.shopName(order.shopId),
+      isCanceled: order.isCanceled === true || order.taskStatus === kCancelled,
+      isAddressModifyAble: order.isAddressModifyAble === true || order.taskStatus === 6,
+      orderLocation: nullable(order.orderLocation ?? order.pickLocation),
+      deliveryLocation: nullable(order.deliveryLocation),
+      finishedLocation: nullable(order.finishedLocation),
+      cargoList: order.cargoList ?? (order.cargoNum ? [{
+        cargoName: '商品', cargoSpec: '', cargoUnit: '件', cargoNum: order.cargoNum, cargoWeight: order.cargoWeight ?? 0,
+      }] : []),
+      abnormalList: (order.abnormalList || []).map((a) => {
+        const person = this.workerById.get(a.userId)?.worker;
+        return {
+          abnormalCategory: nullable(a.abnormalCategory),
+          abnormalReason: a.abnormalReason ?? '',
+          userName: person ? person.name : (a.userName ?? ''),
+          userMobile: person ? person.mobile : (a.userMobile ?? ''),
+          updateTime: nullable(a.updateTime),
+          imageList: (a.imageList || []).map((name) => this.photoUrl(name)),
+        };
+      }),
+      signedImageList: (order.signedImageList || []).map((name) => this.photoUrl(name)),
+    };
+    if (order.signedType !== undefined) detail.signedType = order.signedType;
+    for (const key of ['scheduleTime', 'takeTime', 'loadTime', 'relayTime', 'orderFinishTime']) {
+      if (detail[key] === undefined || detail[key] === null) delete detail[key];
+    }
+    return detail;
+  }
+
+  addLog(order, typeName, message) {
+    order.logs.push({ typeName, timestamp: Math.floor(Date.now() / 1000), message });
+  }
+
+  /** Notes a change of the shop's counters: emits "counts-changed" when one moved. */
+  countsChanged(shopId, before) {
+    const after = this.counts(shopId);
+    if (kCounterKeys.some((k) => before[k] !== after[k])) this.emit('counts-changed', shopId);
+    return after;
+  }
+
+  /**
+   * Moves an order to a state as the server does on an action: applies `patch` (people, vehicle,
+   * flags), stamps the step time the new state reaches, appends a log entry and emits
+   * "counts-changed" when a counter moved. Returns the shop's counters after the move.
+   */
+  moveOrder(order, taskStatus, { patch = {}, log = null } = {}) {
+    const before = this.counts(order.shopId);
+    const now = Math.floor(Date.now() / 1000);
+    Object.assign(order, patch);
+    for (const [key, value] of Object.entries(patch)) if (value === undefined) delete order[key];
+    order.taskStatus = taskStatus;
+    const stamp = { 1: 'scheduleTime', 10: 'scheduleTime', 20: 'scheduleTime', 2: 'takeTime', 11: 'takeTime',
+      12: 'loadTime', 15: 'relayTime' }[taskStatus];
+    if (stamp) order[stamp] = now;
+    if (taskStatus === kFinished || taskStatus === kCancelled) order.orderFinishTime = now;
+    if (log) this.addLog(order, log[0], log[1]);
+    return this.countsChanged(order.shopId, before);
+  }
+
+  /** Ends an order: finished by `finishType`, or cancelled. */
+  finishOrder(order, finishType, message) {
+    const cancelled = finishType === 'cancelled';
+    return this.moveOrder(order, cancelled ? kCancelled : kFinished, {
+      patch: { finishType, isCanceled: cancelled },
+      log: [cancelled ? '取消' : '完成', message],
+    });
+  }
+
+  /** Adds a new live order to a shop (ids after the highest one) and returns it. */
+  addOrder(shopId, taskStatus, fields = {}) {
+    const before = this.counts(shopId);
+    const id = Math.max(0, ...this.orders.map((o) => o.id)) + 1;
+    const communities = this.communities.filter((c) => c.shopId === shopId);
+    const community = communities.length ? communities[id % communities.length] : null;
+    const shop = this.shopById.get(shopId);
+    const now = Math.floor(Date.now() / 1000);
+    const order = {
+      id,
+      serial: `SIM${shopId}${String(id).padStart(9, '0')}`,
+      title: `#${id % 1000} ${community ? community.name : ''} ${id % 12 + 1}号楼${id % 6 + 1}单元`,
+      shopId,
+      taskStatus,
+      taskType: 1,
+      contactNumber: shop.mobile ?? null,
+      pickAddress: shop.address ?? null,
+      pickLocation: shop.location ?? null,
+      deliveryAddress: `${community ? community.name : ''}${id % 12 + 1}号楼`,
+      deliveryLocation: shop.location ?? null,
+      receiverName: '新用户',
+      receiverMobile: `1370${String(id).slice(-7).padStart(7, '0')}`,
+      communityId: community ? community.id : undefined,
+      userOrderTime: now,
+      planFinishTime: now + 3600,
+      cargoNum: 1 + (id % 4),
+      cargoWeight: 0.5 + (id % 7),
+      originType: 1,
+      originTypeName: '自营商城',
+      ...fields,
+    };
+    this.orders.push(order);
+    this.orderById.set(id, order);
+    this.fillSteps(order);
+    this.countsChanged(shopId, before);
+    return order;
+  }
+
+  vehicleName(id) {
+    return this.vehicleById.get(id)?.name ?? null;
+  }
+
+  transferTaskJson(task) {
+    const vin = (id) => this.vehicleById.get(id)?.vin ?? `TVVIN${String(id).padStart(8, '0')}`;
+    return {
+      id: task.id,
+      fromVehicleId: task.fromVehicleId,
+      fromVehicleVin: vin(task.fromVehicleId),
+      fromVehicleName: this.vehicleName(task.fromVehicleId),
+      toVehicleId: task.toVehicleId,
+      toVehicleVin: vin(task.toVehicleId),
+      toVehicleName: this.vehicleName(task.toVehicleId),
+      operationId: task.operationId,
+      operationName: this.workerById.get(task.operationId)?.worker.name ?? null,
+    };
+  }
+
+  transferTaskOf(vehicleId) {
+    return this.transferTasks.find((t) => t.fromVehicleId === vehicleId) || null;
+  }
+
+  /** A vehicle's live state on the board, from the fixture's state of it or a plain one. */
+  vehicleStateJson(vehicleId) {
+    const state = this.vehicleStates.find((s) => s.vehicleId === vehicleId) || {};
+    const task = this.transferTaskOf(vehicleId);
+    const extraData = {};
+    if (state.waitingEndTime !== undefined) extraData.waitingEndTime = state.waitingEndTime;
+    if (task) extraData.transferTask = this.transferTaskJson(task);
+    return {
+      vehicleId,
+      vehicleName: state.vehicleName ?? this.vehicleName(vehicleId),
+      timestamp: state.timestamp ?? 0,
+      normalTemplate: state.normalTemplate ?? '',
+      overTimeTemplate: state.overTimeTemplate ?? '',
+      placeholder: state.placeholder ?? '',
+      iconIndex: state.iconIndex ?? 0,
+      arrivedShop: state.arrivedShop === true,
+      extraData,
+    };
   }
 }
 

@@ -277,7 +277,7 @@ describe('station-sim HTTP API', { timeout: 30000 }, () => {
 
     it('lists the orders with the counter of each', async () => {
       const all = await sim.control('orders');
-      assert.equal(new Set(all.map((o) => o.counter)).size, 16);
+      assert.equal(new Set(all.map((o) => o.counter).filter((c) => c !== null)).size, 16);
       for (const o of all) assert.equal(o.counter, kCounterOfState[o.taskStatus], `order ${o.id}`);
       const shop = await sim.control('orders', { shopId: 102 });
       assert.ok(shop.length > 0);

@@ -62,7 +62,7 @@ describe('station', () => {
     assert.equal(task.butlerName, '吴管家');
     assert.equal(task.community, '花家地小区');
     const vehicle = station.vehicleJson(station.vehicleById.get(303));
-    const onBoard = station.orders.filter((o) => o.vehicleId === 303);
+    const onBoard = station.orders.filter((o) => o.vehicleId === 303 && station.isLive(o));
     assert.equal(vehicle.totalOrderCount, onBoard.length);
     assert.equal(vehicle.loadedOrderCount, onBoard.filter((o) => [12, 13, 14].includes(o.taskStatus)).length);
     assert.equal(vehicle.currentAtStation.name, '花家地南门');

@@ -107,7 +107,7 @@ class SimProcess {
 function spawnSim(args = []) {
   // The simulator's own environment settings would change what the tests expect.
   const env = Object.fromEntries(Object.entries(process.env).filter(([k]) => !k.startsWith('STATION_SIM_')));
-  const child = spawn(process.execPath, [kMain, '--port', '0', ...args], {
+  const child = spawn(process.execPath, [kMain, '--port', '0', '--order-tick', '0', ...args], {
     stdio: ['pipe', 'pipe', 'pipe'],
     env,
   });
