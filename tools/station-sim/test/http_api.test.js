@@ -278,7 +278,7 @@ describe('station-sim HTTP API', { timeout: 30000 }, () => {
     it('lists the orders with the counter of each', async () => {
       const all = await sim.control('orders');
       assert.equal(new Set(all.map((o) => o.counter).filter((c) => c !== null)).size, 16);
-      for (const o of all) assert.equal(o.counter, kCounterOfState[o.taskStatus], `order ${o.id}`);
+      for (const o of all) assert.equal(o.counter, kCounterOfState[o.taskStatus] ?? null, `order ${o.id}`);
       const shop = await sim.control('orders', { shopId: 102 });
       assert.ok(shop.length > 0);
       assert.deepEqual(shop, all.filter((o) => o.shopId === 102));
