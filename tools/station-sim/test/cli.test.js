@@ -47,8 +47,24 @@ describe('station-sim command line', { timeout: 30000 }, () => {
     await sim.stop();
   });
 
+  it('moves orders by itself with --order-tick, and not without it', async () => {
+    const sim = await startSim(['--order-tick', '40', '--seed', '5']);
+    try {
+      const first = await sim.control('orders');
+      const moved = async () => JSON.stringify(await sim.control('orders')) !== JSON.stringify(first);
+      await withTimeout((async () => { while (!(await moved())) await new Promise((r) => setTimeout(r, 40)); })(), 'a move');
+      assert.deepEqual((await sim.control('order-tick', { mode: 'off' })).running, false);
+      const still = await sim.control('orders');
+      await new Promise((r) => setTimeout(r, 200));
+      assert.deepEqual(await sim.control('orders'), still);
+    } finally {
+      await sim.stop();
+    }
+  });
+
   it('refuses bad arguments with exit code 2', async () => {
-    for (const args of [['--port', 'abc'], ['--port', '70000'], ['--bogus'], ['--count-interval', '-1']]) {
+    for (const args of [['--port', 'abc'], ['--port', '70000'], ['--bogus'], ['--count-interval', '-1'],
+      ['--order-tick', 'often'], ['--seed', '-3']]) {
       const sim = spawnSim(args);
       const { code } = await withTimeout(sim.exited, 'exit');
       assert.equal(code, 2, args.join(' '));
