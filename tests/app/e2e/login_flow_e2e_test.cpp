@@ -159,7 +159,7 @@ TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
     EXPECT_GT(*sockets->realTimeCount().pending, 0);
     // One step of the order life cycle moves an order; the home hears of it without asking.
     ASSERT_TRUE(sim->control(QStringLiteral("tick")).isArray());
-    const ticked = sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject();
+    const QJsonObject ticked = sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject();
     ASSERT_NE(ticked, counts);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return sockets->realTimeCount().toJson() == app::RealTimeCountModel::fromJson(ticked).toJson(); },
