@@ -59,6 +59,10 @@ class OrderTicker {
       const shop = this.rng.pick(station.shops);
       created = station.addOrder(shop.id, this.rng.next() < 0.3 ? -1 : 0).id;
     }
+    const parts = [];
+    if (moved) parts.push(`order ${moved.orderId} ${moved.from} -> ${moved.to}`);
+    if (created !== null) parts.push(`new order ${created}`);
+    if (parts.length) this.sim.log?.(`life cycle: ${parts.join(', ')}`);
     return { step: this.steps, moved, created };
   }
 
