@@ -26,7 +26,8 @@ describe('station-sim order world', { timeout: 60000 }, () => {
   const firstIn = async (status) => (await listIds(status))[0];
 
   before(async () => {
-    sim = await startSim();
+    // Only changes push "order_count" here: no periodic push to mistake for one.
+    sim = await startSim(['--count-interval', '0']);
     master = await sim.session(kMaster);
     other = await sim.session(kOtherShopMaster);
   });
