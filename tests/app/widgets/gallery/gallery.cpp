@@ -1,0 +1,164 @@
+#include "gallery.h"
+
+#include "pagekit/container.h"
+#include "services/time_center_service.h"
+#include "utils/common_util.h"
+#include "widgets/dialog_util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(GalleryLog, "gallery")
+
+namespace gallery {
+
+namespace {
+
+const QString kSectionsFolder = QStringLiteral(":/qt/qml/Gallery/sections");
+const QString kFixturesFolder = QStringLiteral(":/qt/qml/Gallery/fixtures");
+const QLatin1String kSectionSuffix(".qml");
+const QLatin1String kSectionName("Section");
+
+QJsonValue resolveTimes(const QJsonValue &value, qint64 now)
+{
+    static const QRegularExpression relative(QStringLiteral("^now(?:([+-])(\\d+))?$"));
+    if (value.isString()) {
+        const QRegularExpressionMatch match = relative.match(value.toString());
+        if (!match.hasMatch())
+            return value;
+        const qint64 offset = match.captured(2).toLongLong();
+        return QJsonValue(now + (match.captured(1) == QLatin1String("-") ? -offset : offset));
+    }
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &item : value.toArray())
+            array.append(resolveTimes(item, now));
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = resolveTimes(it.value(), now);
+        return object;
+    }
+    return value;
+}
+
+} // namespace
+
+QList<Section> sections()
+{
+    QList<Section> found;
+    const QStringList files = QDir(kSectionsFolder).entryList({QStringLiteral("*Section.qml")}, QDir::Files);
+    for (const QString &file : files) {
+        QString component = file;
+        component.chop(kSectionSuffix.size() + kSectionName.size());
+        found.append({component, QUrl(QStringLiteral("qrc") + kSectionsFolder + QLatin1Char('/') + file)});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Section &a, const Section &b) { return a.component < b.component; });
+    return found;
+}
+
+Section section(const QString &component)
+{
+    for (const Section &each : sections()) {
+        if (each.component == component)
+            return each;
+    }
+    return {component, {}};
+}
+
+GalleryHostView::GalleryHostView(QStringList components)
+    : View(QUrl(QStringLiteral("qrc:/qt/qml/Gallery/GalleryHost.qml")))
+    , m_components(std::move(components))
+{
+}
+
+QVariantMap GalleryHostView::initialProperties() const
+{
+    QVariantList sources;
+    QStringList names;
+    for (const Section &each : sections()) {
+        if (m_components.isEmpty() || m_components.contains(each.component)) {
+            sources.append(each.source);
+            names.append(each.component);
+        }
+    }
+    return {{QStringLiteral("sectionSources"), sources}, {QStringLiteral("sectionNames"), names}};
+}
+
+QJsonValue Fixtures::load(const QString &name)
+{
+    QFile file(kFixturesFolder + QLatin1Char('/') + name + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(GalleryLog) << "no fixture" << name;
+        return {};
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        qCWarning(GalleryLog) << "fixture" << name << "is not JSON:" << error.errorString();
+        return {};
+    }
+    const QJsonValue root = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    return resolveTimes(root, nowSeconds());
+}
+
+qint64 Fixtures::nowSeconds()
+{
+    if (auto clock = pagekit::Container::instance().find<app::TimeCenterService>())
+        return clock->currentSeconds();
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+void Fixtures::showDialog(const QVariantMap &options)
+{
+    app::DialogOptions dialog;
+    if (options.contains(QStringLiteral("title")))
+        dialog.title = options.value(QStringLiteral("title")).toString();
+    if (options.contains(QStringLiteral("content")))
+        dialog.content = options.value(QStringLiteral("content")).toString();
+    if (options.contains(QStringLiteral("cancelBtnTitle")))
+        dialog.cancelBtnTitle = options.value(QStringLiteral("cancelBtnTitle")).toString();
+    if (options.contains(QStringLiteral("confirmBtnTitle")))
+        dialog.confirmBtnTitle = options.value(QStringLiteral("confirmBtnTitle")).toString();
+    if (options.contains(QStringLiteral("mainColor")))
+        dialog.mainColor = QColor(options.value(QStringLiteral("mainColor")).toString());
+    if (options.contains(QStringLiteral("titleWidget")))
+        dialog.titleWidget = app::DialogWidget{options.value(QStringLiteral("titleWidget")).toUrl(), {}};
+    if (options.contains(QStringLiteral("contentWidget")))
+        dialog.contentWidget = app::DialogWidget{options.value(QStringLiteral("contentWidget")).toUrl(), {}};
+    if (options.contains(QStringLiteral("showCancel")))
+        dialog.showCancel = options.value(QStringLiteral("showCancel")).toBool();
+    app::DialogUtil::showDialog(std::move(dialog));
+}
+
+void Fixtures::showCommonSheet(const QStringList &items)
+{
+    app::DialogUtil::showCommonSheet(items, [](int) {});
+}
+
+void Fixtures::showMapSheet()
+{
+    app::DialogUtil::showMapSheetWith([](app::MapType) {});
+}
+
+void Fixtures::showLoading()
+{
+    app::CommonUtil::showLoading();
+}
+
+void Fixtures::dismissLoading()
+{
+    app::CommonUtil::dismissLoading();
+}
+
+} // namespace gallery

@@ -1,0 +1,82 @@
+#pragma once
+
+// The component gallery: one QML section file per view component of the app's kit, shown on a
+// host page that the navigator pushes like any page. The gallery test renders each section to a
+// PNG under a pinned clock; tools/widget-gallery shows them all with a running clock.
+//
+// Adding a component: write sections/<Component>Section.qml (root GallerySection, a few
+// GalleryCase children with representative data) and list it in this folder's CMakeLists.txt.
+// Data too big to write inline goes to fixtures/<name>.json, read with Fixtures.load() and given
+// to the real model through a Fixtures method.
+#include "pagekit/view.h"
+
+#include <QDateTime>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace gallery {
+
+/// The instant the gallery's clock shows in renders: 2026-12-16 10:00:00 (UTC+8), in ms.
+inline constexpr qint64 kGalleryEpochMs = 1'797'386'400'000;
+
+/// One section of the gallery: the component it shows and its QML file.
+struct Section
+{
+    QString component;
+    QUrl source;
+};
+
+/// Every section in the gallery module, ordered by component name.
+[[nodiscard]] QList<Section> sections();
+/// The section of `component` (an empty source when there is none).
+[[nodiscard]] Section section(const QString &component);
+
+/// The host page: the given sections one below the other on a light page (all of them when
+/// `components` is empty). Pushed on the navigator like any page: Navigator::to(...).
+class GalleryHostView : public pagekit::View
+{
+    Q_OBJECT
+public:
+    explicit GalleryHostView(QStringList components = {});
+    [[nodiscard]] QVariantMap initialProperties() const override;
+
+private:
+    QStringList m_components;
+};
+
+/// Sections' access to fixtures and to the app's openers of dialogs and sheets.
+class Fixtures : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    /// The JSON of fixtures/<name>.json. String values "now", "now+N" and "now-N" become epoch
+    /// seconds relative to the app clock's present second, so that a fixture reads the same under
+    /// the pinned clock of the renders and under a running one.
+    Q_INVOKABLE static QJsonValue load(const QString &name);
+
+    /// The app clock's present second (the system clock when no app clock is registered).
+    Q_INVOKABLE static qint64 nowSeconds();
+
+    // --- the app's dialogs and sheets, opened over the host page -------------------------
+    /// The confirm dialog with the options in `options` (keys as DialogOptions' fields; the
+    /// colour as a string, title and content widgets as the URL of a QML file; the buttons only
+    /// close the dialog).
+    Q_INVOKABLE static void showDialog(const QVariantMap &options);
+    Q_INVOKABLE static void showCommonSheet(const QStringList &items);
+    Q_INVOKABLE static void showMapSheet();
+    Q_INVOKABLE static void showLoading();
+    Q_INVOKABLE static void dismissLoading();
+};
+
+} // namespace gallery
