@@ -17,7 +17,7 @@ const { OrderTicker } = require('./ticker');
 const { Wire } = require('./wire');
 const { servePhoto } = require('./photos');
 const { VehicleFleet } = require('./vehicles/fleet');
-const { BleAir } = require('./vehicles/ble_air');
+const { BleAir, kPath: kBleAirPath } = require('./vehicles/ble_air');
 const { MqttAdapter } = require('./vehicles/mqtt_adapter');
 
 /** Thrown by a request whose connection a test asked to drop: no reply is sent. */
@@ -97,6 +97,7 @@ class Simulator {
           this.timer.unref();
         }
         this.vehicles.start();
+        this.log(`vehicles: BLE air on ws://${kHost}:${this.port}${kBleAirPath}`);
         if (this.mqtt) this.mqtt.start();
         else this.log('vehicles: MQTT off (no --mqtt-url); the vehicles answer on the BLE air only');
         resolve(this.port);
