@@ -18,7 +18,6 @@ const { Wire } = require('./wire');
 const { servePhoto } = require('./photos');
 const { VehicleFleet } = require('./vehicles/fleet');
 const { BleAir, kPath: kBleAirPath } = require('./vehicles/ble_air');
-const { MqttAdapter } = require('./vehicles/mqtt_adapter');
 
 /** Thrown by a request whose connection a test asked to drop: no reply is sent. */
 class Dropped extends Error {}
@@ -56,7 +55,12 @@ class Simulator {
     this.timer = null;
     this.vehicles = new VehicleFleet(this.station, { log });
     this.bleAir = new BleAir(this.vehicles, this.server, { log });
-    this.mqtt = mqttUrl ? new MqttAdapter(this.vehicles, { url: mqttUrl, log }) : null;
+    this.mqtt = null;
+    if (mqttUrl) {
+      // The MQTT client and the protobuf runtime load only when there is a broker to talk to.
+      const { MqttAdapter } = require('./vehicles/mqtt_adapter');
+      this.mqtt = new MqttAdapter(this.vehicles, { url: mqttUrl, log });
+    }
   }
 
   setStation(station) {

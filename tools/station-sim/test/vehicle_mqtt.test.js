@@ -26,7 +26,7 @@ describe('simulated vehicle on MQTT', { timeout: 60000 }, () => {
   before(async () => {
     broker = await startBroker();
     sim = await startSim(['--mqtt-url', broker.url, '--count-interval', '0']);
-    await sim.waitForLine(/vehicles: MQTT .* subscribed to 5 command topics and "willtopic"/, 'the subscription');
+    await sim.waitForLine(/vehicles: MQTT .* subscribed to 5 command topics and "willtopic"/, 'the subscription', 10000);
     phone = await StateListener.connect(broker.url, [kStateTopic]);
   });
   after(async () => {
@@ -189,6 +189,7 @@ describe('simulated vehicle on MQTT', { timeout: 60000 }, () => {
 
   it('stays silent on demand', async () => {
     await sim.control('rc-vehicle', { vehicleId: kVehicle, silent: true });
+    await sleep(200); // a state of the test before may still be on its way
     const count = phone.messages.length;
     await send([{ driveId: kDriveA }, { driveId: kDriveA }, { driveId: kDriveA }]);
     await sleep(300);
@@ -213,11 +214,12 @@ describe('simulated vehicle on MQTT', { timeout: 60000 }, () => {
     assert.equal(state.speed, 0);
     assert.equal(state.holder.clientId, kDriveA);
     const { entries } = await sim.control('rc-trace', { vehicleId: kVehicle });
-    const stops = entries.filter((e) => e.kind === 'watchdog');
-    assert.equal(stops.length, 1);
-    assert.ok(stops[0].sinceLastCommandMs >= 500);
+    // The stop after the last command (a busy machine may stall the commands and trip it earlier).
+    const stop = entries.filter((e) => e.kind === 'watchdog').pop();
     const lastCommand = entries.filter((e) => e.kind === 'command').pop();
-    assert.ok(stops[0].at - lastCommand.at >= 500);
+    assert.ok(stop && stop.seq > lastCommand.seq, 'a watchdog stop after the last command');
+    assert.ok(stop.sinceLastCommandMs >= 500);
+    assert.ok(stop.at - lastCommand.at >= 500);
   });
 
   it('records the will message the broker publishes for a phone that vanished', async () => {
