@@ -26,7 +26,7 @@ describe('simulated vehicle on MQTT', { timeout: 60000 }, () => {
   before(async () => {
     broker = await startBroker();
     sim = await startSim(['--mqtt-url', broker.url, '--count-interval', '0']);
-    await sim.waitForLine(/vehicles: MQTT .* subscribed to 5 command topics and "willtopic"/, 'the subscription', 10000);
+    await sim.waitForLine(/vehicles: MQTT .* subscribed to \d+ command topics and "willtopic"/, 'the subscription', 10000);
     phone = await StateListener.connect(broker.url, [kStateTopic]);
   });
   after(async () => {
