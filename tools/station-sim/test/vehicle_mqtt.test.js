@@ -179,10 +179,12 @@ describe('simulated vehicle on MQTT', { timeout: 60000 }, () => {
       ['not-json', (text) => assert.throws(() => JSON.parse(text))],
       ['wrong-types', (text) => assert.equal(typeof JSON.parse(text).driving_mode, 'string')],
     ]) {
+      // Listening first: the vehicle still answers the commands before, so the spoiled state may
+      // go out at once.
+      const spoiled = phone.next(kStateTopic, (t) => !/^\{"driving_mode":\d/.test(t), badPayload);
       await sim.control('rc-vehicle', { vehicleId: kVehicle, badPayload });
       await send([{ driveId: kDriveA }]);
-      const spoiled = await phone.next(kStateTopic, (t) => !/^\{"driving_mode":\d/.test(t), badPayload);
-      check(spoiled);
+      check(await spoiled);
       await stateWhere((s) => s.driving_mode === 8, `a good state after ${badPayload}`);
     }
   });
