@@ -5,6 +5,7 @@
 
 const { ApiError, Codes, intField } = require('./envelope');
 const { kCounterOfState, kReviewStates } = require('./station');
+const { kVehicleCommands } = require('./vehicles/controls');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -264,6 +265,7 @@ const kCommands = {
     run: (sim) => ({ count: sim.appLogs.length, records: sim.appLogs.slice(-kMaxLogsListed) }),
   },
   ...kOrderWorldCommands,
+  ...kVehicleCommands,
 };
 
 function commandOf(name) {

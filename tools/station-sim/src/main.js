@@ -10,12 +10,13 @@ const { parseLine, runCommand } = require('./control');
 const kDefaultPort = 6500;
 const kDefaultOrderTickMs = 5000;
 const kForcedExitMs = 2000; // a shutdown that has not finished by then exits anyway
-const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval MS] [--order-tick MS] [--seed N] [--exit-on-stdin-close]
+const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval MS] [--order-tick MS] [--seed N] [--mqtt-url URL] [--exit-on-stdin-close]
   --port N              API and socket.io port on ${kHost} (default ${kDefaultPort}, env STATION_SIM_PORT; 0 picks a free one)
   --fixture FILE        station fixture (default fixtures/station.json, env STATION_SIM_FIXTURE)
   --count-interval MS   period of the "order_count" push (default ${kDefaultCountIntervalMs}, env STATION_SIM_COUNT_INTERVAL_MS; 0 = only on changes)
   --order-tick MS       period of the order life cycle (default ${kDefaultOrderTickMs}, env STATION_SIM_ORDER_TICK_MS; 0 = off)
   --seed N              seed of the order life cycle (default 1, env STATION_SIM_SEED)
+  --mqtt-url URL        MQTT broker of the simulated vehicles, mqtt://HOST:PORT (env STATION_SIM_MQTT_URL; without it the vehicles are not on MQTT)
   --exit-on-stdin-close exit when stdin ends
 Control: stdin lines "<command> [args]" or HTTP /__sim/<command>; "help" lists the commands.`;
 
@@ -26,12 +27,13 @@ function parseArgs(argv, env) {
     port: env.STATION_SIM_PORT ?? String(kDefaultPort),
     fixture: env.STATION_SIM_FIXTURE || kDefaultFixture,
     countInterval: env.STATION_SIM_COUNT_INTERVAL_MS ?? String(kDefaultCountIntervalMs),
+    mqttUrl: env.STATION_SIM_MQTT_URL || null,
     exitOnStdinClose: false,
     orderTick: env.STATION_SIM_ORDER_TICK_MS ?? String(kDefaultOrderTickMs),
     seed: env.STATION_SIM_SEED ?? '1',
   };
   const valued = { '--port': 'port', '--fixture': 'fixture', '--count-interval': 'countInterval',
-    '--order-tick': 'orderTick', '--seed': 'seed' };
+    '--order-tick': 'orderTick', '--seed': 'seed', '--mqtt-url': 'mqttUrl' };
   for (let i = 0; i < argv.length; i++) {
     const [flag, inline] = argv[i].split(/=(.*)/s);
     if (flag === '--help' || flag === '-h') return { help: true };
@@ -51,6 +53,9 @@ function parseArgs(argv, env) {
   if (!/^\d+$/.test(String(options.countInterval))) {
     throw new Error(`bad count interval: ${options.countInterval}`);
   }
+  if (options.mqttUrl !== null && !/^mqtts?:\/\/[^\s/]+(:\d+)?\/?$/.test(options.mqttUrl)) {
+    throw new Error(`bad MQTT URL (mqtt://HOST:PORT): ${options.mqttUrl}`);
+  }
   for (const key of ['orderTick', 'seed']) {
     if (!/^\d+$/.test(String(options[key]))) throw new Error(`bad ${key === 'seed' ? 'seed' : 'order tick'}: ${options[key]}`);
   }
@@ -60,6 +65,7 @@ function parseArgs(argv, env) {
     countIntervalMs,
     orderTickMs: Number(options.orderTick),
     seed: Number(options.seed),
+    mqttUrl: options.mqttUrl,
     exitOnStdinClose: options.exitOnStdinClose,
   };
 }

@@ -16,6 +16,8 @@ const { kControlPrefix, runCommand } = require('./control');
 const { OrderTicker } = require('./ticker');
 const { Wire } = require('./wire');
 const { servePhoto } = require('./photos');
+const { VehicleFleet } = require('./vehicles/fleet');
+const { BleAir, kPath: kBleAirPath } = require('./vehicles/ble_air');
 
 /** Thrown by a request whose connection a test asked to drop: no reply is sent. */
 class Dropped extends Error {}
@@ -28,11 +30,12 @@ const kMaxAppLogs = 1000;
 
 /**
  * The station simulator. Options: port (0 picks a free one), fixture (path), countIntervalMs
- * (period of the "order_count" push; 0 turns it off), log (a function taking one line).
+ * (period of the "order_count" push; 0 turns it off), log (a function taking one line),
+ * mqttUrl (the broker of the simulated vehicles; without it they are on the BLE air only).
  */
 class Simulator {
   constructor({ port = 0, fixture = kDefaultFixture, countIntervalMs = kDefaultCountIntervalMs,
-    orderTickMs = 0, seed = 1, log = () => {} } = {}) {
+    orderTickMs = 0, seed = 1, log = () => {}, mqttUrl = null } = {}) {
     this.requestedPort = port;
     this.fixture = fixture;
     this.countIntervalMs = countIntervalMs;
@@ -50,12 +53,21 @@ class Simulator {
     this.sockets = new SocketHub(this.server, this);
     this.sessions.on('ended', (session) => this.sockets.disconnectSession(session.id));
     this.timer = null;
+    this.vehicles = new VehicleFleet(this.station, { log });
+    this.bleAir = new BleAir(this.vehicles, this.server, { log });
+    this.mqtt = null;
+    if (mqttUrl) {
+      // The MQTT client and the protobuf runtime load only when there is a broker to talk to.
+      const { MqttAdapter } = require('./vehicles/mqtt_adapter');
+      this.mqtt = new MqttAdapter(this.vehicles, { url: mqttUrl, log });
+    }
   }
 
   setStation(station) {
     if (this.station) this.station.removeAllListeners('counts-changed');
     this.station = station;
     if (this.port) station.photoBase = `http://${kHost}:${this.port}`;
+    if (this.vehicles) this.vehicles.attach(station);
     station.on('counts-changed', (shopId) => {
       if (this.sockets) this.sockets.emitCounts(shopId);
     });
@@ -88,6 +100,10 @@ class Simulator {
           this.timer = setInterval(() => this.sockets.emitAllCounts(), this.countIntervalMs);
           this.timer.unref();
         }
+        this.vehicles.start();
+        this.log(`vehicles: BLE air on ws://${kHost}:${this.port}${kBleAirPath}`);
+        if (this.mqtt) this.mqtt.start();
+        else this.log('vehicles: MQTT off (no --mqtt-url); the vehicles answer on the BLE air only');
         resolve(this.port);
       });
     });
@@ -97,6 +113,9 @@ class Simulator {
     if (this.timer) clearInterval(this.timer);
     this.timer = null;
     this.ticker.stop();
+    this.vehicles.stop();
+    this.bleAir.close();
+    if (this.mqtt) await this.mqtt.close();
     await this.sockets.close(); // closes the HTTP server too
   }
 

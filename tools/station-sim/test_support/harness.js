@@ -49,10 +49,10 @@ class SimProcess {
   }
 
   /** Resolves with the first stdout line (already seen or coming) that matches `pattern`. */
-  waitForLine(pattern, what = String(pattern)) {
+  waitForLine(pattern, what = String(pattern), ms = kWaitTimeoutMs) {
     const seen = this.lines.find((l) => pattern.test(l));
     if (seen) return Promise.resolve(seen);
-    return withTimeout(new Promise((resolve) => this.waiters.push({ pattern, resolve })), what);
+    return withTimeout(new Promise((resolve) => this.waiters.push({ pattern, resolve })), what, ms);
   }
 
   get base() {
@@ -114,14 +114,22 @@ function spawnSim(args = []) {
   return new SimProcess(child);
 }
 
-/** Starts the simulator and resolves once it listens. */
+/** Starts the simulator and resolves once it listens. One that does not start is killed, so a
+ *  failed start cannot keep the test process alive. */
 async function startSim(args = []) {
   const sim = spawnSim(args);
-  const ready = sim.waitForLine(/^station-sim listening on 127\.0\.0\.1:\d+$/, 'the listening line');
-  const line = await withTimeout(Promise.race([
-    ready,
-    sim.exited.then(({ code }) => { throw new Error(`simulator exited (${code}): ${sim.stderr}`); }),
-  ]), 'the simulator to start', kStartTimeoutMs);
+  const ready = sim.waitForLine(/^station-sim listening on 127\.0\.0\.1:\d+$/, 'the listening line',
+    kStartTimeoutMs);
+  let line;
+  try {
+    line = await withTimeout(Promise.race([
+      ready,
+      sim.exited.then(({ code }) => { throw new Error(`simulator exited (${code}): ${sim.stderr}`); }),
+    ]), 'the simulator to start', kStartTimeoutMs);
+  } catch (err) {
+    sim.child.kill('SIGKILL');
+    throw err;
+  }
   sim.port = Number(line.split(':').pop());
   return sim;
 }
