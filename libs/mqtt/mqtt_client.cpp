@@ -100,14 +100,16 @@ MqttClient::~MqttClient()
 
 void MqttClient::setAutoReconnect(bool on)
 {
-    m_autoReconnect = on;
-    if (on)
+    if (on == m_autoReconnect)
         return;
-    m_reconnectTimer.stop();
-    if (m_state == State::Connecting && !m_attemptRequested) {
+    m_autoReconnect = on;
+    if (!on) {
+        m_reconnectTimer.stop();
         // An automatic attempt nobody waits for: drop it quietly.
-        closeSession();
+        if (m_state == State::Connecting && !m_attemptRequested)
+            closeSession();
     }
+    Q_EMIT autoReconnectChanged(on);
 }
 
 void MqttClient::connectToBroker()

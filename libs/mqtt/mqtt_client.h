@@ -122,6 +122,8 @@ public:
     Error publish(const QString &topic, const QByteArray &payload, int qos, bool retain = false);
 
 Q_SIGNALS:
+    /// setAutoReconnect() changed the flag.
+    void autoReconnectChanged(bool on);
     /// Every successful connection, automatic ones included.
     void connected();
     /// A disconnection asked for by disconnectFromBroker() (solicited), or a drop while automatic
