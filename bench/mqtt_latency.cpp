@@ -1,7 +1,7 @@
 // Publish → subscriber latency of the MQTT client over a broker: one client publishes 200-byte
 // QoS 0 payloads carrying their monotonic send time, one every 100 ms and in bursts; another,
 // on its own thread and event loop, subscribes and measures. Prints p50, p99 and max.
-//   mqtt_latency --port N [--host H] [--count 10000] [--period-ms 100] [--burst 200] [--burst-every 10]
+//   mqtt_latency --port N [--host H] [--count 10000] [--period-ms 100] [--burst 100] [--burst-every 5]
 #include "mqtt/mqtt_client.h"
 
 #include <QCommandLineParser>
@@ -56,8 +56,8 @@ int main(int argc, char **argv)
                        {QStringLiteral("port"), QStringLiteral("broker port"), QStringLiteral("port")},
                        {QStringLiteral("count"), QStringLiteral("messages"), QStringLiteral("n"), QStringLiteral("10000")},
                        {QStringLiteral("period-ms"), QStringLiteral("tick period"), QStringLiteral("ms"), QStringLiteral("100")},
-                       {QStringLiteral("burst"), QStringLiteral("burst size"), QStringLiteral("n"), QStringLiteral("200")},
-                       {QStringLiteral("burst-every"), QStringLiteral("ticks between bursts"), QStringLiteral("n"), QStringLiteral("10")}});
+                       {QStringLiteral("burst"), QStringLiteral("burst size"), QStringLiteral("n"), QStringLiteral("100")},
+                       {QStringLiteral("burst-every"), QStringLiteral("ticks between bursts"), QStringLiteral("n"), QStringLiteral("5")}});
     parser.process(app);
     const int count = parser.value(QStringLiteral("count")).toInt();
     const int burstSize = parser.value(QStringLiteral("burst")).toInt();

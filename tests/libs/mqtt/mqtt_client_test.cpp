@@ -2,6 +2,7 @@
 // and unsolicited disconnections, automatic reconnection across a broker restart, and refusals
 // while not connected.
 #include "mqtt_test_util.h"
+#include "support/stalled_listener.h"
 
 #include <QTest>
 
@@ -61,6 +62,21 @@ TEST_F(MqttClientTest, ConnectFailsWithASocketErrorWhereNoBrokerListens)
     EXPECT_EQ(client.publish(QStringLiteral("t"), "x", 0), Error::NotConnected);
     EXPECT_EQ(client.subscribe(QStringLiteral("t"), 1), Error::NotConnected);
     EXPECT_TRUE(disconnected.isEmpty()); // a failed attempt is not a disconnection
+}
+
+TEST_F(MqttClientTest, AnAttemptStuckInTheHandshakeEndsAfterTheConnectTimeout)
+{
+    StalledListener stalled;
+    ASSERT_TRUE(stalled.isValid());
+    MqttClient client;
+    mqtt::MqttClientSettings settings = settingsFor(broker, QStringLiteral("stuck"));
+    settings.port = stalled.port();
+    client.setSettings(settings);
+    QSignalSpy finished(&client, &MqttClient::connectFinished);
+    client.connectToBroker();
+    ASSERT_TRUE(finished.wait(int(MqttClient::kConnectTimeout.count()) + 2000));
+    EXPECT_EQ(finished.first().at(0).value<Error>(), Error::SocketError);
+    EXPECT_EQ(client.connectionState(), MqttClient::State::Disconnected);
 }
 
 TEST_F(MqttClientTest, HostNamesAreResolvedBeforeConnecting)
