@@ -173,7 +173,7 @@ void MqttClient::connectSocket(const QString &address)
         return;
     }
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-    // Nagle would hold a 100 ms command back behind the previous one's acknowledgement.
+    // Nagle would hold a command back until the TCP acknowledgement of the previous one.
     mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_connect_callback_set(m_mosq, &MqttClient::onConnectCallback);
     mosquitto_disconnect_callback_set(m_mosq, &MqttClient::onDisconnectCallback);
