@@ -8,6 +8,7 @@
 #include "pagekit/container.h"
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
+#include "support/mosquitto_broker.h"
 #include "support/station_sim_process.h"
 #include "toolkit/application_delegate.h"
 #include "toolkit/binding.h"
@@ -35,6 +36,14 @@ class LoginFlowE2E : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The MQTT broker of remote control, shared by the app and the simulated vehicles.
+        broker = new MosquittoBroker;
+        const QString brokerError = broker->start();
+        ASSERT_TRUE(brokerError.isEmpty()) << brokerError.toStdString();
+        qputenv("BOOTVANE_MQTT_HOST", MosquittoBroker::host().toUtf8());
+        qputenv("BOOTVANE_MQTT_PORT", QByteArray::number(broker->port()));
+        qputenv("STATION_SIM_MQTT_URL",
+                QStringLiteral("mqtt://%1:%2").arg(MosquittoBroker::host()).arg(broker->port()).toUtf8());
         sim = new StationSimProcess;
         const QString error = sim->start({QStringLiteral("--count-interval"), QStringLiteral("0")});
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
@@ -59,6 +68,8 @@ protected:
     {
         delete sim;
         sim = nullptr;
+        delete broker;
+        broker = nullptr;
     }
 
     QQuickWindow *window() const { return toolkit::Binding::ensureInitialized().window(); }
@@ -133,6 +144,7 @@ protected:
         EXPECT_FALSE(Container::instance().find<app::UserService>()->isLoggedIn());
     }
 
+    static inline MosquittoBroker *broker = nullptr;
     static inline StationSimProcess *sim = nullptr;
     static inline toolkit::ApplicationDelegate *registry = nullptr;
 };
