@@ -3,6 +3,7 @@
 // arriving over socket.io; log-out returns to the login page. With BOOTVANE_E2E_SHOTS=<folder>
 // every step is saved as a PNG for review.
 #include "app_main.h"
+#include "gallery.h"
 #include "generated_plugin_registrant.h"
 #include "pagekit/navigator.h"
 #include "pagekit/container.h"
@@ -12,6 +13,7 @@
 #include "support/station_sim_process.h"
 #include "toolkit/application_delegate.h"
 #include "toolkit/binding.h"
+#include "toolkit/system_feedback.h"
 #include "utils/http_util.h"
 #include "utils/logout_flow.h"
 
@@ -83,6 +85,18 @@ protected:
     {
         QQuickItem *page = Navigator::instance().topRoute()->view()->item();
         return page ? page->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    /// The item named `name` anywhere in the visual tree under `in` (delegates included).
+    static QQuickItem *visualItem(QQuickItem *in, const QString &name)
+    {
+        for (QQuickItem *child : in->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = visualItem(child, name))
+                return found;
+        }
+        return nullptr;
     }
 
     void tap(QQuickItem *item) const
@@ -183,5 +197,33 @@ TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
     logIn("13800000002", QStringLiteral("/TenantModeTabView"));
     shot(QStringLiteral("04-vehicle-manager-home"));
     EXPECT_EQ(*Container::instance().find<app::UserService>()->currentUser().userType, 7);
+    logOut();
+}
+
+TEST_F(LoginFlowE2E, TickSquareGivesTheTapFeedback)
+{
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    // The gallery's tick-square section as a page of its own on the app's navigator.
+    Navigator::instance().to([] {
+        return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("SquareSelectWidget")});
+    });
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
+    QQuickItem *widget = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        widget = page ? visualItem(page, QStringLiteral("gallerySquareUnticked")) : nullptr;
+        return widget && widget->isVisible() && widget->window() == window();
+    }, kWaitMs));
+    QQuickItem *square = visualItem(widget, QStringLiteral("square"));
+    ASSERT_NE(square, nullptr);
+    QTest::qWait(400); // the page's entrance
+    const int before = toolkit::SystemFeedback::tapCount();
+    tap(square);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->property("selected").toBool(); }, kWaitMs));
+    EXPECT_EQ(toolkit::SystemFeedback::tapCount(), before + 1);
+    shot(QStringLiteral("07-tick-square"));
+
+    ASSERT_TRUE(Navigator::instance().back());
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
     logOut();
 }

@@ -39,6 +39,9 @@ constexpr int kSettleMs = 450; // page and dialog transitions, picture loading
 
 /// Frames of the app root, which other renders show: no section of their own.
 const QStringList kExempt = {QStringLiteral("ToastLayer"), QStringLiteral("PlaceholderPage")};
+/// Painters that draw into pictures rather than items (the map markers), shown through a picture
+/// item of the gallery's own.
+const QStringList kPicturePainters = {QStringLiteral("PainBubblePainter")};
 
 constexpr auto kScene = R"(
 import QtQuick
@@ -236,6 +239,7 @@ TEST(WidgetGalleryCoverage, EveryViewComponentOfTheKitHasASection)
         for (auto it = visual.globalMatch(text); it.hasNext();)
             components.append(it.next().captured(1));
     }
+    components.append(kPicturePainters);
     ASSERT_FALSE(components.isEmpty());
 
     QSet<QString> shown;

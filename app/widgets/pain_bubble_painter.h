@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QSizeF>
+#include <QString>
+
+class QImage;
+class QPainter;
+
+namespace app {
+
+/// The map marker bubble: a box with curved corners and a pointer at the middle of its bottom
+/// edge whose tip marks the position, a soft rim in the border colour, a round badge with one
+/// character at the left and an optional label to its right. The marker-image utility paints it
+/// into a picture of (label width + 52k) × 57k logical units at the device pixel ratio.
+class PainBubblePainter
+{
+public:
+    QColor fillColor = QColor::fromRgba(0xffffffff);
+    QColor borderColor = QColor::fromRgba(0x0a999999);
+    QString badgeText;
+    QColor badgeColor;
+    QString label;
+    /// The screen adapter's width factor (screen width ÷ 375).
+    qreal k = 1.0;
+
+    static constexpr QRgb kBadgeTextColor = 0xffffffff;
+    static constexpr QRgb kLabelColor = 0xff333333;
+
+    /// Paints the bubble for a picture of `logical` size at pixel ratio `p`; the painter draws
+    /// in device pixels (a QImage of logical × p).
+    void paint(QPainter &painter, QSizeF logical, qreal p) const;
+
+    /// The outline for a body of `devicePixels` (W × H): corners of radius 10k·p drawn as
+    /// quadratic curves, a pointer 2r wide and r deep under the middle of the bottom edge, the
+    /// whole shifted by (p, p) to leave room for the rim.
+    [[nodiscard]] static QPainterPath bubblePath(QSizeF devicePixels, qreal p, qreal k = 1.0);
+
+    /// `mask`'s alpha blurred with a Gaussian of `sigma` pixels and kept solid inside: every
+    /// pixel takes the larger of its own alpha and the blurred one. Colour is dropped; the
+    /// result is `color` at that alpha.
+    [[nodiscard]] static QImage solidBlur(const QImage &mask, qreal sigma, const QColor &color);
+};
+
+} // namespace app
