@@ -1,5 +1,7 @@
 #include "pain_bubble_painter.h"
 
+#include "pagekit/screen_adapter.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -52,6 +54,11 @@ std::vector<float> blurPass(const std::vector<float> &in, int w, int h, const st
 }
 
 } // namespace
+
+qreal PainBubblePainter::screenFactor()
+{
+    return pagekit::ScreenAdapter::instance().scaleWidth();
+}
 
 QPainterPath PainBubblePainter::bubblePath(QSizeF devicePixels, qreal p, qreal k)
 {

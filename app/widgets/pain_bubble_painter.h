@@ -22,11 +22,14 @@ public:
     QString badgeText;
     QColor badgeColor;
     QString label;
-    /// The screen adapter's width factor (screen width ÷ 375).
-    qreal k = 1.0;
+    /// The screen adapter's width factor (screen width ÷ 375), taken when the painter is made.
+    qreal k = screenFactor();
 
     static constexpr QRgb kBadgeTextColor = 0xffffffff;
     static constexpr QRgb kLabelColor = 0xff333333;
+
+    /// The screen adapter's width factor now.
+    [[nodiscard]] static qreal screenFactor();
 
     /// Paints the bubble for a picture of `logical` size at pixel ratio `p`; the painter draws
     /// in device pixels (a QImage of logical × p).

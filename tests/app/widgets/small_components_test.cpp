@@ -7,6 +7,8 @@
 #include "widgets/pain_bubble_painter.h"
 #include "widgets/scale_tap.h"
 
+#include "toolkit/media_data.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -215,6 +217,14 @@ TEST(PainBubblePainter, OutlineSpansTheBodyWithThePointerBelowIt)
     }
 }
 
+TEST(PainBubblePainter, TakesTheScreensWidthFactorWhenMade)
+{
+    const QSizeF saved = toolkit::MediaData::instance().size();
+    toolkit::MediaData::instance().setSize({414, 896});
+    EXPECT_DOUBLE_EQ(PainBubblePainter().k, 414.0 / 375.0);
+    toolkit::MediaData::instance().setSize(saved);
+}
+
 namespace {
 
 /// A bubble as the marker-image utility paints it: logical size × p in device pixels.
@@ -234,6 +244,7 @@ QImage renderBubble(const PainBubblePainter &bubble, QSizeF logical, qreal p)
 TEST(PainBubblePainter, DrawsTheRimOutsideTheBodyTheFillInsideAndTheBadge)
 {
     PainBubblePainter bubble;
+    bubble.k = 1;
     bubble.fillColor = QColor(0xff, 0xff, 0xff);
     bubble.borderColor = QColor(0xff, 0x00, 0x00);
     bubble.badgeColor = QColor(0x08, 0x55, 0xf2);
@@ -262,6 +273,7 @@ TEST(PainBubblePainter, DrawsTheRimOutsideTheBodyTheFillInsideAndTheBadge)
 TEST(PainBubblePainter, LabelStartsAfterTheBadgeAndIsCentredOnTheBody)
 {
     PainBubblePainter bubble;
+    bubble.k = 1;
     bubble.borderColor = Qt::transparent;
     bubble.badgeColor = QColor(0x08, 0x55, 0xf2);
     bubble.badgeText = QStringLiteral("站");

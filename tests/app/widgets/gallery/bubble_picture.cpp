@@ -45,7 +45,6 @@ void BubblePicture::paint(QPainter *painter)
         bubble.badgeText = m_badgeText;
         bubble.badgeColor = m_badgeColor;
         bubble.label = m_label;
-        bubble.k = pagekit::ScreenAdapter::instance().scaleWidth();
         bubble.paint(canvas, logical, m_pixelRatio);
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -66,11 +66,11 @@ GallerySection {
         }
     }
     GalleryCase {
-        caption: "one element per character: emoji sequence and a flag stay whole"
+        caption: "one element per character; a letter with its combining accent stays whole"
         BlinkingText {
             x: 16
             y: 8
-            text: "A👩‍💻B🇨🇳C"
+            text: "Cafe\u0301 · 开机中"
             font.pixelSize: 16
         }
     }

@@ -21,24 +21,31 @@ GallerySection {
             color: "#8A8F99"
         }
     }
-    component StopCard: Rectangle {
+    // The stop's card with the gap to the next row below it.
+    component StopCard: Item {
+        id: stopCard
+
         property string title
         property int lines: 1
 
-        implicitHeight: 18 + lines * 20
-        radius: 6
-        color: "#F4F6FA"
+        implicitHeight: 18 + lines * 20 + 10
+        Rectangle {
+            width: parent.width
+            height: parent.height - 10
+            radius: 6
+            color: "#F4F6FA"
+        }
         Column {
             x: 10
             y: 9
             spacing: 4
             Text {
-                text: parent.parent.title
+                text: stopCard.title
                 font.pixelSize: 14
                 color: "#333333"
             }
             Repeater {
-                model: parent.parent.lines - 1
+                model: stopCard.lines - 1
                 Text {
                     text: "收货 12 件 · 已签收"
                     font.pixelSize: 12

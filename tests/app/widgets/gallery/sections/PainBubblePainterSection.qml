@@ -7,9 +7,19 @@ GallerySection {
 
     GalleryCase {
         caption: "marker pictures at pixel ratio 2 and 3: no label, short and long labels"
+        // A map-coloured ground, so that the white body and its faint rim show.
+        Rectangle {
+            x: 8
+            y: 4
+            width: parent.width - 16
+            height: bubbles.height + 16
+            color: "#E4EAE3"
+        }
         Column {
+            id: bubbles
+
             x: 16
-            y: 8
+            y: 12
             spacing: 10
             Row {
                 spacing: 10
