@@ -6,6 +6,7 @@
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
 #include "vibration_stand_in.h"
+#include "visual_tree.h"
 #include "wait_until.h"
 
 #include <QCoreApplication>
@@ -58,18 +59,6 @@ Item {
 
 constexpr qreal kJoystickSize = 275;
 constexpr qreal kTravel = kJoystickSize / 2 - 30;
-
-/// The item named `name` in the visual tree under `in` (delegates are not QObject children).
-QQuickItem *findItem(QQuickItem *in, const QString &name)
-{
-    for (QQuickItem *child : in->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 class RemoteControlWidgetsViewTest : public ::testing::Test
 {

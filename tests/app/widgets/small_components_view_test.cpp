@@ -6,6 +6,7 @@
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
 #include "toolkit/system_feedback.h"
+#include "visual_tree.h"
 #include "wait_until.h"
 
 #include <QDir>
@@ -112,28 +113,6 @@ Item {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *in, const QString &name)
-{
-    for (QQuickItem *child : in->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QList<QQuickItem *> findAll(QQuickItem *in, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : in->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        found.append(findAll(child, name));
-    }
-    return found;
-}
 
 class SmallComponentsViewTest : public ::testing::Test
 {
@@ -247,7 +226,7 @@ TEST_F(SmallComponentsViewTest, SteadyBlinkingTextIsOpaqueAndDrawsNoFramesWhenId
 {
     QQuickItem *steady = item("steady");
     QQuickItem *blinking = item("blinking");
-    const QList<QQuickItem *> glyphs = findAll(blinking, QStringLiteral("blinkingGlyph"));
+    const QList<QQuickItem *> glyphs = findAllItems(blinking, QStringLiteral("blinkingGlyph"));
     ASSERT_EQ(glyphs.size(), 3);
 
     // Nothing blinks: after the first frames settle, the window draws nothing more.
@@ -256,7 +235,7 @@ TEST_F(SmallComponentsViewTest, SteadyBlinkingTextIsOpaqueAndDrawsNoFramesWhenId
     const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
     QTest::qWait(400);
     EXPECT_EQ(frames, 0);
-    for (QQuickItem *glyph : findAll(steady, QStringLiteral("blinkingGlyph")) + glyphs)
+    for (QQuickItem *glyph : findAllItems(steady, QStringLiteral("blinkingGlyph")) + glyphs)
         EXPECT_EQ(glyph->opacity(), 1.0);
 
     // Blinking: the glyphs fade together and frames are drawn.
