@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QLoggingCategory>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>

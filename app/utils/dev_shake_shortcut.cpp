@@ -1,6 +1,7 @@
 #include "utils/dev_shake_shortcut.h"
 
 #include "motion_sensors/client/motion_sensors.h"
+#include "toolkit/binary_messenger.h"
 
 #include <QLoggingCategory>
 #include <QShortcut>
