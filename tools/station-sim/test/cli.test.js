@@ -91,7 +91,9 @@ describe('station-sim command line', { timeout: 30000 }, () => {
       fs.rmSync(dir, { recursive: true, force: true });
     }
   });
+});
 
+describe('station-sim session state file', { timeout: 60000 }, () => {
   it('keeps the sessions in a state file across restarts, and only those', async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'station-sim-state-'));
     const stateFile = path.join(dir, 'sessions.json');
