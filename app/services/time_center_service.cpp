@@ -94,18 +94,12 @@ void TimeCenterService::onTick()
     schedule();
 }
 
+// A disconnection needs no hook: the next millisecond tick sees that nobody listens any more and
+// goes back to one wake-up a second (Qt calls disconnectNotify under its own connection lock).
 void TimeCenterService::connectNotify(const QMetaMethod &signal)
 {
     if (signal == QMetaMethod::fromSignal(&TimeCenterService::mCurrentMillisChanged) && m_running
         && !m_millisecondTicks)
-        schedule();
-}
-
-void TimeCenterService::disconnectNotify(const QMetaMethod &signal)
-{
-    // An invalid method: a disconnection of everything.
-    if ((!signal.isValid() || signal == QMetaMethod::fromSignal(&TimeCenterService::mCurrentMillisChanged))
-        && m_running && m_millisecondTicks && !millisecondsWanted())
         schedule();
 }
 

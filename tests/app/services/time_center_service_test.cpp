@@ -79,9 +79,8 @@ TEST_F(ClockTest, TicksEveryMillisecondOnlyWhileSomethingListensToMilliseconds)
     auto connection = QObject::connect(&service, &TimeCenterService::mCurrentMillisChanged, &listener,
                                        [](qint64) {});
     EXPECT_TRUE(service.ticksEveryMillisecond());
-    QObject::disconnect(connection);
-    QTest::qWait(5);
-    EXPECT_FALSE(service.ticksEveryMillisecond());
+    QObject::disconnect(connection); // the next tick notices
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.ticksEveryMillisecond(); }, 1000));
 
     // A listener that goes away without disconnecting, and seconds listeners, count as nobody.
     auto secondsListener = std::make_unique<QObject>();
