@@ -14,6 +14,7 @@
 #include "services/time_center_service.h"
 #include "services/user_service.h"
 #include "toolkit/binding.h"
+#include "utils/dev_shake_shortcut.h"
 #include "utils/jpush_util.h"
 #include "utils/lifecycle_event_handler.h"
 #include "utils/link_handler.h"
@@ -23,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QLoggingCategory>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
@@ -78,6 +80,8 @@ bool runAppRoot()
     if (!root)
         return false;
     navigator.toNamed(AppPages::kInitial, {}, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
+    if (auto user = pagekit::Container::instance().find<UserService>(); user && user->isDevBuild())
+        installDevShakeShortcut(binding.window());
     binding.addPostFrameCallback(root, [] { LinkHandler::subscribe(); });
     return true;
 }

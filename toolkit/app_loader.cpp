@@ -1,5 +1,6 @@
 #include "app_loader.h"
 
+#include "host_identity.h"
 #include "logging.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@ namespace toolkit {
 
 QString AppLoader::defaultLibraryPath()
 {
-    const QByteArray fromEnv = qgetenv("BOOTVANE_APP_LIBRARY");
+    const QByteArray fromEnv = hostSetting("APP_LIBRARY");
     if (!fromEnv.isEmpty())
         return QString::fromLocal8Bit(fromEnv);
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libApp.so"));
@@ -28,10 +29,11 @@ AppLoader::Result AppLoader::loadAndRun(const QString &path)
         delete library;
         return {false, QStringLiteral("the app library could not be loaded: %1").arg(error)};
     }
-    auto entry = reinterpret_cast<Entry>(library->resolve(kEntrySymbol));
+    const QByteArray symbol = hostIdentity().entrySymbol;
+    auto entry = reinterpret_cast<Entry>(library->resolve(symbol.constData()));
     if (!entry) {
         return {false, QStringLiteral("the app library %1 has no entry symbol %2")
-                           .arg(path, QString::fromLatin1(kEntrySymbol))};
+                           .arg(path, QString::fromLatin1(symbol))};
     }
     qCInfo(EngineLog) << "running the app entry of" << path;
     const int status = entry();

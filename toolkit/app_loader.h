@@ -6,12 +6,11 @@
 
 namespace toolkit {
 
-/// Loads the App shared library and runs its entry once, on the UI thread. The entry is the one
-/// exported C symbol `bootvane_app_entry` (the app's own `main` lives in its namespace behind it).
+/// Loads the app's shared library and runs its entry once, on the UI thread. The entry is the
+/// exported C symbol the host names (HostIdentity::entrySymbol).
 class TOOLKIT_EXPORT AppLoader
 {
 public:
-    static constexpr const char *kEntrySymbol = "bootvane_app_entry";
     using Entry = int (*)();
 
     struct Result {
@@ -19,7 +18,8 @@ public:
         QString error; ///< what went wrong, for the user, when !ok
     };
 
-    /// libApp.so beside the executable, unless BOOTVANE_APP_LIBRARY names another file.
+    /// libApp.so beside the executable, unless the host's <prefix>APP_LIBRARY setting names
+    /// another file.
     static QString defaultLibraryPath();
     /// Loads the library at `path` and runs its entry. The library stays loaded for the rest of
     /// the process.

@@ -1,6 +1,7 @@
 #include "application_delegate.h"
 
 #include "app_loader.h"
+#include "host_identity.h"
 #include "binding.h"
 #include "logging.h"
 
@@ -109,15 +110,17 @@ ApplicationDelegate *createDelegate(const QString &className)
 int ApplicationMain(int argc, char **argv, const char *principalClassName, const char *delegateClassName)
 {
     if (principalClassName && QByteArray(principalClassName) != "QGuiApplication") {
-        std::fprintf(stderr, "Bootvane: unknown application class %s\n", principalClassName);
+        std::fprintf(stderr, "%s: unknown application class %s\n", qPrintable(hostIdentity().name),
+                     principalClassName);
         return 1;
     }
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("torvi站长"));
+    if (!hostIdentity().displayName.isEmpty())
+        QGuiApplication::setApplicationDisplayName(hostIdentity().displayName);
     std::unique_ptr<ApplicationDelegate> delegate(
         createDelegate(QString::fromLatin1(delegateClassName ? delegateClassName : "")));
     if (!delegate) {
-        std::fprintf(stderr, "Bootvane: unknown application delegate class %s\n",
+        std::fprintf(stderr, "%s: unknown application delegate class %s\n", qPrintable(hostIdentity().name),
                      delegateClassName ? delegateClassName : "(none)");
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "binding.h"
 
 #include "binary_messenger.h"
+#include "host_identity.h"
 #include "lifecycle.h"
 #include "logging.h"
 #include "media_data.h"
@@ -53,7 +54,7 @@ Binding::Binding()
         connect(app, &QCoreApplication::aboutToQuit, this,
                 [] { Lifecycle::instance().setState(AppLifecycleState::Detached); });
     }
-    const QByteArray size = qgetenv("BOOTVANE_WINDOW_SIZE"); // "WIDTHxHEIGHT", in points
+    const QByteArray size = hostSetting("WINDOW_SIZE"); // "WIDTHxHEIGHT", in points
     if (!size.isEmpty()) {
         const QList<QByteArray> parts = size.split('x');
         if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
@@ -107,9 +108,9 @@ void Binding::attachWindow(QQuickWindow *window)
     });
     syncMediaData();
 
-    // For looking at the app without a display: BOOTVANE_SCREENSHOT=<file.png> saves the window
-    // to that file once a second.
-    const QString screenshot = qEnvironmentVariable("BOOTVANE_SCREENSHOT");
+    // For looking at the app without a display: <prefix>SCREENSHOT=<file.png> saves the window to
+    // that file once a second.
+    const QString screenshot = QString::fromLocal8Bit(hostSetting("SCREENSHOT"));
     if (!screenshot.isEmpty()) {
         auto *timer = new QTimer(window);
         timer->setInterval(std::chrono::seconds(1));
@@ -148,7 +149,7 @@ void Binding::notifyFrameSwapped()
     }
     if (first) {
         // Benchmarks read the moment of the first frame from here.
-        if (qEnvironmentVariableIntValue("BOOTVANE_REPORT_FIRST_FRAME") == 1)
+        if (hostSetting("REPORT_FIRST_FRAME") == "1")
             std::fprintf(stderr, "first-frame-epoch-ms %lld\n",
                          static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
         Q_EMIT firstFrame();

@@ -1,8 +1,7 @@
 #include "services/time_center_service.h"
 
-#include "utils/timer_util.h"
-
 #include <QLoggingCategory>
+#include <QMetaMethod>
 
 #include <chrono>
 
@@ -16,9 +15,16 @@ qint64 systemMicros()
     using namespace std::chrono;
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+constexpr int kMillisecond = 1;
+constexpr qint64 kSecond = 1000;
 } // namespace
 
-TimeCenterService::TimeCenterService(QObject *parent) : QObject(parent), m_clock(systemMicros) {}
+TimeCenterService::TimeCenterService(QObject *parent) : QObject(parent), m_clock(systemMicros)
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &TimeCenterService::onTick);
+}
 
 TimeCenterService::~TimeCenterService()
 {
@@ -33,20 +39,68 @@ void TimeCenterService::init(const std::function<void()> &done)
         done();
 }
 
-bool TimeCenterService::isRunning() const
+qint64 TimeCenterService::mCurrentMillis() const
 {
-    return m_timerUtil && m_timerUtil->isActive();
+    return m_running ? readClock() : m_currentMillis;
 }
 
 void TimeCenterService::runTimer()
 {
-    if (m_timerUtil)
-        m_timerUtil->cancel(); // never two timers driving the clock
-    // The tick count is ignored: the value always comes from the system clock, so a timer that
-    // falls behind never makes the clock fall behind.
-    m_timerUtil = std::make_unique<TimerUtil>([this](qint64) { setCurrentMillis(m_clock() / 1000); });
+    stopTimer(); // never two timers driving the clock
+    m_running = true;
     ++m_timersStarted;
-    m_timerUtil->startTimer();
+    setCurrentMillis(readClock());
+    schedule();
+}
+
+void TimeCenterService::stopTimer()
+{
+    m_timer.stop();
+    m_running = false;
+}
+
+bool TimeCenterService::millisecondsWanted() const
+{
+    static const QMetaMethod millisChanged = QMetaMethod::fromSignal(&TimeCenterService::mCurrentMillisChanged);
+    return isSignalConnected(millisChanged);
+}
+
+void TimeCenterService::schedule()
+{
+    if (!m_running)
+        return;
+    m_millisecondTicks = millisecondsWanted();
+    if (m_millisecondTicks) {
+        m_timer.setSingleShot(false);
+        if (!m_timer.isActive() || m_timer.interval() != kMillisecond)
+            m_timer.start(kMillisecond);
+        return;
+    }
+    // Wakes just after the next whole second of the clock (the value is read, never counted, so
+    // a late wake-up only delays the signal).
+    const qint64 now = readClock();
+    const qint64 untilNextSecond = kSecond - (now % kSecond + kSecond) % kSecond;
+    m_timer.setSingleShot(true);
+    m_timer.start(int(untilNextSecond));
+}
+
+void TimeCenterService::onTick()
+{
+    // The value always comes from the system clock, so a timer that falls behind never makes the
+    // clock fall behind.
+    setCurrentMillis(readClock());
+    if (!m_timer.isSingleShot() && millisecondsWanted())
+        return; // still ticking every millisecond
+    schedule();
+}
+
+// A disconnection needs no hook: the next millisecond tick sees that nobody listens any more and
+// goes back to one wake-up a second (Qt calls disconnectNotify under its own connection lock).
+void TimeCenterService::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TimeCenterService::mCurrentMillisChanged) && m_running
+        && !m_millisecondTicks)
+        schedule();
 }
 
 void TimeCenterService::didChangeAppLifecycleState(toolkit::AppLifecycleState state)
@@ -54,8 +108,10 @@ void TimeCenterService::didChangeAppLifecycleState(toolkit::AppLifecycleState st
     switch (state) {
     case toolkit::AppLifecycleState::Paused:
         qCInfo(TimeCenterLog) << "-------paused---------";
-        if (m_timerUtil)
-            m_timerUtil->cancel();
+        if (m_running) {
+            setCurrentMillis(readClock()); // the value it keeps in the background
+            stopTimer();
+        }
         break;
     case toolkit::AppLifecycleState::Resumed:
         qCInfo(TimeCenterLog) << "-------resumed---------";

@@ -3,19 +3,20 @@
 #include "toolkit/lifecycle.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
-#include <memory>
 
 namespace app {
 
-class TimerUtil;
-
-/// The app clock: the current time in epoch milliseconds, refreshed every millisecond while the
-/// app is in the foreground and frozen in the background. Every countdown on screen follows it.
-/// Listeners of mCurrentMillis are told only when the value changes (up to 1000 times a second);
-/// labels that show whole seconds listen to currentSecondsChanged instead, which fires at most
-/// once a second.
+/// The app clock: the current time in epoch milliseconds while the app is in the foreground,
+/// frozen in the background. Every countdown on screen follows it.
+///
+/// mCurrentMillis is current whenever it is read while the clock runs; paused, it keeps its last
+/// value. The clock wakes only as often as its listeners need: while something is connected to
+/// mCurrentMillisChanged its one timer ticks every millisecond (listeners are told only when the
+/// value changes); otherwise the same timer wakes once at each whole second, for
+/// currentSecondsChanged. Labels that show whole seconds listen to currentSecondsChanged.
 class TimeCenterService : public QObject, public toolkit::LifecycleObserver
 {
     Q_OBJECT
@@ -32,12 +33,15 @@ public:
     /// value already set.
     void init(const std::function<void()> &done = {});
 
-    [[nodiscard]] qint64 mCurrentMillis() const { return m_currentMillis; }
+    [[nodiscard]] qint64 mCurrentMillis() const;
     /// floor(mCurrentMillis / 1000).
-    [[nodiscard]] qint64 currentSeconds() const { return m_currentMillis / 1000; }
-    /// True while a periodic timer drives the clock.
-    [[nodiscard]] bool isRunning() const;
-    /// How many timers were ever started (never more than one runs at a time).
+    [[nodiscard]] qint64 currentSeconds() const { return mCurrentMillis() / 1000; }
+    /// True while the timer drives the clock.
+    [[nodiscard]] bool isRunning() const { return m_running; }
+    /// True while the timer ticks every millisecond (something listens to mCurrentMillisChanged);
+    /// false while it wakes once a second.
+    [[nodiscard]] bool ticksEveryMillisecond() const { return m_running && m_millisecondTicks; }
+    /// How many times the clock was started (never more than one timer runs at a time).
     [[nodiscard]] int timersStarted() const { return m_timersStarted; }
 
     void setMicrosClock(MicrosClock clock) { m_clock = std::move(clock); }
@@ -47,13 +51,24 @@ Q_SIGNALS:
     void mCurrentMillisChanged(qint64 millis);
     void currentSecondsChanged(qint64 seconds);
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     void runTimer();
+    void stopTimer();
+    void onTick();
+    /// Picks the tick for who listens now and (re)arms the timer.
+    void schedule();
+    [[nodiscard]] bool millisecondsWanted() const;
+    [[nodiscard]] qint64 readClock() const { return m_clock() / 1000; }
     void setCurrentMillis(qint64 millis);
 
     qint64 m_currentMillis = 0;
-    std::unique_ptr<TimerUtil> m_timerUtil;
+    QTimer m_timer;
     MicrosClock m_clock;
+    bool m_running = false;
+    bool m_millisecondTicks = false;
     int m_timersStarted = 0;
 };
 

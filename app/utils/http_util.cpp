@@ -149,7 +149,7 @@ void HttpUtil::transmit(http::Request request, QPointer<QObject> context, bool h
             if (isPost)
                 qCDebug(HttpUtilLog).noquote()
                     << "post success--url------" << path << "\n---data------" << http::redactValue(data)
-                    << " \n---response------" << http::redactValue(*reply);
+                    << " \n---response------" << http::redactReplyValue(*reply);
 #endif
         } else {
             qCWarning(HttpUtilLog).noquote()

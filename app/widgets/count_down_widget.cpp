@@ -81,8 +81,8 @@ void LoginFormCodeState::startTimer()
     m_ticksDone = 0;
     m_availableStyle = false;
     if (auto clock = pagekit::Container::instance().find<TimeCenterService>(); clock && clock->isRunning()) {
-        m_startMillis = clock->mCurrentMillis();
-        m_clockConnection = connect(clock.get(), &TimeCenterService::mCurrentMillisChanged, this,
+        m_startSeconds = clock->currentSeconds();
+        m_clockConnection = connect(clock.get(), &TimeCenterService::currentSecondsChanged, this,
                                     &LoginFormCodeState::onClock);
     } else {
         m_fallbackTimer.start();
@@ -90,10 +90,10 @@ void LoginFormCodeState::startTimer()
     setLabel(QStringLiteral("已发送%1s").arg(m_seconds));
 }
 
-void LoginFormCodeState::onClock(qint64 millis)
+void LoginFormCodeState::onClock(qint64 seconds)
 {
-    // Catches up one tick per whole second since the start, however the clock moved.
-    while (m_counting && (millis - m_startMillis) / 1000 > m_ticksDone) {
+    // One tick per whole second of the clock since the start, catching up however it moved.
+    while (m_counting && seconds - m_startSeconds > m_ticksDone) {
         ++m_ticksDone;
         tick();
     }

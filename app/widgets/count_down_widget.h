@@ -89,7 +89,7 @@ Q_SIGNALS:
 private:
     void tick();
     void cancelTimer();
-    void onClock(qint64 millis);
+    void onClock(qint64 seconds);
     void setLabel(const QString &text);
 
     int m_countdown = kDefaultCountdown;
@@ -101,7 +101,7 @@ private:
     bool m_availableStyle = true;
     bool m_isSending = false;
     bool m_counting = false;
-    qint64 m_startMillis = 0;
+    qint64 m_startSeconds = 0;
     qint64 m_ticksDone = 0;
     QMetaObject::Connection m_clockConnection;
     QTimer m_fallbackTimer;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kFirstAcceptedStatus = 200;
 constexpr int kLastAcceptedStatus = 299;
+// How much of a failed reply's body the log shows.
+constexpr qsizetype kLoggedReplyChars = 500;
 
 // A request body that can be read once only. Qt's HTTP stack quietly sends a request again when
 // the connection drops while it waits for the reply, also a POST; a body it cannot rewind makes
@@ -28,8 +30,13 @@ public:
         open(QIODevice::ReadOnly);
     }
     bool isSequential() const override { return true; }
-    // Rewinding is possible only while nothing has been read.
-    bool seek(qint64 position) override { return position == 0 && m_position == 0; }
+    // Rewinding is possible only while nothing has been read. An empty body is never rewound:
+    // Qt rewinds only to send the request again, and it has been written as soon as its
+    // connection was up.
+    bool seek(qint64 position) override
+    {
+        return position == 0 && m_position == 0 && !m_data.isEmpty();
+    }
     bool reset() override { return seek(0); }
     qint64 bytesAvailable() const override
     {
@@ -170,9 +177,15 @@ void Call::finish(Result result)
         qCInfo(lcHttp).noquote() << "finished" << what << "status" << result.response().status;
     } else {
         const Error &error = result.error();
+        // A reply the server did send says why; its secrets are masked, its outcome is not.
+        QString reply;
+        if (error.response && !error.response->body.isEmpty())
+            reply = QStringLiteral(" reply ")
+                + redactReplyBody(error.response->body, error.response->headers.value("Content-Type"))
+                      .left(kLoggedReplyChars);
         qCInfo(lcHttp).noquote() << "failed" << what << errorKindName(error.kind)
                                  << (error.beforeSend ? "before sending" : "after sending")
-                                 << redactText(error.message);
+                                 << redactText(error.message) + reply;
     }
     // Deleted after the callback returns, so a callback may still use this call's guard.
     deleteLater();
@@ -194,14 +207,18 @@ void Call::transmit(const Request &request)
     }
     m_sentRequest = request;
     m_sent = false;
+    m_wireSends = 0;
     m_abortReason.reset();
+    m_refusedRedirect.reset();
 
     const QUrl url = request.url();
     QNetworkRequest networkRequest(url);
     for (const Headers::Field &field : request.headers.fields())
         networkRequest.setRawHeader(field.first, field.second);
+    // Redirects are followed only within the origin of the request: the session headers ("uid",
+    // "token", "rid") must never reach another host.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::NoLessSafeRedirectPolicy);
+                                QNetworkRequest::UserVerifiedRedirectPolicy);
     // HTTP/1.1 only: its handler reports when the request has been written, which is what ends
     // the connect time-out.
     networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -227,12 +244,43 @@ void Call::transmit(const Request &request)
     }
     m_reply = reply;
     m_clock.start();
-    m_connectTimer.start(client->options().connectTimeout);
-    connect(reply, &QNetworkReply::requestSent, this, &Call::markSent);
+    if (request.method == Method::post && body.isEmpty()) {
+        // Qt never reports an empty body as written: it goes out as soon as the connection is up,
+        // so the request counts as possibly sent from the start. Failures that prove no
+        // connection was made (refused, unknown host, TLS) still count as before sending.
+        m_sent = true;
+        m_wireSends = 1;
+        m_receiveTimer.start(client->options().receiveTimeout);
+    } else {
+        m_connectTimer.start(client->options().connectTimeout);
+    }
+    // Each time Qt writes the request (it writes a GET again by itself when the connection drops
+    // before a reply) counts as an attempt.
+    connect(reply, &QNetworkReply::requestSent, this, [this] {
+        ++m_wireSends;
+        markSent();
+    });
     // Any sign of a reply also proves the request went out (e.g. after a redirect).
     connect(reply, &QNetworkReply::metaDataChanged, this, &Call::markSent);
     connect(reply, &QNetworkReply::readyRead, this, &Call::markSent);
     connect(reply, &QNetworkReply::finished, this, &Call::onReplyFinished);
+    connect(reply, &QNetworkReply::redirected, this, &Call::onRedirected);
+}
+
+void Call::onRedirected(const QUrl &target)
+{
+    if (!m_reply)
+        return;
+    const QUrl origin = m_sentRequest.url();
+    const auto port = [](const QUrl &url) { return url.port(url.scheme() == u"https" ? 443 : 80); };
+    if (target.scheme() == origin.scheme() && target.host() == origin.host() && port(target) == port(origin)) {
+        Q_EMIT m_reply->redirectAllowed();
+        return;
+    }
+    qCWarning(lcHttp).noquote() << "refused a redirect of" << redactUrl(origin) << "to another origin"
+                                << redactUrl(target);
+    m_refusedRedirect = target;
+    m_reply->abort();
 }
 
 void Call::markSent()
@@ -290,6 +338,18 @@ void Call::onReplyFinished()
     const qint64 elapsed = m_clock.elapsed();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError networkError = reply->error();
+    const int sends = m_wireSends;
+
+    if (m_refusedRedirect) {
+        Error error = Error::make(ErrorKind::badResponse,
+                                  QStringLiteral("Redirect to another origin refused: %1")
+                                      .arg(redactUrl(*m_refusedRedirect)),
+                                  m_sentRequest);
+        dropReply();
+        error.sends = sends;
+        runError(0, std::move(error));
+        return;
+    }
 
     if (m_abortReason) {
         const ErrorKind kind = *m_abortReason;
@@ -302,6 +362,7 @@ void Call::onReplyFinished()
                                   m_sentRequest, kind == ErrorKind::connectTimeout);
         error.networkError = QNetworkReply::TimeoutError;
         dropReply();
+        error.sends = sends;
         runError(0, std::move(error));
         return;
     }
@@ -312,7 +373,7 @@ void Call::onReplyFinished()
         qCDebug(lcHttp).noquote() << "reply" << response.status << "in" << elapsed << "ms";
 #ifndef NDEBUG
         qCDebug(lcHttp).noquote() << "reply body"
-                                  << redactBody(response.body, response.headers.value("Content-Type"));
+                                  << redactReplyBody(response.body, response.headers.value("Content-Type"));
 #endif
         if (isTruncated(response)) {
             Error error = Error::make(ErrorKind::unreadableReply,
@@ -321,6 +382,7 @@ void Call::onReplyFinished()
                                           .arg(QString::fromLatin1(response.headers.value("Content-Length"))),
                                       m_sentRequest);
             error.response = std::move(response);
+            error.sends = sends;
             runError(0, std::move(error));
             return;
         }
@@ -331,6 +393,7 @@ void Call::onReplyFinished()
         Error error = Error::make(ErrorKind::badResponse, statusMessage(response.status), m_sentRequest);
         error.networkError = networkError;
         error.response = std::move(response);
+        error.sends = sends;
         runError(0, std::move(error));
         return;
     }
@@ -341,6 +404,7 @@ void Call::onReplyFinished()
     Error error = Error::make(kind, reply->errorString(), m_sentRequest, !m_sent);
     error.networkError = networkError;
     dropReply();
+    error.sends = sends;
     runError(0, std::move(error));
 }
 

@@ -48,6 +48,7 @@ private:
     void transmit(const Request &request);
     void markSent();
     void onTimeout(ErrorKind kind);
+    void onRedirected(const QUrl &target);
     void onReplyFinished();
     void dropReply();
     [[nodiscard]] Response readResponse(QNetworkReply *reply, const Request &request) const;
@@ -64,7 +65,9 @@ private:
     Request m_sentRequest;
     QPointer<QNetworkReply> m_reply;
     bool m_sent = false;
+    int m_wireSends = 0; // how often the current reply has written the request
     std::optional<ErrorKind> m_abortReason;
+    std::optional<QUrl> m_refusedRedirect;
     QTimer m_connectTimer;
     QTimer m_receiveTimer;
     QElapsedTimer m_clock;

@@ -46,6 +46,9 @@ struct Error
     /// The reply of a bad status (body kept).
     std::optional<Response> response;
     QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
+    /// How often the failed attempt wrote the request: 0 when it was not sent, 2 when Qt wrote a
+    /// GET again by itself after its connection dropped.
+    int sends = 0;
 
     /// An error raised by an interceptor, e.g. a reply whose body it cannot read.
     [[nodiscard]] static Error make(ErrorKind kind, const QString &message, const Request &request,

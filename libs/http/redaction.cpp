@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QList>
+#include <algorithm>
+#include <iterator>
 #include <QRegularExpression>
 
 namespace http {
@@ -111,6 +113,34 @@ QString redactBody(const QByteArray &body, const QByteArray &contentType)
     if (contentType.toLower().startsWith("application/x-www-form-urlencoded"))
         return QString::fromUtf8(redactForm(body));
     return QStringLiteral("<%1 bytes>").arg(body.size());
+}
+
+QVariant redactReplyValue(const QVariant &value)
+{
+    static constexpr QStringView kEnvelopeKeys[] = {u"code", u"status", u"msg"};
+    if (value.metaType().id() != QMetaType::QVariantMap)
+        return redactValue(value);
+    QVariantMap map = value.toMap();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const bool envelope = std::any_of(std::begin(kEnvelopeKeys), std::end(kEnvelopeKeys),
+                                          [&](QStringView key) { return key == it.key(); });
+        if (envelope && it.value().metaType().id() != QMetaType::QVariantMap
+            && it.value().metaType().id() != QMetaType::QVariantList)
+            continue;
+        it.value() = isSecretKey(it.key()) ? QVariant(QString::fromLatin1(kRedacted))
+                                           : redactValue(it.value());
+    }
+    return map;
+}
+
+QString redactReplyBody(const QByteArray &body, const QByteArray &contentType)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (body.isEmpty() || parseError.error != QJsonParseError::NoError)
+        return redactBody(body, contentType);
+    const QVariant redacted = redactReplyValue(document.toVariant());
+    return QString::fromUtf8(QJsonDocument::fromVariant(redacted).toJson(QJsonDocument::Compact));
 }
 
 QString redactText(const QString &text)

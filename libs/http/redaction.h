@@ -31,6 +31,14 @@ inline constexpr char kRedacted[] = "***";
 /// A body for the log: JSON and form bodies with secrets replaced; any other body by its size.
 [[nodiscard]] QString redactBody(const QByteArray &body, const QByteArray &contentType);
 
+/// A reply as the server sent it (a map or list), for the log: like redactValue, except that the
+/// envelope's own "code", "status" and "msg" at the top level stay readable (a reply's "code" is
+/// its outcome, not an SMS code), so a log shows why a call failed.
+[[nodiscard]] QVariant redactReplyValue(const QVariant &value);
+
+/// A reply body for the log: a JSON body as redactReplyValue, any other as redactBody.
+[[nodiscard]] QString redactReplyBody(const QByteArray &body, const QByteArray &contentType);
+
 /// Free text (e.g. an error message quoting a URL) with secret "key=value" pairs replaced.
 [[nodiscard]] QString redactText(const QString &text);
 

@@ -30,7 +30,15 @@ bool RetryPolicy::isRetryable(const Error &error)
 
 bool RetryPolicy::shouldRetry(const Error &error) const
 {
-    return isRetryable(error) && retriesOf(error.request) < maxRetries;
+    if (!isRetryable(error) || retriesOf(error.request) >= maxRetries)
+        return false;
+    const int sends = sendsOf(error.request) + error.sends;
+    return sends == 0 || sends + kMostSendsPerAttempt <= maxRetries + 1;
+}
+
+int RetryPolicy::sendsOf(const Request &request)
+{
+    return request.extra.value(QLatin1String(kSendsKey), 0).toInt();
 }
 
 int RetryPolicy::retriesOf(const Request &request)
@@ -52,6 +60,7 @@ void RetryInterceptor::onError(Error error, const ErrorHandler &handler)
     Request again = error.request;
     const int retries = RetryPolicy::retriesOf(again) + 1;
     again.extra.insert(QLatin1String(RetryPolicy::kRetriesKey), retries);
+    again.extra.insert(QLatin1String(RetryPolicy::kSendsKey), RetryPolicy::sendsOf(again) + error.sends);
     qCInfo(lcHttp).noquote() << "re-sending" << methodName(again.method) << redactUrl(again.url())
                              << "after" << errorKindName(error.kind) << "attempt" << retries + 1;
 

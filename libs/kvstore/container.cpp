@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QMetaMethod>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(KvStoreLog, "kvstore")
@@ -35,9 +36,25 @@ Container::Container(const QString &name, const QString &filePath, QObject *pare
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(kFlushDelay);
     connect(&m_flushTimer, &QTimer::timeout, this, &Container::flush);
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &Container::flush);
     // Owners such as app-lifetime services may never be destroyed; keep what was written anyway.
-    if (auto *app = QCoreApplication::instance())
+    if (auto *app = QCoreApplication::instance()) {
         connect(app, &QCoreApplication::aboutToQuit, this, &Container::flush);
+        // A GUI application may be killed without notice once it is in the background. Found by
+        // name, so the store needs no GUI module.
+        const QMetaObject *meta = app->metaObject();
+        const int signal = meta->indexOfSignal("applicationStateChanged(Qt::ApplicationState)");
+        const int slot = metaObject()->indexOfSlot("onApplicationStateChanged(Qt::ApplicationState)");
+        if (signal >= 0 && slot >= 0)
+            connect(app, meta->method(signal), this, metaObject()->method(slot));
+    }
+}
+
+void Container::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive)
+        flush();
 }
 
 Container::~Container()
@@ -125,13 +142,22 @@ bool Container::flush()
         if (!m_lastFlushFailed)
             qCWarning(KvStoreLog).noquote() << "container" << m_name << "not saved, will retry:" << error;
         m_lastFlushFailed = true;
+        scheduleRetry();
         return false;
     }
     if (m_lastFlushFailed)
         qCInfo(KvStoreLog).noquote() << "container" << m_name << "saved again";
     m_lastFlushFailed = false;
     m_dirty = false;
+    m_retryTimer.stop();
+    m_retryDelay = kFirstRetryDelay;
     return true;
+}
+
+void Container::scheduleRetry()
+{
+    m_retryTimer.start(m_retryDelay);
+    m_retryDelay = std::min(m_retryDelay * 2, std::chrono::milliseconds(kMaxRetryDelay));
 }
 
 } // namespace kvstore

@@ -101,9 +101,16 @@ std::shared_ptr<QObject> Container::findObject(std::type_index key, const char *
         return it->second.instance;
     // First lookup of a lazy registration. The factory may itself use the container, so the
     // entry is looked up again afterwards.
+    if (m_creating.contains(key)) {
+        qCWarning(PageKitContainerLog) << "find:" << typeName
+                                       << "is looked up by its own factory; that lookup gets null";
+        return {};
+    }
     const auto factory = it->second.factory;
     const quint64 order = it->second.order;
+    m_creating.append(key);
     std::shared_ptr<QObject> created = factory ? factory() : nullptr;
+    m_creating.removeOne(key);
     it = m_registrations.find(key);
     if (it == m_registrations.end() || it->second.order != order) {
         qCWarning(PageKitContainerLog) << "find:" << typeName << "was removed while being created";

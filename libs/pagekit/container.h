@@ -22,7 +22,8 @@ namespace pagekit {
 ///   existing one (a lazy one is created for that, as by find). Otherwise the instance is
 ///   registered and, when it is a Controller, its onInit runs.
 /// - lazyPut<T>(factory): the same rule; the factory runs, and onInit with it, at the first
-///   find<T>() (or put<T>()).
+///   find<T>() (or put<T>()). A factory that looks its own type up (directly or through other
+///   lazy types) gets null from that lookup, and the cycle is logged with the type's name.
 /// - find<T>() returns the instance, or null when T is not registered; isRegistered<T>() only
 ///   checks and never creates; remove<T>() ends the registration and runs onClose.
 /// - A registration made while a route is being built belongs to that route and ends when the
@@ -116,6 +117,8 @@ private:
     static void initialize(QObject *object);
 
     std::unordered_map<std::type_index, Registration> m_registrations;
+    // Lazy registrations whose factory is running, to catch a factory that needs itself.
+    QList<std::type_index> m_creating;
     QList<quint64> m_building;
     quint64 m_nextOrder = 1;
 };

@@ -90,9 +90,25 @@ Result Navigator::push(Route::Kind kind, const QString &name, const std::functio
         return Result::completed();
     }
 
+    if (!m_building.isEmpty()) {
+        // Asked for while another route is being built: it runs once that route is on the stack.
+        Result deferred;
+        QPointer<Navigator> self(this);
+        m_deferred.append([=] {
+            if (!self)
+                return;
+            push(kind, name, binding, makeView, arguments, options, replace)
+                .then(self, [deferred](const QVariant &value) { deferred.complete(value); });
+        });
+        return deferred;
+    }
+
     Completions done;
     // The old routes go first, so their registrations have ended before the new page registers.
     if (replace == Replace::Top && !m_stack.isEmpty()) {
+        // The dialogs and sheets over the current page close with it.
+        while (m_stack.size() > 1 && m_stack.constLast()->kind() != Route::Kind::Page)
+            detach(m_stack.size() - 1, Route::Exit::Immediate, {}, done);
         detach(m_stack.size() - 1, Route::Exit::Replaced, {}, done);
     } else if (replace == Replace::All) {
         const auto exit = options.transition == Route::Transition::None ? Route::Exit::Immediate
@@ -126,6 +142,7 @@ Result Navigator::push(Route::Kind kind, const QString &name, const std::functio
         done.append({result, QVariant()});
         route->release();
         finish(done);
+        runDeferred();
         return result;
     }
 
@@ -135,7 +152,14 @@ Result Navigator::push(Route::Kind kind, const QString &name, const std::functio
     Q_EMIT routePushed(route, options.transition != Route::Transition::None);
     Q_EMIT stackChanged();
     finish(done);
+    runDeferred();
     return result;
+}
+
+void Navigator::runDeferred()
+{
+    while (m_building.isEmpty() && !m_deferred.isEmpty())
+        m_deferred.takeFirst()();
 }
 
 void Navigator::detach(qsizetype index, Route::Exit exit, const QVariant &value, Completions &done)
@@ -211,6 +235,7 @@ bool Navigator::removeRoute(Route *route)
 
 void Navigator::reset()
 {
+    m_deferred.clear();
     Completions done;
     while (!m_stack.isEmpty())
         detach(m_stack.size() - 1, Route::Exit::Immediate, {}, done);

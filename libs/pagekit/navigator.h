@@ -45,6 +45,13 @@ RouteEntry routeEntry(QString name)
 /// awaited result (with the value given to back(), otherwise without one). Replacing
 /// (off, offAll) removes the old routes before the new one is built, so the new page gets fresh
 /// registrations even when it is of the same class.
+///
+/// off replaces the current page: the dialogs and sheets open above it close first (their results
+/// complete without a value), then the page itself is replaced.
+///
+/// A navigation asked for while a route is being built (a controller's onInit that redirects)
+/// runs once that route is on the stack, so a page pushed then lands above the route being built;
+/// its result is handed back at once and completes as usual.
 class Navigator : public QObject
 {
     Q_OBJECT
@@ -72,7 +79,7 @@ public:
         return push(Route::Kind::Page, nameOf<F>(), {}, ViewBuilder(std::forward<F>(makeView)),
                     arguments, options, Replace::None);
     }
-    /// Replaces the top route with a new page.
+    /// Replaces the current page with a new one, closing the dialogs and sheets above it first.
     template <class F>
     Result off(F &&makeView, const QVariantMap &arguments = {}, const RouteOptions &options = {})
     {
@@ -171,6 +178,7 @@ private:
                      Replace replace);
     void detach(qsizetype index, Route::Exit exit, const QVariant &value, Completions &done);
     void finish(Completions &done);
+    void runDeferred();
     void updateFlags();
 
     Container &m_container;
@@ -178,6 +186,8 @@ private:
     QHash<QString, RouteEntry> m_table;
     QList<Route *> m_stack;
     QList<Route *> m_building;
+    // Navigations asked for during a build, run in order once the outermost build has ended.
+    QList<std::function<void()>> m_deferred;
     quint64 m_nextId = 1;
 };
 

@@ -1,4 +1,5 @@
 #include "toolkit/app_loader.h"
+#include "toolkit/host_identity.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(AppLoader, ReportsAMissingEntrySymbolClearly)
 {
     const auto result = AppLoader::loadAndRun(fixture("libfixture_app_without_entry.so"));
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains("bootvane_app_entry")) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains("toolkit_app_entry")) << result.error.toStdString();
 }
 
 TEST(AppLoader, ReportsAFileThatIsNoLibrary)
@@ -46,4 +47,20 @@ TEST(AppLoader, ReportsAFileThatIsNoLibrary)
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains("could not be loaded")) << result.error.toStdString();
     QFile::remove(path);
+}
+
+TEST(AppLoader, UsesTheEntryAndLibrarySettingTheHostNames)
+{
+    const toolkit::HostIdentity saved = toolkit::hostIdentity();
+    toolkit::HostIdentity identity;
+    identity.entrySymbol = "other_app_entry";
+    identity.settingsPrefix = "LOADER_TEST_";
+    toolkit::setHostIdentity(identity);
+    qputenv("LOADER_TEST_APP_LIBRARY", "/nowhere/libOther.so");
+    EXPECT_EQ(AppLoader::defaultLibraryPath(), "/nowhere/libOther.so");
+    const auto result = AppLoader::loadAndRun(fixture("libfixture_app_with_entry.so"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains("other_app_entry")) << result.error.toStdString();
+    qunsetenv("LOADER_TEST_APP_LIBRARY");
+    toolkit::setHostIdentity(saved);
 }

@@ -3,6 +3,7 @@
 #include "motion_sensors/motion_sensors_channel.h"
 #include "toolkit/binary_messenger.h"
 #include "toolkit/binding.h"
+#include "toolkit/method_channel.h"
 
 namespace plugins {
 
@@ -17,6 +18,14 @@ toolkit::EventSubscription MotionSensors::accelerometerEvents(
                 onEvent({map.value(QStringLiteral("x")).toDouble(), map.value(QStringLiteral("y")).toDouble(),
                          map.value(QStringLiteral("z")).toDouble()});
         });
+}
+
+void MotionSensors::inject(const AccelerometerEvent &sample)
+{
+    toolkit::MethodChannel(QString::fromLatin1(motion_sensors::kChannel), toolkit::Binding::ensureInitialized().messenger())
+        .invokeMethod(QStringLiteral("inject"),
+                      QVariantMap{{QStringLiteral("x"), sample.x}, {QStringLiteral("y"), sample.y},
+                                  {QStringLiteral("z"), sample.z}});
 }
 
 } // namespace plugins

@@ -23,6 +23,8 @@ public:
     /// subscription is cancelled or destroyed, or `context` is gone.
     [[nodiscard]] static toolkit::EventSubscription accelerometerEvents(
         QObject *context, std::function<void(const AccelerometerEvent &)> onEvent);
+    /// Feeds one sample into the stream as if the sensor had read it (desktop runs, tests).
+    static void inject(const AccelerometerEvent &sample);
 };
 
 } // namespace plugins

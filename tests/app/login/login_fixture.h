@@ -152,6 +152,9 @@ protected:
         clock->setMicrosClock([this] { return clockMicros; });
         clock->init();
         timeCenter = container.put<app::TimeCenterService>(std::move(clock), pagekit::Container::Scope::Permanent).get();
+        QObject::connect(timeCenter, &app::TimeCenterService::currentSecondsChanged, timeCenter,
+                         [this](qint64 seconds) { toldSeconds = seconds; });
+        toldSeconds = timeCenter->currentSeconds();
     }
 
     /// Opens the login page as the app does, and lets its first frame pass (onReady).
@@ -165,12 +168,14 @@ protected:
         return view ? view->controller() : nullptr;
     }
 
-    /// Moves the app clock on (the clock's timer picks it up within a millisecond or so).
+    /// Moves the app clock on and waits until it has told its listeners of a new second (its
+    /// timer wakes at the next whole second of real time).
     void advanceClock(std::chrono::milliseconds by)
     {
         clockMicros += by.count() * 1000;
         const qint64 target = clockMicros / 1000;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return timeCenter->mCurrentMillis() == target; }, kWaitMs));
+        EXPECT_EQ(timeCenter->mCurrentMillis(), target);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toldSeconds == target / 1000; }, kWaitMs));
     }
 
     /// Fills a valid form: number typed as the field formats it, and a complete code.
@@ -194,6 +199,7 @@ protected:
     app::UserService *userService = nullptr;
     app::SocketIoService *socketService = nullptr;
     app::TimeCenterService *timeCenter = nullptr;
+    qint64 toldSeconds = 0; // the last second the clock announced
     apptest::ToastRecorder toastRecorder;
     QStringList &toasts = toastRecorder.toasts;
 };

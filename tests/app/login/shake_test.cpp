@@ -3,6 +3,7 @@
 #include "login_fixture.h"
 #include "modules/main_tab/views/main_tab_view.h"
 #include "motion_sensors/motion_sensors_channel.h"
+#include "utils/dev_shake_shortcut.h"
 #include "utils/shake_detector.h"
 
 #include "../utils/qstring_printer.h"
@@ -152,4 +153,24 @@ TEST_F(ShakeOnLoginTest, InAProductionBuildShakingDoesNothing)
     inject(30, 30, 30);
     QTest::qWait(50);
     EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/LoginView");
+}
+
+TEST_F(ShakeOnLoginTest, TheDevelopmentShortcutShakesThroughTheSameDetector)
+{
+    app::LoginController *controller = openLoginPage();
+    driveDetectorClock(controller);
+    QWindow window;
+    window.resize(100, 100);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    app::installDevShakeShortcut(&window);
+
+    shakeNow += 600;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QTest::keySequence(&window, app::kDevShakeShortcut);
+        QTest::qWait(10);
+        return pagekit::Navigator::instance().currentRoute() == "/DevEnvConfigView";
+    }, kWaitMs));
+    EXPECT_EQ(controller->shakeDetector()->shakeCount(), 1);
 }

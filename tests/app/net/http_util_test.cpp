@@ -106,7 +106,7 @@ TEST_F(HttpUtilTest, TransportFailuresShowOneToastPerKind)
         http::Method method;
         QUrl url;
         FakeHttpReply reply;
-        int attempts;
+        int attempts; // -1: a GET Qt may write twice by itself; three writes at most in all
         QString toast;
         QString recordType; // empty: no "http_error" record
         QString recordText;
@@ -123,12 +123,13 @@ TEST_F(HttpUtilTest, TransportFailuresShowOneToastPerKind)
         {"reset after a POST was sent", http::Method::post, server.url("/a"),
          FakeHttpReply::withAction(FakeHttpReply::Action::reset), 1, "未知错误", "UNKNOWN", {}},
         {"reset after a GET was sent", http::Method::get, server.url("/a"),
-         FakeHttpReply::withAction(FakeHttpReply::Action::reset), 3, "未知错误", "UNKNOWN", {}},
+         FakeHttpReply::withAction(FakeHttpReply::Action::reset), -1, "未知错误", "UNKNOWN", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         app::LogUtil::resetForTesting();
         server.setFallback(c.reply);
+        server.clearRequests();
         app::CommonUtil::showToast("-");
         toasts.clear();
         auto counter = std::make_shared<AttemptCounter>();
@@ -141,7 +142,13 @@ TEST_F(HttpUtilTest, TransportFailuresShowOneToastPerKind)
                 util->post(c.url.toString(), QVariantMap{{"k", "v"}}, context, std::move(done), {.useLoading = true});
         });
         EXPECT_FALSE(reply.has_value());
-        EXPECT_EQ(counter->attempts, c.attempts);
+        if (c.attempts >= 0) {
+            EXPECT_EQ(counter->attempts, c.attempts);
+        } else {
+            EXPECT_GE(counter->attempts, 1);
+            EXPECT_GE(server.requestCount(), 2) << "a GET that was sent is tried again";
+            EXPECT_LE(server.requestCount(), 3);
+        }
         EXPECT_EQ(toasts, QStringList{c.toast});
         EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
         const QVariantList errors = httpErrors();

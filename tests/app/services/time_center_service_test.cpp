@@ -71,3 +71,56 @@ TEST_F(ClockTest, InactiveAndResumedRepeatedlyKeepsOneTimer)
     Lifecycle::instance().setState(AppLifecycleState::Resumed);
     EXPECT_EQ(service.timersStarted(), started + 1);
 }
+
+TEST_F(ClockTest, TicksEveryMillisecondOnlyWhileSomethingListensToMilliseconds)
+{
+    EXPECT_FALSE(service.ticksEveryMillisecond()); // nothing connected: one wake-up a second
+    QObject listener;
+    auto connection = QObject::connect(&service, &TimeCenterService::mCurrentMillisChanged, &listener,
+                                       [](qint64) {});
+    EXPECT_TRUE(service.ticksEveryMillisecond());
+    QObject::disconnect(connection); // the next tick notices
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.ticksEveryMillisecond(); }, 1000));
+
+    // A listener that goes away without disconnecting, and seconds listeners, count as nobody.
+    auto secondsListener = std::make_unique<QObject>();
+    QObject::connect(&service, &TimeCenterService::currentSecondsChanged, secondsListener.get(), [](qint64) {});
+    {
+        QObject shortLived;
+        QObject::connect(&service, &TimeCenterService::mCurrentMillisChanged, &shortLived, [](qint64) {});
+        EXPECT_TRUE(service.ticksEveryMillisecond());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.ticksEveryMillisecond(); }, 1000));
+
+    // Paused, no timer runs at all; resumed, the listeners decide again.
+    Lifecycle::instance().setState(AppLifecycleState::Paused);
+    EXPECT_FALSE(service.ticksEveryMillisecond());
+    QObject::connect(&service, &TimeCenterService::mCurrentMillisChanged, &listener, [](qint64) {});
+    EXPECT_FALSE(service.isRunning());
+    Lifecycle::instance().setState(AppLifecycleState::Resumed);
+    EXPECT_TRUE(service.ticksEveryMillisecond());
+}
+
+TEST_F(ClockTest, ReadsAreCurrentBetweenSecondsAndFrozenWhilePaused)
+{
+    QSignalSpy seconds(&service, &TimeCenterService::currentSecondsChanged);
+    micros = 1'700'000'000'456'789; // no listener of milliseconds, no wake-up since
+    EXPECT_EQ(service.mCurrentMillis(), 1'700'000'000'456);
+    EXPECT_EQ(service.currentSeconds(), 1'700'000'000);
+
+    micros = 1'700'000'001'000'000 - 500; // half a millisecond before the next second
+    QTest::qWait(20);
+    EXPECT_EQ(seconds.count(), 0);
+    micros += 1'000; // the next whole second: announced by the per-second wake-up alone
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seconds.count() == 1; }, 1500));
+    EXPECT_EQ(seconds.constLast().constFirst().toLongLong(), 1'700'000'001);
+
+    Lifecycle::instance().setState(AppLifecycleState::Paused);
+    const qint64 frozen = service.mCurrentMillis();
+    EXPECT_EQ(frozen, micros / 1000);
+    micros += 5'000'000;
+    EXPECT_EQ(service.mCurrentMillis(), frozen);
+    EXPECT_EQ(service.currentSeconds(), frozen / 1000);
+    Lifecycle::instance().setState(AppLifecycleState::Resumed);
+    EXPECT_EQ(service.mCurrentMillis(), frozen + 5'000);
+}

@@ -64,6 +64,11 @@ TEST(Redaction, LoggedTextsTable)
         {"json array body", redactBody(R"([{"code":"1"}])", "application/json"),
          QStringLiteral(R"([{"code":"***"}])")},
         {"other body", redactBody("token=x but plain", "text/plain"), QStringLiteral("<17 bytes>")},
+        {"reply envelope", redactReplyBody(R"({"code":1001,"msg":"bad","status":"x","data":{"token":"t","code":"1"}})", "application/json"),
+         QStringLiteral(R"({"code":1001,"data":{"code":"***","token":"***"},"msg":"bad","status":"x"})")},
+        {"reply credentials", redactReplyBody(R"({"code":0,"token":"t","password":"p","bizId":"b"})", "application/json"),
+         QStringLiteral(R"({"bizId":"***","code":0,"password":"***","token":"***"})")},
+        {"reply list", redactReplyBody(R"([{"code":"1"}])", "application/json"), QStringLiteral(R"([{"code":"***"}])")},
         {"message", redactText(QStringLiteral("Error transferring http://h/p?token=abc&barcode=1 - closed")),
          QStringLiteral("Error transferring http://h/p?token=***&barcode=1 - closed")},
     };
@@ -114,6 +119,29 @@ TEST(Redaction, NothingSecretReachesTheLog)
         EXPECT_FALSE(line.contains(QLatin1String("secret-"))) << line.toStdString();
     // The secrets did go to the server.
     EXPECT_EQ(server.requests().at(0).header("token"), QByteArray("secret-header"));
+}
+
+TEST(Redaction, FailedReplyLogShowsItsOutcome)
+{
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeHttpReply reply = FakeHttpReply::json(R"({"code":1001,"msg":"token expired","data":{"token":"secret-reply"}})");
+    reply.status = 500;
+    server.setFallback(reply);
+    http::Client client(test::testOptions(server.url()));
+
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    const auto result = test::waitFor([&](Callback done) {
+        client.post(QStringLiteral("/user/logout"), QVariantMap{{QStringLiteral("code"), QStringLiteral("secret-code")}},
+                    contentType::kForm, nullptr, done);
+    });
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(result && !result->isOk());
+    const QString log = g_logged.join(u'\n');
+    EXPECT_TRUE(log.contains(QLatin1String(R"("code":1001)"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QLatin1String(R"("msg":"token expired")"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("secret-"))) << log.toStdString();
 }
 
 } // namespace

@@ -278,6 +278,38 @@ TEST_F(ContainerTest, FailedRenameKeepsTheOldFileAndRetriesLater)
     EXPECT_EQ(readFileObject(filePath()).value("USER_MODEL_KEY").toObject().value("id"), QJsonValue(2));
 }
 
+int g_renamesToFail = 0;
+
+int renameFailingFirst(const char *from, const char *to)
+{
+    if (g_renamesToFail > 0) {
+        --g_renamesToFail;
+        errno = EIO;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+TEST_F(ContainerTest, TimedFlushThatFailedIsRetriedWithoutAnotherWrite)
+{
+    // A brief disk error during the timed flush, then nothing else written: the retry alone has
+    // to bring the login to the file before the app may be killed.
+    for (const int failures : {1, 3}) {
+        SCOPED_TRACE(failures);
+        QFile::remove(filePath());
+        g_renamesToFail = failures;
+        AtomicFileWriter::setRenameFunctionForTesting(&renameFailingFirst);
+        auto box = open();
+        box->write("USER_MODEL_KEY", QJsonObject{{"token", "t-1"}});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return g_renamesToFail == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(filePath()); }, 10000));
+        EXPECT_FALSE(box->hasPendingChanges());
+        EXPECT_EQ(readFileObject(filePath()).value("USER_MODEL_KEY").toObject().value("token"),
+                  QJsonValue("t-1"));
+        box.reset();
+    }
+}
+
 TEST_F(ContainerTest, LeftoverTemporaryFilesAreRemovedOnOpen)
 {
     writeRaw(R"({"IS_WORKING":true})");

@@ -271,4 +271,26 @@ TEST(ContinuationTest, ResultContinuationIsDroppedWithItsContext)
     EXPECT_EQ(late, QVariant(7));
 }
 
+TEST_F(ContainerTest, LazyFactoryThatLooksItsOwnTypeUpGetsNullInsteadOfRecursing)
+{
+    // Directly, and through another lazy type that needs the first one.
+    std::shared_ptr<ProbeA> seenByA;
+    std::shared_ptr<ProbeA> seenByB;
+    container().lazyPut<ProbeA>([&] {
+        seenByA = container().find<ProbeA>();
+        container().find<ProbeB>();
+        return std::make_unique<ProbeA>();
+    });
+    container().lazyPut<ProbeB>([&] {
+        seenByB = container().find<ProbeA>();
+        return std::make_unique<ProbeB>();
+    });
+    auto a = container().find<ProbeA>();
+    ASSERT_NE(a, nullptr) << "the outer lookup still gets its instance";
+    EXPECT_EQ(seenByA, nullptr);
+    EXPECT_EQ(seenByB, nullptr);
+    EXPECT_EQ(container().find<ProbeA>(), a);
+    EXPECT_NE(container().find<ProbeB>(), nullptr);
+}
+
 } // namespace

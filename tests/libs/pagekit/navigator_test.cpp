@@ -229,4 +229,91 @@ TEST_F(NavigatorTest, DismissTakesTheRouteOutWithoutAValue)
     EXPECT_FALSE(navigator().isBottomSheetOpen());
 }
 
+/// One way of stacking dialogs and sheets over page B before off(PageC-like page) replaces it.
+struct OffCase {
+    const char *name;
+    QList<Route::Kind> above; // pushed over B, bottom first
+};
+
+class OffOverPopups : public PageKitTest, public ::testing::WithParamInterface<OffCase>
+{
+};
+
+TEST_P(OffOverPopups, ReplacesThePageAndClosesWhatIsAboveIt)
+{
+    navigator().to(pagekit::builder<PageA>());
+    const Result pageB = navigator().to(pagekit::builder<PageB>());
+    QList<Result> popups;
+    for (Route::Kind kind : GetParam().above) {
+        popups.append(kind == Route::Kind::Dialog ? navigator().dialog(pagekit::builder<PlainView>())
+                                                  : navigator().bottomSheet(pagekit::builder<PlainView>()));
+    }
+    navigator().off(pagekit::builder<PopupC>());
+    flushDeletes();
+
+    QStringList names;
+    for (Route *route : navigator().routes())
+        names.append(route->name());
+    EXPECT_EQ(names, QStringList({"/PageA", "/PopupC"}));
+    EXPECT_FALSE(navigator().isDialogOpen());
+    EXPECT_FALSE(navigator().isBottomSheetOpen());
+    EXPECT_TRUE(pageB.isCompleted()) << "the replaced page's result completes";
+    EXPECT_FALSE(pageB.hasValue());
+    for (const Result &popup : std::as_const(popups)) {
+        EXPECT_TRUE(popup.isCompleted());
+        EXPECT_FALSE(popup.hasValue());
+    }
+    EXPECT_TRUE(probeLog().contains("B close")) << "the replaced page's controller closes";
+    EXPECT_FALSE(container().isRegistered<ProbeB>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, OffOverPopups,
+    ::testing::Values(OffCase{"Nothing", {}}, OffCase{"Dialog", {Route::Kind::Dialog}},
+                      OffCase{"Sheet", {Route::Kind::BottomSheet}},
+                      OffCase{"TwoDialogs", {Route::Kind::Dialog, Route::Kind::Dialog}},
+                      OffCase{"DialogUnderSheet", {Route::Kind::Dialog, Route::Kind::BottomSheet}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+/// A controller whose onInit sends the user on to page B (a redirect).
+class Redirecting : public pagekit::Controller
+{
+protected:
+    void onInit() override { redirect = pagekit::Navigator::instance().to(pagekit::builder<PageB>()); }
+
+public:
+    Result redirect;
+};
+
+class RedirectingPage : public pagekit::PageView<Redirecting>
+{
+    Q_OBJECT
+public:
+    RedirectingPage() : PageView(QUrl()) {}
+};
+
+TEST_F(NavigatorTest, APushFromOnInitLandsAboveThePageBeingBuilt)
+{
+    navigator().to(pagekit::builder<PageA>());
+    const Result redirecting = navigator().to(pagekit::builder<RedirectingPage>());
+    QStringList names;
+    for (Route *route : navigator().routes())
+        names.append(route->name());
+    EXPECT_EQ(names, QStringList({"/PageA", "/RedirectingPage", "/PageB"}));
+    EXPECT_EQ(navigator().currentRoute(), "/PageB");
+    EXPECT_FALSE(redirecting.isCompleted());
+
+    // The redirect's result is that of page B: it completes when B is popped.
+    auto controller = container().find<Redirecting>();
+    ASSERT_NE(controller, nullptr);
+    const Result redirect = controller->redirect;
+    EXPECT_FALSE(redirect.isCompleted());
+    ASSERT_TRUE(navigator().back(42));
+    EXPECT_TRUE(redirect.isCompleted());
+    EXPECT_EQ(redirect.value(), 42);
+    EXPECT_EQ(navigator().currentRoute(), "/RedirectingPage");
+}
+
 } // namespace
+
+#include "navigator_test.moc"

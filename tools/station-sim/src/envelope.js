@@ -36,12 +36,18 @@ function fail(code, msg) {
   return { code, msg, data: null };
 }
 
-/** Throws a badField refusal unless every named field is present and not empty. */
+/**
+ * Throws a badField refusal unless every named field is present, not empty, and a text or a
+ * number (a JSON array or object is never taken as its text).
+ */
 function requireFields(params, names) {
   for (const name of names) {
     const value = params[name];
     if (value === undefined || value === null || String(value).trim() === '') {
       throw new ApiError(Codes.badField, `缺少参数: ${name}`);
+    }
+    if (typeof value !== 'string' && typeof value !== 'number') {
+      throw new ApiError(Codes.badField, `参数 ${name} 类型不正确`);
     }
   }
 }

@@ -10,13 +10,14 @@ const { parseLine, runCommand } = require('./control');
 const kDefaultPort = 6500;
 const kDefaultOrderTickMs = 5000;
 const kForcedExitMs = 2000; // a shutdown that has not finished by then exits anyway
-const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval MS] [--order-tick MS] [--seed N] [--mqtt-url URL] [--exit-on-stdin-close]
+const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval MS] [--order-tick MS] [--seed N] [--mqtt-url URL] [--state FILE] [--exit-on-stdin-close]
   --port N              API and socket.io port on ${kHost} (default ${kDefaultPort}, env STATION_SIM_PORT; 0 picks a free one)
   --fixture FILE        station fixture (default fixtures/station.json, env STATION_SIM_FIXTURE)
   --count-interval MS   period of the "order_count" push (default ${kDefaultCountIntervalMs}, env STATION_SIM_COUNT_INTERVAL_MS; 0 = only on changes)
   --order-tick MS       period of the order life cycle (default ${kDefaultOrderTickMs}, env STATION_SIM_ORDER_TICK_MS; 0 = off)
   --seed N              seed of the order life cycle (default 1, env STATION_SIM_SEED)
   --mqtt-url URL        MQTT broker of the simulated vehicles, mqtt://HOST:PORT (env STATION_SIM_MQTT_URL; without it the vehicles are not on MQTT)
+  --state FILE          keep the login sessions in FILE across restarts (default: in memory only)
   --exit-on-stdin-close exit when stdin ends
 Control: stdin lines "<command> [args]" or HTTP /__sim/<command>; "help" lists the commands.`;
 
@@ -31,9 +32,11 @@ function parseArgs(argv, env) {
     exitOnStdinClose: false,
     orderTick: env.STATION_SIM_ORDER_TICK_MS ?? String(kDefaultOrderTickMs),
     seed: env.STATION_SIM_SEED ?? '1',
+    stateFile: null,
   };
   const valued = { '--port': 'port', '--fixture': 'fixture', '--count-interval': 'countInterval',
-    '--order-tick': 'orderTick', '--seed': 'seed', '--mqtt-url': 'mqttUrl' };
+    '--order-tick': 'orderTick', '--seed': 'seed', '--mqtt-url': 'mqttUrl',
+    '--state': 'stateFile' };
   for (let i = 0; i < argv.length; i++) {
     const [flag, inline] = argv[i].split(/=(.*)/s);
     if (flag === '--help' || flag === '-h') return { help: true };
@@ -67,6 +70,7 @@ function parseArgs(argv, env) {
     seed: Number(options.seed),
     mqttUrl: options.mqttUrl,
     exitOnStdinClose: options.exitOnStdinClose,
+    stateFile: options.stateFile,
   };
 }
 

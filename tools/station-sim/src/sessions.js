@@ -3,17 +3,60 @@
 
 const crypto = require('crypto');
 const { EventEmitter } = require('events');
+const fs = require('fs');
+const path = require('path');
 
 /**
  * The sessions the simulator issued. A request or socket counts as logged in when its "uid" and
  * "token" headers name a live session. Emits "ended" (session) when a session is logged out or
- * expired. Tokens never leave this class except in the login reply.
+ * expired. Tokens never leave this class except in the login reply and the state file.
+ *
+ * With a state file the sessions outlive the process: they are read from it at start and the file
+ * is rewritten (owner-only, replaced atomically) whenever one starts or ends. Without one they
+ * live in memory only.
  */
 class Sessions extends EventEmitter {
-  constructor() {
+  constructor({ stateFile = null } = {}) {
     super();
     this.byToken = new Map();
     this.nextId = 1;
+    this.stateFile = stateFile;
+    if (stateFile) this.load();
+  }
+
+  load() {
+    let text;
+    try {
+      text = fs.readFileSync(this.stateFile, 'utf8');
+    } catch (err) {
+      if (err.code === 'ENOENT') return; // the first run
+      throw new Error(`cannot read the state file ${this.stateFile}: ${err.message}`);
+    }
+    let state;
+    try {
+      state = JSON.parse(text);
+    } catch (err) {
+      throw new Error(`the state file ${this.stateFile} is not JSON: ${err.message}`);
+    }
+    for (const s of Array.isArray(state.sessions) ? state.sessions : []) {
+      const valid = s && Number.isInteger(s.id) && Number.isInteger(s.uid)
+        && typeof s.token === 'string' && /^[0-9a-f]{48}$/.test(s.token);
+      if (!valid) continue;
+      this.byToken.set(s.token, { id: s.id, uid: s.uid, token: s.token,
+        createdAt: Number(s.createdAt) || Date.now(), lastSeen: Number(s.lastSeen) || Date.now() });
+      this.nextId = Math.max(this.nextId, s.id + 1);
+    }
+  }
+
+  save() {
+    if (!this.stateFile) return;
+    const sessions = Array.from(this.byToken.values()).map((s) => ({
+      id: s.id, uid: s.uid, token: s.token, createdAt: s.createdAt, lastSeen: s.lastSeen,
+    }));
+    const temporary = path.join(path.dirname(this.stateFile),
+      `.${path.basename(this.stateFile)}.${process.pid}.tmp`);
+    fs.writeFileSync(temporary, JSON.stringify({ sessions }), { mode: 0o600 });
+    fs.renameSync(temporary, this.stateFile);
   }
 
   /** Starts a session for the user id and returns it ({id, uid, token, createdAt}). */
@@ -26,6 +69,7 @@ class Sessions extends EventEmitter {
       lastSeen: Date.now(),
     };
     this.byToken.set(session.token, session);
+    this.save();
     return session;
   }
 
@@ -40,7 +84,10 @@ class Sessions extends EventEmitter {
 
   /** Ends one session (log-out). */
   end(session) {
-    if (this.byToken.delete(session.token)) this.emit('ended', session);
+    if (this.byToken.delete(session.token)) {
+      this.save();
+      this.emit('ended', session);
+    }
   }
 
   /**

@@ -35,14 +35,14 @@ const kMaxAppLogs = 1000;
  */
 class Simulator {
   constructor({ port = 0, fixture = kDefaultFixture, countIntervalMs = kDefaultCountIntervalMs,
-    orderTickMs = 0, seed = 1, log = () => {}, mqttUrl = null } = {}) {
+    orderTickMs = 0, seed = 1, log = () => {}, mqttUrl = null, stateFile = null } = {}) {
     this.requestedPort = port;
     this.fixture = fixture;
     this.countIntervalMs = countIntervalMs;
     this.log = log;
     this.port = null;
     this.appLogs = []; // {receivedAt, uid, record}, newest last, bounded by kMaxAppLogs
-    this.sessions = new Sessions();
+    this.sessions = new Sessions({ stateFile });
     this.wire = new Wire();
     this.ticker = new OrderTicker(this, { intervalMs: orderTickMs, seed });
     this.router = new Router().loadDir(kRoutesDir);

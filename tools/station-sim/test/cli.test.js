@@ -92,3 +92,33 @@ describe('station-sim command line', { timeout: 30000 }, () => {
     }
   });
 });
+
+describe('station-sim session state file', { timeout: 60000 }, () => {
+  it('keeps the sessions in a state file across restarts, and only those', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'station-sim-state-'));
+    const stateFile = path.join(dir, 'sessions.json');
+    try {
+      let sim = await startSim(['--state', stateFile]);
+      const kept = await sim.session('13800000001');
+      const ended = await sim.session('13800000002');
+      assert.equal((await sim.request('/user/logout', { headers: ended, form: {} })).body.code, 0);
+      await sim.stop();
+      assert.equal(fs.statSync(stateFile).mode & 0o777, 0o600, 'tokens are kept owner-only');
+
+      sim = await startSim(['--state', stateFile]);
+      const count = (headers) => sim.request('/shop/order/count', { headers }).then((r) => r.body.code);
+      assert.equal(await count(kept), 0, 'a session from the last run still counts');
+      assert.equal(await count(ended), 1001, 'a logged-out session stays ended');
+      assert.equal(await count({ uid: kept.uid, token: 'f'.repeat(48) }), 1001, 'an unknown token');
+      const again = await sim.session('13800000001');
+      assert.notEqual(again.token, kept.token);
+      await sim.stop();
+
+      sim = await startSim(); // without the file: memory only, as before
+      assert.equal((await sim.request('/shop/order/count', { headers: kept })).body.code, 1001);
+      await sim.stop();
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});

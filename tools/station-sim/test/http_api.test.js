@@ -112,6 +112,14 @@ describe('station-sim HTTP API', { timeout: 30000 }, () => {
       }
     });
 
+    it('refuses a JSON field of the wrong type instead of taking its text', async () => {
+      for (const mobile of [[kMaster], { number: kMaster }, true]) {
+        const { body } = await sim.request('/login/get_verify_code_with_phone', { json: { mobile } });
+        assert.equal(body.code, 4001, JSON.stringify(mobile));
+        assert.equal(body.data, null);
+      }
+    });
+
     it('takes the fields as JSON too, and "__proto__" as a plain field', async () => {
       const { body } = await sim.request('/login/get_verify_code_with_phone', { json: { mobile: kMaster } });
       assert.equal(body.code, 0);

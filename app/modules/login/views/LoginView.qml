@@ -28,7 +28,8 @@ Rectangle {
         id: scroller
         anchors.fill: parent
         // The keyboard shrinks the scroll area, so the form can be scrolled into view.
-        anchors.bottomMargin: root.inputMethod.keyboardRectangle.height
+        // The input method is gone while the app shuts down.
+        anchors.bottomMargin: root.inputMethod ? root.inputMethod.keyboardRectangle.height : 0
         contentWidth: width
         contentHeight: Math.max(height, panel.y + panel.height)
         boundsBehavior: Flickable.StopAtBounds
