@@ -73,10 +73,7 @@ QVariant TemplateCountdownViewState::timestampValue() const
 
 void TemplateCountdownViewState::setTimestampValue(const QVariant &value)
 {
-    if (assign(m_inputs.timestamp, countdown::optionalSeconds(value))) {
-        Q_EMIT inputsChanged();
-        refresh();
-    }
+    setInput(m_inputs.timestamp, countdown::optionalSeconds(value));
 }
 
 QVariant TemplateCountdownViewState::normalTemplateValue() const
@@ -86,10 +83,7 @@ QVariant TemplateCountdownViewState::normalTemplateValue() const
 
 void TemplateCountdownViewState::setNormalTemplateValue(const QVariant &value)
 {
-    if (assign(m_inputs.normalTemplate, countdown::optionalText(value))) {
-        Q_EMIT inputsChanged();
-        refresh();
-    }
+    setInput(m_inputs.normalTemplate, countdown::optionalText(value));
 }
 
 QVariant TemplateCountdownViewState::overTimeTemplateValue() const
@@ -99,10 +93,7 @@ QVariant TemplateCountdownViewState::overTimeTemplateValue() const
 
 void TemplateCountdownViewState::setOverTimeTemplateValue(const QVariant &value)
 {
-    if (assign(m_inputs.overTimeTemplate, countdown::optionalText(value))) {
-        Q_EMIT inputsChanged();
-        refresh();
-    }
+    setInput(m_inputs.overTimeTemplate, countdown::optionalText(value));
 }
 
 QVariant TemplateCountdownViewState::placeholderValue() const
@@ -112,18 +103,12 @@ QVariant TemplateCountdownViewState::placeholderValue() const
 
 void TemplateCountdownViewState::setPlaceholderValue(const QVariant &value)
 {
-    if (assign(m_inputs.placeholder, countdown::optionalText(value))) {
-        Q_EMIT inputsChanged();
-        refresh();
-    }
+    setInput(m_inputs.placeholder, countdown::optionalText(value));
 }
 
 void TemplateCountdownViewState::setIconIndex(int index)
 {
-    if (assign(m_inputs.iconIndex, index)) {
-        Q_EMIT inputsChanged();
-        refresh();
-    }
+    setInput(m_inputs.iconIndex, index);
 }
 
 } // namespace app

@@ -65,6 +65,15 @@ protected:
     LabelFace compute(qint64 nowSeconds, const LabelFace &current) override;
 
 private:
+    template <class T>
+    void setInput(T &field, const T &value)
+    {
+        if (assign(field, value)) {
+            Q_EMIT inputsChanged();
+            refresh();
+        }
+    }
+
     CountdownTemplate m_inputs;
 };
 
