@@ -14,6 +14,7 @@
 #include "toolkit/application_delegate.h"
 #include "toolkit/binding.h"
 #include "toolkit/system_feedback.h"
+#include "toolkit/lifecycle.h"
 #include "utils/http_util.h"
 #include "utils/logout_flow.h"
 
@@ -24,6 +25,8 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using pagekit::Container;
@@ -222,6 +225,58 @@ TEST_F(LoginFlowE2E, TickSquareGivesTheTapFeedback)
     ASSERT_TRUE(QTest::qWaitFor([&] { return widget->property("selected").toBool(); }, kWaitMs));
     EXPECT_EQ(toolkit::SystemFeedback::tapCount(), before + 1);
     shot(QStringLiteral("07-tick-square"));
+
+    ASSERT_TRUE(Navigator::instance().back());
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    logOut();
+}
+
+TEST_F(LoginFlowE2E, CountdownLabelsRunOnTheLiveClockAndCatchUpAfterAPause)
+{
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    // The gallery's countdown section as a page of its own on the app's navigator.
+    Navigator::instance().to([] {
+        return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("CommonCountdownView")});
+    });
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
+    // The section's rows come from repeaters: search the visual tree.
+    const std::function<QQuickItem *(QQuickItem *, const QString &)> findItem = [&](QQuickItem *in, const QString &name) {
+        if (in->objectName() == name)
+            return in;
+        for (QQuickItem *child : in->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return static_cast<QQuickItem *>(nullptr);
+    };
+    QQuickItem *text = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *label = findItem(Navigator::instance().topRoute()->view()->item(), QStringLiteral("boardCountdown"));
+        text = label ? label->findChild<QQuickItem *>(QStringLiteral("countdownText")) : nullptr;
+        return text && !text->property("text").toString().isEmpty();
+    }, kWaitMs));
+    const auto shown = [&] { return text->property("text").toString(); };
+    const QString first = shown();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("到站剩余"))) << first.toStdString();
+    shot(QStringLiteral("05-countdown-labels"));
+
+    // Two real seconds: the label moved.
+    QTest::qWait(2100);
+    const QString moved = shown();
+    EXPECT_NE(moved, first);
+
+    // In the background the labels stand still; back in the foreground they catch up.
+    toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Paused);
+    const QString frozen = shown();
+    QTest::qWait(2100);
+    EXPECT_EQ(shown(), frozen);
+    toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Resumed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() != frozen; }, 1500));
+    const auto secondsIn = [](const QString &text) {
+        return text.mid(QStringLiteral("到站剩余").size()).chopped(1).toInt();
+    };
+    EXPECT_LE(secondsIn(shown()), secondsIn(frozen) - 2);
+    shot(QStringLiteral("06-countdown-labels-after-pause"));
 
     ASSERT_TRUE(Navigator::instance().back());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));

@@ -12,7 +12,9 @@ Column {
 
     Text {
         x: 16
+        width: root.width - 32
         text: root.caption
+        wrapMode: Text.Wrap
         font.pixelSize: 11
         color: "#8A8F99"
     }

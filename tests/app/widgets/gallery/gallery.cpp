@@ -1,12 +1,16 @@
 #include "gallery.h"
 
 #include "pagekit/container.h"
+#include "data/models/board_models.h"
+#include "data/models/order_models.h"
+#include "data/models/people_models.h"
 #include "services/time_center_service.h"
 #include "utils/common_util.h"
 #include "widgets/dialog_util.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +53,25 @@ QJsonValue resolveTimes(const QJsonValue &value, qint64 now)
         return object;
     }
     return value;
+}
+
+template <class Model>
+QVariant parsed(const QJsonObject &json)
+{
+    return QVariant::fromValue(Model::fromJson(json));
+}
+
+/// The models fixtures can be read with; one line per model.
+const QHash<QString, QVariant (*)(const QJsonObject &)> &modelParsers()
+{
+    static const QHash<QString, QVariant (*)(const QJsonObject &)> parsers = {
+        {QStringLiteral("TaskModel"), &parsed<app::TaskModel>},
+        {QStringLiteral("OrderDetail"), &parsed<app::OrderDetail>},
+        {QStringLiteral("VehicleStateModel"), &parsed<app::VehicleStateModel>},
+        {QStringLiteral("RiderModel"), &parsed<app::RiderModel>},
+        {QStringLiteral("UserDetail"), &parsed<app::UserDetail>},
+    };
+    return parsers;
 }
 
 } // namespace
@@ -110,6 +133,21 @@ QJsonValue Fixtures::load(const QString &name)
     }
     const QJsonValue root = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
     return resolveTimes(root, nowSeconds());
+}
+
+QVariantList Fixtures::models(const QString &type, const QString &name)
+{
+    const auto parser = modelParsers().value(type);
+    if (!parser) {
+        qCWarning(GalleryLog) << "no model" << type << "for fixtures";
+        return {};
+    }
+    const QJsonValue json = load(name);
+    const QJsonArray entries = json.isArray() ? json.toArray() : QJsonArray{json};
+    QVariantList models;
+    for (const QJsonValue &entry : entries)
+        models.append(parser(entry.toObject()));
+    return models;
 }
 
 qint64 Fixtures::nowSeconds()

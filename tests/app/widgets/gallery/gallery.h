@@ -65,6 +65,11 @@ public:
     /// the pinned clock of the renders and under a running one.
     Q_INVOKABLE static QJsonValue load(const QString &name);
 
+    /// The entries of fixtures/<name>.json (an array, or one object) parsed by the app's model
+    /// `type` ("TaskModel", "VehicleStateModel", "RiderModel", ...), as values QML reads like
+    /// the pages do: `task.planFinishTime`.
+    Q_INVOKABLE static QVariantList models(const QString &type, const QString &name);
+
     /// The app clock's present second (the system clock when no app clock is registered).
     Q_INVOKABLE static qint64 nowSeconds();
 

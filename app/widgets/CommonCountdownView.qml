@@ -1,0 +1,34 @@
+import QtQuick
+import App
+
+// A prefix and the time left until `targetTime` (epoch seconds) in blue, or another prefix and
+// the time overdue in red, on the app clock. `finished` fires once when the time runs out.
+Item {
+    id: root
+
+    property var targetTime
+    property string normalPrefix
+    property string overtimePrefix
+    readonly property CommonCountdownViewState clockState: labelState
+
+    signal finished()
+
+    implicitWidth: label.implicitWidth
+    implicitHeight: label.implicitHeight
+
+    CommonCountdownViewState {
+        id: labelState
+        targetTime: root.targetTime
+        normalPrefix: root.normalPrefix
+        overtimePrefix: root.overtimePrefix
+        onFinished: root.finished()
+    }
+
+    Text {
+        id: label
+        objectName: "countdownText"
+        text: labelState.text
+        color: labelState.color
+        font.pixelSize: 14
+    }
+}

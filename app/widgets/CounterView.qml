@@ -1,0 +1,28 @@
+import QtQuick
+import App
+
+// How long since `workingStateTime` (epoch seconds), on the app clock, in `color`.
+Item {
+    id: root
+
+    property var workingStateTime
+    property color color: "#333333"
+    readonly property CounterViewState clockState: labelState
+
+    implicitWidth: label.implicitWidth
+    implicitHeight: label.implicitHeight
+
+    CounterViewState {
+        id: labelState
+        workingStateTime: root.workingStateTime
+        textColor: root.color
+    }
+
+    Text {
+        id: label
+        objectName: "counterText"
+        text: labelState.text
+        color: labelState.color
+        font.pixelSize: 14
+    }
+}

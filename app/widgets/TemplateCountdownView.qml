@@ -1,0 +1,50 @@
+import QtQuick
+import App
+
+// A server-given sentence with the time left or overdue in place of "${timestamp}", after the
+// state icon of `iconIndex` (16 high, in the text's colour); or `placeholder` alone. Dark grey,
+// red once `timestamp` has passed.
+Item {
+    id: root
+
+    property var timestamp
+    property var normalTemplate
+    property var overTimeTemplate
+    property var placeholder
+    property int iconIndex
+    readonly property TemplateCountdownViewState clockState: labelState
+
+    implicitWidth: row.implicitWidth
+    implicitHeight: row.implicitHeight
+
+    TemplateCountdownViewState {
+        id: labelState
+        timestamp: root.timestamp
+        normalTemplate: root.normalTemplate
+        overTimeTemplate: root.overTimeTemplate
+        placeholder: root.placeholder
+        iconIndex: root.iconIndex
+    }
+
+    Row {
+        id: row
+        spacing: 5
+
+        TintedSvgIcon {
+            objectName: "countdownIcon"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: labelState.icon.toString() !== ""
+            height: 16
+            width: implicitWidth
+            source: labelState.icon
+            color: labelState.color
+        }
+        Text {
+            objectName: "countdownText"
+            anchors.verticalCenter: parent.verticalCenter
+            text: labelState.text
+            color: labelState.color
+            font.pixelSize: 14
+        }
+    }
+}
