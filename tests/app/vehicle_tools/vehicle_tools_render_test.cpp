@@ -5,12 +5,10 @@
 #include "modules/offline_qrcode/controllers/offline_qrcode_controller.h"
 #include "modules/tire_pressure_info/controllers/tire_pressure_info_controller.h"
 #include "modules/vehicle_password_edit/controllers/vehicle_password_edit_controller.h"
+#include "support/page_scene.h"
 #include "support/qml_warning_collector.h"
 #include "widgets/tinted_image.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQuickWindow>
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
@@ -21,22 +19,6 @@ using pagekit::Navigator;
 
 namespace {
 
-constexpr auto kScene = R"(
-import QtQuick
-import PageKit
-import App
-
-Item {
-    width: 375
-    height: 812
-    NavigatorHost {
-        anchors.fill: parent
-        loadingOverlay: LoadingOverlay {}
-        toastLayer: ToastLayer {}
-    }
-}
-)";
-
 class VehicleToolsRenderTest : public vehicletoolstest::VehicleToolsFixture
 {
 protected:
@@ -46,21 +28,15 @@ protected:
         // A toast left by an earlier test would cover the pictures.
         ASSERT_TRUE(QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs));
         warnings = std::make_unique<QmlWarningCollector>();
-        QQmlComponent component(toolkit::Binding::ensureInitialized().qmlEngine());
-        component.setData(kScene, QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("vehicle_tools_scene.qml"))));
-        root.reset(qobject_cast<QQuickItem *>(component.create()));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        window.resize(375, 812);
-        root->setParentItem(window.contentItem());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QString error = scene.show(375, 812);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
 
     void TearDown() override
     {
         Navigator::instance().reset();
         QTest::qWait(50);
-        root.reset();
+        scene.root.reset();
         QStringList qmlWarnings;
         for (const QString &w : warnings->warnings())
             if (w.contains(QLatin1String(".qml")))
@@ -76,15 +52,7 @@ protected:
         frame();
     }
 
-    QImage render(const QString &name)
-    {
-        QTest::qWait(450);
-        const QImage image = window.grabWindow();
-        QDir dir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
-        dir.mkpath(QStringLiteral("renders/vehicle_tools"));
-        image.save(dir.filePath(QStringLiteral("renders/vehicle_tools/%1.png").arg(name)));
-        return image;
-    }
+    QImage render(const QString &name) { return scene.render(QStringLiteral("vehicle_tools"), name); }
 
     [[nodiscard]] QQuickItem *find(const char *name, QQuickItem *under = nullptr) const
     {
@@ -101,8 +69,8 @@ protected:
         return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
     }
 
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    apptest::PageScene scene;
+    QQuickWindow &window = scene.window;
     std::unique_ptr<QmlWarningCollector> warnings;
 };
 
