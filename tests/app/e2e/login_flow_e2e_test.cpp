@@ -17,6 +17,7 @@
 #include "toolkit/lifecycle.h"
 #include "utils/http_util.h"
 #include "utils/logout_flow.h"
+#include "data/models/vehicle_models.h"
 
 #include <QDir>
 #include <QFile>
@@ -280,5 +281,63 @@ TEST_F(LoginFlowE2E, CountdownLabelsRunOnTheLiveClockAndCatchUpAfterAPause)
 
     ASSERT_TRUE(Navigator::instance().back());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    logOut();
+}
+
+// The vehicle manager's vehicle tools, pushed with the arguments their openers pass: the vehicle
+// page gives the vehicle as the list delivered it; the statistics tab gives nothing.
+TEST_F(LoginFlowE2E, VehicleManagerReadsTyresChangesThePasswordAndShowsTheOfflineCode)
+{
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    const auto vehicleArgs = [](qint64 id) {
+        const QJsonObject json = sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", id}}).toObject();
+        return QVariantMap{{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(json))}};
+    };
+    const auto textIn = [&](const char *block, const char *name) {
+        QQuickItem *outer = pageItem(block);
+        QQuickItem *item = outer ? outer->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+        return item ? item->property("text").toString() : QString();
+    };
+
+    // Tyre pressures, and a change on the vehicle shows within a poll.
+    Navigator::instance().toNamed(QStringLiteral("/tire-pressure-info"), vehicleArgs(301));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/tire-pressure-info")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn("tyre0", "value") == QStringLiteral("236"); }, kWaitMs));
+    shot(QStringLiteral("05-tire-pressure"));
+    ASSERT_FALSE(sim->control(QStringLiteral("tyres"), {{"vehicleId", 301}, {"values", QVariantMap{{"tplf", 95}}}})
+                     .isUndefined());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn("tyre0", "value") == QStringLiteral("95"); }, kWaitMs));
+    shot(QStringLiteral("06-tire-pressure-changed"));
+    tap(pageItem("leading"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+
+    // The cargo-box password: saved, and the vehicle carries it afterwards.
+    Navigator::instance().toNamed(QStringLiteral("/vehicle-password-edit"), vehicleArgs(302));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/vehicle-password-edit")));
+    QQuickItem *newRow = pageItem("newPwdRow");
+    QQuickItem *confirmRow = pageItem("confirmPwdRow");
+    ASSERT_TRUE(newRow && confirmRow);
+    typeInto(newRow->findChild<QQuickItem *>(QStringLiteral("field")), "2468");
+    typeInto(confirmRow->findChild<QQuickItem *>(QStringLiteral("field")), "2468");
+    shot(QStringLiteral("07-vehicle-password"));
+    tap(pageItem("saveButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    EXPECT_EQ(sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 302}}).toObject().value("pwd").toString(),
+              QStringLiteral("2468"));
+    Navigator::instance().toNamed(QStringLiteral("/vehicle-password-edit"), vehicleArgs(302));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/vehicle-password-edit")));
+    EXPECT_EQ(pageItem("currentPwd")->property("text").toString(), QStringLiteral("当前密码: 2468"));
+    tap(pageItem("leading"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+
+    // The offline cabinet-open code of box 1.
+    Navigator::instance().toNamed(QStringLiteral("/offline-qrcode"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/offline-qrcode")));
+    EXPECT_EQ(pageItem("caption")->property("text").toString(), QStringLiteral("1号货箱开箱码"));
+    EXPECT_TRUE(pageItem("qrCode")->isVisible());
+    EXPECT_GT(pageItem("qrCode")->property("moduleCount").toInt(), 0);
+    shot(QStringLiteral("08-offline-qrcode"));
+    tap(pageItem("leading"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
     logOut();
 }

@@ -8,6 +8,7 @@
 #include "modules/home/views/home_view.h"
 #include "modules/inreview_page/views/inreview_page_view.h"
 #include "routes/app_pages.h"
+#include "support/page_scene.h"
 #include "widgets/dialog_util.h"
 
 #include <QDir>
@@ -23,22 +24,6 @@
 using pagekit::Navigator;
 
 namespace {
-
-constexpr auto kScene = R"(
-import QtQuick
-import PageKit
-import App
-
-Item {
-    width: 390
-    height: 844
-    NavigatorHost {
-        anchors.fill: parent
-        loadingOverlay: LoadingOverlay {}
-        toastLayer: ToastLayer {}
-    }
-}
-)";
 
 QStringList &qmlWarnings()
 {
@@ -61,36 +46,22 @@ protected:
         qmlWarnings().clear();
         m_previousHandler = qInstallMessageHandler(collectWarnings);
         Navigator::instance().setRoutes(app::AppPages::routes());
-        QQmlComponent component(toolkit::Binding::ensureInitialized().qmlEngine());
-        component.setData(kScene, QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("start_scene.qml"))));
-        root.reset(qobject_cast<QQuickItem *>(component.create()));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        window.resize(390, 844);
-        root->setParentItem(window.contentItem());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QString error = scene.show(390, 844);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
 
     void TearDown() override
     {
         Navigator::instance().reset();
         QTest::qWait(50);
-        root.reset();
+        scene.root.reset();
         qInstallMessageHandler(m_previousHandler);
         EXPECT_EQ(qmlWarnings(), QStringList());
         StartFixture::TearDown();
     }
 
     /// Lets transitions finish, then saves the window as <name>.png and returns the picture.
-    QImage render(const QString &name)
-    {
-        QTest::qWait(450);
-        const QImage image = window.grabWindow();
-        QDir dir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
-        dir.mkpath(QStringLiteral("renders/pages_start"));
-        image.save(dir.filePath(QStringLiteral("renders/pages_start/%1.png").arg(name)));
-        return image;
-    }
+    QImage render(const QString &name) { return scene.render(QStringLiteral("pages_start"), name); }
 
     [[nodiscard]] QQuickItem *find(const char *name) const
     {
@@ -113,8 +84,8 @@ protected:
         return image.pixelColor(int(x * ratio), int(y * ratio));
     }
 
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    apptest::PageScene scene;
+    QQuickWindow &window = scene.window;
     QtMessageHandler m_previousHandler = nullptr;
 };
 

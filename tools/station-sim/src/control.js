@@ -6,6 +6,7 @@
 const { ApiError, Codes, intField } = require('./envelope');
 const { kCounterOfState, kReviewStates } = require('./station');
 const { kVehicleCommands } = require('./vehicles/controls');
+const { kControlCommands: kVehicleToolCommands } = require('../routes/veh_manager');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -266,6 +267,7 @@ const kCommands = {
   },
   ...kOrderWorldCommands,
   ...kVehicleCommands,
+  ...kVehicleToolCommands,
 };
 
 function commandOf(name) {

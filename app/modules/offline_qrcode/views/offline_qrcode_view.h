@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The OfflineQrcode page; a placeholder that shows the page's name until the page is built.
+/// The OfflineQrcode page; its view tree is OfflineQrcodeView.qml.
 class OfflineQrcodeView : public pagekit::PageView<OfflineQrcodeController>
 {
     Q_OBJECT
 public:
-    OfflineQrcodeView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    OfflineQrcodeView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/offline_qrcode/views/OfflineQrcodeView.qml"))) {}
 };
 
 } // namespace app

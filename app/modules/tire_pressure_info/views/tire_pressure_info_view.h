@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The TirePressureInfo page; a placeholder that shows the page's name until the page is built.
+/// The TirePressureInfo page; its view tree is TirePressureInfoView.qml.
 class TirePressureInfoView : public pagekit::PageView<TirePressureInfoController>
 {
     Q_OBJECT
 public:
-    TirePressureInfoView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    TirePressureInfoView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/tire_pressure_info/views/TirePressureInfoView.qml"))) {}
 };
 
 } // namespace app

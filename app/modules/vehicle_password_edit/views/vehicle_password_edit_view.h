@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The VehiclePasswordEdit page; a placeholder that shows the page's name until the page is built.
+/// The VehiclePasswordEdit page; its view tree is VehiclePasswordEditView.qml.
 class VehiclePasswordEditView : public pagekit::PageView<VehiclePasswordEditController>
 {
     Q_OBJECT
 public:
-    VehiclePasswordEditView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    VehiclePasswordEditView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_password_edit/views/VehiclePasswordEditView.qml"))) {}
 };
 
 } // namespace app
