@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 using namespace plugins::map_view;
 
@@ -75,11 +76,25 @@ int main(int argc, char **argv)
     client.setPolylines(lines);
     QTest::qWait(500);
 
+    // Wall time and the rendering thread's own CPU time of each frame (the machine may be shared:
+    // CPU time leaves out the time other processes took).
     QList<double> frames;
+    QList<double> cpuFrames;
     QElapsedTimer clock;
-    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [&] { clock.start(); }, Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::afterRendering, &window,
-                     [&] { frames << static_cast<double>(clock.nsecsElapsed()) / 1e6; }, Qt::DirectConnection);
+    double cpuStart = 0;
+    const auto threadCpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    };
+    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [&] {
+        clock.start();
+        cpuStart = threadCpuMs();
+    }, Qt::DirectConnection);
+    QObject::connect(&window, &QQuickWindow::afterRendering, &window, [&] {
+        frames << static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        cpuFrames << threadCpuMs() - cpuStart;
+    }, Qt::DirectConnection);
     for (int round = 0; round < 3; ++round) {
         CameraPosition to = start;
         to.target = LatLng(lat0 + 0.01 * (round % 2 ? -1 : 1), lng0 + 0.01);
@@ -102,11 +117,13 @@ int main(int argc, char **argv)
     QTest::qWait(200);
     const int rebuilt = view->markerNodeBuilds() - before;
 
-    std::sort(frames.begin(), frames.end());
-    const auto pct = [&](double p) {
-        return frames.isEmpty() ? 0.0 : frames[std::min<qsizetype>(frames.size() - 1, static_cast<qsizetype>(p * frames.size()))];
+    const auto pct = [](QList<double> list, double p) {
+        std::sort(list.begin(), list.end());
+        return list.isEmpty() ? 0.0 : list[std::min<qsizetype>(list.size() - 1, static_cast<qsizetype>(p * list.size()))];
     };
-    std::printf("frames: %lld\nmedian: %.2f ms\np95: %.2f ms\nmax: %.2f ms\nnodes rebuilt by one marker change: %d\n",
-                static_cast<long long>(frames.size()), pct(0.5), pct(0.95), frames.isEmpty() ? 0.0 : frames.last(), rebuilt);
+    std::printf("frames: %lld\nwall: median %.2f ms, p95 %.2f ms\ncpu:  median %.2f ms, p95 %.2f ms\n"
+                "nodes rebuilt by one marker change: %d\n",
+                static_cast<long long>(frames.size()), pct(frames, 0.5), pct(frames, 0.95), pct(cpuFrames, 0.5),
+                pct(cpuFrames, 0.95), rebuilt);
     return 0;
 }

@@ -25,6 +25,8 @@ public:
     /// True while something still needs ticks (an animation or a wheel burst).
     [[nodiscard]] bool needsTicks() const { return m_animating || m_wheelActive; }
     [[nodiscard]] bool isAnimating() const { return m_animating; }
+    /// True from the first step of a movement until its end (or interruption).
+    [[nodiscard]] bool isMoving() const { return m_animating || m_wheelActive || m_gestureMoved; }
 
     /// New zoom bounds; least above most is ignored (returns false). The camera is brought into them.
     bool setZoomBounds(double min, double max);

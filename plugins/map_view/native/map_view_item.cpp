@@ -106,34 +106,72 @@ QSizeF logicalSize(const QImage &image)
     return QSizeF(image.size()) / image.devicePixelRatio();
 }
 
-/// Screen points of a line, continuous across the antimeridian, thinned to steps of at least
-/// a little under one point.
-QList<QPointF> screenPath(const QList<GeoPoint> &points, const CameraState &camera, QSizeF size)
+/// Screen points of a line (given in the unit world square), continuous across the
+/// antimeridian, thinned to steps of at least `minStep` points.
+QList<QPointF> screenPath(const QList<QPointF> &unit, const CameraState &camera, QSizeF size, double minStep)
 {
     QList<QPointF> out;
-    out.reserve(points.size());
+    out.reserve(unit.size());
     const double w = geo::worldSize(camera.zoom);
     const QPointF centre = geo::toUnit(camera.target) * w;
     const double b = camera.bearing * std::numbers::pi / 180.0;
     const double cb = std::cos(b), sb = std::sin(b);
     double prevX = 0;
-    bool first = true;
     QPointF lastKept;
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        QPointF d = geo::toUnit(points[i]) * w - centre;
-        if (first)
-            d.setX(d.x() - std::round(d.x() / w) * w);
-        else
-            d.setX(d.x() - std::round((d.x() - prevX) / w) * w);
+    for (qsizetype i = 0; i < unit.size(); ++i) {
+        QPointF d = unit[i] * w - centre;
+        d.setX(d.x() - std::round((d.x() - prevX) / w) * w); // the first point: the copy nearest the target
         prevX = d.x();
         const QPointF s(size.width() / 2 + d.x() * cb + d.y() * sb, size.height() / 2 - d.x() * sb + d.y() * cb);
-        const bool last = i == points.size() - 1;
-        if (first || last || std::abs(s.x() - lastKept.x()) + std::abs(s.y() - lastKept.y()) >= 0.75) {
+        if (i == 0 || i == unit.size() - 1 || std::abs(s.x() - lastKept.x()) + std::abs(s.y() - lastKept.y()) >= minStep) {
             out.append(s);
             lastKept = s;
         }
-        first = false;
     }
+    return out;
+}
+
+/// The path with the points dropped that lie within `tolerance` points of the line through
+/// their neighbours that stay (Douglas-Peucker), so long lines cost what they show.
+QList<QPointF> simplified(const QList<QPointF> &path, double tolerance)
+{
+    if (path.size() < 3)
+        return path;
+    QList<bool> keep(path.size(), false);
+    keep.first() = keep.last() = true;
+    QList<std::pair<qsizetype, qsizetype>> stack{{0, path.size() - 1}};
+    const double tol2 = tolerance * tolerance;
+    while (!stack.isEmpty()) {
+        const auto [a, b] = stack.takeLast();
+        const QPointF pa = path[a], pb = path[b];
+        const QPointF ab = pb - pa;
+        const double len2 = QPointF::dotProduct(ab, ab);
+        double worst = -1;
+        qsizetype worstAt = -1;
+        for (qsizetype i = a + 1; i < b; ++i) {
+            const QPointF ap = path[i] - pa;
+            double d2;
+            if (len2 <= 0) {
+                d2 = QPointF::dotProduct(ap, ap);
+            } else {
+                const double cross = ab.x() * ap.y() - ab.y() * ap.x();
+                d2 = cross * cross / len2;
+            }
+            if (d2 > worst) {
+                worst = d2;
+                worstAt = i;
+            }
+        }
+        if (worstAt >= 0 && worst > tol2) {
+            keep[worstAt] = true;
+            stack.append({a, worstAt});
+            stack.append({worstAt, b});
+        }
+    }
+    QList<QPointF> out;
+    for (qsizetype i = 0; i < path.size(); ++i)
+        if (keep[i])
+            out.append(path[i]);
     return out;
 }
 
@@ -143,9 +181,15 @@ class MapRootNode : public QSGNode
 public:
     ~MapRootNode() override
     {
+        // The picture nodes not in the tree at the moment are this node's to delete.
+        if (!lines->parent())
+            delete lines;
+        if (!linesLayer->parent())
+            delete linesLayer;
         qDeleteAll(textures);
         delete blank;
     }
+    QSGImageNode *linesLayer = nullptr;
     QSGTexture *blank = nullptr;
     QSGImageNode *base = nullptr;
     QSGNode *lines = nullptr;
@@ -170,7 +214,10 @@ MapViewItem::MapViewItem(int viewId, QString channelName, toolkit::BinaryMesseng
                    cameraChanged();
                    send(kCameraMoving, cameraToMap(s));
                },
-               [this](const CameraState &s) { send(kCameraMoveEnded, cameraToMap(s)); })
+               [this](const CameraState &s) {
+                   cameraChanged(); // the settled frame draws the lines smooth
+                   send(kCameraMoveEnded, cameraToMap(s));
+               })
 {
     setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -428,6 +475,9 @@ bool MapViewItem::upsertLine(const QVariantMap &entry)
     } else {
         line.points = points;
     }
+    line.unit.reserve(line.points.size());
+    for (const GeoPoint &p : std::as_const(line.points))
+        line.unit.append(geo::toUnit(p));
     const double width = number(entry, "width", 10);
     line.width = std::isfinite(width) && width > 0 ? width : 10;
     if (entry.contains(QStringLiteral("color")))
@@ -445,6 +495,7 @@ bool MapViewItem::upsertLine(const QVariantMap &entry)
 
 void MapViewItem::applyPolylines(const QVariantMap &update)
 {
+    m_linesChangedWhileMoving = true;
     for (const QVariant &id : update.value(QStringLiteral("remove")).toList())
         if (m_lines.remove(id.toString()))
             m_removedLines.append(id.toString());
@@ -747,26 +798,14 @@ QImage MapViewItem::renderBase(qreal dpr) const
     return image;
 }
 
-void MapViewItem::renderLine(Line &line, qreal dpr) const
+QList<QPointF> MapViewItem::linePath(const Line &line) const
 {
-    const QSizeF size = viewSize();
-    const QList<QPointF> path = screenPath(line.points, m_camera.state(), size);
-    QRectF bounds;
-    for (const QPointF &pt : path)
-        bounds = bounds.isNull() ? QRectF(pt, QSizeF(0.001, 0.001)) : bounds.united(QRectF(pt, QSizeF(0.001, 0.001)));
-    const double pad = line.width / 2 + 2;
-    bounds = bounds.adjusted(-pad, -pad, pad, pad).intersected(QRectF(QPointF(0, 0), size));
-    if (bounds.isEmpty()) {
-        line.image = QImage();
-        return;
-    }
-    bounds = bounds.toAlignedRect();
-    QImage image((bounds.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-bounds.topLeft());
+    // Steps shorter than a quarter of the width do not show in a line that wide.
+    return simplified(screenPath(line.unit, m_camera.state(), viewSize(), std::clamp(line.width / 4, 0.75, 2.0)), 0.35);
+}
+
+void MapViewItem::drawLine(QPainter &p, const Line &line, const QList<QPointF> &path, qreal dpr) const
+{
     const QImage texture = line.textureKey.isEmpty() ? QImage() : iconImage(line.textureKey);
     if (!texture.isNull()) {
         // The texture runs along the line: its top points forward, its width spans the line.
@@ -798,8 +837,48 @@ void MapViewItem::renderLine(Line &line, qreal dpr) const
         p.setPen(pen);
         p.drawPolyline(path.constData(), static_cast<int>(path.size()));
     }
+}
+
+void MapViewItem::renderLine(Line &line, qreal dpr) const
+{
+    const QSizeF size = viewSize();
+    const QList<QPointF> path = linePath(line);
+    QRectF bounds;
+    for (const QPointF &pt : path)
+        bounds = bounds.isNull() ? QRectF(pt, QSizeF(0.001, 0.001)) : bounds.united(QRectF(pt, QSizeF(0.001, 0.001)));
+    const double pad = line.width / 2 + 2;
+    bounds = bounds.adjusted(-pad, -pad, pad, pad).intersected(QRectF(QPointF(0, 0), size));
+    if (bounds.isEmpty()) {
+        line.image = QImage();
+        return;
+    }
+    bounds = bounds.toAlignedRect();
+    QImage image((bounds.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-bounds.topLeft());
+    drawLine(p, line, path, dpr);
     line.image = image;
     line.imagePos = bounds.topLeft();
+}
+
+QImage MapViewItem::renderLinesLayer(qreal dpr) const
+{
+    QImage image((viewSize() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    // Drawn while the camera moves: one picture for all lines, without smoothing; each line gets
+    // its own smooth picture again once the movement ends.
+    QList<const Line *> lines;
+    for (const Line &line : m_lines)
+        lines.append(&line);
+    std::sort(lines.begin(), lines.end(), [](const Line *a, const Line *b) { return a->order < b->order; });
+    for (const Line *line : std::as_const(lines))
+        drawLine(p, *line, linePath(*line), dpr);
+    return image;
 }
 
 QImage MapViewItem::renderBubble(qreal dpr) const
@@ -849,6 +928,9 @@ QSGNode *MapViewItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         root->appendChildNode(root->base);
         root->lines = new QSGNode;
         root->appendChildNode(root->lines);
+        root->linesLayer = win->createImageNode();
+        root->linesLayer->setOwnsTexture(true);
+        root->linesLayer->setTexture(win->createTextureFromImage(blankImage));
         root->markers = new QSGNode;
         root->appendChildNode(root->markers);
         root->ownPosition = new QSGTransformNode;
@@ -882,42 +964,62 @@ QSGNode *MapViewItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         root->base->setRect(QRectF(0, 0, width(), height()));
     }
 
-    // Lines: drop removed ones, redraw those that changed (all of them when the camera moved).
+    // Lines: while the camera moves, one picture of all of them; otherwise a picture per line,
+    // redrawn when that line changed or the camera moved.
     for (const QString &id : std::as_const(m_removedLines))
         delete root->lineNodes.take(id);
     m_removedLines.clear();
-    bool linesReordered = false;
-    for (auto it = m_lines.begin(); it != m_lines.end(); ++it) {
-        Line &line = it.value();
-        QSGImageNode *&node = root->lineNodes[it.key()];
-        if (!node) {
-            node = win->createImageNode();
-            node->setOwnsTexture(true);
-            QImage blankImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-            blankImage.fill(Qt::transparent);
-            node->setTexture(win->createTextureFromImage(blankImage));
-            linesReordered = true;
+    const bool moving = m_camera.isMoving();
+    if (moving) {
+        if (m_cameraDirty || m_linesChangedWhileMoving) {
+            m_linesChangedWhileMoving = false;
+            if (root->lines->parent())
+                root->removeChildNode(root->lines);
+            if (!root->linesLayer->parent())
+                root->insertChildNodeAfter(root->linesLayer, root->base);
+            root->linesLayer->setTexture(win->createTextureFromImage(renderLinesLayer(dpr)));
+            root->linesLayer->setRect(QRectF(0, 0, width(), height()));
+            for (Line &line : m_lines)
+                line.imageDirty = true;
         }
-        if (!line.imageDirty && !m_cameraDirty)
-            continue;
-        line.imageDirty = false;
-        renderLine(line, dpr);
-        ++m_lineImageBuilds;
-        if (line.image.isNull()) {
-            node->setRect(QRectF());
-            continue;
+    } else {
+        if (root->linesLayer->parent())
+            root->removeChildNode(root->linesLayer);
+        if (!root->lines->parent())
+            root->insertChildNodeAfter(root->lines, root->base);
+        bool linesReordered = false;
+        for (auto it = m_lines.begin(); it != m_lines.end(); ++it) {
+            Line &line = it.value();
+            QSGImageNode *&node = root->lineNodes[it.key()];
+            if (!node) {
+                node = win->createImageNode();
+                node->setOwnsTexture(true);
+                QImage blankImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+                blankImage.fill(Qt::transparent);
+                node->setTexture(win->createTextureFromImage(blankImage));
+                linesReordered = true;
+            }
+            if (!line.imageDirty && !m_cameraDirty)
+                continue;
+            line.imageDirty = false;
+            renderLine(line, dpr);
+            ++m_lineImageBuilds;
+            if (line.image.isNull()) {
+                node->setRect(QRectF());
+                continue;
+            }
+            node->setTexture(win->createTextureFromImage(line.image));
+            node->setRect(QRectF(line.imagePos, logicalSize(line.image)));
         }
-        node->setTexture(win->createTextureFromImage(line.image));
-        node->setRect(QRectF(line.imagePos, logicalSize(line.image)));
-    }
-    if (linesReordered) {
-        root->lines->removeAllChildNodes();
-        QList<QString> ids = m_lines.keys();
-        std::sort(ids.begin(), ids.end(), [this](const QString &a, const QString &b) {
-            return m_lines[a].order < m_lines[b].order;
-        });
-        for (const QString &id : ids)
-            root->lines->appendChildNode(root->lineNodes[id]);
+        if (linesReordered) {
+            root->lines->removeAllChildNodes();
+            QList<QString> ids = m_lines.keys();
+            std::sort(ids.begin(), ids.end(), [this](const QString &a, const QString &b) {
+                return m_lines[a].order < m_lines[b].order;
+            });
+            for (const QString &id : ids)
+                root->lines->appendChildNode(root->lineNodes[id]);
+        }
     }
 
     // Markers: a node per marker, rebuilt only when its entry changed; the camera only moves it.

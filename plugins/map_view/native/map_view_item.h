@@ -4,6 +4,7 @@
 #include "map_view/native/map_geometry.h"
 
 #include <QColor>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
@@ -88,6 +89,7 @@ private:
     };
     struct Line {
         QList<GeoPoint> points; // already subdivided when geodesic
+        QList<QPointF> unit;    // the points in the unit world square, worked out once
         double width = 10;
         QColor color{0xFF, 0x57, 0x22};
         bool dotted = false;
@@ -119,7 +121,10 @@ private:
     void tapAt(QPointF point);
     void panBy(QPointF from, QPointF to);
     QImage renderBase(qreal dpr) const;
+    QList<QPointF> linePath(const Line &line) const;
+    void drawLine(QPainter &p, const Line &line, const QList<QPointF> &path, qreal dpr) const;
     void renderLine(Line &line, qreal dpr) const;
+    QImage renderLinesLayer(qreal dpr) const;
     QImage renderBubble(qreal dpr) const;
     QVariantMap cameraToMap(const CameraState &state) const;
     QSizeF viewSize() const { return {width(), height()}; }
@@ -135,6 +140,7 @@ private:
     bool m_frameDirty = true;
     bool m_cameraDirty = true;
     bool m_orderDirty = true;
+    bool m_linesChangedWhileMoving = false;
 
     bool m_rotateGestures = true;
     bool m_tiltGestures = true;
