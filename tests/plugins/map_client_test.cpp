@@ -49,6 +49,34 @@ QVariantMap pinAt(double lat, const char *id = "pin")
             {QStringLiteral("anchor"), QVariantList{0.5, 1.0}}};
 }
 
+/// A page controller's view of its map state, as the map pages publish it.
+class MarkerSource : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<plugins::map_view::MapMarker> markers READ markers NOTIFY markersChanged)
+    Q_PROPERTY(QMap<QString, plugins::map_view::MapPolyline> polylines READ polylines NOTIFY polylinesChanged)
+public:
+    QList<MapMarker> markers() const { return m_markers; }
+    QMap<QString, MapPolyline> polylines() const { return m_polylines; }
+    void setMarkers(const QList<MapMarker> &markers)
+    {
+        m_markers = markers;
+        Q_EMIT markersChanged();
+    }
+    void setPolylines(const QMap<QString, MapPolyline> &lines)
+    {
+        m_polylines = lines;
+        Q_EMIT polylinesChanged();
+    }
+Q_SIGNALS:
+    void markersChanged();
+    void polylinesChanged();
+
+private:
+    QList<MapMarker> m_markers;
+    QMap<QString, MapPolyline> m_polylines;
+};
+
 class MapClientTest : public ::testing::Test
 {
 protected:
@@ -252,4 +280,48 @@ TEST_F(MapClientTest, OwnPositionReportsReachThePage)
     EXPECT_EQ(at.value(QStringLiteral("heading")).toDouble(), 90);
 }
 
+TEST(MapClientFromAPage, TypedSetsOfAControllerReachTheView)
+{
+    RecordingMapView recorder;
+    MarkerSource source;
+    MapMarker pin;
+    pin.id = QStringLiteral("pin");
+    pin.position = LatLng(39.9, 116.4);
+    pin.icon = MapBitmap::fromAsset(QStringLiteral("assets/public/marker.png"));
+    source.setMarkers({pin});
+    MapPolyline line;
+    line.points = {LatLng(39.9, 116.4), LatLng(39.91, 116.41)};
+    source.setPolylines({{QStringLiteral("route"), line}});
+
+    QQmlEngine *engine = toolkit::Binding::ensureInitialized().qmlEngine();
+    QQmlComponent component(engine);
+    component.setData(R"(
+import QtQuick
+import App
+AppMapView {
+    required property QtObject source
+    markers: source.markers
+    polylines: source.polylines
+}
+)", QUrl(QStringLiteral("qrc:/map_client_page_test.qml")));
+    std::unique_ptr<QObject> map(component.createWithInitialProperties({{QStringLiteral("source"), QVariant::fromValue<QObject *>(&source)}}));
+    ASSERT_TRUE(map) << component.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.calls(QLatin1String(kPolylines)).size() == 1; }, kWaitMs));
+    QTest::qWait(20);
+    const auto markers = recorder.calls(QLatin1String(kMarkers));
+    ASSERT_EQ(markers.size(), 1);
+    EXPECT_EQ(markers[0].arguments.value(QStringLiteral("add")).toList().size(), 1);
+
+    // The pin replaced at every camera step: one change each time.
+    pin.position = LatLng(39.95, 116.4);
+    source.setMarkers({pin});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.calls(QLatin1String(kMarkers)).size() == 2; }, kWaitMs));
+    const QVariantMap update = recorder.calls(QLatin1String(kMarkers))[1].arguments;
+    EXPECT_EQ(update.value(QStringLiteral("change")).toList().size(), 1);
+    EXPECT_TRUE(update.value(QStringLiteral("add")).toList().isEmpty());
+    EXPECT_TRUE(update.value(QStringLiteral("remove")).toList().isEmpty());
+}
+
 } // namespace
+
+#include "map_client_test.moc"
