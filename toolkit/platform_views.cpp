@@ -67,6 +67,7 @@ void PlatformViewItem::componentComplete()
     m_channelName = PlatformViewRegistry::channelNameFor(m_viewType, m_viewId);
     m_native = registry.create(m_viewType, m_viewId, m_params, m_channelName);
     if (m_native) {
+        m_native->setParent(this); // goes with the element
         m_native->setParentItem(this);
         m_native->setSize(size());
     }

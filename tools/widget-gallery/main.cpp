@@ -52,6 +52,7 @@ int main(int argc, char **argv)
     pagekit::Container::instance().put<app::TimeCenterService>(std::move(clock), pagekit::Container::Scope::Permanent);
 
     auto &binding = toolkit::Binding::ensureInitialized();
+    gallery::registerPlatformViews();
     binding.setWindowSize(QSize(parser.value(width).toInt(), 812));
     if (!binding.runApp(QUrl(QStringLiteral("qrc:/qt/qml/Gallery/GalleryRoot.qml"))))
         return 1;

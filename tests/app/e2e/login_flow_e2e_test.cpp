@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -29,6 +30,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using pagekit::Container;
 using pagekit::Navigator;
@@ -340,4 +343,24 @@ TEST_F(LoginFlowE2E, VehicleManagerReadsTyresChangesThePasswordAndShowsTheOfflin
     tap(pageItem("leading"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
     logOut();
+}
+
+// The map view as the host registers it, placed in the running app: the demo scene sees the view
+// created and exactly one "ended" for an animated move.
+TEST_F(LoginFlowE2E, TheMapViewRunsInTheApp)
+{
+    QQmlComponent component(toolkit::Binding::ensureInitialized().qmlEngine(),
+                            QUrl::fromLocalFile(QStringLiteral(MAP_DEMO_QML)));
+    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_TRUE(scene) << component.errorString().toStdString();
+    scene->setParentItem(window()->contentItem());
+    scene->setZ(1000);
+    const auto count = [&](const char *name) { return scene->property(name).toInt(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("createdCount") == 1; }, kWaitMs));
+    QMetaObject::invokeMethod(scene.get(), "moveTo", Q_ARG(QVariant, true), Q_ARG(QVariant, 16), Q_ARG(QVariant, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("endedCount") == 1; }, kWaitMs));
+    QTest::qWait(300);
+    EXPECT_EQ(count("endedCount"), 1);
+    EXPECT_GT(count("movingCount"), 1);
+    shot(QStringLiteral("map-view-demo"));
 }

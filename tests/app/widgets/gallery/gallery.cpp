@@ -1,9 +1,14 @@
 #include "gallery.h"
 
+#include "map_view/map_view_channel.h"
+#include "map_view/native/map_view_plugin.h"
 #include "pagekit/container.h"
 #include "data/models/board_models.h"
 #include "data/models/order_models.h"
 #include "data/models/people_models.h"
+#include "toolkit/binding.h"
+#include "toolkit/platform_views.h"
+#include "toolkit/plugin_registry.h"
 #include "services/time_center_service.h"
 #include "utils/common_util.h"
 #include "widgets/dialog_util.h"
@@ -75,6 +80,15 @@ const QHash<QString, QVariant (*)(const QJsonObject &)> &modelParsers()
 }
 
 } // namespace
+
+void registerPlatformViews()
+{
+    if (toolkit::PlatformViewRegistry::instance().hasViewType(QString::fromLatin1(plugins::map_view::kViewType)))
+        return;
+    static toolkit::PluginRegistrar registrar(QStringLiteral("MapViewPlugin"),
+                                              &toolkit::Binding::ensureInitialized().platformMessenger());
+    MapViewPlugin::registerWithRegistrar(&registrar);
+}
 
 QList<Section> sections()
 {

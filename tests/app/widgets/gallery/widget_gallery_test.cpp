@@ -99,6 +99,7 @@ protected:
         clock->init();
         Container::instance().put<app::TimeCenterService>(std::move(clock), Container::Scope::Permanent);
 
+        gallery::registerPlatformViews();
         QQmlComponent component(toolkit::Binding::ensureInitialized().qmlEngine());
         component.setData(kScene, QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("gallery_scene.qml"))));
         root.reset(qobject_cast<QQuickItem *>(component.create()));
