@@ -3,13 +3,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <ostream>
-
-/// Lets GoogleTest print QString values (and lists of them) as text.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+// Lets GoogleTest print QString values (and lists of them) as text.
+#include "app/utils/qstring_printer.h"
 
 /// Collects every warning, critical and fatal message while it lives (QML warnings included).
 class QmlWarningCollector

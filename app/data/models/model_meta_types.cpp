@@ -4,6 +4,7 @@
 #include "data/models/community_models.h"
 #include "data/models/notification_models.h"
 #include "data/models/order_models.h"
+#include "data/models/order_status.h"
 #include "data/models/people_models.h"
 #include "data/models/real_time_count_model.h"
 #include "data/models/trip_history_models.h"
@@ -41,6 +42,7 @@ void registerModelMetaTypes()
                 TravelInfoRs, TravelTimeLineViewModel>();
     registerAll<NotifyUser, NotifyConfigItem, NotifyRecord, AppInfoContent, UserModel,
                 RealTimeCountModel>();
+    registerAll<OrderStatus, OrderTabEntry>();
 }
 
 } // namespace app

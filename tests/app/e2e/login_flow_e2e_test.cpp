@@ -2,17 +2,8 @@
 // splash → login with an SMS code → the home of the account's kind, with the live counters
 // arriving over socket.io; log-out returns to the login page. With BOOTVANE_E2E_SHOTS=<folder>
 // every step is saved as a PNG for review.
-#include "app_main.h"
+#include "e2e_fixture.h"
 #include "gallery.h"
-#include "generated_plugin_registrant.h"
-#include "pagekit/navigator.h"
-#include "pagekit/container.h"
-#include "services/socket_io_service.h"
-#include "services/user_service.h"
-#include "support/mosquitto_broker.h"
-#include "support/station_sim_process.h"
-#include "toolkit/application_delegate.h"
-#include "toolkit/binding.h"
 #include "toolkit/system_feedback.h"
 #include "toolkit/lifecycle.h"
 #include "utils/http_util.h"
@@ -33,143 +24,13 @@
 
 #include <memory>
 
+
+using e2e::AppE2E;
 using pagekit::Container;
 using pagekit::Navigator;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
-
-class LoginFlowE2E : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        // The MQTT broker of remote control, shared by the app and the simulated vehicles.
-        broker = new MosquittoBroker;
-        const QString brokerError = broker->start();
-        ASSERT_TRUE(brokerError.isEmpty()) << brokerError.toStdString();
-        qputenv("BOOTVANE_MQTT_HOST", MosquittoBroker::host().toUtf8());
-        qputenv("BOOTVANE_MQTT_PORT", QByteArray::number(broker->port()));
-        qputenv("STATION_SIM_MQTT_URL",
-                QStringLiteral("mqtt://%1:%2").arg(MosquittoBroker::host()).arg(broker->port()).toUtf8());
-        sim = new StationSimProcess;
-        const QString error = sim->start({QStringLiteral("--count-interval"), QStringLiteral("0")});
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        // A development build talks to the development API host: the simulator.
-        qputenv("BOOTVANE_PACKAGE_NAME", "com.torvi.stationmaster.dev");
-        qputenv("BOOTVANE_DEVELOPMENT_API_BASE_URL", sim->baseUrl().toUtf8());
-        qputenv("BOOTVANE_PROBE_HOST", "localhost");
-        // Start logged out.
-        QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                          .filePath(QStringLiteral("user_data.json")));
-        // The native halves, as Bootvane registers them.
-        registry = new toolkit::ApplicationDelegate;
-        GeneratedPluginRegistrant::registerWithRegistry(registry);
-
-        std::optional<bool> started;
-        app::main([&](bool ok) { started = ok; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return started.has_value(); }, kWaitMs));
-        ASSERT_TRUE(*started);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete sim;
-        sim = nullptr;
-        delete broker;
-        broker = nullptr;
-    }
-
-    QQuickWindow *window() const { return toolkit::Binding::ensureInitialized().window(); }
-
-    bool waitForRoute(const QString &name) const
-    {
-        return QTest::qWaitFor([&] { return Navigator::instance().currentRoute() == name; }, kWaitMs);
-    }
-
-    QQuickItem *pageItem(const char *name) const
-    {
-        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
-        return page ? page->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    /// The item named `name` anywhere in the visual tree under `in` (delegates included).
-    static QQuickItem *visualItem(QQuickItem *in, const QString &name)
-    {
-        for (QQuickItem *child : in->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = visualItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-
-    void tap(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-
-    void typeInto(QQuickItem *field, const char *text) const
-    {
-        ASSERT_NE(field, nullptr);
-        field->forceActiveFocus();
-        for (const char *c = text; *c; ++c)
-            QTest::keyClick(window(), *c);
-    }
-
-    void shot(const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("BOOTVANE_E2E_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        QTest::qWait(400); // let transitions settle
-        window()->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
-
-    /// Logs in on the login page that is on screen, as a person would.
-    void logIn(const char *mobile, const QString &expectedHome)
-    {
-        ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
-        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->window() == window(); }, kWaitMs));
-        typeInto(pageItem("phoneField"), mobile);
-        tap(pageItem("codeButton"));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return pageItem("codeLabel")->property("text").toString().contains(QStringLiteral("已发送")); },
-            kWaitMs));
-        typeInto(pageItem("codeField"), "1234");
-        tap(pageItem("agreementToggle"));
-        shot(QStringLiteral("login-%1").arg(QString::fromLatin1(mobile)));
-        tap(pageItem("loginButton"));
-        ASSERT_TRUE(waitForRoute(expectedHome)) << Navigator::instance().currentRoute().toStdString();
-    }
-
-    /// Logs out as the settings page does: "/user/logout", then the one log-out sequence.
-    void logOut()
-    {
-        bool done = false;
-        QObject context;
-        app::HttpUtil::create()->post(QStringLiteral("/user/logout"), QVariantMap{}, &context,
-                                      [&](const app::HttpUtil::Reply &reply) {
-                                          if (reply && reply->value(QStringLiteral("status")).toInt() == 0)
-                                              app::LogoutFlow::logout(QStringLiteral("退出登录"));
-                                          done = true;
-                                      });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
-        ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
-        EXPECT_FALSE(Container::instance().find<app::UserService>()->isLoggedIn());
-    }
-
-    static inline MosquittoBroker *broker = nullptr;
-    static inline StationSimProcess *sim = nullptr;
-    static inline toolkit::ApplicationDelegate *registry = nullptr;
-};
-
+using LoginFlowE2E = AppE2E;
 } // namespace
 
 TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
@@ -218,10 +79,10 @@ TEST_F(LoginFlowE2E, TickSquareGivesTheTapFeedback)
     QQuickItem *widget = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem *page = Navigator::instance().topRoute()->view()->item();
-        widget = page ? visualItem(page, QStringLiteral("gallerySquareUnticked")) : nullptr;
+        widget = page ? findItem(page, QStringLiteral("gallerySquareUnticked")) : nullptr;
         return widget && widget->isVisible() && widget->window() == window();
     }, kWaitMs));
-    QQuickItem *square = visualItem(widget, QStringLiteral("square"));
+    QQuickItem *square = findItem(widget, QStringLiteral("square"));
     ASSERT_NE(square, nullptr);
     QTest::qWait(400); // the page's entrance
     const int before = toolkit::SystemFeedback::tapCount();

@@ -133,9 +133,15 @@ TEST_F(PushTest, ReceivedNotificationReloadsTodayOnlyWhereTheStatisticsTabIsRegi
     // With the tab's controller registered, today's figures (period 1) are reloaded into it.
     auto statistics = pagekit::Container::instance().put<app::StatisticsController>(
         std::make_unique<app::StatisticsController>());
-    server.clearRequests();
-    ASSERT_TRUE(inject("receiveNotification", {{"alert", "x"}}));
+    // The tab loads today's figures itself when it starts; the notification loads them again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return statistics->finishedCount() == 18; }, kWaitMs));
+    waitUntilOverlayGone();
+    server.clearRequests();
+    answer("/shop/order/history", FakeHttpReply::json(R"({"code":0,"data":{
+        "finishedCount":19,"deliveredCount":null,"overtimeCount":2,"unfinishCount":5,"canceledCount":1,
+        "onTimeRates":[{"type":1,"originName":"美团","rate":"97.5"},{"type":2,"originName":"饿了么","rate":"100"}]}})"));
+    ASSERT_TRUE(inject("receiveNotification", {{"alert", "x"}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statistics->finishedCount() == 19; }, kWaitMs));
     const auto history = requestsTo("/shop/order/history");
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history.at(0).form(), (QList<QPair<QString, QString>>{{"period", "1"}}));
@@ -152,7 +158,7 @@ TEST_F(PushTest, ReceivedNotificationReloadsTodayOnlyWhereTheStatisticsTabIsRegi
     ASSERT_TRUE(inject("receiveNotification", {}));
     ASSERT_TRUE(server.waitForRequests(2, std::chrono::milliseconds(kWaitMs)));
     waitUntilOverlayGone();
-    EXPECT_EQ(statistics->finishedCount(), 18);
+    EXPECT_EQ(statistics->finishedCount(), 19);
     EXPECT_EQ(statistics->onTimeRates().size(), 2);
 }
 

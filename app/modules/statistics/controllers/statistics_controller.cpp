@@ -1,6 +1,16 @@
 #include "modules/statistics/controllers/statistics_controller.h"
 
+#include "modules/offline_qrcode/views/offline_qrcode_view.h"
+#include "modules/order_list_page/views/order_list_page_view.h"
+#include "modules/ranking_data/views/ranking_data_view.h"
+#include "modules/real_time_orders/views/real_time_orders_view.h"
+#include "modules/setting_page/views/setting_page_view.h"
+#include "modules/statistics/controllers/statistics_display.h"
+#include "pagekit/container.h"
+#include "pagekit/navigator.h"
 #include "pagekit/observable.h"
+#include "services/socket_io_service.h"
+#include "services/user_service.h"
 #include "utils/http_util.h"
 
 #include <QJsonArray>
@@ -13,13 +23,52 @@ Q_LOGGING_CATEGORY(StatisticsLog, "app.statistics")
 namespace app {
 
 namespace {
-const QString kPeriodHistoryPath = QStringLiteral("/shop/order/history");
 
-int intOf(const QVariantMap &reply, const char *key)
+bool succeeded(const HttpUtil::Reply &reply)
 {
-    return reply.value(QLatin1String(key)).toInt(); // absent or null counts as 0
+    return reply && reply->value(QStringLiteral("status")).toInt() == 0;
 }
+
+OptInt optIntOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return ok ? OptInt(number) : std::nullopt;
+}
+
 } // namespace
+
+StatisticsController::StatisticsController(QObject *parent)
+    : Controller(parent)
+    , m_notLimited(app::notLimited())
+    , m_liveSections(StatisticsDisplay::sectionsForQml(m_notLimited))
+{
+    auto &container = pagekit::Container::instance();
+    if (const auto users = container.find<UserService>())
+        m_shopName = users->currentUser().shopName.value_or(QString());
+    if (m_shopName.isEmpty())
+        m_shopName = QStringLiteral(" ");
+    if (const auto sockets = container.find<SocketIoService>())
+        m_socketIoService = sockets.get();
+}
+
+void StatisticsController::onInit()
+{
+    loadOrdersWithPeriod(0);
+    loadRealTime();
+}
+
+SocketIoService *StatisticsController::socketIoService() const
+{
+    return m_socketIoService.data();
+}
+
+QObject *StatisticsController::socketIoServiceObject() const
+{
+    return m_socketIoService.data();
+}
 
 QVariantList StatisticsController::onTimeRatesQml() const
 {
@@ -29,11 +78,32 @@ QVariantList StatisticsController::onTimeRatesQml() const
     return list;
 }
 
+QVariantList StatisticsController::onTimeRateCells() const
+{
+    QVariantList cells;
+    for (const OnTimeRate &rate : m_onTimeRates) {
+        cells.append(QVariantMap{
+            {QStringLiteral("name"), rate.originName.value_or(QString())},
+            {QStringLiteral("rate"), rate.rate ? *rate.rate + QLatin1Char('%') : QStringLiteral("-")}});
+    }
+    return cells;
+}
+
+QString StatisticsController::onTimeRateText() const
+{
+    return StatisticsDisplay::onTimeRate(m_finishedCount, m_overtimeCount).text;
+}
+
+bool StatisticsController::onTimeRateLow() const
+{
+    return StatisticsDisplay::onTimeRate(m_finishedCount, m_overtimeCount).low;
+}
+
 void StatisticsController::loadOrdersWithPeriod(int periodIndex)
 {
     HttpUtil::create()->post(kPeriodHistoryPath, QVariantMap{{QStringLiteral("period"), periodIndex + 1}}, this,
                              [this](const HttpUtil::Reply &reply) {
-                                 if (reply && reply->value(QStringLiteral("status")).toInt() == 0)
+                                 if (succeeded(reply))
                                      applyPeriodReply(*reply);
                              },
                              {.useLoading = true});
@@ -41,19 +111,99 @@ void StatisticsController::loadOrdersWithPeriod(int periodIndex)
 
 void StatisticsController::applyPeriodReply(const QVariantMap &reply)
 {
-    pagekit::assign(this, m_finishedCount, intOf(reply, "finishedCount"), &StatisticsController::finishedCountChanged);
-    pagekit::assign(this, m_deliveredCount, intOf(reply, "deliveredCount"), &StatisticsController::deliveredCountChanged);
-    pagekit::assign(this, m_overtimeCount, intOf(reply, "overtimeCount"), &StatisticsController::overtimeCountChanged);
-    pagekit::assign(this, m_unfinishCount, intOf(reply, "unfinishCount"), &StatisticsController::unfinishCountChanged);
-    pagekit::assign(this, m_canceledCount, intOf(reply, "canceledCount"), &StatisticsController::canceledCountChanged);
+    const QJsonObject json = QJsonObject::fromVariantMap(reply);
+    const OptInt finished = json::readInt(json, "finishedCount");
+    const OptInt overtime = json::readInt(json, "overtimeCount");
+    const OptInt unfinished = json::readInt(json, "unfinishCount");
+    const OptInt canceled = json::readInt(json, "canceledCount");
+    if (!finished || !overtime || !unfinished || !canceled) {
+        // Half a set of counters would show figures that never held together.
+        qCWarning(StatisticsLog) << "period reply without every counter; figures kept:" << reply.keys();
+        return;
+    }
+    const int finishedBefore = m_finishedCount;
+    const int overtimeBefore = m_overtimeCount;
+    pagekit::assign(this, m_finishedCount, int(*finished), &StatisticsController::finishedCountChanged);
+    pagekit::assign(this, m_deliveredCount, int(json::readInt(json, "deliveredCount").value_or(0)),
+                    &StatisticsController::deliveredCountChanged);
+    pagekit::assign(this, m_overtimeCount, int(*overtime), &StatisticsController::overtimeCountChanged);
+    pagekit::assign(this, m_unfinishCount, int(*unfinished), &StatisticsController::unfinishCountChanged);
+    pagekit::assign(this, m_canceledCount, int(*canceled), &StatisticsController::canceledCountChanged);
+    if (finishedBefore != m_finishedCount || overtimeBefore != m_overtimeCount)
+        Q_EMIT onTimeRateChanged();
     QList<OnTimeRate> rates;
-    const QJsonArray entries = QJsonValue::fromVariant(reply.value(QStringLiteral("onTimeRates"))).toArray();
+    const QJsonArray entries = json.value(QStringLiteral("onTimeRates")).toArray();
     for (const QJsonValue &entry : entries) {
         if (entry.isObject())
             rates.append(OnTimeRate::fromJson(entry.toObject()));
     }
     pagekit::replace(this, m_onTimeRates, std::move(rates), &StatisticsController::onTimeRatesChanged);
     qCDebug(StatisticsLog) << "period counters loaded";
+}
+
+void StatisticsController::loadRealTime()
+{
+    HttpUtil::create()->post(kRealTimeCountPath, QVariantMap{}, this,
+                             [](const HttpUtil::Reply &reply) {
+                                 if (!succeeded(reply))
+                                     return;
+                                 const auto sockets = pagekit::Container::instance().find<SocketIoService>();
+                                 if (!sockets)
+                                     return;
+                                 sockets->setRealTimeCount(RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*reply)));
+                             },
+                             {.useLoading = true});
+}
+
+void StatisticsController::onRefresh()
+{
+    loadOrdersWithPeriod(m_periodIndex);
+    loadRealTime();
+}
+
+void StatisticsController::goRealTimeOrdersView(OrderStatus status)
+{
+    pagekit::Navigator::instance().to(pagekit::builder<RealTimeOrdersView>(),
+                                      {{QStringLiteral("status"), QVariant::fromValue(status)},
+                                       {QStringLiteral("title"), orderGroupNameOf(status)}});
+}
+
+void StatisticsController::gotoDetailList(int periodIndex, int status)
+{
+    pagekit::Navigator::instance().to(pagekit::builder<OrderListPageView>(),
+                                      {{QStringLiteral("period"), periodIndex + 1}, {QStringLiteral("status"), status}});
+}
+
+void StatisticsController::goSettingPage()
+{
+    pagekit::Navigator::instance().to(pagekit::builder<SettingPageView>());
+}
+
+void StatisticsController::goOfflineQrcode()
+{
+    pagekit::Navigator::instance().to(pagekit::builder<OfflineQrcodeView>());
+}
+
+void StatisticsController::goRankingData()
+{
+    pagekit::Navigator::instance().to(pagekit::builder<RankingDataView>());
+}
+
+QVariant StatisticsController::liveCount(const QVariant &counts, OrderStatus status)
+{
+    if (!counts.canConvert<RealTimeCountModel>())
+        return QVariant::fromValue(nullptr);
+    return json::toQml(liveCountOf(counts.value<RealTimeCountModel>(), status));
+}
+
+QString StatisticsController::countText(const QVariant &count)
+{
+    return StatisticsDisplay::countText(optIntOf(count));
+}
+
+int StatisticsController::countFontSize(const QVariant &count)
+{
+    return StatisticsDisplay::countFontSize(optIntOf(count));
 }
 
 } // namespace app

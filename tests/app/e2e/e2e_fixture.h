@@ -1,0 +1,177 @@
+#pragma once
+
+// The real App library with the real native plugin halves against the station simulator, as
+// Bootvane starts it; a person's taps, typing and pulls on the window; and, with
+// BOOTVANE_E2E_SHOTS=<folder>, a PNG of every step for review.
+#include "../widgets/visual_tree.h"
+#include "app_main.h"
+#include "generated_plugin_registrant.h"
+#include "pagekit/navigator.h"
+#include "pagekit/container.h"
+#include "services/socket_io_service.h"
+#include "services/user_service.h"
+#include "support/mosquitto_broker.h"
+#include "support/station_sim_process.h"
+#include "toolkit/application_delegate.h"
+#include "toolkit/binding.h"
+#include "utils/http_util.h"
+#include "utils/logout_flow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+using pagekit::Container;
+using pagekit::Navigator;
+
+/// The item named `name` under `item`: a QObject child, or else one in the visual tree.
+inline QQuickItem *pageChild(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (auto *child = item->findChild<QQuickItem *>(name))
+        return child;
+    return findItem(item, name);
+}
+
+/// One app per process, started logged out against a simulator without periodic pushes.
+class AppE2E : public ::testing::Test
+{
+protected:
+    /// Upper bound of any wait (not a performance figure).
+    static constexpr int kWaitMs = 10000;
+
+    static void SetUpTestSuite()
+    {
+        // The MQTT broker of remote control, shared by the app and the simulated vehicles.
+        broker = new MosquittoBroker;
+        const QString brokerError = broker->start();
+        ASSERT_TRUE(brokerError.isEmpty()) << brokerError.toStdString();
+        qputenv("BOOTVANE_MQTT_HOST", MosquittoBroker::host().toUtf8());
+        qputenv("BOOTVANE_MQTT_PORT", QByteArray::number(broker->port()));
+        qputenv("STATION_SIM_MQTT_URL",
+                QStringLiteral("mqtt://%1:%2").arg(MosquittoBroker::host()).arg(broker->port()).toUtf8());
+        sim = new StationSimProcess;
+        const QString error = sim->start({QStringLiteral("--count-interval"), QStringLiteral("0")});
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        // A development build talks to the development API host: the simulator.
+        qputenv("BOOTVANE_PACKAGE_NAME", "com.torvi.stationmaster.dev");
+        qputenv("BOOTVANE_DEVELOPMENT_API_BASE_URL", sim->baseUrl().toUtf8());
+        qputenv("BOOTVANE_PROBE_HOST", "localhost");
+        // Start logged out.
+        QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                          .filePath(QStringLiteral("user_data.json")));
+        // The native halves, as Bootvane registers them.
+        registry = new toolkit::ApplicationDelegate;
+        GeneratedPluginRegistrant::registerWithRegistry(registry);
+
+        std::optional<bool> started;
+        app::main([&](bool ok) { started = ok; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return started.has_value(); }, kWaitMs));
+        ASSERT_TRUE(*started);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete sim;
+        sim = nullptr;
+        delete broker;
+        broker = nullptr;
+    }
+
+    QQuickWindow *window() const { return toolkit::Binding::ensureInitialized().window(); }
+
+    bool waitForRoute(const QString &name) const
+    {
+        return QTest::qWaitFor([&] { return Navigator::instance().currentRoute() == name; }, kWaitMs);
+    }
+
+    QQuickItem *pageItem(const char *name) const
+    {
+        return pageChild(Navigator::instance().topRoute()->view()->item(), QString::fromLatin1(name));
+    }
+
+
+    void tap(QQuickItem *item) const
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    /// Drags with the mouse from `from` by `dy` points in small steps, then lets go.
+    void dragBy(QPoint from, int dy) const
+    {
+        constexpr int kSteps = 20;
+        QTest::mousePress(window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= kSteps; ++step)
+            QTest::mouseMove(window(), from + QPoint(0, dy * step / kSteps), 16);
+        QTest::qWait(50);
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, from + QPoint(0, dy));
+    }
+
+    void typeInto(QQuickItem *field, const char *text) const
+    {
+        ASSERT_NE(field, nullptr);
+        field->forceActiveFocus();
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(window(), *c);
+    }
+
+    void shot(const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("BOOTVANE_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QTest::qWait(400); // let transitions settle
+        window()->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    /// Logs in on the login page that is on screen, as a person would.
+    void logIn(const char *mobile, const QString &expectedHome)
+    {
+        ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
+        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->window() == window(); }, kWaitMs));
+        typeInto(pageItem("phoneField"), mobile);
+        tap(pageItem("codeButton"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return pageItem("codeLabel")->property("text").toString().contains(QStringLiteral("已发送")); },
+            kWaitMs));
+        typeInto(pageItem("codeField"), "1234");
+        tap(pageItem("agreementToggle"));
+        shot(QStringLiteral("login-%1").arg(QString::fromLatin1(mobile)));
+        tap(pageItem("loginButton"));
+        ASSERT_TRUE(waitForRoute(expectedHome)) << Navigator::instance().currentRoute().toStdString();
+    }
+
+    /// Logs out as the settings page does: "/user/logout", then the one log-out sequence.
+    void logOut()
+    {
+        bool done = false;
+        QObject context;
+        app::HttpUtil::create()->post(QStringLiteral("/user/logout"), QVariantMap{}, &context,
+                                      [&](const app::HttpUtil::Reply &reply) {
+                                          if (reply && reply->value(QStringLiteral("status")).toInt() == 0)
+                                              app::LogoutFlow::logout(QStringLiteral("退出登录"));
+                                          done = true;
+                                      });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+        ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
+        EXPECT_FALSE(Container::instance().find<app::UserService>()->isLoggedIn());
+    }
+
+    static inline MosquittoBroker *broker = nullptr;
+    static inline StationSimProcess *sim = nullptr;
+    static inline toolkit::ApplicationDelegate *registry = nullptr;
+};
+
+} // namespace e2e
