@@ -11,6 +11,8 @@
 #include "support/app_services.h"
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
+#include "toolkit/system_feedback.h"
+#include "visual_tree.h"
 #include "wait_until.h"
 
 #include <QClipboard>
@@ -36,18 +38,6 @@ namespace {
 
 constexpr int kWidth = 375;
 constexpr int kHeight = 640;
-
-/// The item named `name` in the visual tree under `in` (delegates are not QObject children).
-QQuickItem *findItem(QQuickItem *in, const QString &name)
-{
-    for (QQuickItem *child : in->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QString renderFolder()
 {
@@ -222,6 +212,8 @@ TEST_F(OrderCardViewTest, LaysOutTheCardAsItsModelSays)
     EXPECT_EQ(inCard("located", "body")->x(), 0);
     // Not finished: the countdown, not a finish time.
     EXPECT_FALSE(inCard("unlocated", "finishTime")->isVisible());
+    EXPECT_TRUE(inCard("unlocated", "countdown")->isVisible());
+    EXPECT_FALSE(inCard("located", "countdown")->isVisible());
 }
 
 constexpr auto kContainerScene = R"(
@@ -304,9 +296,11 @@ TEST_F(StateContainerViewTest, EachRetryTapCallsOnceAndLeavesTheState)
 {
     setState(LoadState::error);
     QSignalSpy retries(item("container"), SIGNAL(retry()));
+    const int feedbackBefore = toolkit::SystemFeedback::tapCount();
     tap(item("retryTapArea"));
     tap(item("retryTapArea"));
     EXPECT_EQ(retries.size(), 2);
+    EXPECT_EQ(toolkit::SystemFeedback::tapCount(), feedbackBefore + 2);
     EXPECT_EQ(root->property("retries").toInt(), 2);
     EXPECT_EQ(item("container")->property("state").toInt(), int(LoadState::error));
 
