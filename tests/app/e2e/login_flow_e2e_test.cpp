@@ -6,11 +6,19 @@
 #include "gallery.h"
 #include "toolkit/system_feedback.h"
 #include "toolkit/lifecycle.h"
+#include "toolkit/method_channel.h"
 #include "utils/http_util.h"
 #include "utils/logout_flow.h"
+#include "utils/url_util.h"
 #include "data/models/vehicle_models.h"
+#include "data/models/order_models.h"
+#include "widgets/overlay_state.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -224,4 +232,138 @@ TEST_F(LoginFlowE2E, TheMapViewRunsInTheApp)
     EXPECT_EQ(count("endedCount"), 1);
     EXPECT_GT(count("movingCount"), 1);
     shot(QStringLiteral("map-view-demo"));
+}
+
+namespace {
+
+/// A page holding one order card, the way the order pages give it its order.
+class OrderCardPage : public pagekit::View
+{
+public:
+    OrderCardPage(const QUrl &source, app::TaskModel task) : View(source), m_task(std::move(task)) {}
+    [[nodiscard]] QVariantMap initialProperties() const override
+    {
+        return {{QStringLiteral("task"), QVariant::fromValue(m_task)}};
+    }
+
+private:
+    app::TaskModel m_task;
+};
+
+constexpr auto kOrderCardPage = R"(
+import QtQuick
+import App
+
+Rectangle {
+    required property var task
+    color: "#F4F6FA"
+    OrderTaskItem {
+        objectName: "orderCard"
+        x: 10
+        y: 60
+        width: parent.width - 20
+        task: parent.task
+        showType: 0
+    }
+}
+)";
+
+/// What the URL launcher's native half has launched so far.
+QStringList launchedUrls()
+{
+    bool answered = false;
+    QStringList urls;
+    QObject context;
+    toolkit::MethodChannel(QStringLiteral("bootvane/url_launcher"), toolkit::Binding::ensureInitialized().messenger())
+        .invokeMethod(QStringLiteral("launchedUrls"), {}, &context, [&](const toolkit::MethodResult &r) {
+            for (const QVariant &u : r.value.toList())
+                urls.append(u.toString());
+            answered = true;
+        });
+    QTest::qWaitFor([&] { return answered; }, 2000);
+    return urls;
+}
+
+} // namespace
+
+TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
+{
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    // A live order of the station, as the order lists serve it.
+    const QJsonArray orders = sim->control(QStringLiteral("orders"), {{"shopId", 101}, {"full", 1}}).toArray();
+    QJsonObject order;
+    for (const QJsonValue &each : orders) {
+        const QJsonObject o = each.toObject();
+        if (!o.value(QStringLiteral("deliveryAddress")).toString().isEmpty() && o.value(QStringLiteral("deliveryLocation")).isObject()) {
+            order = o;
+            break;
+        }
+    }
+    ASSERT_FALSE(order.isEmpty()) << "no order with an address and a location";
+    const app::TaskModel task = app::TaskModel::fromJson(order);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile page(folder.filePath(QStringLiteral("OrderCardPage.qml")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(kOrderCardPage);
+    page.close();
+    Navigator::instance().to([&] { return std::make_unique<OrderCardPage>(QUrl::fromLocalFile(page.fileName()), task); });
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *item = Navigator::instance().topRoute()->view()->item();
+        card = item ? findItem(item, QStringLiteral("orderCard")) : nullptr;
+        return card && card->isVisible() && card->window() == window();
+    }, kWaitMs));
+    QTest::qWait(400); // the page's entrance
+    QQuickItem *title = findItem(card, QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), task.title.value_or(QString()));
+    shot(QStringLiteral("09-order-card"));
+
+    // A long press on the address copies it as the order has it.
+    QQuickItem *address = findItem(card, QStringLiteral("address"));
+    ASSERT_NE(address, nullptr);
+    QGuiApplication::clipboard()->clear();
+    const QPoint onAddress = address->mapToScene(QPointF(address->width() / 2, address->height() / 2)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, onAddress);
+    QTest::qWait(1000);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, onAddress);
+    ASSERT_TRUE(QTest::qWaitFor([] { return app::OverlayState::instance().toastText() == QStringLiteral("拷贝成功"); }, kWaitMs));
+    EXPECT_EQ(app::OverlayState::instance().toastGravity(), app::OverlayState::ToastGravity::Bottom);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), *task.deliveryAddress);
+    shot(QStringLiteral("10-order-card-copied"));
+
+    // Navigation: the map chooser, then "高德地图" launches its link to the delivery point.
+    qputenv("BOOTVANE_URL_LAUNCHER_SCHEMES", "amapuri=1");
+    qputenv("BOOTVANE_URL_LAUNCHER_DRY_RUN", "1");
+    const int launchedBefore = int(launchedUrls().size());
+    tap(findItem(card, QStringLiteral("navigationTapArea")));
+    QQuickItem *amap = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *sheet = Navigator::instance().topRoute()->view()->item();
+        amap = sheet ? findItem(sheet, QStringLiteral("amapRow")) : nullptr;
+        return amap && amap->isVisible() && amap->window() == window();
+    }, kWaitMs));
+    QTest::qWait(400); // the sheet's entrance
+    shot(QStringLiteral("11-order-card-map-chooser"));
+    tap(amap);
+    QStringList launched;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        launched = launchedUrls();
+        return launched.size() == launchedBefore + 1;
+    }, kWaitMs));
+    const QJsonObject location = order.value(QStringLiteral("deliveryLocation")).toObject();
+    EXPECT_EQ(launched.last().toStdString(),
+              app::UrlUtil::navigationUrl(app::MapType::amap, location.value(QStringLiteral("lat")).toDouble(),
+                                          location.value(QStringLiteral("lng")).toDouble())
+                  .toStdString());
+    EXPECT_TRUE(launched.last().startsWith(QStringLiteral("amapuri://openFeature?featureName=OnRideNavi")));
+    qunsetenv("BOOTVANE_URL_LAUNCHER_SCHEMES");
+    qunsetenv("BOOTVANE_URL_LAUNCHER_DRY_RUN");
+
+    while (Navigator::instance().currentRoute() != QStringLiteral("/MainTabView") && Navigator::instance().back()) {
+    }
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    logOut();
 }

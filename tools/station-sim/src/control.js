@@ -164,10 +164,13 @@ const kCommands = {
   },
   orders: {
     positional: ['shopId'],
-    help: 'the orders (of one shop): id, serial, shopId, taskStatus and the counter that counts it',
+    help: 'the orders (of one shop): id, serial, shopId, taskStatus and the counter that counts it; '
+      + 'full=1: whole order objects as the order lists serve them',
     run: (sim, args) => {
       const shops = new Set(shopIdOrAll(sim, args));
-      return sim.station.orders.filter((o) => shops.has(o.shopId)).map((o) => ({
+      const orders = sim.station.orders.filter((o) => shops.has(o.shopId));
+      if (String(args.full ?? '') === '1') return orders.map((o) => sim.station.taskJson(o));
+      return orders.map((o) => ({
         id: o.id,
         serial: o.serial ?? null,
         shopId: o.shopId,

@@ -291,5 +291,19 @@ describe('station-sim HTTP API', { timeout: 30000 }, () => {
       assert.ok(shop.length > 0);
       assert.deepEqual(shop, all.filter((o) => o.shopId === 102));
     });
+
+    it('lists whole orders as the order lists serve them with full=1', async () => {
+      const brief = await sim.control('orders', { shopId: 101 });
+      const full = await sim.control('orders', { shopId: 101, full: 1 });
+      assert.deepEqual(full.map((o) => o.id), brief.map((o) => o.id));
+      assert.ok(full.some((o) => typeof o.deliveryAddress === 'string' && o.deliveryLocation));
+      for (const o of full) {
+        assert.equal(typeof o.taskStatus, 'number', `order ${o.id}`);
+        // Times are epoch seconds, never the fixture's "now-N" texts.
+        for (const key of ['planFinishTime', 'orderFinishTime', 'userOrderTime']) {
+          assert.ok(o[key] === null || Number.isInteger(o[key]), `order ${o.id} ${key}`);
+        }
+      }
+    });
   });
 });

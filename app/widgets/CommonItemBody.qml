@@ -1,0 +1,150 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import App
+
+// The body of an order card: the delivery address (at most three lines; a long press copies it)
+// with the navigation button and distance on its right, and the order's tags below. What it
+// shows is CommonItemBodyState's.
+Item {
+    id: root
+
+    /// The order: a TaskModel value or its JSON object.
+    required property var task
+    readonly property CommonItemBodyState bodyState: body
+
+    implicitWidth: 375
+    implicitHeight: column.implicitHeight + 10
+
+    // One tag: a 22-point box with a 1-point border, corner radius 3 and text of size 14; the
+    // vehicle tag has a divider and a second text. `tag` is one entry of the state's tags.
+    component CardTagBox: Item {
+        id: tagBox
+
+        required property var tag
+
+        implicitWidth: box.width + tagBox.tag.spaceAfter
+        implicitHeight: 22
+
+        Rectangle {
+            id: box
+
+            width: content.implicitWidth + 12
+            height: 22
+            radius: 3
+            color: tagBox.tag.backgroundColor
+            border.width: 1
+            border.color: tagBox.tag.borderColor
+
+            Row {
+                id: content
+
+                anchors.centerIn: parent
+
+                Text {
+                    objectName: "tagText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: text !== ""
+                    text: tagBox.tag.text
+                    color: tagBox.tag.textColor
+                    font.pixelSize: 14
+                }
+                Rectangle {
+                    objectName: "tagDivider"
+                    visible: tagBox.tag.divider
+                    width: 1
+                    height: 22
+                    color: tagBox.tag.textColor
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: text !== ""
+                    text: tagBox.tag.trailingText
+                    color: tagBox.tag.textColor
+                    font.pixelSize: 14
+                }
+            }
+        }
+    }
+
+    CommonItemBodyState {
+        id: body
+        task: root.task
+    }
+
+    Column {
+        id: column
+
+        x: 15
+        width: root.width - 30
+
+        Item {
+            width: column.width
+            height: Math.max(address.height, navigation.height)
+
+            Text {
+                id: address
+
+                objectName: "address"
+                width: parent.width - 8 - navigation.width
+                text: body.address
+                color: "#FF000000"
+                font.pixelSize: 16
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+
+                MouseArea {
+                    objectName: "addressPressArea"
+                    anchors.fill: parent
+                    onPressAndHold: body.copyAddress()
+                }
+            }
+            Column {
+                id: navigation
+
+                objectName: "navigation"
+                anchors.right: parent.right
+                spacing: 8.5
+
+                Image {
+                    anchors.right: parent.right
+                    width: 22
+                    height: 22
+                    source: "qrc:/assets/public/nav_roud_icon.png"
+                    sourceSize: Qt.size(66, 66)
+                    smooth: true
+                }
+                Text {
+                    objectName: "distance"
+                    anchors.right: parent.right
+                    text: body.distanceText
+                    color: "#FF666666"
+                    font.pixelSize: 12
+                }
+            }
+            MouseArea {
+                objectName: "navigationTapArea"
+                anchors.fill: navigation
+                onClicked: body.openNavigation()
+            }
+        }
+        Item {
+            width: 1
+            height: body.tagRowGap
+        }
+        Flow {
+            objectName: "tagRow"
+            width: column.width
+            spacing: 0
+
+            Repeater {
+                model: body.tags
+
+                CardTagBox {
+                    required property var modelData
+                    tag: modelData
+                }
+            }
+        }
+    }
+}

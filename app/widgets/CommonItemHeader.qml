@@ -1,0 +1,106 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import App
+
+// The header of an order card: the title in bold with the tags that apply on the left; on the
+// right the finish time of a finished order, or the countdown to its deadline. What it shows is
+// CommonItemHeaderState's.
+Item {
+    id: root
+
+    /// The order: a TaskModel value or its JSON object.
+    required property var task
+    readonly property CommonItemHeaderState headerState: header
+
+    implicitWidth: 375
+    implicitHeight: Math.max(left.implicitHeight, rightEnd.implicitHeight) + 20
+
+    CommonItemHeaderState {
+        id: header
+        task: root.task
+    }
+
+    Row {
+        id: left
+
+        x: 15
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 5
+
+        Text {
+            id: title
+
+            objectName: "title"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, root.width - 30 - rightEnd.width - 10 - tags.width - left.spacing))
+            elide: Text.ElideRight
+            text: header.title
+            font.pixelSize: 16
+            font.weight: 700
+            color: "#FF000000"
+        }
+        Row {
+            id: tags
+
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 5
+
+            Repeater {
+                model: header.tags
+
+                Rectangle {
+                    id: pill
+
+                    required property var modelData
+
+                    objectName: "headerTag"
+                    width: pillText.implicitWidth + 16
+                    height: 22
+                    radius: 10
+                    color: modelData.backgroundColor
+
+                    Text {
+                        id: pillText
+
+                        anchors.centerIn: parent
+                        text: pill.modelData.text
+                        color: pill.modelData.textColor
+                        font.pixelSize: 14
+                        font.strikeout: pill.modelData.struckThrough
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: rightEnd
+
+        anchors.right: parent.right
+        anchors.rightMargin: 15
+        anchors.verticalCenter: parent.verticalCenter
+        implicitWidth: header.finished ? finishTime.implicitWidth : countdown.implicitWidth
+        implicitHeight: header.finished ? finishTime.implicitHeight : countdown.implicitHeight
+        width: implicitWidth
+        height: implicitHeight
+
+        Text {
+            id: finishTime
+
+            objectName: "finishTime"
+            anchors.right: parent.right
+            visible: header.finished
+            text: header.finishText
+            color: header.finishColor
+            font.pixelSize: 14
+        }
+        CountDownView {
+            id: countdown
+
+            objectName: "countdown"
+            anchors.right: parent.right
+            visible: !header.finished
+            planFinishTime: header.finished ? undefined : header.planFinishTime
+        }
+    }
+}
