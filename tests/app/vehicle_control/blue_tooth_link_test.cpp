@@ -137,6 +137,19 @@ protected:
                && waitState(ConnectState::connected) && QTest::qWaitFor([&] { return !frames.isEmpty(); }, kWaitMs);
     }
 
+    /// Two vehicles on the fake air; the link is up to the first and has been granted control.
+    bool driveTheFirstOfTwoVehicles()
+    {
+        if (!startFakeAir())
+            return false;
+        air.addDevice(vehicle(kCarA));
+        air.addDevice(vehicle(kCarB));
+        if (!linkUp(kCarA, "TV-0301"))
+            return false;
+        air.sendValue(kCarA, kVehicleService, kStateChar, validFrame(5, 1, 20, 7));
+        return QTest::qWaitFor([] { return ControlUtil::controlGranted; }, kWaitMs);
+    }
+
     bool disconnectLink()
     {
         bool done = false;
@@ -307,12 +320,7 @@ TEST_F(BlueToothLinkTest, AConnectTimeOutReportsTheLinkLost)
 
 TEST_F(BlueToothLinkTest, ADropMidDriveIsReportedAndTheNextVehicleIsDiscoveredAfresh)
 {
-    ASSERT_TRUE(startFakeAir());
-    air.addDevice(vehicle(kCarA));
-    air.addDevice(vehicle(kCarB));
-    ASSERT_TRUE(linkUp(kCarA, "TV-0301"));
-    air.sendValue(kCarA, kVehicleService, kStateChar, validFrame(5, 1, 20, 7));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ControlUtil::controlGranted; }, kWaitMs));
+    ASSERT_TRUE(driveTheFirstOfTwoVehicles());
 
     air.dropLink(kCarA);
     ASSERT_TRUE(waitState(ConnectState::disconnect));
@@ -341,12 +349,7 @@ TEST_F(BlueToothLinkTest, ADropMidDriveIsReportedAndTheNextVehicleIsDiscoveredAf
 
 TEST_F(BlueToothLinkTest, DisconnectForgetsTheLinkEvenWhenTheDropIsNeverReported)
 {
-    ASSERT_TRUE(startFakeAir());
-    air.addDevice(vehicle(kCarA));
-    air.addDevice(vehicle(kCarB));
-    ASSERT_TRUE(linkUp(kCarA, "TV-0301"));
-    air.sendValue(kCarA, kVehicleService, kStateChar, validFrame(5, 1, 20, 7));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ControlUtil::controlGranted; }, kWaitMs));
+    ASSERT_TRUE(driveTheFirstOfTwoVehicles());
     air.setReportDisconnect(false);
 
     ASSERT_TRUE(disconnectLink());
