@@ -65,6 +65,10 @@ protected:
         qputenv("BOOTVANE_PACKAGE_NAME", "com.torvi.stationmaster.dev");
         qputenv("BOOTVANE_DEVELOPMENT_API_BASE_URL", sim->baseUrl().toUtf8());
         qputenv("BOOTVANE_PROBE_HOST", "localhost");
+        // Bluetooth LE through the simulator's air, as scripts/run does.
+        qputenv("BOOTVANE_BLE_BACKEND", "sim");
+        qputenv("BOOTVANE_BLE_SIM_URL",
+                QStringLiteral("ws://127.0.0.1:%1/__sim/ble-air").arg(sim->port()).toUtf8());
         // Start logged out.
         QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                           .filePath(QStringLiteral("user_data.json")));

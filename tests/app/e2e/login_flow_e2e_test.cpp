@@ -7,6 +7,8 @@
 #include "toolkit/system_feedback.h"
 #include "toolkit/lifecycle.h"
 #include "toolkit/method_channel.h"
+#include "utils/blue_tooth_util.h"
+#include "utils/control_util.h"
 #include "utils/http_util.h"
 #include "utils/logout_flow.h"
 #include "utils/url_util.h"
@@ -366,4 +368,36 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     }
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
     logOut();
+}
+
+TEST_F(LoginFlowE2E, BluetoothLinkFindsTheSimulatedVehicleDrivesItAndDropsCleanly)
+{
+    using app::BlueToothUtil;
+    using app::ConnectState;
+    using app::ControlUtil;
+    int discovered = 0;
+    int lost = 0;
+    QObject panel;
+    BlueToothUtil::setOnServicesDiscovered(&panel, [&] { ++discovered; });
+    BlueToothUtil::setOnDisconnect(&panel, [&] { ++lost; });
+    BlueToothUtil::initWithSlaverDeviceName(QStringLiteral("TV-0301"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return discovered == 1; }, kWaitMs));
+    EXPECT_EQ(BlueToothUtil::currState().value(), ConnectState::connected);
+    int seq = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            BlueToothUtil::sendData(ControlUtil::encodeCmd(30, false, true, seq++));
+            QTest::qWait(150);
+            return ControlUtil::controlGranted;
+        },
+        kWaitMs));
+    bool done = false;
+    BlueToothUtil::disconnect([&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(BlueToothUtil::currState().value(), ConnectState::disconnect);
+    const QJsonObject vehicle = sim->control(QStringLiteral("rc-vehicle"), {{"vehicleId", 301}}).toObject();
+    EXPECT_TRUE(vehicle.value("holder").isNull()) << "the vehicle is still held by the link";
+    BlueToothUtil::setOnServicesDiscovered(nullptr, {});
+    BlueToothUtil::setOnDisconnect(nullptr, {});
 }
