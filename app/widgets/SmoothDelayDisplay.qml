@@ -1,6 +1,6 @@
 // The link-delay read-out of the Bluetooth panels: "<n> ms", red above 500, counting to each new
-// value in 150 ms. The panel pushes values through its SmoothDelayDisplayKey, which this view
-// attaches its state to; only the text item changes on each step.
+// value in 150 ms. The panel pushes values through its SmoothDelayDisplayKey, which the state
+// attaches itself to; only the text item changes on each step.
 import QtQuick
 import App
 
@@ -17,15 +17,8 @@ Item {
 
     SmoothDelayDisplayState {
         id: delayState
-    }
 
-    onKeyChanged: {
-        if (root.key)
-            root.key.attach(delayState);
-    }
-    Component.onCompleted: {
-        if (root.key)
-            root.key.attach(delayState);
+        key: root.key
     }
 
     Text {

@@ -29,6 +29,8 @@ QString CountdownTextState::richText() const
 
 void CountdownTextState::tick()
 {
+    if (!m_timer->isActive())
+        return;
     if (m_remaining <= 0) {
         m_timer->stop();
         Q_EMIT finished();

@@ -39,13 +39,15 @@ public:
     [[nodiscard]] int remaining() const { return m_remaining; }
     [[nodiscard]] QString richText() const;
 
+    /// One second has passed: the count goes down, or, at 0, the count-down stops and
+    /// finished() is emitted. The timer calls it; nothing once stopped.
+    void tick();
+
 Q_SIGNALS:
     void remainingChanged();
     void finished();
 
 private:
-    void tick();
-
     std::unique_ptr<PeriodicTimer> m_timer;
     int m_remaining = kStart;
 };

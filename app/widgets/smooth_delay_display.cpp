@@ -25,6 +25,16 @@ void SmoothDelayDisplayState::updateDelay(int delayMs)
     m_animation.start();
 }
 
+void SmoothDelayDisplayState::setKey(SmoothDelayDisplayKey *key)
+{
+    if (m_key == key)
+        return;
+    m_key = key;
+    if (key)
+        key->attach(this);
+    Q_EMIT keyChanged();
+}
+
 void SmoothDelayDisplayState::setShown(int delay)
 {
     if (m_shownDelay == delay)

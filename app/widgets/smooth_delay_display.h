@@ -9,6 +9,8 @@
 
 namespace app {
 
+class SmoothDelayDisplayKey;
+
 /// The link-delay read-out of the Bluetooth panels (the view is SmoothDelayDisplay.qml): "<n> ms",
 /// dark grey up to 500 and red above. Each updateDelay() counts the shown value linearly from
 /// what is on screen to the new delay in 150 ms, rounded to the nearest millisecond on every tick.
@@ -19,6 +21,8 @@ class SmoothDelayDisplayState : public QObject
     Q_PROPERTY(int shownDelay READ shownDelay NOTIFY shownDelayChanged)
     Q_PROPERTY(QString text READ text NOTIFY shownDelayChanged)
     Q_PROPERTY(QColor color READ color NOTIFY shownDelayChanged)
+    /// The panel's handle; setting it attaches this state to it.
+    Q_PROPERTY(app::SmoothDelayDisplayKey *key READ key WRITE setKey NOTIFY keyChanged)
 public:
     static constexpr int kDurationMs = 150;
     static constexpr int kRedAbove = 500;
@@ -32,6 +36,9 @@ public:
     [[nodiscard]] QString text() const { return QString::number(m_shownDelay) + QStringLiteral(" ms"); }
     [[nodiscard]] QColor color() const { return QColor::fromRgba(m_shownDelay > kRedAbove ? kHighColor : kNormalColor); }
 
+    [[nodiscard]] SmoothDelayDisplayKey *key() const { return m_key.data(); }
+    void setKey(SmoothDelayDisplayKey *key);
+
     /// Counts from the value shown now to `delayMs` (−1: no echo yet).
     Q_INVOKABLE void updateDelay(int delayMs);
 
@@ -40,18 +47,20 @@ public:
 
 Q_SIGNALS:
     void shownDelayChanged();
+    void keyChanged();
 
 private:
     void setShown(int delay);
 
+    QPointer<SmoothDelayDisplayKey> m_key;
     QVariantAnimation m_animation;
     int m_from = 0;
     int m_to = 0;
     int m_shownDelay = 0;
 };
 
-/// The panel's handle on its delay read-out: the view attaches its state to the key, and the
-/// panel reaches it only while it lives.
+/// The panel's handle on its delay read-out: the read-out's state attaches itself to the key, and
+/// the panel reaches it only while it lives.
 ///
 ///   SmoothDelayDisplay { key: panel.delayKey; fontSize: 11 }
 ///   ...
@@ -65,9 +74,9 @@ public:
 
     /// The state of the read-out that attached last, while it lives.
     [[nodiscard]] SmoothDelayDisplayState *currentState() const { return m_state.data(); }
-    Q_INVOKABLE void attach(app::SmoothDelayDisplayState *state);
+    void attach(SmoothDelayDisplayState *state);
     /// updateDelay() on the current state; false, and nothing done, when there is none.
-    bool updateDelay(int delayMs);
+    Q_INVOKABLE bool updateDelay(int delayMs);
 
 private:
     QPointer<SmoothDelayDisplayState> m_state;

@@ -16,6 +16,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -224,4 +225,46 @@ TEST_F(LoginFlowE2E, TheMapViewRunsInTheApp)
     EXPECT_EQ(count("endedCount"), 1);
     EXPECT_GT(count("movingCount"), 1);
     shot(QStringLiteral("map-view-demo"));
+}
+
+TEST_F(LoginFlowE2E, TEST_F(LoginFlowE2E, HeldDriveButtonRepeatsAndReleasesWhenTheAppGoesToTheBackground)
+{
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    // The gallery's drive-button section as a page of its own on the app's navigator.
+    Navigator::instance().to([] {
+        return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("CustomPressImageBtn")});
+    });
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        button = page ? findItem(page, QStringLiteral("galleryForward")) : nullptr;
+        return button && button->isVisible() && button->window() == window();
+    }, kWaitMs));
+    QTest::qWait(400); // the page's entrance
+    QSignalSpy presses(button, SIGNAL(press()));
+    QSignalSpy releases(button, SIGNAL(release()));
+
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presses.count() >= 10; }, kWaitMs));
+    EXPECT_EQ(releases.count(), 0);
+    shot(QStringLiteral("13-drive-button-held"));
+
+    // The app goes to the background with the finger still down: the press ends there.
+    toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Paused);
+    EXPECT_EQ(releases.count(), 1);
+    const qsizetype pressesAtPause = presses.count();
+    QTest::qWait(200);
+    EXPECT_EQ(presses.count(), pressesAtPause);
+    toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Resumed);
+    QTest::qWait(100);
+    EXPECT_EQ(presses.count(), pressesAtPause);
+    shot(QStringLiteral("14-drive-button-released-by-pause"));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(presses.count(), pressesAtPause);
+
+    ASSERT_TRUE(Navigator::instance().back());
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    logOut();
 }
