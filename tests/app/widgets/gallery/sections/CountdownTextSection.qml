@@ -6,7 +6,7 @@ GallerySection {
     component: "CountdownText"
 
     GalleryCase {
-        caption: "as the idle dialog opens (10) and one second before it closes (0)"
+        caption: "counting down from 10 since it opened / at 0, one second before it closes"
         Column {
             x: 16
             y: 8
