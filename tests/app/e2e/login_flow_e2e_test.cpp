@@ -227,7 +227,7 @@ TEST_F(LoginFlowE2E, TheMapViewRunsInTheApp)
     shot(QStringLiteral("map-view-demo"));
 }
 
-TEST_F(LoginFlowE2E, TEST_F(LoginFlowE2E, HeldDriveButtonRepeatsAndReleasesWhenTheAppGoesToTheBackground)
+TEST_F(LoginFlowE2E, HeldDriveButtonRepeatsAndReleasesWhenTheAppGoesToTheBackground)
 {
     logIn("13800000002", QStringLiteral("/TenantModeTabView"));
     // The gallery's drive-button section as a page of its own on the app's navigator.
