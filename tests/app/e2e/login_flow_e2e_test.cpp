@@ -26,6 +26,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -241,6 +242,8 @@ namespace {
 /// A page holding one order card, the way the order pages give it its order.
 class OrderCardPage : public pagekit::View
 {
+    Q_OBJECT
+
 public:
     OrderCardPage(const QUrl &source, app::TaskModel task) : View(source), m_task(std::move(task)) {}
     [[nodiscard]] QVariantMap initialProperties() const override
@@ -282,7 +285,7 @@ QStringList launchedUrls()
                 urls.append(u.toString());
             answered = true;
         });
-    QTest::qWaitFor([&] { return answered; }, 2000);
+    (void)QTest::qWaitFor([&] { return answered; }, 2000);
     return urls;
 }
 
@@ -401,3 +404,47 @@ TEST_F(LoginFlowE2E, BluetoothLinkFindsTheSimulatedVehicleDrivesItAndDropsCleanl
     BlueToothUtil::setOnServicesDiscovered(nullptr, {});
     BlueToothUtil::setOnDisconnect(nullptr, {});
 }
+
+TEST_F(LoginFlowE2E, HeldDriveButtonRepeatsAndReleasesWhenTheAppGoesToTheBackground)
+{
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    // The gallery's drive-button section as a page of its own on the app's navigator.
+    Navigator::instance().to([] {
+        return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("CustomPressImageBtn")});
+    });
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        button = page ? findItem(page, QStringLiteral("galleryForward")) : nullptr;
+        return button && button->isVisible() && button->window() == window();
+    }, kWaitMs));
+    QTest::qWait(400); // the page's entrance
+    QSignalSpy presses(button, SIGNAL(press()));
+    QSignalSpy releases(button, SIGNAL(release()));
+
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presses.count() >= 10; }, kWaitMs));
+    EXPECT_EQ(releases.count(), 0);
+    shot(QStringLiteral("13-drive-button-held"));
+
+    // The app goes to the background with the finger still down: the press ends there.
+    toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Paused);
+    EXPECT_EQ(releases.count(), 1);
+    const qsizetype pressesAtPause = presses.count();
+    QTest::qWait(200);
+    EXPECT_EQ(presses.count(), pressesAtPause);
+    toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Resumed);
+    QTest::qWait(100);
+    EXPECT_EQ(presses.count(), pressesAtPause);
+    shot(QStringLiteral("14-drive-button-released-by-pause"));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(presses.count(), pressesAtPause);
+
+    ASSERT_TRUE(Navigator::instance().back());
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    logOut();
+}
+
+#include "login_flow_e2e_test.moc"

@@ -11,6 +11,7 @@
 #include "toolkit/plugin_registry.h"
 #include "services/time_center_service.h"
 #include "utils/common_util.h"
+#include "widgets/countdown_text.h"
 #include "widgets/dialog_util.h"
 
 #include <QDir>
@@ -211,6 +212,13 @@ void Fixtures::showLoading()
 void Fixtures::dismissLoading()
 {
     app::CommonUtil::dismissLoading();
+}
+
+void Fixtures::advanceCountdown(QObject *countdownState, int seconds)
+{
+    auto *state = qobject_cast<app::CountdownTextState *>(countdownState);
+    for (int i = 0; state && i < seconds; ++i)
+        state->tick();
 }
 
 } // namespace gallery

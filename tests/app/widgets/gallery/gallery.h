@@ -76,6 +76,9 @@ public:
     /// The app clock's present second (the system clock when no app clock is registered).
     Q_INVOKABLE static qint64 nowSeconds();
 
+    /// Lets `seconds` seconds pass on a CountdownText's state at once (the sentence at 0).
+    Q_INVOKABLE static void advanceCountdown(QObject *countdownState, int seconds);
+
     // --- the app's dialogs and sheets, opened over the host page -------------------------
     /// The confirm dialog with the options in `options` (keys as DialogOptions' fields; the
     /// colour as a string, title and content widgets as the URL of a QML file; the buttons only
