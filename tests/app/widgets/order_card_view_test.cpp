@@ -8,6 +8,7 @@
 
 #include "app/url_refresh/fake_url_launcher.h"
 #include "pagekit/container.h"
+#include "services/time_center_service.h"
 #include "support/app_services.h"
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
@@ -53,6 +54,10 @@ protected:
     void load(const QByteArray &qml)
     {
         apptest::resetAppState();
+        // The card's countdown reads the app clock.
+        auto clock = std::make_unique<app::TimeCenterService>();
+        clock->init();
+        pagekit::Container::instance().put<app::TimeCenterService>(std::move(clock), pagekit::Container::Scope::Permanent);
         Navigator::instance().to([] { return std::make_unique<BlankPage>(); });
         m_savedSize = toolkit::MediaData::instance().size();
         toolkit::MediaData::instance().setSize({kWidth, kHeight});
