@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import PageKit
 import App
 
 // The text-choice sheet: a rounded group of text rows and a separate "取消" row, inset from the
@@ -11,7 +12,8 @@ Item {
 
     readonly property int rowCount: root.sheet.items.length
 
-    implicitHeight: body.implicitHeight + 10
+    // Ends 10 points above the bottom safe-area inset.
+    implicitHeight: body.implicitHeight + 10 + ScreenAdapter.bottomInset
 
     Column {
         id: body

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import PageKit
 import App
 
 // The map-app chooser: "百度地图" and "高德地图" in one rounded group, then "取消". A choice
@@ -45,7 +46,8 @@ Item {
         }
     }
 
-    implicitHeight: column.implicitHeight + 10
+    // Ends 10 points above the bottom safe-area inset.
+    implicitHeight: column.implicitHeight + 10 + ScreenAdapter.bottomInset
 
     Column {
         id: column

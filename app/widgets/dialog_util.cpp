@@ -3,6 +3,8 @@
 #include "pagekit/navigator.h"
 #include "widgets/common_sheets.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/reassign_reason_pick.h"
+#include "widgets/vehicle_sheets.h"
 
 #include <QLoggingCategory>
 
@@ -16,6 +18,16 @@ namespace {
 
 // The map chooser shows at once.
 constexpr auto kMapSheetTransition = std::chrono::milliseconds(1);
+
+/// The waiting and progress sheets close only by their icon or a navigator back.
+pagekit::RouteOptions powerSheetOptions()
+{
+    pagekit::RouteOptions options;
+    options.scrollControlled = true;
+    options.barrierDismissible = false;
+    options.enableDrag = false;
+    return options;
+}
 
 } // namespace
 
@@ -55,6 +67,57 @@ void DialogUtil::showMapSheetWith(std::function<void(MapType)> onChosen)
     pagekit::Navigator::instance().bottomSheet(
         [onChosen = std::move(onChosen)] { return std::make_unique<MapSheetView>(onChosen); },
         options);
+}
+
+void DialogUtil::showReassign(std::function<void(const AbnormalType &, const QString &)> onChosen,
+                              const TaskModel &task, const QString &assigneeName)
+{
+    pagekit::RouteOptions options;
+    options.scrollControlled = true;
+    pagekit::Navigator::instance().bottomSheet(
+        [onChosen = std::move(onChosen), task, assigneeName] {
+            return std::make_unique<ReassignReasonPickView>(onChosen, task, assigneeName);
+        },
+        options);
+}
+
+void DialogUtil::showControlSheet(const QList<DialogWidget> &items, const QList<bool> &enabled,
+                                  std::function<void(int, bool)> onTap)
+{
+    pagekit::RouteOptions options;
+    options.scrollControlled = true;
+    pagekit::Navigator::instance().bottomSheet(
+        [items, enabled, onTap = std::move(onTap)] {
+            return std::make_unique<ControlSheetView>(items, enabled, onTap);
+        },
+        options);
+}
+
+void DialogUtil::showPowerWaiting(VehicleObservable *vehicle)
+{
+    if (!vehicle) {
+        qCWarning(DialogUtilLog) << "power waiting sheet without a vehicle";
+        return;
+    }
+    const auto status = vehicle->vehicle().openStatus;
+    // A vehicle without a power state follows the start-up sheet too (it derives power_off and
+    // moves on with the reloads), rather than showing nothing after the request.
+    if (status != VehicleStatus::Startup && status != VehicleStatus::ShutdownInProgress) {
+        showStartUpProgress(vehicle);
+        return;
+    }
+    qCDebug(DialogUtilLog) << "power waiting sheet";
+    pagekit::Navigator::instance().bottomSheet([] { return std::make_unique<PowerWaitingView>(); },
+                                               powerSheetOptions());
+}
+
+void DialogUtil::showStartUpProgress(VehicleObservable *vehicle)
+{
+    qCDebug(DialogUtilLog) << "start-up progress sheet";
+    QPointer<VehicleObservable> source(vehicle);
+    pagekit::Navigator::instance().bottomSheet(
+        [source] { return std::make_unique<StartUpProgressView>(source.data()); },
+        powerSheetOptions());
 }
 
 } // namespace app

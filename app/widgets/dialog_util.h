@@ -17,6 +17,15 @@ enum class MapType { amap, baidu };
 /// "MapType.amap" / "MapType.baidu".
 [[nodiscard]] QString mapTypeName(MapType type);
 
+/// The step of a vehicle's start-up that the progress sheet shows, in order (compared by
+/// position): switching off or unknown, "开机" under way, "联网" under way, "模块" under way,
+/// all done. Text form: startUpStatusName (vehicle_sheets.h).
+enum class StartUpStatus { power_off, starting, connecting, Initializing, completed };
+
+class AbnormalType;
+class TaskModel;
+class VehicleObservable;
+
 /// A view element shown in a dialog's title or content place: a QML file and the properties its
 /// root object is created with (required properties included). Values may be QObject pointers,
 /// e.g. {"controller": QVariant::fromValue(myController)}; the file is loaded in the navigator's
@@ -69,6 +78,27 @@ public:
     static void showCommonSheet(const QStringList &items, std::function<void(int)> onChosen);
     /// The map-app chooser; a choice calls `onChosen` and leaves the sheet open.
     static void showMapSheetWith(std::function<void(MapType)> onChosen);
+    /// The re-dispatch reason sheet for `task` going to `assigneeName`. Its confirm calls
+    /// `onChosen` with the reason and the text ("" when none) and leaves the sheet open: the
+    /// caller closes it.
+    static void showReassign(std::function<void(const AbnormalType &, const QString &)> onChosen,
+                             const TaskModel &task, const QString &assigneeName);
+
+    // --- the vehicle page's sheets ------------------------------------------------------
+    /// One row of square tiles (each item's view element; `enabled` only colours them) above
+    /// "取消". A tap or a long press on tile i closes the sheet, then calls `onTap(i, longPress)`.
+    static void showControlSheet(const QList<DialogWidget> &items, const QList<bool> &enabled,
+                                 std::function<void(int index, bool longPress)> onTap);
+    /// Right after a power request: a vehicle that is on or switching off gets the waiting sheet
+    /// "车辆关机中，请等待"; one that is off, switching on or of unknown state gets the start-up
+    /// progress sheet following `vehicle`.
+    static void showPowerWaiting(VehicleObservable *vehicle);
+    /// The start-up progress sheet, following `vehicle` while it is open.
+    static void showStartUpProgress(VehicleObservable *vehicle);
+    /// The colour of step `position` (1 to 3) at `status`: grey ahead, primary under way,
+    /// dark once done.
+    [[nodiscard]] static QColor getCurrentColorWithCurrentPosition(StartUpStatus status,
+                                                                   int position);
 };
 
 } // namespace app

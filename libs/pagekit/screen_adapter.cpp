@@ -25,6 +25,17 @@ ScreenAdapter::ScreenAdapter()
     connect(&media, &toolkit::MediaData::sizeChanged, this, &ScreenAdapter::syncSize);
     connect(&media, &toolkit::MediaData::textScaleFactorChanged, this,
             &ScreenAdapter::syncTextScale);
+    connect(&media, &toolkit::MediaData::safeAreaChanged, this, &ScreenAdapter::safeAreaChanged);
+}
+
+qreal ScreenAdapter::topInset() const
+{
+    return toolkit::MediaData::instance().topInset();
+}
+
+qreal ScreenAdapter::bottomInset() const
+{
+    return toolkit::MediaData::instance().bottomInset();
 }
 
 qreal ScreenAdapter::scaleWidthFor(QSizeF screen)

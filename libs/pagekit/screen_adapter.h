@@ -34,6 +34,10 @@ class ScreenAdapter : public QObject
     Q_PROPERTY(qreal textScaleFactor READ textScaleFactor NOTIFY textScaleFactorChanged)
     /// scaleWidth × textScaleFactor: multiply design text sizes by it to get pixel sizes.
     Q_PROPERTY(qreal scaleText READ scaleText NOTIFY scaleTextChanged)
+    /// The safe-area insets of the screen in points (toolkit media data): sheets end above the
+    /// bottom one.
+    Q_PROPERTY(qreal topInset READ topInset NOTIFY safeAreaChanged)
+    Q_PROPERTY(qreal bottomInset READ bottomInset NOTIFY safeAreaChanged)
 public:
     static constexpr qreal kDesignWidth = 375.0;
     static constexpr qreal kDesignHeight = 690.0;
@@ -51,6 +55,8 @@ public:
     [[nodiscard]] qreal scaleRadius() const { return scaleRadiusFor(m_size); }
     [[nodiscard]] qreal textScaleFactor() const;
     [[nodiscard]] qreal scaleText() const { return scaleWidth() * textScaleFactor(); }
+    [[nodiscard]] qreal topInset() const;
+    [[nodiscard]] qreal bottomInset() const;
 
     /// A width in design units, in points.
     Q_INVOKABLE [[nodiscard]] qreal w(qreal n) const { return n * scaleWidth(); }
@@ -67,6 +73,7 @@ Q_SIGNALS:
     void sizeChanged();
     void textScaleFactorChanged();
     void scaleTextChanged();
+    void safeAreaChanged();
 
 private:
     ScreenAdapter();

@@ -15,6 +15,9 @@
 #include "data/models/vehicle_models.h"
 #include "data/models/order_models.h"
 #include "widgets/overlay_state.h"
+#include "widgets/dialog_util.h"
+#include "widgets/reassign_reason_pick.h"
+#include "widgets/vehicle_sheets.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -22,6 +25,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -444,6 +448,98 @@ TEST_F(LoginFlowE2E, HeldDriveButtonRepeatsAndReleasesWhenTheAppGoesToTheBackgro
 
     ASSERT_TRUE(Navigator::instance().back());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    logOut();
+}
+
+TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
+{
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    // An order as the simulator lists it.
+    std::optional<app::TaskModel> order;
+    QObject context;
+    app::HttpUtil::create()->post(
+        QStringLiteral("/shop/order/list_info"), QVariantMap{{"pageNo", 0}, {"pageSize", 10}, {"status", 0}},
+        &context, [&](const app::HttpUtil::Reply &reply) {
+            const QVariantList orders = reply ? reply->value(QStringLiteral("orders")).toList() : QVariantList{};
+            if (!orders.isEmpty())
+                order = app::TaskModel::fromJson(QJsonObject::fromVariantMap(orders.first().toMap()));
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.has_value(); }, kWaitMs));
+    ASSERT_TRUE(order->title.has_value());
+
+    struct Call {
+        qint64 value;
+        QString name;
+        QString text;
+    };
+    QList<Call> calls;
+    app::DialogUtil::showReassign(
+        [&](const app::AbnormalType &reason, const QString &text) { calls.append({reason.value, reason.name, text}); },
+        *order, QStringLiteral("王小明"));
+    ASSERT_TRUE(Navigator::instance().isBottomSheetOpen());
+    QQuickItem *sheet = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->window() == window() && sheet->isVisible(); }, kWaitMs));
+    QTest::qWait(400); // the sheet's entrance
+    EXPECT_TRUE(findItem(sheet, QStringLiteral("heading"))->property("text").toString().contains(
+        order->title->toHtmlEscaped()));
+    tap(findItem(sheet, QStringLiteral("reason7")));
+    QQuickItem *field = findItem(sheet, QStringLiteral("reasonField"));
+    tap(field);
+    QInputMethodEvent typed; // what an input method commits
+    typed.setCommitString(QStringLiteral("顾客改约"));
+    QCoreApplication::sendEvent(field, &typed);
+    shot(QStringLiteral("reason-sheet"));
+    tap(findItem(sheet, QStringLiteral("confirmButton")));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].value, 7);
+    EXPECT_EQ(calls[0].name, "其他原因");
+    EXPECT_EQ(calls[0].text, "顾客改约");
+    EXPECT_TRUE(Navigator::instance().isBottomSheetOpen());
+    tap(findItem(sheet, QStringLiteral("cancelButton")));
+    EXPECT_FALSE(Navigator::instance().isBottomSheetOpen());
+    EXPECT_EQ(Navigator::instance().currentRoute(), "/MainTabView");
+    EXPECT_EQ(calls.size(), 1);
+    logOut();
+
+    // The vehicle manager: the start-up progress sheet over a vehicle switching on.
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    // The vehicle as the simulator reports it, stepped through a start-up as the page's polls
+    // would replace it.
+    const app::VehicleModel listed = app::VehicleModel::fromJson(
+        sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 301}}).toObject());
+    ASSERT_TRUE(listed.id.has_value());
+    const auto vehicleAt = [&](std::optional<app::VehicleStatus> open, qint64 network, bool operateAble) {
+        app::VehicleModel vehicle = listed;
+        vehicle.openStatus = open;
+        vehicle.networkStatus = network;
+        vehicle.operateAble = operateAble;
+        return vehicle;
+    };
+    app::VehicleObservable vehicle(vehicleAt(app::VehicleStatus::ShutdownInProgress, 0, false));
+    app::DialogUtil::showStartUpProgress(&vehicle);
+    auto *view = qobject_cast<app::StartUpProgressView *>(Navigator::instance().topRoute()->view());
+    ASSERT_NE(view, nullptr);
+    QQuickItem *progress = view->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->window() == window() && progress->isVisible(); }, kWaitMs));
+    const struct {
+        app::VehicleModel model;
+        const char *status;
+    } steps[] = {
+        {vehicleAt(app::VehicleStatus::ShutdownInProgress, 0, false), "power_off"},
+        {vehicleAt(app::VehicleStatus::Shutdown, 0, false), "starting"},
+        {vehicleAt(app::VehicleStatus::Startup, 0, false), "connecting"},
+        {vehicleAt(app::VehicleStatus::Startup, 1, false), "Initializing"},
+        {vehicleAt(app::VehicleStatus::Startup, 1, true), "completed"},
+    };
+    int index = 0;
+    for (const auto &step : steps) {
+        vehicle.setVehicle(step.model);
+        EXPECT_EQ(view->state()->statusName(), QStringLiteral("StartUpStatus.") + step.status);
+        shot(QStringLiteral("start-up-%1-%2").arg(++index).arg(QString::fromLatin1(step.status)));
+    }
+    tap(findItem(progress, QStringLiteral("closeIcon")));
+    EXPECT_FALSE(Navigator::instance().isBottomSheetOpen());
+    EXPECT_EQ(Navigator::instance().currentRoute(), "/TenantModeTabView");
     logOut();
 }
 

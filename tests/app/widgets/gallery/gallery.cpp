@@ -12,7 +12,13 @@
 #include "services/time_center_service.h"
 #include "utils/common_util.h"
 #include "widgets/countdown_text.h"
+#include "pagekit/navigator.h"
+#include "toolkit/media_data.h"
 #include "widgets/dialog_util.h"
+#include "widgets/reassign_reason_pick.h"
+#include "widgets/vehicle_sheets.h"
+
+#include <QQuickItem>
 
 #include <QDir>
 #include <QFile>
@@ -202,6 +208,89 @@ void Fixtures::showCommonSheet(const QStringList &items)
 void Fixtures::showMapSheet()
 {
     app::DialogUtil::showMapSheetWith([](app::MapType) {});
+}
+
+void Fixtures::showReassign(const QString &title, const QString &name, int reason, const QString &text)
+{
+    app::TaskModel task;
+    task.title = title;
+    app::DialogUtil::showReassign([](const app::AbnormalType &, const QString &) {}, task, name);
+    const pagekit::Route *route = pagekit::Navigator::instance().topRoute();
+    auto *view = route ? qobject_cast<app::ReassignReasonPickView *>(route->view()) : nullptr;
+    if (!view)
+        return;
+    if (reason >= 0)
+        view->state()->choose(reason);
+    if (!text.isEmpty() && view->item()) {
+        if (auto *field = view->item()->findChild<QQuickItem *>(QStringLiteral("reasonField")))
+            field->setProperty("text", text);
+    }
+}
+
+void Fixtures::showControlSheet(int kind)
+{
+    const QUrl tile(QStringLiteral("qrc:/qt/qml/Gallery/parts/ControlTile.qml"));
+    const auto item = [&tile](const char *label, const char *glyph) {
+        return app::DialogWidget{tile, {{QStringLiteral("label"), QString::fromUtf8(label)},
+                                        {QStringLiteral("glyph"), QString::fromUtf8(glyph)}}};
+    };
+    if (kind == 0)
+        app::DialogUtil::showControlSheet({item("5G遥控", "5G"), item("蓝牙", "BT")}, {true, false},
+                                          [](int, bool) {});
+    else
+        app::DialogUtil::showControlSheet({item("查看密码", "***"), item("远程解锁", "开")},
+                                          {true, true}, [](int, bool) {});
+}
+
+namespace {
+
+/// The vehicle the gallery's power sheets observe.
+app::VehicleObservable &galleryVehicle()
+{
+    static auto *vehicle = new app::VehicleObservable; // lives until the process ends
+    return *vehicle;
+}
+
+} // namespace
+
+void Fixtures::showPowerWaiting()
+{
+    app::VehicleModel on;
+    on.openStatus = app::VehicleStatus::Startup;
+    galleryVehicle().setVehicle(on);
+    app::DialogUtil::showPowerWaiting(&galleryVehicle());
+}
+
+void Fixtures::showStartUpProgress(int status)
+{
+    app::VehicleModel vehicle;
+    switch (app::StartUpStatus(status)) {
+    case app::StartUpStatus::power_off:
+        vehicle.openStatus = app::VehicleStatus::ShutdownInProgress;
+        break;
+    case app::StartUpStatus::starting:
+        vehicle.openStatus = app::VehicleStatus::Shutdown;
+        break;
+    case app::StartUpStatus::connecting:
+        vehicle.openStatus = app::VehicleStatus::Startup;
+        break;
+    case app::StartUpStatus::Initializing:
+        vehicle.openStatus = app::VehicleStatus::Startup;
+        vehicle.networkStatus = 1;
+        break;
+    case app::StartUpStatus::completed:
+        vehicle.openStatus = app::VehicleStatus::Startup;
+        vehicle.networkStatus = 1;
+        vehicle.operateAble = true;
+        break;
+    }
+    galleryVehicle().setVehicle(vehicle);
+    app::DialogUtil::showStartUpProgress(&galleryVehicle());
+}
+
+void Fixtures::setBottomInset(qreal inset)
+{
+    toolkit::MediaData::instance().setSafeArea(toolkit::MediaData::instance().topInset(), inset);
 }
 
 void Fixtures::showLoading()

@@ -86,6 +86,19 @@ public:
     Q_INVOKABLE static void showDialog(const QVariantMap &options);
     Q_INVOKABLE static void showCommonSheet(const QStringList &items);
     Q_INVOKABLE static void showMapSheet();
+    /// The re-dispatch reason sheet for an order titled `title` going to `name`; with `reason`
+    /// 0-7 that reason chosen, with `text` typed into the field.
+    Q_INVOKABLE static void showReassign(const QString &title, const QString &name, int reason = -1,
+                                         const QString &text = {});
+    /// The control-choice sheet: kind 0 the remote-control tiles "5G遥控" and "蓝牙" (the
+    /// latter in the disabled colour), kind 1 the cargo-box tiles "查看密码" and "远程解锁".
+    Q_INVOKABLE static void showControlSheet(int kind);
+    /// The power-off waiting sheet (a vehicle that is on).
+    Q_INVOKABLE static void showPowerWaiting();
+    /// The start-up progress sheet over a vehicle at StartUpStatus `status` (0-4).
+    Q_INVOKABLE static void showStartUpProgress(int status);
+    /// The bottom safe-area inset in points (0 on a desktop).
+    Q_INVOKABLE static void setBottomInset(qreal inset);
     Q_INVOKABLE static void showLoading();
     Q_INVOKABLE static void dismissLoading();
 };
