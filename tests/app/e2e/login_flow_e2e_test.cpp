@@ -543,4 +543,51 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
     logOut();
 }
 
+// The vehicle manager's statistics charts, shown through the gallery's chart section as a page of
+// the app's navigator: the bars grow to full length, and a flick reaches the last station.
+TEST_F(LoginFlowE2E, VehicleManagerChartsGrowAndTheColumnChartFlicksToItsEnd)
+{
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    Navigator::instance().to([] {
+        return std::make_unique<gallery::GalleryHostView>(
+            QStringList{QStringLiteral("AnimatedVerticalBarChart"), QStringLiteral("AnimatedHorizontalBarChart")});
+    });
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
+    QList<QQuickItem *> charts;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        charts.clear();
+        for (const char *name : {"galleryColumnChart12", "galleryBarChartWhole"}) {
+            if (QQuickItem *chart = page ? findItem(page, QString::fromLatin1(name)) : nullptr)
+                charts.append(chart);
+        }
+        return charts.size() == 2 && charts[0]->window() == window();
+    }, kWaitMs));
+    for (QQuickItem *chart : charts)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chart->property("progress").toReal() >= 1; }, kWaitMs));
+    shot(QStringLiteral("09-charts-grown"));
+
+    // A finger drags the column chart leftwards until it stops at its end.
+    QQuickItem *flick = findItem(charts[0], QStringLiteral("chartFlick"));
+    ASSERT_NE(flick, nullptr);
+    flick->setProperty("contentX", 0);
+    const qreal end = flick->property("contentWidth").toReal() - flick->width();
+    ASSERT_GT(end, 0);
+    for (int drag = 0; drag < 4 && flick->property("contentX").toReal() < end - 0.5; ++drag) {
+        const QPoint from = flick->mapToScene(QPointF(flick->width() - 20, flick->height() / 2)).toPoint();
+        QTest::mousePress(window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(window(), from - QPoint(step * 15, 0), 8);
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, from - QPoint(300, 0), 8);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !flick->property("moving").toBool(); }, kWaitMs));
+    }
+    EXPECT_NEAR(flick->property("contentX").toReal(), end, 0.5);
+    EXPECT_DOUBLE_EQ(charts[0]->property("progress").toReal(), 1.0);
+    shot(QStringLiteral("10-column-chart-at-its-end"));
+
+    ASSERT_TRUE(Navigator::instance().back());
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    logOut();
+}
+
 #include "login_flow_e2e_test.moc"

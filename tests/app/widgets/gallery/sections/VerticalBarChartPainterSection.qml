@@ -1,0 +1,45 @@
+import QtQuick
+import App
+import Gallery
+
+GallerySection {
+    id: section
+
+    component: "VerticalBarChartPainter"
+
+    readonly property var three: [{name: "科技园站", value: 3}, {name: "南山站", value: 12.4}, {name: "西丽站", value: 7}]
+    readonly property var twelve: [
+        {name: "一号站", value: 3}, {name: "二号站", value: 12.4}, {name: "三号站", value: 7},
+        {name: "四号站", value: 1}, {name: "五号站", value: 9}, {name: "六号站", value: 4},
+        {name: "七号站", value: 11}, {name: "八号站", value: 2}, {name: "九号站", value: 6},
+        {name: "十号站", value: 8}, {name: "十一站", value: 5}, {name: "终点站", value: 10}
+    ]
+
+    Repeater {
+        // [caption, data, progress, scrolled to the end]
+        model: [["3 stations, progress 0.5", "three", 0.5, false],
+                ["3 stations, progress 1", "three", 1, false],
+                ["12 stations, progress 1, at the start", "twelve", 1, false],
+                ["12 stations, progress 0.5, scrolled to the end", "twelve", 0.5, true]]
+        GalleryCase {
+            id: paintCase
+            required property var modelData
+            caption: paintCase.modelData[0]
+            Rectangle {
+                width: parent.width
+                height: 240
+                color: "#0d2366"
+                VerticalBarChartPainter {
+                    id: painter
+                    x: 8
+                    y: 8
+                    width: parent.width - 16
+                    height: parent.height - 16
+                    chartData: section[paintCase.modelData[1]]
+                    progress: paintCase.modelData[2]
+                    contentX: paintCase.modelData[3] ? painter.contentWidth - painter.width : 0
+                }
+            }
+        }
+    }
+}
