@@ -37,6 +37,8 @@ protected:
         service->setMicrosClock([this] { return micros; });
         service->init();
         clock = service.get();
+        toldSeconds = clock->currentSeconds();
+        QObject::connect(clock, &TimeCenterService::currentSecondsChanged, clock, [this](qint64 s) { toldSeconds = s; });
         Container::instance().put<TimeCenterService>(std::move(service), Container::Scope::Permanent);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
@@ -72,10 +74,11 @@ protected:
         return item;
     }
 
+    /// Moves the clock to `ms` and waits until it has told its listeners.
     void setNowMs(qint64 ms)
     {
         micros = ms * 1000;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clock->currentSeconds() == ms / 1000; }, 3000)) << ms;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toldSeconds == ms / 1000; }, 3000)) << ms;
     }
 
     QmlWarningCollector collector;
@@ -84,6 +87,7 @@ protected:
     std::unique_ptr<QQuickItem> root;
     qint64 micros = kNow * 1'000'000;
     TimeCenterService *clock = nullptr;
+    qint64 toldSeconds = 0;
 };
 
 } // namespace
@@ -116,8 +120,7 @@ TEST_F(StateTagViewTest, WorkTagShowsTheCounterOnlyForAStartTimeAndFollowsTheClo
     EXPECT_TRUE(QRectF(0, 0, tag->width(), tag->height()).contains(counterRect));
 
     setNowMs((kNow + 1) * 1000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->property("text").toString() == QStringLiteral(" 1分6秒"); }, 3000))
-        << counter->property("text").toString().toStdString();
+    EXPECT_EQ(counter->property("text").toString(), QStringLiteral(" 1分6秒"));
 
     // A state outside the table: no text, grey frame, the counter still in grey.
     QQuickItem *unknown = findItem(named("unknown"), QStringLiteral("workTag"));
