@@ -241,6 +241,7 @@ namespace {
 /// A page holding one order card, the way the order pages give it its order.
 class OrderCardPage : public pagekit::View
 {
+    Q_OBJECT
 public:
     OrderCardPage(const QUrl &source, app::TaskModel task) : View(source), m_task(std::move(task)) {}
     [[nodiscard]] QVariantMap initialProperties() const override
@@ -449,3 +450,5 @@ TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
     logOut();
 }
+
+#include "login_flow_e2e_test.moc"
