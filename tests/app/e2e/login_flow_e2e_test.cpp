@@ -590,4 +590,52 @@ TEST_F(LoginFlowE2E, VehicleManagerChartsGrowAndTheColumnChartFlicksToItsEnd)
     logOut();
 }
 
+TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
+{
+    const auto openSection = [&](const QString &component, const QString &name) {
+        Navigator::instance().to([component] {
+            return std::make_unique<gallery::GalleryHostView>(QStringList{component});
+        });
+        EXPECT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
+        QQuickItem *found = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+            found = page ? findItem(page, name) : nullptr;
+            return found && found->isVisible() && found->window() == window();
+        }, kWaitMs)) << name.toStdString();
+        return found;
+    };
+
+    // The station master: a working-state tag's counter moves with the app's clock.
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    QQuickItem *tag = openSection(QStringLiteral("WorkTagWithCount"), QStringLiteral("galleryWorkTagCounting"));
+    ASSERT_NE(tag, nullptr);
+    QQuickItem *counter = findItem(tag, QStringLiteral("counterText"));
+    ASSERT_NE(counter, nullptr);
+    const QString first = counter->property("text").toString();
+    EXPECT_TRUE(first.endsWith(QStringLiteral("秒"))) << first.toStdString();
+    shot(QStringLiteral("12-state-tags"));
+    QTest::qWait(2100);
+    EXPECT_NE(counter->property("text").toString(), first);
+    ASSERT_TRUE(Navigator::instance().back());
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    logOut();
+
+    // The vehicle manager: a vehicle switching on shows "开机中", fading in and out.
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    QQuickItem *power = openSection(QStringLiteral("PowerTag"), QStringLiteral("galleryPowerStarting"));
+    ASSERT_NE(power, nullptr);
+    QQuickItem *text = findItem(power, QStringLiteral("powerText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("开机中"));
+    EXPECT_TRUE(text->property("blink").toBool());
+    const qreal before = text->property("glyphOpacity").toReal();
+    QTest::qWait(300);
+    EXPECT_NE(text->property("glyphOpacity").toReal(), before);
+    shot(QStringLiteral("13-power-tags"));
+    ASSERT_TRUE(Navigator::instance().back());
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    logOut();
+}
+
 #include "login_flow_e2e_test.moc"

@@ -160,6 +160,8 @@ protected:
         service->setMicrosClock([this] { return micros; });
         service->init();
         clock = service.get();
+        toldSeconds = clock->currentSeconds();
+        QObject::connect(clock, &TimeCenterService::currentSecondsChanged, clock, [this](qint64 s) { toldSeconds = s; });
         Container::instance().put<TimeCenterService>(std::move(service), Container::Scope::Permanent);
     }
 
@@ -169,15 +171,18 @@ protected:
         Container::instance().reset();
     }
 
-    /// Moves the clock to `ms` and waits until it shows it.
+    /// Moves the clock to `ms` and waits until it has told its listeners. (A running clock reads
+    /// its value live, so currentSeconds() moves at once; the labels hear of it at the next
+    /// wake-up.)
     void setNowMs(qint64 ms)
     {
         micros = ms * 1000;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clock->currentSeconds() == ms / 1000; }, 3000)) << ms;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toldSeconds == ms / 1000; }, 3000)) << ms;
     }
 
     qint64 micros = (kTarget - 10) * 1'000'000;
     ProbedClock *clock = nullptr;
+    qint64 toldSeconds = 0;
 };
 
 TEST_F(DrivenClockTest, LabelShowsTheClocksValueAtOnceAndFollowsItsSeconds)

@@ -39,9 +39,9 @@ constexpr int kSettleMs = 450; // page and dialog transitions, picture loading
 
 /// Frames of the app root, which other renders show: no section of their own.
 const QStringList kExempt = {QStringLiteral("ToastLayer"), QStringLiteral("PlaceholderPage")};
-/// Painters that draw into pictures rather than items (the map markers), shown through a picture
-/// item of the gallery's own.
-const QStringList kPicturePainters = {QStringLiteral("PainBubblePainter")};
+/// Painters that draw into pictures rather than items (the map markers: the bubble, and UIUtil's
+/// numbered markers), shown through a picture item of the gallery's own.
+const QStringList kPicturePainters = {QStringLiteral("PainBubblePainter"), QStringLiteral("UIUtil")};
 
 constexpr auto kScene = R"(
 import QtQuick
