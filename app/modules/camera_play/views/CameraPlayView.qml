@@ -27,8 +27,10 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         active: root.controller.hasRoom
-        sourceComponent: SimpleVideoCallView {
-            controller: root.controller
+        sourceComponent: Component {
+            SimpleVideoCallView {
+                controller: root.controller
+            }
         }
     }
 }
