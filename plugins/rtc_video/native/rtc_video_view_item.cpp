@@ -82,9 +82,10 @@ void RtcVideoViewItem::paint(QPainter *painter)
     painter->setPen(Qt::white);
     const qreal pad = area.height() / 30;
     const QRectF band(pad, barsHeight + pad, area.width() - 2 * pad, area.height() - barsHeight - 2 * pad);
-    painter->drawText(band, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("user %1  %2").arg(m_user, m_cameraName));
+    painter->drawText(band, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("user %1").arg(m_user));
+    painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter, m_cameraName);
     painter->drawText(band, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("frame %1").arg(m_frames));
-    painter->drawText(band, Qt::AlignRight | Qt::AlignBottom,
+    painter->drawText(band, Qt::AlignRight | Qt::AlignTop,
                       QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz")));
 }
 

@@ -226,8 +226,11 @@ TEST_F(CameraPlayTest, MembersFillTheTilesByCameraOrderAndOnlyExactCameraTypesGe
         return false;
     }, kWaitMs));
     for (const auto &r : server.requests()) {
-        if (r.path == kOpenPath)
-            EXPECT_EQ(r.form(), (QList<QPair<QString, QString>>{{"vehicleId", "301"}, {"type", "front"}}));
+        if (r.path == kOpenPath) {
+            auto form = r.form();
+            std::sort(form.begin(), form.end());
+            EXPECT_EQ(form, (QList<QPair<QString, QString>>{{"type", "front"}, {"vehicleId", "301"}}));
+        }
     }
 
     // A camera that joins later but comes first in the list takes the first tile.
