@@ -84,4 +84,4 @@ const kControlCommands = {
   },
 };
 
-module.exports = { register, kControlCommands };
+module.exports = { register, kControlCommands, vehicleOf };

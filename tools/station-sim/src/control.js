@@ -7,6 +7,7 @@ const { ApiError, Codes, intField } = require('./envelope');
 const { kCounterOfState, kReviewStates } = require('./station');
 const { kVehicleCommands } = require('./vehicles/controls');
 const { kControlCommands: kVehicleToolCommands } = require('../routes/veh_manager');
+const { kControlCommands: kCameraRoomCommands } = require('../routes/camera_rtc');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -271,6 +272,7 @@ const kCommands = {
   ...kOrderWorldCommands,
   ...kVehicleCommands,
   ...kVehicleToolCommands,
+  ...kCameraRoomCommands,
 };
 
 function commandOf(name) {

@@ -18,6 +18,7 @@ const { Wire } = require('./wire');
 const { servePhoto } = require('./photos');
 const { VehicleFleet } = require('./vehicles/fleet');
 const { BleAir, kPath: kBleAirPath } = require('./vehicles/ble_air');
+const { RtcRooms } = require('./rtc_rooms');
 
 /** Thrown by a request whose connection a test asked to drop: no reply is sent. */
 class Dropped extends Error {}
@@ -55,6 +56,7 @@ class Simulator {
     this.timer = null;
     this.vehicles = new VehicleFleet(this.station, { log });
     this.bleAir = new BleAir(this.vehicles, this.server, { log });
+    this.rtcRooms = new RtcRooms(this.server, { log });
     this.mqtt = null;
     if (mqttUrl) {
       // The MQTT client and the protobuf runtime load only when there is a broker to talk to.
@@ -115,6 +117,7 @@ class Simulator {
     this.ticker.stop();
     this.vehicles.stop();
     this.bleAir.close();
+    this.rtcRooms.close();
     if (this.mqtt) await this.mqtt.close();
     await this.sockets.close(); // closes the HTTP server too
   }

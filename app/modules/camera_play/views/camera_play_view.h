@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The CameraPlay page; a placeholder that shows the page's name until the page is built.
+/// The CameraPlay page; its view tree is CameraPlayView.qml.
 class CameraPlayView : public pagekit::PageView<CameraPlayController>
 {
     Q_OBJECT
 public:
-    CameraPlayView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    CameraPlayView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/camera_play/views/CameraPlayView.qml"))) {}
 };
 
 } // namespace app

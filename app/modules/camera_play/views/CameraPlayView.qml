@@ -1,0 +1,35 @@
+import QtQuick
+import PageKit
+import App
+
+// The camera page: the vehicle's name and shop as title, then its camera tiles once the room
+// information has arrived.
+Rectangle {
+    id: root
+
+    required property CameraPlayController controller
+
+    color: "white"
+
+    CenteredTitleBar {
+        id: bar
+
+        objectName: "topBar"
+        title: root.controller.title
+        leadingIcon: "qrc:/assets/svg/back_icon.svg"
+        onLeadingTapped: root.controller.back()
+    }
+
+    Loader {
+        objectName: "videoArea"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        active: root.controller.hasRoom
+        sourceComponent: Component {
+            SimpleVideoCallView {
+                controller: root.controller
+            }
+        }
+    }
+}

@@ -1,0 +1,56 @@
+// The camera page against the simulator's camera room: opened as the vehicle page opens it, a
+// play button starts a camera, the camera joins the room and its tile plays the video; leaving
+// the page leaves the room.
+#include "e2e_fixture.h"
+
+#include "data/models/vehicle_models.h"
+#include "modules/camera_play/controllers/remote_video_player_state.h"
+#include "rtc_video/native/rtc_video_view_item.h"
+
+#include <QJsonArray>
+
+using e2e::AppE2E;
+using pagekit::Navigator;
+
+namespace {
+
+using CameraPlayE2E = AppE2E;
+
+} // namespace
+
+TEST_F(CameraPlayE2E, APlayButtonStartsACameraWhoseTilePlaysAndLeavingLeavesTheRoom)
+{
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    const QJsonObject vehicle = sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 301}}).toObject();
+    Navigator::instance().toNamed(QStringLiteral("/camera-play"),
+                                  {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(vehicle))}});
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/camera-play")));
+    QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+    app::RemoteVideoPlayerPageState *state = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (state = page->findChild<app::RemoteVideoPlayerPageState *>()); }, kWaitMs));
+    ASSERT_EQ(state->tiles().size(), 3);
+    const auto room = [] { return sim->control(QStringLiteral("rtc-room"), {{"vehicleId", 301}}).toObject(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return room().value("viewers").toArray().size() == 1; }, kWaitMs));
+    EXPECT_EQ(room().value("viewers").toArray().at(0).toObject().value("displayName").toString(),
+              QStringLiteral("app_") + pagekit::Container::instance().find<app::UserService>()->currentUser().name.value_or(QString()));
+    EXPECT_EQ(pageItem("speedText")->property("text").toString(), QStringLiteral(" 0.0 km/h"));
+
+    // The second tile's button starts the rear camera; it fills the first tile.
+    tap(e2e::pageChild(pageItem("tile1"), QStringLiteral("playButton")));
+    const auto firstVideo = [&]() -> plugins::rtc_video::RtcVideoViewItem * {
+        QQuickItem *view = e2e::pageChild(pageItem("tile0"), QStringLiteral("video"));
+        return view ? qobject_cast<plugins::rtc_video::RtcVideoViewItem *>(view->property("nativeItem").value<QQuickItem *>())
+                    : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstVideo() && firstVideo()->isPlaying(); }, kWaitMs));
+    EXPECT_EQ(firstVideo()->boundUser(), QStringLiteral("30102"));
+    const quint64 frames = firstVideo()->frameCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstVideo()->frameCount() > frames + 3; }, kWaitMs));
+    EXPECT_EQ(room().value("members").toArray().at(0).toObject().value("extraInfo").toString(), QStringLiteral("rear"));
+    shot(QStringLiteral("camera-play-rear"));
+
+    tap(pageItem("leading"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return room().value("viewers").toArray().isEmpty(); }, kWaitMs));
+    logOut();
+}
