@@ -8,7 +8,7 @@ Item {
     id: root
 
     property string emptyString: "暂无数据"
-    property real top: 142.5
+    property real topOffset: 142.5
 
     objectName: "emptyView"
     opacity: 0
@@ -26,7 +26,7 @@ Item {
     }
 
     Column {
-        y: root.top
+        y: root.topOffset
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 20
 

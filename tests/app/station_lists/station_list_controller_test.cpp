@@ -8,6 +8,7 @@
 #include "modules/rider/controllers/rider_controller.h"
 #include "modules/vehicle/controllers/vehicle_controller.h"
 #include "modules/vehicle/views/vehicle_view.h"
+#include "modules/vehicle_detail/controllers/vehicle_detail_controller.h"
 #include "pagekit/navigator.h"
 
 #include <functional>
@@ -219,6 +220,7 @@ TEST_F(StationListControllerTest, TheDetailReloadsOnlyOnATrueResult)
         for (const Case &k : cases) {
             SCOPED_TRACE(std::string(m.name) + " " + k.name);
             navigator.reset();
+            navigator.to([] { return std::make_unique<pagekit::View>(); });  // the home underneath
             answer(m.path, FakeHttpReply::json(listReply(m.key, {entry(1, 1)}, 1, 0)));
             auto c = start(m);
             server.clearRequests();
@@ -243,6 +245,7 @@ TEST_F(StationListControllerTest, TheDetailReloadsOnlyOnATrueResult)
 TEST_F(StationListControllerTest, TheVehicleDetailStartsFreshAndItsReturnDoesNotReload)
 {
     auto &navigator = pagekit::Navigator::instance();
+    navigator.to([] { return std::make_unique<pagekit::View>(); });  // the home underneath
     answer(app::VehicleController::kPath, FakeHttpReply::json(listReply("vehicles", {entry(301, 1, "A-301")}, 1, 0)));
     auto c = std::static_pointer_cast<app::VehicleController>(start(members().at(3)));
     const app::VehicleModel vehicle = c->vehicles(1).at(0);

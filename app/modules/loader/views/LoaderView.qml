@@ -6,7 +6,7 @@ import App
 StationListPage {
     id: root
 
-    required property LoaderController controller
+    // `controller` (of the base) is this page's own controller.
 
     rowDelegate: StationLoaderRow {
         onTapped: root.controller.openRow(status, index)

@@ -6,7 +6,7 @@ import App
 StationListPage {
     id: root
 
-    required property RiderController controller
+    // `controller` (of the base) is this page's own controller.
 
     rowDelegate: StationPersonRow {
         onTapped: root.controller.openRow(status, index)

@@ -6,7 +6,7 @@ import App
 StationListPage {
     id: root
 
-    required property VehicleController controller
+    // `controller` (of the base) is this page's own controller.
 
     rowDelegate: StationVehicleRow {
         onTapped: root.controller.openRow(status, index)
