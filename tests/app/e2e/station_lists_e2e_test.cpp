@@ -79,13 +79,16 @@ TEST_F(StationListsE2E, HomeTabsShowTheStationsPeopleAndVehicles)
     // A reply without its list: the error view; its retry loads again and recovers.
     ASSERT_FALSE(sim->control(QStringLiteral("fail"), {{"path", "/shop/vehicles"}, {"missing", "vehicles"}}).isUndefined());
     tap(e2e::pageChild(vehicles, QStringLiteral("innerTab1")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(vehicles, QStringLiteral("retryTapArea")) != nullptr; },
-                                kWaitMs));
+    QQuickItem *restingVehicles = e2e::pageChild(vehicles, QStringLiteral("page1"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return e2e::pageChild(restingVehicles, QStringLiteral("retryTapArea")) != nullptr; }, kWaitMs));
     shot(QStringLiteral("home-vehicles-error"));
-    tap(e2e::pageChild(vehicles, QStringLiteral("retryTapArea")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(vehicles, QStringLiteral("shortName")).contains("017"); },
+    QTest::qWait(400);  // the pager settles on the resting page
+    tap(e2e::pageChild(restingVehicles, QStringLiteral("retryTapArea")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusesSent(sim, "/shop/vehicles") == QStringList({"1", "0", "0"}); },
                                 kWaitMs));
-    EXPECT_EQ(statusesSent(sim, "/shop/vehicles"), QStringList({"1", "0", "0"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(restingVehicles, QStringLiteral("shortName")).contains("017"); },
+                                kWaitMs));
 
     // The settings icon opens the settings page over the home.
     tap(e2e::pageChild(vehicles, QStringLiteral("settingsButton")));

@@ -190,16 +190,19 @@ TEST_F(StationListsViewTest, SwitchingTabsKeepsTheRiderListWithoutARequest)
 
 TEST_F(StationListsViewTest, LabelsShrinkOnNarrowScreensOnly)
 {
+    savedSize = toolkit::MediaData::instance().size();
     for (const double width : {320.0, 414.0}) {
         SCOPED_TRACE(width);
-        open(true, width);
-        const qreal expected = width < 375 ? width / 375 * 10 : 10;
-        EXPECT_NEAR(find("tabLabel", find("tabItem0"))->property("font").value<QFont>().pixelSize(), qRound(expected), 1);
-        EXPECT_NEAR(view->controller()->labelSize(), expected, 0.001);
-        pagekit::Navigator::instance().reset();
-        pagekit::Container::instance().reset();
-        server.clearRequests();
+        toolkit::MediaData::instance().setSize({width, 812});
+        app::UIUtil::resetScreenWidthForTesting();
+        EXPECT_NEAR(app::MainTabController::labelSize(), width < 375 ? width / 375 * 10 : 10, 0.001);
     }
+    toolkit::MediaData::instance().setSize(savedSize);
+    app::UIUtil::resetScreenWidthForTesting();
+    // The bar's labels take the controller's size.
+    open(true);
+    EXPECT_EQ(find("tabLabel", find("tabItem0"))->property("font").value<QFont>().pixelSize(),
+              qRound(app::MainTabController::labelSize()));
 }
 
 TEST_F(StationListsViewTest, ARecordChangedInPlaceShowsInItsRowAfterTheRebuildRequest)
