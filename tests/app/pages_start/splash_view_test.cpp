@@ -84,10 +84,17 @@ TEST_F(SplashViewTest, RoutesByTokenAndUserTypeAfterItsWait)
         EXPECT_EQ(socketService->currentSocket() != nullptr, c.connects);
         if (c.connects) {
             // startCon went to the API host with the user's identity.
-            ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(starttest::kWaitMs)));
-            EXPECT_EQ(server.requests().constLast().path, "/socket.io/");
-            EXPECT_EQ(server.requests().constLast().header("uid"), "12");
-            EXPECT_EQ(server.requests().constLast().header("token"), c.user->token->toUtf8());
+            // (The home's lists ask for their data too; the socket's request is among them.)
+            const auto socketRequest = [&] {
+                for (const auto &request : server.requests()) {
+                    if (request.path == "/socket.io/")
+                        return std::optional(request);
+                }
+                return decltype(std::optional(server.requests().constFirst()))();
+            };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return socketRequest().has_value(); }, starttest::kWaitMs));
+            EXPECT_EQ(socketRequest()->header("uid"), "12");
+            EXPECT_EQ(socketRequest()->header("token"), c.user->token->toUtf8());
         }
         socketService->disconnect();
         server.clearRequests();

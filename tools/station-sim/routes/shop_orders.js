@@ -1,6 +1,6 @@
 'use strict';
 // The shop's order lists: the live board, the history counters and list, the ranking boards,
-// butler choice, the riders, the shop's settings and picking an order up by its number.
+// butler choice, the shop's settings and picking an order up by its number.
 
 const { ApiError, Codes, intField, intInRange, optionalIntField } = require('../src/envelope');
 const { historyCounts, historyList, kListStatuses, periodRange, ranking } = require('../src/history');
@@ -78,14 +78,6 @@ function register(router) {
     order.butlerId = butlerId;
     station.addLog(order, '指定管家', `由${entry.worker.name}接力`);
     return {};
-  });
-
-  // {status} -> {riders} of the shop; status 1 lists those at work (any state but resting).
-  router.post('/shop/riders', ({ station, account, params }) => {
-    const status = optionalIntField(params, 'status', null);
-    const riders = station.riders.filter((r) => r.shopId === account.shopId
-      && (status !== 1 || r.workingState !== 0));
-    return { riders: riders.map((r) => station.workerJson(r)) };
   });
 
   // GET {innerShopId} -> the shop's settings.

@@ -40,6 +40,38 @@ function timesOf(args, fallback) {
   return times === undefined ? fallback : times;
 }
 
+const kSettable = Object.freeze({ rider: 'riders', loader: 'loaders', butler: 'butlers', vehicle: 'vehicles' });
+const kNotSettable = new Set(['kind', 'id', 'shopId']);
+const kRelativeTime = /^now([+-]\d+)?$/;
+
+/** A control value: JSON when it parses ("7", "null", "true", "[1,2]"), "now+N" as epoch seconds, else text. */
+function fieldValue(value) {
+  if (typeof value !== 'string') return value;
+  const m = kRelativeTime.exec(value);
+  if (m) return Math.floor(Date.now() / 1000) + Number(m[1] || 0);
+  try {
+    return JSON.parse(value);
+  } catch {
+    return value;
+  }
+}
+
+function setFields(station, args) {
+  const source = kSettable[args.kind];
+  if (!source) throw new ApiError(Codes.badField, `kind 必须是 ${Object.keys(kSettable).join(', ')}`);
+  const id = intField(args, 'id');
+  const entry = station[source].find((e) => e.id === id);
+  if (!entry) throw new ApiError(Codes.noSuchOrder, `没有 ${args.kind} ${id}`);
+  const fields = Object.keys(args).filter((k) => !kNotSettable.has(k));
+  if (!fields.length) throw new ApiError(Codes.badField, '至少给出一个字段');
+  for (const field of fields) {
+    const value = fieldValue(args[field]);
+    if (value === null) delete entry[field];
+    else entry[field] = value;
+  }
+  return source === 'vehicles' ? station.vehicleJson(entry) : station.workerJson(entry);
+}
+
 /** Commands of the order world: the life-cycle ticker, seeded orders, wire faults, requests. */
 const kOrderWorldCommands = {
   tick: {
@@ -100,8 +132,14 @@ const kOrderWorldCommands = {
   },
   fail: {
     positional: ['path', 'code', 'times'],
-    help: 'refuse the next replies of an API path with code= (and msg=); times= default 1, "always"; code 0 clears',
+    help: 'refuse the next replies of an API path with code= (and msg=); times= default 1, "always"; code 0 clears;'
+      + ' with missing=KEY instead: the replies succeed but lack KEY (times= 0 clears)',
     run: (sim, args) => {
+      if (args.missing !== undefined) {
+        const key = String(args.missing).trim();
+        if (!key) throw new ApiError(Codes.badField, 'missing 不能为空');
+        return sim.wire.set(apiPath(args), 'missing', { key, times: timesOf(args, 1) });
+      }
       const code = intField(args, 'code');
       const msg = args.msg ? String(args.msg) : `模拟失败 (${code})`;
       return sim.wire.set(apiPath(args), 'fail', { code, msg, times: code === 0 ? 0 : timesOf(args, 1) });
@@ -125,6 +163,12 @@ const kOrderWorldCommands = {
     positional: ['path'],
     help: 'the API requests received (of one path), oldest first, with their query, body and fields',
     run: (sim, args) => sim.wire.list(args.path ? apiPath(args) : null),
+  },
+  set: {
+    positional: ['kind', 'id'],
+    help: 'change fields of a rider, loader, butler or vehicle (kind=, id=) in place: field=value ...;'
+      + ' values are JSON ("null" removes a field), "now+N" texts become epoch seconds',
+    run: (sim, args) => setFields(sim.station, args),
   },
   'clear-requests': {
     positional: [],

@@ -207,7 +207,10 @@ class Simulator {
       session,
       account,
     });
-    return data === undefined ? {} : data;
+    const out = data === undefined ? {} : data;
+    // A reply that succeeds but lacks one key, as a server may send it.
+    if (rule.missing && out && typeof out === 'object') delete out[rule.missing];
+    return out;
   }
 
   send(res, status, reply) {

@@ -8,7 +8,7 @@ class Wire {
   constructor() {
     this.requests = []; // {seq, at, method, path, uid, contentType, query, body, params}, oldest first
     this.seq = 0;
-    this.rules = new Map(); // path -> {fail: {code, times}, delay: {ms, times}, drop: {times}}
+    this.rules = new Map(); // path -> {fail: {code, times}, missing: {key, times}, delay: {ms, times}, drop: {times}}
   }
 
   /** Remembers one API request with the fields as they were received. */
@@ -38,7 +38,7 @@ class Wire {
     return count;
   }
 
-  /** Sets (or, with times 0, clears) a rule of a path: kind "fail", "delay" or "drop". */
+  /** Sets (or, with times 0, clears) a rule of a path: kind "fail", "missing", "delay" or "drop". */
   set(path, kind, rule) {
     const rules = this.rules.get(path) || {};
     if (rule.times === 0) delete rules[kind];
@@ -48,7 +48,7 @@ class Wire {
     return this.describe();
   }
 
-  /** Takes one use of each rule of a path: {fail, delayMs, drop}. */
+  /** Takes one use of each rule of a path: {fail, missing (a key), delayMs, drop}. */
   take(path) {
     const rules = this.rules.get(path);
     if (!rules) return {};
@@ -59,7 +59,12 @@ class Wire {
       if (rule.times <= 0) delete rules[kind];
     }
     if (!Object.keys(rules).length) this.rules.delete(path);
-    return { fail: out.fail, delayMs: out.delay ? out.delay.ms : 0, drop: Boolean(out.drop) };
+    return {
+      fail: out.fail,
+      missing: out.missing ? out.missing.key : undefined,
+      delayMs: out.delay ? out.delay.ms : 0,
+      drop: Boolean(out.drop),
+    };
   }
 
   describe() {

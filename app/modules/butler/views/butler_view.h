@@ -5,12 +5,13 @@
 
 namespace app {
 
-/// The Butler page; a placeholder that shows the page's name until the page is built.
+/// The list of the station's butlers: the shop's title bar, the working and resting tabs with their counts,
+/// and a pull-to-refresh list under the load-state container.
 class ButlerView : public pagekit::PageView<ButlerController>
 {
     Q_OBJECT
 public:
-    ButlerView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    ButlerView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/butler/views/ButlerView.qml"))) {}
 };
 
 } // namespace app

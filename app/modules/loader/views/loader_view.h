@@ -5,12 +5,13 @@
 
 namespace app {
 
-/// The Loader page; a placeholder that shows the page's name until the page is built.
+/// The list of the station's loaders: the shop's title bar, the working and resting tabs with their counts,
+/// and a pull-to-refresh list under the load-state container.
 class LoaderView : public pagekit::PageView<LoaderController>
 {
     Q_OBJECT
 public:
-    LoaderView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    LoaderView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/loader/views/LoaderView.qml"))) {}
 };
 
 } // namespace app

@@ -5,12 +5,13 @@
 
 namespace app {
 
-/// The Rider page; a placeholder that shows the page's name until the page is built.
+/// The list of the station's riders: the shop's title bar, the working and resting tabs with their counts,
+/// and a pull-to-refresh list under the load-state container.
 class RiderView : public pagekit::PageView<RiderController>
 {
     Q_OBJECT
 public:
-    RiderView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    RiderView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/rider/views/RiderView.qml"))) {}
 };
 
 } // namespace app

@@ -1,17 +1,50 @@
 #pragma once
 
-#include "pagekit/controller.h"
+#include "data/models/vehicle_models.h"
+#include "data/view_models/station_list_controller.h"
+
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace app {
 
-/// Controller of the Vehicle page; a placeholder until the page is built: it only names the page.
-class VehicleController : public pagekit::Controller
+/// Controller of the station's vehicle list, in two inner tabs: working and resting, each
+/// regrouped by working state.
+class VehicleController : public StationListController
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
 public:
-    using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("Vehicle"); }
+    static inline const QString kPath = QStringLiteral("/shop/vehicles");
+
+    explicit VehicleController(QObject *parent = nullptr);
+
+    /// Loads the list of the current status; the loading view shows unless `isPullRefresh`.
+    void fetchData(bool isPullRefresh = true) { load(isPullRefresh); }
+    /// Regrouped by working state 2, 6, 3, 4, 5, 1, 0; other states (9) and none are dropped.
+    [[nodiscard]] static QList<VehicleModel> sortState(const QList<VehicleModel> &vehicles);
+    /// Opens the vehicle detail with {"vehicle"}, with a fresh detail controller; nothing
+    /// happens when it closes.
+    void jumpDetail(const VehicleModel &vehicle);
+
+    /// The records of the list of `status`.
+    [[nodiscard]] QList<VehicleModel> vehicles(int status) const;
+
+    /// The part of the name after its last "-" (the whole name without one; "" without a name).
+    [[nodiscard]] static QString shortName(const OptText &name);
+    /// The battery in its shortest decimal form with at least one decimal, and "%": "85.0%".
+    [[nodiscard]] static QString batteryText(double battery);
+    /// The battery picture of a battery value: floor(floor(b) / 30) 0 low, 1 middle, else full.
+    [[nodiscard]] static QString batteryImage(double battery);
+    /// What a vehicle's row shows: shortName, workingState, workingStateTime, batteryImage,
+    /// batteryText, unloadOrderCount, loadedOrderCount, maxOrderCount.
+    [[nodiscard]] static QVariantMap vehicleRow(const VehicleModel &vehicle);
+
+protected:
+    [[nodiscard]] QVariant parseRecord(const QJsonObject &json) const override;
+    [[nodiscard]] QVariantList arrange(const QVariantList &records) const override;
+    [[nodiscard]] QVariantMap rowOf(const QVariant &record) const override;
+    void openRecord(const QVariant &record) override;
 };
 
 } // namespace app

@@ -38,7 +38,11 @@ constexpr int kPhoneHeight = 812;
 constexpr int kSettleMs = 450; // page and dialog transitions, picture loading
 
 /// Frames of the app root, which other renders show: no section of their own.
-const QStringList kExempt = {QStringLiteral("ToastLayer"), QStringLiteral("PlaceholderPage")};
+// The station lists' page and rows are shown by the home's view tests and renderings.
+const QStringList kExempt = {QStringLiteral("ToastLayer"), QStringLiteral("PlaceholderPage"),
+                             QStringLiteral("StationListPage"), QStringLiteral("StationEmptyView"),
+                             QStringLiteral("StationWorkTag"), QStringLiteral("StationPersonRow"),
+                             QStringLiteral("StationLoaderRow"), QStringLiteral("StationVehicleRow")};
 /// Painters that draw into pictures rather than items (the map markers: the bubble, and UIUtil's
 /// numbered markers), shown through a picture item of the gallery's own.
 const QStringList kPicturePainters = {QStringLiteral("PainBubblePainter"), QStringLiteral("UIUtil")};

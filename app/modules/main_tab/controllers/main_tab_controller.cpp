@@ -1,0 +1,71 @@
+#include "modules/main_tab/controllers/main_tab_controller.h"
+
+#include "pagekit/guarded.h"
+#include "status_bar/client/status_bar.h"
+#include "utils/ui_util.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(MainTabLog, "app.main_tab")
+
+namespace app {
+
+MainTabController::MainTabController(QObject *parent)
+    : Controller(parent)
+{
+}
+
+qreal MainTabController::barHeight()
+{
+    return UIUtil::getRealSize(53);
+}
+
+qreal MainTabController::iconSize()
+{
+    return UIUtil::getRealSize(24);
+}
+
+qreal MainTabController::labelSize()
+{
+    return UIUtil::getScaleWithMaxSize(10);
+}
+
+void MainTabController::selectTab(int index)
+{
+    if (index == m_selectedTab || index < 0)
+        return;
+    m_selectedTab = index;
+    Q_EMIT selectedTabChanged();
+}
+
+void MainTabController::onReady()
+{
+    const auto logged = [](const char *what) {
+        return [what](const QString &error) {
+            if (!error.isEmpty())
+                qCDebug(MainTabLog) << what << "failed:" << error;
+        };
+    };
+    plugins::StatusBar::setNavigationBarColor(
+        QColor(0xFF, 0xFF, 0xFF), true, this,
+        pagekit::guarded(this, [this, logged](const QString &error) {
+            logged("navigation bar colour")(error);
+            plugins::StatusBar::setStatusBarWhiteForeground(
+                false, this, pagekit::guarded(this, [this, logged](const QString &error) {
+                    logged("status bar foreground")(error);
+                    checkUpdate(pagekit::guarded(this, [this] { Q_EMIT readyDone(); }));
+                }));
+        }));
+}
+
+void MainTabController::checkUpdate(std::function<void()> done)
+{
+    // The update check and its dialog come with the update-check page; until then the home
+    // only counts the check and goes on.
+    ++m_updateChecks;
+    qCDebug(MainTabLog) << "update check";
+    if (done)
+        done();
+}
+
+} // namespace app

@@ -1,0 +1,70 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import PageKit
+import App
+
+// A loader's row, one line 55 high: name and working-state tag on the left, the phone icon on
+// the right (its own tap area, 60 × 22); a tap anywhere else opens the loader.
+Rectangle {
+    id: root
+
+    required property var row
+    required property int index
+    required property int status
+
+    readonly property real unit: ScreenAdapter.scaleWidth
+
+    signal tapped()
+    signal phoneTapped()
+
+    objectName: "loaderRow"
+    width: ListView.view ? ListView.view.width : implicitWidth
+    height: 55
+    color: "white"
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.tapped()
+    }
+
+    Row {
+        x: 15 * root.unit
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8 * root.unit
+
+        Text {
+            objectName: "name"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.row.name
+            color: "#333333"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 16
+        }
+        StationWorkTag {
+            anchors.verticalCenter: parent.verticalCenter
+            workingState: root.row.workingState
+            workingStateTime: root.row.workingStateTime
+        }
+    }
+
+    Item {
+        objectName: "phoneButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 5 * root.unit
+        anchors.verticalCenter: parent.verticalCenter
+        width: 60
+        height: 22
+
+        Image {
+            anchors.centerIn: parent
+            width: 22
+            height: 22
+            source: "qrc:/assets/svg/phone_round.svg"
+            sourceSize: Qt.size(44, 44)
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.phoneTapped()
+        }
+    }
+}

@@ -1,0 +1,141 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import PageKit
+import App
+
+// A vehicle's row: icon, short name, working-state tag with its time, battery picture and value;
+// below, in a thin frame, "待装车", "已装车" and "带单量" with their numbers; a forward arrow at
+// the right edge. The whole row is tappable.
+Rectangle {
+    id: root
+
+    required property var row
+    required property int index
+    required property int status
+
+    readonly property real unit: ScreenAdapter.scaleWidth
+
+    signal tapped()
+
+    objectName: "vehicleRow"
+    width: ListView.view ? ListView.view.width : implicitWidth
+    implicitHeight: column.implicitHeight + 30 * root.unit
+    color: "white"
+
+    Column {
+        id: column
+
+        x: 15 * root.unit
+        y: 15 * root.unit
+        width: root.width - 45 * root.unit
+        spacing: 10 * root.unit
+
+        Item {
+            width: column.width
+            height: 24
+
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6 * root.unit
+
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 22
+                    height: 22
+                    source: "qrc:/assets/images/vehicle_icon.png"
+                    fillMode: Image.PreserveAspectFit
+                }
+                Text {
+                    objectName: "shortName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.row.shortName
+                    color: "#333333"
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 17
+                    font.weight: Font.Medium
+                }
+                StationWorkTag {
+                    anchors.verticalCenter: parent.verticalCenter
+                    workingState: root.row.workingState
+                    workingStateTime: root.row.workingStateTime
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                Image {
+                    objectName: "batteryImage"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 24
+                    height: 12
+                    source: root.row.batteryImage
+                }
+                Text {
+                    objectName: "batteryText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.row.batteryText
+                    color: AppTheme.primaryColor
+                    font.pixelSize: 14
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "counters"
+            width: column.width
+            height: 34 * root.unit
+            color: "transparent"
+            border.width: 0.5
+            border.color: "#E5E5E5"
+
+            Repeater {
+                model: [["待装车 ", root.row.unloadOrderCount], ["已装车 ", root.row.loadedOrderCount],
+                        ["带单量", root.row.maxOrderCount]]
+
+                delegate: Item {
+                    id: counter
+
+                    required property var modelData
+                    required property int index
+
+                    x: counter.index * column.width / 3
+                    width: column.width / 3
+                    height: parent.height
+
+                    Text {
+                        objectName: "counterText"
+                        anchors.centerIn: parent
+                        textFormat: Text.StyledText
+                        text: "<font color=\"#028DF6\">" + counter.modelData[0] + "</font> <font color=\"#FF6D00\">"
+                              + counter.modelData[1] + "</font>"
+                        font.pixelSize: 14
+                    }
+                    Rectangle {
+                        visible: counter.index > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 1
+                        height: 12
+                        color: "#E5E5E5"
+                    }
+                }
+            }
+        }
+    }
+
+    Image {
+        anchors.right: parent.right
+        anchors.rightMargin: 12 * root.unit
+        anchors.verticalCenter: parent.verticalCenter
+        width: 8 * root.unit
+        height: 14 * root.unit
+        source: "qrc:/assets/public/arrow_right.png"
+        fillMode: Image.PreserveAspectFit
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.tapped()
+    }
+}

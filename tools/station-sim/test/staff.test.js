@@ -1,0 +1,95 @@
+'use strict';
+// The station master's lists of people and vehicles, and the controls later staff pages use:
+// set, fail with missing=KEY, and the recorded requests of these paths.
+
+const assert = require('node:assert/strict');
+const { after, before, beforeEach, describe, it } = require('node:test');
+const { startSim } = require('../test_support/harness');
+
+const kMaster = '13800000001';
+const kOtherShopMaster = '13800000006';
+
+describe('station-sim staff and vehicle lists', { timeout: 60000 }, () => {
+  let sim;
+  let master;
+  let other;
+  const post = (path, form, headers = master) => sim.request(path, { form, headers }).then((r) => r.body);
+
+  before(async () => {
+    sim = await startSim(['--count-interval', '0']);
+    master = await sim.session(kMaster);
+    other = await sim.session(kOtherShopMaster);
+  });
+  after(() => sim.stop());
+  beforeEach(() => sim.control('reset').then(() => sim.control('clear-requests', { rules: true })));
+
+  it('splits each list into working (every state but 0) and resting, with both counts', async () => {
+    for (const [path, key] of [['/shop/riders', 'riders'], ['/shop/butlers', 'butlers'],
+      ['/shop/loaders', 'loaders'], ['/shop/vehicles', 'vehicles']]) {
+      const working = await post(path, { status: 1 });
+      const resting = await post(path, { status: 0 });
+      assert.equal(working.code, 0, path);
+      const w = working.data[key];
+      const r = resting.data[key];
+      assert.ok(w.length > 0 && r.length > 0, `${path} has both kinds`);
+      assert.ok(w.every((e) => e.workingState !== 0), path);
+      assert.ok(r.every((e) => e.workingState === 0), path);
+      assert.equal(working.data.onlineCount, w.length, path);
+      assert.equal(working.data.offlineCount, r.length, path);
+      assert.deepEqual([resting.data.onlineCount, resting.data.offlineCount], [w.length, r.length], path);
+      assert.equal((await post(path, { status: 2 })).code, 4001, path);
+    }
+  });
+
+  it('serves the odd cases the lists must handle', async () => {
+    const riders = (await post('/shop/riders', { status: 1 })).data.riders;
+    const states = riders.map((r) => r.workingState);
+    for (const s of [1, 2, 3, 4, 5, 6, 7, null]) assert.ok(states.includes(s), `rider state ${s}`);
+    assert.ok(riders.some((r) => r.isPartTime) && riders.some((r) => !r.isPartTime));
+    assert.ok(riders.some((r) => r.waitingEndTime > Date.now() / 1000), 'a running dispatch window');
+    const vehicles = (await post('/shop/vehicles', {})).data.vehicles;
+    const byName = new Map(vehicles.map((v) => [v.name, v]));
+    assert.equal(byName.get('A-B-017').battery, 29.9);
+    assert.equal(byName.get('017').battery, 30);
+    assert.equal(byName.get('WJ-312').battery, 0, 'a vehicle without battery answers 0');
+    assert.ok(vehicles.some((v) => v.workingState === 9));
+    for (const v of vehicles) {
+      for (const key of ['unloadOrderCount', 'loadedOrderCount', 'maxOrderCount', 'workingStateTime']) {
+        assert.equal(typeof v[key], 'number', `${v.name} ${key}`);
+      }
+    }
+    // Another shop sees only its own.
+    const theirs = (await post('/shop/riders', {}, other)).data.riders;
+    assert.ok(theirs.length > 0 && theirs.every((r) => r.shopId === 102));
+  });
+
+  it('set changes a record in place; null removes a field; unknown kinds and ids are refused', async () => {
+    const changed = await sim.control('set', { kind: 'rider', id: 20001, maxOrderCount: '9', workingState: '0' });
+    assert.equal(changed.maxOrderCount, 9);
+    const resting = (await post('/shop/riders', { status: 0 })).data.riders;
+    assert.equal(resting.find((r) => r.id === 20001).maxOrderCount, 9);
+    const v = await sim.control('set', { kind: 'vehicle', id: 301, battery: 'null', name: 'X-1' });
+    assert.equal(v.battery, 0);
+    assert.equal(v.name, 'X-1');
+    const soon = await sim.control('set', { kind: 'butler', id: 22005, waitingEndTime: 'now+60' });
+    assert.ok(Math.abs(soon.waitingEndTime - (Date.now() / 1000 + 60)) < 5);
+    for (const bad of [{ kind: 'shop', id: 101, x: 1 }, { kind: 'rider', id: 1, x: 1 }, { kind: 'loader', id: 21001 }]) {
+      const reply = await sim.request('/__sim/set', { json: bad });
+      assert.notEqual(reply.body.code, 0, JSON.stringify(bad));
+    }
+  });
+
+  it('fail missing=KEY answers status 0 without the key, then serves normally', async () => {
+    await sim.control('fail', { path: '/shop/vehicles', missing: 'vehicles' });
+    const first = await post('/shop/vehicles', { status: 1 });
+    assert.equal(first.code, 0);
+    assert.ok(!('vehicles' in first.data));
+    assert.equal(typeof first.data.onlineCount, 'number');
+    assert.ok(Array.isArray((await post('/shop/vehicles', { status: 1 })).data.vehicles));
+    // A code fault and the recorded fields of the list paths.
+    await sim.control('fail', { path: '/shop/loaders', code: 5000 });
+    assert.equal((await post('/shop/loaders', { status: 0 })).code, 5000);
+    const seen = await sim.control('requests', { path: '/shop/loaders' });
+    assert.deepEqual(seen.map((r) => r.params.status), ['0']);
+  });
+});
