@@ -9,7 +9,7 @@
 
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
-#include "visual_tree.h"
+#include "qml_scene_test.h"
 #include "wait_until.h"
 
 #include <QDir>
@@ -115,46 +115,12 @@ Item {
 }
 )";
 
-class ControlPanelElementsViewTest : public ::testing::Test
+class ControlPanelElementsViewTest : public QmlSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        m_savedSize = toolkit::MediaData::instance().size();
-        toolkit::MediaData::instance().setSize({600, 500});
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("control_panel.qml"))));
-        root.reset(qobject_cast<QQuickItem *>(component.create()));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        window.resize(600, 500);
-        root->setParentItem(window.contentItem());
-        window.show();
-        window.requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    void TearDown() override
-    {
-        root.reset();
-        toolkit::MediaData::instance().setSize(m_savedSize);
-        EXPECT_EQ(collector.warnings(), QStringList());
-    }
-
-    QQuickItem *item(const char *name) const
-    {
-        QQuickItem *found = findItem(root.get(), QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    void SetUp() override { loadScene(kScene, QStringLiteral("control_panel.qml"), {600, 500}, true); }
 
     QPoint at(QQuickItem *in, QPointF local) const { return in->mapToScene(local).toPoint(); }
-
-    QmlWarningCollector collector;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
-    QSizeF m_savedSize;
 };
 
 } // namespace
@@ -213,8 +179,9 @@ TEST_F(ControlPanelElementsViewTest, ButtonHeldTintsItsPictureAndATapShorterThan
     const bool shorterThanTheRepeat = held.elapsed() < 10;
     EXPECT_EQ(picture->property("color").value<QColor>(), QColor::fromRgba(0xff103684));
     EXPECT_EQ(releases.count(), 1);
-    if (shorterThanTheRepeat) // a loaded machine may take longer between the two events
+    if (shorterThanTheRepeat) { // a loaded machine may take longer between the two events
         EXPECT_EQ(presses.count(), 0);
+    }
 }
 
 TEST_F(ControlPanelElementsViewTest, ButtonTakenOffTheScreenWhileHeldReleases)

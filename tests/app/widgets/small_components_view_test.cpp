@@ -6,7 +6,7 @@
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
 #include "toolkit/system_feedback.h"
-#include "visual_tree.h"
+#include "qml_scene_test.h"
 #include "wait_until.h"
 
 #include <QDir>
@@ -114,37 +114,10 @@ Item {
 }
 )";
 
-class SmallComponentsViewTest : public ::testing::Test
+class SmallComponentsViewTest : public QmlSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        m_savedSize = toolkit::MediaData::instance().size();
-        toolkit::MediaData::instance().setSize({375, 600});
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("small_components.qml"))));
-        root.reset(qobject_cast<QQuickItem *>(component.create()));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        window.resize(375, 600);
-        root->setParentItem(window.contentItem());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void TearDown() override
-    {
-        root.reset();
-        toolkit::MediaData::instance().setSize(m_savedSize);
-        EXPECT_EQ(collector.warnings(), QStringList());
-    }
-
-    QQuickItem *item(const char *name) const
-    {
-        QQuickItem *found = findItem(root.get(), QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    void SetUp() override { loadScene(kScene, QStringLiteral("small_components.qml"), {375, 600}); }
 
     void click(QQuickItem *in, QPointF local)
     {
@@ -152,12 +125,6 @@ protected:
     }
 
     void clickCentre(QQuickItem *in) { click(in, QPointF(in->width() / 2, in->height() / 2)); }
-
-    QmlWarningCollector collector;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
-    QSizeF m_savedSize;
 };
 
 } // namespace

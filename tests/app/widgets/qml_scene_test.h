@@ -1,0 +1,65 @@
+#pragma once
+
+// One QML scene of App components in a window of a given size, with the screen adapter set to
+// that size and every QML warning failing the test.
+#include "support/qml_warning_collector.h"
+#include "toolkit/media_data.h"
+#include "visual_tree.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class QmlSceneTest : public ::testing::Test
+{
+protected:
+    /// Loads `qml` (named `fileName` for its messages) into a shown window of `size`; with
+    /// `activate` the window is also made active (for focus-dependent components).
+    void loadScene(const char *qml, const QString &fileName, QSize size, bool activate = false)
+    {
+        m_savedSize = toolkit::MediaData::instance().size();
+        toolkit::MediaData::instance().setSize(size);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl::fromLocalFile(QDir::temp().filePath(fileName)));
+        root.reset(qobject_cast<QQuickItem *>(component.create()));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        window.resize(size);
+        root->setParentItem(window.contentItem());
+        window.show();
+        if (activate) {
+            window.requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        } else {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+    }
+
+    void TearDown() override
+    {
+        root.reset();
+        toolkit::MediaData::instance().setSize(m_savedSize);
+        EXPECT_EQ(collector.warnings(), QStringList());
+    }
+
+    QQuickItem *item(const char *name) const
+    {
+        QQuickItem *found = findItem(root.get(), QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QmlWarningCollector collector;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+private:
+    QSizeF m_savedSize;
+};
