@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <memory>
 
@@ -255,8 +256,19 @@ int RankingDataController::getIndexWithTitle(const QString &title) const
 
 void RankingDataController::selectDataPeriod()
 {
-    // TODO(range picker): replaced by the kit's range picker once it lands.
-    Q_UNUSED(kPickableDays);
+    // Stand-in until the kit's range picker is here: ranges ending today, within the days the
+    // picker offers.
+    static const QList<int> kDays{7, 30, kPickableDays};
+    QStringList choices;
+    for (const int days : kDays)
+        choices.append(QStringLiteral("近%1天").arg(days));
+    QPointer<RankingDataController> self(this);
+    DialogUtil::showCommonSheet(choices, [self](int index) {
+        if (!self || self->isClosed() || index < 0 || index >= kDays.size())
+            return;
+        const QDateTime now = QDateTime::currentDateTime();
+        self->applyPickedRange(now.addDays(1 - kDays.at(index)), now);
+    });
 }
 
 void RankingDataController::applyPickedRange(const QDateTime &start, const std::optional<QDateTime> &end)
