@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -8,6 +9,10 @@
 
 #include <functional>
 #include <optional>
+
+namespace pagekit {
+class Route;
+}
 
 namespace app {
 
@@ -72,7 +77,9 @@ public:
     DialogUtil() = delete;
 
     /// The confirm dialog: optional title and content boxes above a row of cancel and confirm.
-    static void showDialog(DialogOptions options = {});
+    /// Returns its route, by which its opener may close exactly this dialog later (null when the
+    /// push was deferred behind a route being built).
+    static QPointer<pagekit::Route> showDialog(DialogOptions options = {});
     /// A sheet of text rows and "取消"; a row tap closes the sheet, then calls `onChosen` with
     /// the row's index.
     static void showCommonSheet(const QStringList &items, std::function<void(int)> onChosen);

@@ -1,0 +1,63 @@
+import QtQuick
+import App
+
+// The cellular control page: "旋转中" while the screen is portrait; in landscape the loading
+// view until the vehicle grants control, then the control panel (both layers exist from the
+// first landscape build, so the drive starts behind the loading view).
+Rectangle {
+    id: root
+
+    required property VehicleControlController controller
+    readonly property bool landscape: width > height
+    readonly property RemoteControlPanelState panel: controller.panel
+
+    color: "white"
+
+    onLandscapeChanged: controller.setLandscape(landscape)
+    Component.onCompleted: controller.setLandscape(landscape)
+
+    Text {
+        objectName: "rotatingText"
+        anchors.centerIn: parent
+        visible: !root.landscape
+        text: "旋转中"
+        font.pixelSize: 16
+        color: "#333333"
+    }
+
+    Item {
+        objectName: "loadingLayer"
+        anchors.fill: parent
+        visible: root.landscape && !root.controller.controlObtained
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 12
+
+            AnimatedImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 80
+                height: 80
+                source: "qrc:/assets/images/loading.gif"
+                fillMode: Image.PreserveAspectFit
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "遥控加载中"
+                font.pixelSize: 14
+                color: "#666666"
+            }
+        }
+    }
+
+    Loader {
+        objectName: "panelLayer"
+        anchors.fill: parent
+        active: root.landscape && root.panel !== null
+        visible: root.controller.controlObtained
+        sourceComponent: RemoteControlPanel {
+            panel: root.panel
+            controller: root.controller
+        }
+    }
+}
