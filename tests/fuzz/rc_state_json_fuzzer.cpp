@@ -56,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char name[] = "rc_state_json_fuzzer";
     static char *argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
+    // The loop's log lines would only slow the runs down.
+    static const bool quiet = [] {
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        return true;
+    }();
+    (void)quiet;
 
     auto transportOwned = std::make_unique<NullTransport>();
     NullTransport *transport = transportOwned.get();
@@ -70,15 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     app::RemoteControlPanelState panel(301, QStringLiteral("无人车01"), kUser, false, std::move(environment));
     panel.firstShow();
     transport->callbacks.connected();
-    const QByteArray granted = QStringLiteral(R"({"driving_mode":8,"source":1,"remote_cmd_timestamp":%1,"remote_client_id":%2})")
-                                   .arg(double(kNow) / 1000.0, 0, 'f', 3)
-                                   .arg(kNow + kUser)
-                                   .toUtf8();
-    panel.readStates({granted});
+    const auto granted = [&now] {
+        return QStringLiteral(R"({"driving_mode":8,"source":1,"remote_cmd_timestamp":%1,"remote_client_id":%2})")
+            .arg(double(now) / 1000.0, 0, 'f', 3)
+            .arg(kNow + kUser)
+            .toUtf8();
+    };
+    // Granted and past the brake phase, the vehicle answering every tick.
     for (int i = 0; i < 40 && clock->active; ++i) {
+        panel.readStates({granted()});
         now += 100;
         clock->onTick(i + 1);
     }
+    check(panel.controlObtained() && !panel.linkClosed());
 
     // The input, split at the first 0x00 into up to two messages of one delivery and a second
     // delivery, so that both "first of a delivery" and repeated reading are exercised.

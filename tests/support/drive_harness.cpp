@@ -81,7 +81,8 @@ QString DriveHarness::start(qint64 vehicleId)
     const bool subscribed = QTest::qWaitFor(
         [this] {
             const QJsonValue status = m_sim.control(QStringLiteral("rc-vehicle"));
-            return status[QStringLiteral("mqtt")][QStringLiteral("subscribed")].toBool();
+            const QJsonValue mqtt = status[QStringLiteral("mqtt")];
+            return mqtt[QStringLiteral("connected")].toBool() && !mqtt[QStringLiteral("subscribed")].toArray().isEmpty();
         },
         kWaitMs);
     if (!subscribed)

@@ -11,6 +11,7 @@
 #include "modules/vehicle_control/views/vehicle_control_view.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using e2e::AppE2E;
 using pagekit::Navigator;
@@ -90,7 +91,7 @@ TEST_F(CellularDriveE2E, DriveForwardAndQuitLeavesTheVehicleAtRest)
     EXPECT_TRUE(isStop(lastCommand)) << QJsonDocument(lastCommand).toJson().toStdString();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const QJsonObject v = sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 301}}).toObject();
+            const QJsonObject v = sim->control(QStringLiteral("rc-vehicle"), {{"vehicleId", 301}}).toObject();
             return v.value("speed").toDouble(-1) == 0;
         },
         kWaitMs))

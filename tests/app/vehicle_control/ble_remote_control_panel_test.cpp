@@ -5,7 +5,6 @@
 #include "panel_test_support.h"
 
 #include "utils/control_util.h"
-#include "widgets/ble_remote_control_panel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -13,57 +12,11 @@
 using app::BleRemoteControlPanelState;
 using app::ControlUtil;
 using paneltest::ManualTickClock;
+using paneltest::RecordingBleLink;
+using paneltest::SentFrame;
 using Variant = BleRemoteControlPanelState::Variant;
 
 namespace {
-
-/// A frame as the vehicle reads it.
-struct SentFrame
-{
-    bool request = false;
-    bool safety = false;
-    int throttle = 0; // signed
-    int brake = 0;
-    int steer = 0; // signed, positive = left
-    quint8 byte1 = 0;
-};
-
-class RecordingBleLink final : public app::BleDriveLink
-{
-public:
-    struct Shared
-    {
-        QList<SentFrame> sent;
-        Callbacks callbacks;
-        QString bleName;
-        bool connected = true;
-        int disconnects = 0;
-        qsizetype sentAtDisconnect = -1;
-        quint8 lastSequenceByte = 0;
-    };
-    explicit RecordingBleLink(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
-    void start(QObject *, const QString &bleName, Callbacks callbacks) override
-    {
-        m_shared->bleName = bleName;
-        m_shared->callbacks = std::move(callbacks);
-    }
-    [[nodiscard]] bool isConnect() const override { return m_shared->connected; }
-    void send(const ControlUtil::Frame &f) override
-    {
-        EXPECT_EQ(m_shared->disconnects, 0) << "a frame after the link was dropped";
-        m_shared->lastSequenceByte = f[5];
-        m_shared->sent.append({(f[0] & 1) != 0, (f[0] & 2) != 0, int(qint8(f[1])), int(f[2]), int(qint8(f[3])), f[1]});
-    }
-    void disconnect() override
-    {
-        if (m_shared->disconnects++ == 0)
-            m_shared->sentAtDisconnect = m_shared->sent.size();
-        m_shared->connected = false;
-    }
-
-private:
-    std::shared_ptr<Shared> m_shared;
-};
 
 class BlePanelTest : public ::testing::Test
 {
@@ -350,9 +303,8 @@ TEST_F(BlePanelTest, DelayAboveFiveHundredLeavesAtOnceWithStopsOnly)
 
 TEST_F(BlePanelTest, IdleDialogOnceAtTwoHundredResetByContinueOrInput)
 {
-    driveGranted(1);
-    for (int i = 0; i < 198; ++i)
-        tick();
+    driveGranted(1); // the first tick still asked for control: no idle tick yet
+    ticks(199);
     EXPECT_EQ(panel->idleTicks(), 199);
     EXPECT_EQ(page.idleDialogs, 0);
     tick();

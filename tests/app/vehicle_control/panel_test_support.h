@@ -5,6 +5,7 @@
 // test sets.
 #include "data/models/remote_control_command.h"
 #include "modules/vehicle_control/controllers/remote_control_panel_state.h"
+#include "widgets/ble_remote_control_panel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -226,6 +227,15 @@ protected:
         }
     }
 
+    /// n ticks, the vehicle answering each with a fresh state of this drive in `mode`.
+    void drive(int n, int mode = 8)
+    {
+        for (int i = 0; i < n; ++i) {
+            tick();
+            state(ownState(mode));
+        }
+    }
+
     [[nodiscard]] const RemoteControlCommand &last() const { return link->sent.last(); }
 
     qint64 now = kStart;
@@ -233,6 +243,55 @@ protected:
     ManualTickClock *clock = nullptr;
     PageRecord page;
     std::unique_ptr<RemoteControlPanelState> panel;
+};
+
+/// A frame as the vehicle reads it.
+struct SentFrame
+{
+    bool request = false;
+    bool safety = false;
+    int throttle = 0; // signed
+    int brake = 0;
+    int steer = 0; // signed, positive = left
+    quint8 byte1 = 0;
+};
+
+/// Records the Bluetooth frames the loop writes, as the vehicle reads them.
+class RecordingBleLink final : public app::BleDriveLink
+{
+public:
+    struct Shared
+    {
+        QList<SentFrame> sent;
+        Callbacks callbacks;
+        QString bleName;
+        bool connected = true;
+        int disconnects = 0;
+        qsizetype sentAtDisconnect = -1;
+        quint8 lastSequenceByte = 0;
+    };
+    explicit RecordingBleLink(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
+    void start(QObject *, const QString &bleName, Callbacks callbacks) override
+    {
+        m_shared->bleName = bleName;
+        m_shared->callbacks = std::move(callbacks);
+    }
+    [[nodiscard]] bool isConnect() const override { return m_shared->connected; }
+    void send(const app::ControlUtil::Frame &f) override
+    {
+        EXPECT_EQ(m_shared->disconnects, 0) << "a frame after the link was dropped";
+        m_shared->lastSequenceByte = f[5];
+        m_shared->sent.append({(f[0] & 1) != 0, (f[0] & 2) != 0, int(qint8(f[1])), int(f[2]), int(qint8(f[3])), f[1]});
+    }
+    void disconnect() override
+    {
+        if (m_shared->disconnects++ == 0)
+            m_shared->sentAtDisconnect = m_shared->sent.size();
+        m_shared->connected = false;
+    }
+
+private:
+    std::shared_ptr<Shared> m_shared;
 };
 
 } // namespace paneltest

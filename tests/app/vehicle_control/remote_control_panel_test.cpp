@@ -179,11 +179,14 @@ TEST_F(RemoteControlPanelTest, WrongKeyTypesStopReadingThatMessageOnly)
 {
     connectLink();
     const qint64 id = panel->clientId();
-    // "remote_client_id" as text: the mode text changes (read before), the grant does not.
-    state({{"driving_mode", 8}, {"remote_cmd_timestamp", double(now) / 1000}, {"remote_client_id", QString::number(id)}});
+    // "remote_client_id" as text: the mode text changes (read before it), the grant does not.
+    state({{"driving_mode", 8}, {"remote_client_id", QString::number(id)}});
     EXPECT_EQ(panel->stateMode(), QStringLiteral("手机遥控"));
     EXPECT_FALSE(panel->controlObtained());
-    EXPECT_FALSE(panel->lastRemoteTs().has_value()) << "the stamp is kept only after the id was read";
+    // With a stamp, the id is read before the stamp is kept: neither the stamp nor the text stay.
+    state({{"driving_mode", 1}, {"remote_cmd_timestamp", double(now) / 1000}, {"remote_client_id", QString::number(id)}});
+    EXPECT_FALSE(panel->lastRemoteTs().has_value());
+    EXPECT_EQ(panel->stateMode(), QStringLiteral("手机遥控"));
     // A mode with a fraction is not a mode: nothing of the message is read.
     state({{"driving_mode", 4.5}, {"remote_client_id", id}});
     EXPECT_FALSE(panel->controlObtained());
@@ -268,12 +271,13 @@ TEST_F(RemoteControlPanelTest, ExitsDueAtSkippedTicksFireAtTheFirstTickAfter)
     // The safety switch is reset once at the first tick past 50, even when 50 was skipped.
     makePanel();
     driveGranted();
-    ticks(10); // tick 40
+    drive(10); // tick 40
     panel->setSafety(false);
     tick(10); // tick 51
     EXPECT_TRUE(panel->safety());
+    state(ownState());
     panel->setSafety(false);
-    tick();
+    drive(1);
     EXPECT_FALSE(panel->safety()) << "reset once only";
 }
 
@@ -282,17 +286,21 @@ TEST_F(RemoteControlPanelTest, ModeZeroAndFourAfterTickFiftyLeave)
     driveGranted(); // tick 30
     state({{"driving_mode", 4}, {"remote_client_id", panel->clientId()}});
     EXPECT_EQ(page.leaves, 0) << "on-site take-over before tick 50 is kept";
-    ticks(21); // tick 51
+    drive(21); // tick 51
     state({{"driving_mode", 4}, {"remote_client_id", panel->clientId()}});
     EXPECT_EQ(page.toasts.last(), QStringLiteral("车辆状态异常, 当前模式:现场接管"));
     EXPECT_EQ(page.leaves, 1);
 
     makePanel();
     driveGranted();
-    state({{"driving_mode", 0}, {"remote_client_id", -1}, {"remote_cmd_timestamp", double(now) / 1000}});
-    ticks(20); // up to tick 50: kept
+    const auto ready = [this] {
+        tick();
+        state({{"driving_mode", 0}, {"remote_client_id", -1}, {"remote_cmd_timestamp", double(now) / 1000}});
+    };
+    for (int i = 0; i < 20; ++i) // up to tick 50: kept
+        ready();
     EXPECT_EQ(page.leaves, 0);
-    tick();
+    ready();
     EXPECT_EQ(page.toasts.last(), QStringLiteral("车辆主动退出接管模式"));
     EXPECT_EQ(page.leaves, 1);
 }
@@ -374,9 +382,9 @@ TEST_F(RemoteControlPanelTest, IdleDialogOnceAtThreeHundredAndContinueRestartsTh
     EXPECT_EQ(page.closedDialogs, 1);
     EXPECT_FALSE(panel->isQuit());
     // An input also restarts the count.
-    ticks(100);
+    drive(100);
     panel->setSteer(0.5);
-    tick();
+    drive(1);
     EXPECT_EQ(panel->idleTicks(), 0);
 }
 
@@ -386,8 +394,8 @@ TEST_F(RemoteControlPanelTest, IdleCountdownEndAndDirectExitQuit)
         SCOPED_TRACE(countdown ? "countdown end" : "直接退出");
         makePanel();
         driveGranted();
-        for (int i = 0; i < 299; ++i)
-            tick();
+        drive(298);
+        tick(2); // the 300th idle tick comes late: the count is of ticks, not periods
         ASSERT_EQ(page.idleDialogs, countdown ? 1 : 2);
         const int closed = page.closedDialogs;
         if (countdown)
@@ -408,9 +416,12 @@ TEST_F(RemoteControlPanelTest, RefusedPublishDoesNotSkipTheTick)
     state(ownState());
     link->connected = false; // the client is reconnecting on its own
     ticks(40);
-    EXPECT_EQ(link->refused, 40);
-    EXPECT_EQ(panel->tickNumber(), 40);
-    EXPECT_FALSE(page.overTimeDialogs.isEmpty()) << "the delay check still ran";
+    // 29 refused brake commands, then the delay check at tick 30 ran all the same: its stop was
+    // refused too, and the drive ended there.
+    EXPECT_EQ(link->refused, 30);
+    EXPECT_EQ(panel->tickNumber(), 30);
+    EXPECT_EQ(page.overTimeDialogs.size(), 1);
+    EXPECT_FALSE(clock->isActive());
 }
 
 TEST_F(RemoteControlPanelTest, BackgroundQuitAndShutdownSendOneStopBeforeClosing)
@@ -438,7 +449,8 @@ TEST_F(RemoteControlPanelTest, BackgroundQuitAndShutdownSendOneStopBeforeClosing
 TEST_F(RemoteControlPanelTest, EachConnectionRestartsTheTickCount)
 {
     connectLink();
-    ticks(35);
+    state(ownState());
+    drive(35);
     link->callbacks.lost();
     EXPECT_FALSE(clock->isActive());
     connectLink();

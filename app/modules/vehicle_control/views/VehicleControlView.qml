@@ -9,12 +9,26 @@ Rectangle {
 
     required property VehicleControlController controller
     readonly property bool landscape: width > height
-    readonly property RemoteControlPanelState panel: controller.panel
+    // The panel the screen shows. It keeps the last panel while that is being removed, so the
+    // panel's screen goes (with the Loader) before the panel object does.
+    property RemoteControlPanelState panel: null
 
     color: "white"
 
     onLandscapeChanged: controller.setLandscape(landscape)
-    Component.onCompleted: controller.setLandscape(landscape)
+    Component.onCompleted: {
+        controller.setLandscape(landscape);
+        if (controller.panel)
+            panel = controller.panel;
+    }
+
+    Connections {
+        target: root.controller
+        function onPanelChanged() {
+            if (root.controller.panel)
+                root.panel = root.controller.panel;
+        }
+    }
 
     Text {
         objectName: "rotatingText"
@@ -53,7 +67,7 @@ Rectangle {
     Loader {
         objectName: "panelLayer"
         anchors.fill: parent
-        active: root.landscape && root.panel !== null
+        active: root.landscape && root.controller.panel !== null
         visible: root.controller.controlObtained
         sourceComponent: RemoteControlPanel {
             panel: root.panel
