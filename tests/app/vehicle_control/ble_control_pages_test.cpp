@@ -78,9 +78,14 @@ protected:
         else
             navigator.to(pagekit::builder<app::VehicleBleControlNewView>(), arguments(returnScheme));
         frame();
+        BleControlPageController *controller = nullptr;
         if (landscape)
-            return pagekit::Container::instance().find<app::VehicleBleControlController>().get();
-        return pagekit::Container::instance().find<app::VehicleBleControlNewController>().get();
+            controller = pagekit::Container::instance().find<app::VehicleBleControlController>().get();
+        else
+            controller = pagekit::Container::instance().find<app::VehicleBleControlNewController>().get();
+        // The landscape page starts its drive once its layout has settled.
+        EXPECT_TRUE(controller && QTest::qWaitFor([&] { return controller->panel() != nullptr; }, starttest::kWaitMs));
+        return controller;
     }
 
     void turn(int width, int height)

@@ -292,6 +292,8 @@ TEST_F(RemoteControlPanelTest, ModeZeroAndFourAfterTickFiftyLeave)
     EXPECT_EQ(page.leaves, 1);
 
     makePanel();
+    page.leaves = 0;
+    page.pageIsTop = true;
     driveGranted();
     const auto ready = [this] {
         tick();

@@ -145,7 +145,7 @@ TEST_F(VehicleControlViewTest, ThinkAgainKeepsSafetyOnAndCommandsKeepIt)
 {
     turn(812, 375);
     app::VehicleControlController *controller = open();
-    ASSERT_NE(controller->panel(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->panel() != nullptr; }, starttest::kWaitMs));
     link->connected = true;
     link->callbacks.connected();
     tickGranted(controller, 35);
@@ -179,6 +179,7 @@ TEST_F(VehicleControlViewTest, AVehicleWithoutIdLeavesAtOnceWithoutADrive)
     open({{"name", "无人车01"}});
     ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() != QStringLiteral("/VehicleControlView"); },
                                 starttest::kWaitMs));
+    QTest::qWait(50);
     EXPECT_EQ(panelsMade, 0);
     EXPECT_TRUE(toasts.isEmpty());
 }

@@ -8,12 +8,18 @@ Rectangle {
     id: root
 
     required property VehicleBleControlController controller
-    readonly property bool landscape: width > height
+    // Turned to landscape; a page that is still being laid out (height not set yet) is not.
+    readonly property bool landscape: width > height && height > 0
 
     color: "white"
 
-    onLandscapeChanged: if (landscape) controller.showPanel()
-    Component.onCompleted: if (landscape) controller.showPanel()
+    // Decided once the layout has settled, so a passing size never starts the link.
+    function syncOrientation() {
+        if (landscape)
+            controller.showPanel();
+    }
+    onLandscapeChanged: Qt.callLater(syncOrientation)
+    Component.onCompleted: Qt.callLater(syncOrientation)
 
     Text {
         objectName: "rotatingText"

@@ -55,7 +55,7 @@ void VehicleControlController::onInit()
     m_vehicle = navigator.arguments().value(QStringLiteral("vehicle")).value<VehicleModel>();
     if (!m_vehicle.id) {
         // Every opener passes a vehicle with an id; without one nothing can be driven.
-        qCWarning(ControlPageLog) << "no vehicle id: leaving without a drive";
+        qCInfo(ControlPageLog) << "no vehicle id: leaving without a drive";
         m_panelDone = true;
         m_client->setAutoReconnect(false);
         QPointer<VehicleControlController> self(this);

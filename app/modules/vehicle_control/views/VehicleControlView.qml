@@ -8,19 +8,22 @@ Rectangle {
     id: root
 
     required property VehicleControlController controller
-    readonly property bool landscape: width > height
+    // Turned to landscape; a page that is still being laid out (height not set yet) is not.
+    readonly property bool landscape: width > height && height > 0
     // The panel the screen shows. It keeps the last panel while that is being removed, so the
     // panel's screen goes (with the Loader) before the panel object does.
     property RemoteControlPanelState panel: null
 
     color: "white"
 
-    onLandscapeChanged: controller.setLandscape(landscape)
-    Component.onCompleted: {
+    // Decided once the layout has settled, so a passing size never starts or ends a drive.
+    function syncOrientation() {
         controller.setLandscape(landscape);
         if (controller.panel)
             panel = controller.panel;
     }
+    onLandscapeChanged: Qt.callLater(syncOrientation)
+    Component.onCompleted: Qt.callLater(syncOrientation)
 
     Connections {
         target: root.controller
