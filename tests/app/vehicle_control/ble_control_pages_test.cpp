@@ -95,9 +95,11 @@ protected:
         QTest::qWait(50);
     }
 
-    /// The vehicle answers the last frame and grants control.
+    /// The vehicle answers a fresh frame (a tick just sent it) and grants control.
     void grant(quint8 mode = 5)
     {
+        if (clock->isActive())
+            clock->fire();
         QList<quint8> frame{mode, 1, 0x10, 0, 0, link->lastSequenceByte, 7, 0};
         frame[7] = ControlUtil::checksum(frame.constData());
         ControlUtil::decodeState(frame);
@@ -172,8 +174,8 @@ TEST_F(BleControlPagesTest, TakeOverLimit)
     // Closed before the limit: nothing, also with another page of the same kind open by then.
     open(false);
     pagekit::Navigator::instance().back();
-    open(false);
     BleControlPageController::setTakeOverLimitForTesting(std::chrono::seconds(30));
+    open(false); // its own limit is 30 s: only the closed page's 300 ms limit falls due
     QTest::qWait(500);
     EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), QStringLiteral("/VehicleBleControlNewView"));
 }
@@ -206,7 +208,6 @@ TEST_F(BleControlPagesTest, LandscapePanelSwitchesAndPictures)
     ASSERT_NE(controller->panel(), nullptr);
     EXPECT_FALSE(controller->panel()->speedMode()) << "speed mode starts off";
     link->callbacks.onServicesDiscovered();
-    clock->fire();
     grant();
     EXPECT_TRUE(find("panelLayer")->isVisible());
     EXPECT_FALSE(find("connectionLayer")->isVisible());
@@ -215,6 +216,7 @@ TEST_F(BleControlPagesTest, LandscapePanelSwitchesAndPictures)
     controller->setKeyControl(true);
     EXPECT_TRUE(userService->useKeyControl()) << "stored for the next panel";
     grant(6);
+    ASSERT_NE(find("obstacleBanner"), nullptr);
     EXPECT_TRUE(find("obstacleBanner")->isVisible());
     scene.render(QStringLiteral("ble_control"), QStringLiteral("landscape-keys-obstacle"));
     // The next landscape panel starts with key steering on.
