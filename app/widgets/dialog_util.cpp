@@ -59,11 +59,16 @@ QString mapTypeName(MapType type)
     return {};
 }
 
-void DialogUtil::showDialog(DialogOptions options)
+QPointer<pagekit::Route> DialogUtil::showDialog(DialogOptions options)
 {
     qCDebug(DialogUtilLog) << "confirm dialog" << options.title.value_or(QString());
-    pagekit::Navigator::instance().dialog(
-        [options = std::move(options)] { return std::make_unique<ConfirmDialogView>(options); });
+    auto &navigator = pagekit::Navigator::instance();
+    const int depth = navigator.depth();
+    navigator.dialog([options = std::move(options)] { return std::make_unique<ConfirmDialogView>(options); });
+    pagekit::Route *top = navigator.topRoute();
+    if (navigator.depth() == depth + 1 && top && top->kind() == pagekit::Route::Kind::Dialog)
+        return top;
+    return nullptr;
 }
 
 void DialogUtil::showCommonSheet(const QStringList &items, std::function<void(int)> onChosen)

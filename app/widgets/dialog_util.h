@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -10,6 +11,10 @@
 
 #include <functional>
 #include <optional>
+
+namespace pagekit {
+class Route;
+}
 
 namespace app {
 
@@ -83,7 +88,9 @@ public:
     DialogUtil() = delete;
 
     /// The confirm dialog: optional title and content boxes above a row of cancel and confirm.
-    static void showDialog(DialogOptions options = {});
+    /// Returns its route, by which its opener may close exactly this dialog later (null when the
+    /// push was deferred behind a route being built).
+    static QPointer<pagekit::Route> showDialog(DialogOptions options = {});
     /// A sheet of text rows and "取消"; a row tap closes the sheet, then calls `onChosen` with
     /// the row's index.
     static void showCommonSheet(const QStringList &items, std::function<void(int)> onChosen);

@@ -33,6 +33,19 @@ function tyresOf(vehicle) {
 }
 
 function register(router) {
+  // A link from another app that opens a Bluetooth control page: vehicleId, rtnScheme (optional)
+  // -> {status: 0, name, vehicleId, bleName, rtnScheme}; status 1 for an unknown vehicle.
+  router.get('/oper_app/operate_info', ({ station, params }) => {
+    const vehicle = station.vehicleById.get(intField(params, 'vehicleId'));
+    if (!vehicle) return { status: 1 };
+    return {
+      status: 0,
+      name: vehicle.name ?? '',
+      vehicleId: vehicle.id,
+      bleName: vehicle.bleName ?? '',
+      rtnScheme: params.rtnScheme ?? '',
+    };
+  });
   // vehicleId -> data {standardVal, normalMax, normalMin, alertThreshold, tplf, tplb, tprf, tprb};
   // a value without a reading is left out. 4001 for a vehicle that is not in the user's shop.
   router.get('/veh_manager/get_tire_pressure_info', ({ station, params, account }) => {

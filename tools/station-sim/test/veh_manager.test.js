@@ -72,4 +72,13 @@ describe('station-sim vehicle tools', { timeout: 30000 }, () => {
     const other = await sim.session(kOtherShopMaster);
     assert.equal((await savePwd({ vehicleId: '304', pwd: '1111' }, other)).code, 0);
   });
+  it('answers a control link with the vehicle and the return URL', async () => {
+    const info = async (query) =>
+      (await sim.request(`/oper_app/operate_info?${query}`, { method: 'GET', headers })).body;
+    const reply = await info('vehicleId=301&rtnScheme=partner%3A%2F%2Fback');
+    assert.equal(reply.code, 0, reply.msg);
+    assert.deepEqual(reply.data, { status: 0, name: reply.data.name, vehicleId: 301, bleName: 'TV-0301',
+      rtnScheme: 'partner://back' });
+    assert.equal((await info('vehicleId=999')).data.status, 1);
+  });
 });

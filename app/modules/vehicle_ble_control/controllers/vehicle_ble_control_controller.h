@@ -1,17 +1,27 @@
 #pragma once
 
-#include "pagekit/controller.h"
+#include "modules/vehicle_ble_control/controllers/ble_control_page_controller.h"
 
 namespace app {
 
-/// Controller of the VehicleBleControl page; a placeholder until the page is built: it only names the page.
-class VehicleBleControlController : public pagekit::Controller
+/// The landscape Bluetooth control page: landscape-right while open; "旋转中" until the screen has
+/// turned; the system back leaves through exitControl.
+class VehicleBleControlController : public BleControlPageController
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
 public:
-    using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("VehicleBleControl"); }
+    explicit VehicleBleControlController(QObject *parent = nullptr)
+        : BleControlPageController(BleRemoteControlPanelState::Variant::Landscape, parent)
+    {
+    }
+
+    /// After the system back has popped the page: only the orientation and the link remain.
+    Q_INVOKABLE void onWillPop() { exitControl(); }
+
+protected:
+    void onReady() override;
 };
 
 } // namespace app

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The VehicleBleControl page; a placeholder that shows the page's name until the page is built.
+/// The landscape Bluetooth control page; its view tree is VehicleBleControlView.qml.
 class VehicleBleControlView : public pagekit::PageView<VehicleBleControlController>
 {
     Q_OBJECT
 public:
-    VehicleBleControlView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    VehicleBleControlView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_ble_control/views/VehicleBleControlView.qml")))
+    {
+    }
 };
 
 } // namespace app

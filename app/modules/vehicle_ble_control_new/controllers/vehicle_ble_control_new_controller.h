@@ -1,17 +1,24 @@
 #pragma once
 
-#include "pagekit/controller.h"
+#include "modules/vehicle_ble_control/controllers/ble_control_page_controller.h"
 
 namespace app {
 
-/// Controller of the VehicleBleControlNew page; a placeholder until the page is built: it only names the page.
-class VehicleBleControlNewController : public pagekit::Controller
+/// The portrait Bluetooth control page (joystick and speed steps); its orientation is not set
+/// when it opens. Closing it drops the link and logs "close_ble_page".
+class VehicleBleControlNewController : public BleControlPageController
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
 public:
-    using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("VehicleBleControlNew"); }
+    explicit VehicleBleControlNewController(QObject *parent = nullptr)
+        : BleControlPageController(BleRemoteControlPanelState::Variant::Portrait, parent)
+    {
+    }
+
+protected:
+    void onClose() override;
 };
 
 } // namespace app

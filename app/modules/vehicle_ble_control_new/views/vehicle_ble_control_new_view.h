@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The VehicleBleControlNew page; a placeholder that shows the page's name until the page is built.
+/// The portrait Bluetooth control page; its view tree is VehicleBleControlNewView.qml.
 class VehicleBleControlNewView : public pagekit::PageView<VehicleBleControlNewController>
 {
     Q_OBJECT
 public:
-    VehicleBleControlNewView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    VehicleBleControlNewView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_ble_control_new/views/VehicleBleControlNewView.qml")))
+    {
+    }
 };
 
 } // namespace app

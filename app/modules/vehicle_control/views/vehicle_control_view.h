@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The VehicleControl page; a placeholder that shows the page's name until the page is built.
+/// The cellular control page; its view tree is VehicleControlView.qml.
 class VehicleControlView : public pagekit::PageView<VehicleControlController>
 {
     Q_OBJECT
 public:
-    VehicleControlView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    VehicleControlView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/VehicleControlView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -1,0 +1,254 @@
+#include "modules/vehicle_ble_control/controllers/ble_control_page_controller.h"
+
+#include "lock_screen/client/lock_screen.h"
+#include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
+#include "modules/vehicle_ble_control/controllers/vehicle_ble_control_controller.h"
+#include "modules/vehicle_ble_control_new/controllers/vehicle_ble_control_new_controller.h"
+#include "modules/vehicle_control/controllers/remote_control_page_hooks.h"
+#include "pagekit/container.h"
+#include "pagekit/navigator.h"
+#include "services/user_service.h"
+#include "toolkit/binding.h"
+#include "utils/blue_tooth_util.h"
+#include "utils/control_util.h"
+#include "utils/log_util.h"
+#include "widgets/dialog_util.h"
+
+namespace app {
+
+namespace {
+
+BleControlPageController::PanelEnvironmentFactory &environmentFactory()
+{
+    static BleControlPageController::PanelEnvironmentFactory factory;
+    return factory;
+}
+
+std::chrono::milliseconds &takeOverLimit()
+{
+    static std::chrono::milliseconds limit = BleControlPageController::kTakeOverLimit;
+    return limit;
+}
+
+void allowOrientations(int mask)
+{
+    toolkit::Binding::ensureInitialized().setPreferredOrientations(mask);
+}
+
+} // namespace
+
+BleControlPageController::BleControlPageController(BleRemoteControlPanelState::Variant variant, QObject *parent)
+    : FullLifeCycleController(parent)
+    , m_variant(variant)
+{
+    m_takeOverLimit.setSingleShot(true);
+    connect(&m_takeOverLimit, &QTimer::timeout, this, [this] {
+        if (!ControlUtil::controlGranted && m_isAlive && isCurrentPage())
+            exitControl();
+    });
+    connect(&BlueToothUtil::currState(), &BleConnectStateValue::valueChanged, this,
+            &BleControlPageController::connectStateChanged);
+}
+
+void BleControlPageController::setPanelEnvironmentFactoryForTesting(PanelEnvironmentFactory factory)
+{
+    environmentFactory() = std::move(factory);
+}
+
+void BleControlPageController::setTakeOverLimitForTesting(std::chrono::milliseconds limit)
+{
+    takeOverLimit() = limit;
+}
+
+int BleControlPageController::connectState() const
+{
+    return BlueToothUtil::currState().valueIndex();
+}
+
+QString BleControlPageController::connectTextFor(int state)
+{
+    switch (static_cast<ConnectState>(state)) {
+    case ConnectState::search: return QStringLiteral("正在搜索车辆");
+    case ConnectState::connecting: return QStringLiteral("已发现设备,正在连接");
+    case ConnectState::connected: return QStringLiteral("已连接,正在请求控制");
+    case ConnectState::disconnect: return QString();
+    }
+    return QString();
+}
+
+QString BleControlPageController::connectText() const
+{
+    return connectTextFor(connectState());
+}
+
+void BleControlPageController::onInit()
+{
+    auto &navigator = pagekit::Navigator::instance();
+    m_route = navigator.buildingRoute();
+    m_isAlive = true;
+    const QVariantMap arguments = navigator.arguments();
+    m_vehicle = arguments.value(QStringLiteral("vehicle")).value<VehicleModel>();
+    LogUtil::recordLog(QStringLiteral("enter_ble_page"), {});
+    m_returnScheme = arguments.value(QStringLiteral("returnScheme")).toString();
+    m_takeOverLimit.start(takeOverLimit());
+}
+
+bool BleControlPageController::isCurrentPage() const
+{
+    auto *route = qobject_cast<pagekit::Route *>(m_route.data());
+    return route && route->isActive() && pagekit::Navigator::instance().currentRoute() == route->name();
+}
+
+void BleControlPageController::showPanel()
+{
+    if (m_panel || !m_isAlive)
+        return;
+    BleRemoteControlPanelState::Environment environment;
+    if (environmentFactory())
+        environment = environmentFactory()(this);
+    if (!environment.hooks.pageIsTop) {
+        const QPointer<BleControlPageController> self(this);
+        environment.hooks = BlePageHooks::app(m_route, [self] {
+            if (self)
+                self->exitControl();
+        });
+    }
+    bool keyControl = false;
+    if (const auto users = pagekit::Container::instance().find<UserService>())
+        keyControl = users->useKeyControl();
+    m_panel = new BleRemoteControlPanelState(m_variant, vehicleName(), m_vehicle.bleName.value_or(QString()), keyControl,
+                                             std::move(environment), this);
+    connect(m_panel, &BleRemoteControlPanelState::controlObtainedChanged, this, [this] {
+        if (!m_controlObtained) {
+            m_controlObtained = true;
+            Q_EMIT controlObtainedChanged();
+        }
+    });
+    Q_EMIT panelChanged();
+    Q_EMIT panelCreated(m_panel);
+    m_panel->firstShow();
+}
+
+void BleControlPageController::stopDrive(const QString &reason)
+{
+    Q_UNUSED(reason);
+    closeOwnDialogs();
+    if (m_panel)
+        m_panel->sendStopAndDisconnect();
+    else
+        BlueToothUtil::disconnect();
+}
+
+void BleControlPageController::exitControl()
+{
+    allowOrientations(toolkit::PortraitUp);
+    stopDrive(QStringLiteral("exit"));
+    if (m_navigated || !isCurrentPage())
+        return;
+    m_navigated = true;
+    auto &navigator = pagekit::Navigator::instance();
+    if (!m_returnScheme.isEmpty()) {
+        if (auto *route = qobject_cast<pagekit::Route *>(m_route.data()))
+            navigator.removeRoute(route);
+        return;
+    }
+    navigator.off(pagekit::builder<ThirdVehicleInfoView>(), {{QStringLiteral("vehicle"), QVariant::fromValue(m_vehicle)}});
+}
+
+void BleControlPageController::setKeyControl(bool on)
+{
+    if (m_panel)
+        m_panel->setKeyControl(on);
+    if (const auto users = pagekit::Container::instance().find<UserService>())
+        users->setUseKeyControl(on);
+}
+
+void BleControlPageController::requestSafety(bool on)
+{
+    if (!m_panel)
+        return;
+    if (on) {
+        m_panel->setSafety(true);
+        return;
+    }
+    const QPointer<BleControlPageController> self(this);
+    DialogOptions options;
+    options.titleWidget = DialogWidget{
+        QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlWarningTitle.qml")), {}};
+    options.content = QStringLiteral("关闭安全保护后遥控会有碰撞风险");
+    options.mainColor = QColor(0xF4, 0x43, 0x36);
+    options.cancelBtnTitle = QStringLiteral("再想想");
+    options.confirmBtnTitle = QStringLiteral("已知晓");
+    options.onConfirm = [self] {
+        if (self && self->m_panel)
+            self->m_panel->setSafety(false);
+    };
+    options.onCancel = [self] {
+        if (!self)
+            return;
+        if (self->m_panel) {
+            self->m_panel->setSafety(true);
+            self->m_panel->refresh();
+        }
+        closeRemoteControlDialog(self->m_safetyDialog);
+        toolkit::Binding::ensureInitialized().requestRebuild();
+    };
+    m_safetyDialog = DialogUtil::showDialog(std::move(options)).data();
+}
+
+void BleControlPageController::closeOwnDialogs()
+{
+    closeRemoteControlDialog(m_safetyDialog);
+    // The panel closes its idle dialog when it stops.
+}
+
+void BleControlPageController::onClose()
+{
+    m_isAlive = false;
+    m_takeOverLimit.stop();
+    // Whatever removed the page, the drive stops and the link goes with it.
+    stopDrive(QStringLiteral("page closed"));
+    allowOrientations(toolkit::PortraitUp);
+}
+
+void BleControlPageController::onPaused()
+{
+    if (!m_isAlive)
+        return;
+    if (m_panel)
+        m_panel->quitFromPage();
+    allowOrientations(toolkit::PortraitUp);
+    stopDrive(QStringLiteral("background"));
+    if (isCurrentPage())
+        exitControl();
+}
+
+void BleControlPageController::onInactive()
+{
+    if (!m_isAlive)
+        return;
+    const QPointer<BleControlPageController> self(this);
+    plugins::LockScreen::isLocked(this, [self](bool locked) {
+        if (self && locked && self->m_isAlive && self->isCurrentPage())
+            self->exitControl();
+    });
+}
+
+void BleControlPageController::onResumed()
+{
+    if (m_isAlive && isCurrentPage())
+        exitControl();
+}
+
+void VehicleBleControlController::onReady()
+{
+    allowOrientations(toolkit::LandscapeRight);
+}
+
+void VehicleBleControlNewController::onClose()
+{
+    BleControlPageController::onClose();
+    LogUtil::recordLog(QStringLiteral("close_ble_page"), {});
+}
+
+} // namespace app

@@ -1,0 +1,51 @@
+import QtQuick
+import App
+
+// The landscape Bluetooth control page: "旋转中" until the screen is landscape, then the
+// connection view until the vehicle grants control, and the panel (both built at once, so the
+// panel starts the link with the page).
+Rectangle {
+    id: root
+
+    required property VehicleBleControlController controller
+    // Turned to landscape; a page that is still being laid out (height not set yet) is not.
+    readonly property bool landscape: width > height && height > 0
+
+    color: "white"
+
+    // Decided once the layout has settled, so a passing size never starts the link.
+    function syncOrientation() {
+        if (landscape)
+            controller.showPanel();
+    }
+    onLandscapeChanged: Qt.callLater(syncOrientation)
+    Component.onCompleted: Qt.callLater(syncOrientation)
+
+    Text {
+        objectName: "rotatingText"
+        anchors.centerIn: parent
+        visible: !root.landscape
+        text: "旋转中"
+        font.pixelSize: 16
+        color: "#333333"
+    }
+
+    BleConnectionView {
+        objectName: "connectionLayer"
+        anchors.fill: parent
+        visible: root.landscape && !root.controller.controlObtained
+        controller: root.controller
+    }
+
+    Loader {
+        objectName: "panelLayer"
+        anchors.fill: parent
+        active: root.landscape && root.controller.panel !== null
+        visible: root.controller.controlObtained
+        sourceComponent: RemoteControlPanel {
+            panel: root.controller.panel
+            controller: root.controller
+            bluetooth: true
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import App
+
+// The portrait Bluetooth control page: the connection view until the vehicle grants control,
+// then the joystick panel (both built at once, so the panel starts the link with the page).
+Rectangle {
+    id: root
+
+    required property VehicleBleControlNewController controller
+
+    color: "white"
+
+    Component.onCompleted: controller.showPanel()
+
+    BleConnectionView {
+        objectName: "connectionLayer"
+        anchors.fill: parent
+        visible: !root.controller.controlObtained
+        controller: root.controller
+    }
+
+    Loader {
+        objectName: "panelLayer"
+        anchors.fill: parent
+        active: root.controller.panel !== null
+        visible: root.controller.controlObtained
+        sourceComponent: BlePortraitPanel {
+            panel: root.controller.panel
+            controller: root.controller
+        }
+    }
+}

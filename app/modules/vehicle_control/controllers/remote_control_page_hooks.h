@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace app {
+
+/// Carries the end of the idle dialog's count-down from its QML content to the panel.
+class CountdownRelay : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CountdownRelay(std::function<void()> onEnded, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_onEnded(std::move(onEnded))
+    {
+    }
+
+    Q_INVOKABLE void ended()
+    {
+        if (m_onEnded) {
+            const auto onEnded = std::move(m_onEnded); // once
+            m_onEnded = nullptr;
+            onEnded();
+        }
+    }
+
+private:
+    std::function<void()> m_onEnded;
+};
+
+/// The idle dialog of the control panels: a red warning sign, the count-down sentence, "直接退出"
+/// (onExit; the dialog then closes itself) and "继续遥控" (onContinue; the caller closes it), and
+/// onCountdownEnd once the count-down has run out. Returns the dialog's route.
+QPointer<QObject> showRemoteControlIdleDialog(std::function<void()> onExit, std::function<void()> onContinue,
+                                              std::function<void()> onCountdownEnd);
+
+/// Closes a dialog by its route, if it is still open; nothing else is closed.
+void closeRemoteControlDialog(const QPointer<QObject> &dialog);
+
+} // namespace app

@@ -1,0 +1,10 @@
+// The content of the remote-control idle dialog: the count-down sentence. Its end reaches the
+// panel through the relay.
+import QtQuick
+import App
+
+CountdownText {
+    required property QtObject relay
+
+    onFinished: relay.ended()
+}

@@ -1,0 +1,235 @@
+#pragma once
+
+#include "modules/vehicle_control/controllers/tick_clock.h"
+#include "smooth_delay_display.h"
+#include "utils/control_util.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace app {
+
+/// The Bluetooth link as the control loop uses it: start it for a vehicle with the loop's
+/// callbacks, ask whether it is up, write one command frame, drop it. The app's link is
+/// BlueToothUtil with ControlUtil decoding the state frames before onData; tests record frames.
+class BleDriveLink
+{
+public:
+    struct Callbacks
+    {
+        /// A state frame that passed the link's filters and ControlUtil::decodeState.
+        std::function<void(const QList<quint8> &frame)> onData;
+        std::function<void()> onServicesDiscovered;
+        std::function<void()> onDisconnect;
+    };
+
+    virtual ~BleDriveLink() = default;
+    /// Starts finding the vehicle by its advertised name; the callbacks run while `owner` lives.
+    virtual void start(QObject *owner, const QString &bleName, Callbacks callbacks) = 0;
+    [[nodiscard]] virtual bool isConnect() const = 0;
+    virtual void send(const ControlUtil::Frame &frame) = 0;
+    /// Drops the link, not awaited; idempotent.
+    virtual void disconnect() = 0;
+
+    /// BlueToothUtil.
+    [[nodiscard]] static std::unique_ptr<BleDriveLink> app();
+};
+
+/// What the Bluetooth loop does to its page and the screen.
+struct BlePageHooks
+{
+    using DialogHandle = QPointer<QObject>;
+
+    /// The panel's page is the navigator's top route.
+    std::function<bool()> pageIsTop;
+    /// The page's exitControl.
+    std::function<void()> exit;
+    std::function<void(const QString &text)> toast;
+    std::function<void(const QString &type, const QVariantMap &message)> record;
+    std::function<DialogHandle(std::function<void()> onExit, std::function<void()> onContinue,
+                               std::function<void()> onCountdownEnd)>
+        showIdleDialog;
+    std::function<void(const DialogHandle &dialog)> closeDialog;
+
+    /// The app's: toasts, LogUtil, DialogUtil and the navigator, with `page` as the panel's page.
+    [[nodiscard]] static BlePageHooks app(QPointer<QObject> page, std::function<void()> exit);
+};
+
+/// The Bluetooth control loop of both Bluetooth pages (landscape: speed mode and key steering;
+/// portrait: the speed steps). Once the vehicle's services are known it sends a frame every
+/// 150 ms: control requests until the grant, then the user's inputs; it follows the vehicle's
+/// state frames and ends the drive on a failure, a take-over, a delay above 500 ms, 30 s without
+/// input, or when the user quits.
+///
+/// Safety rules on every path: once quitting begins every granted frame brakes with 30 and
+/// carries no throttle or steering; before the app drops the link during a granted drive one
+/// stop frame goes out; exits due at a tick a busy thread skipped fire at the first tick after.
+class BleRemoteControlPanelState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the Bluetooth control pages")
+    Q_PROPERTY(QString vehicleName READ vehicleName CONSTANT)
+    Q_PROPERTY(bool landscape READ landscape CONSTANT)
+    Q_PROPERTY(QString stateMode READ stateMode NOTIFY changed)
+    Q_PROPERTY(int currentState READ currentState NOTIFY changed)
+    Q_PROPERTY(bool controlObtained READ controlObtained NOTIFY changed)
+    Q_PROPERTY(bool granted READ granted NOTIFY changed)
+    Q_PROPERTY(bool speedMode READ speedMode WRITE setSpeedMode NOTIFY changed)
+    Q_PROPERTY(bool keyControl READ keyControl WRITE setKeyControl NOTIFY changed)
+    Q_PROPERTY(bool safety READ safety WRITE setSafety NOTIFY changed)
+    Q_PROPERTY(int speedIndex READ speedIndex WRITE setSpeedIndex NOTIFY changed)
+    Q_PROPERTY(QList<int> speedSteps READ speedSteps CONSTANT)
+    Q_PROPERTY(bool isQuit READ isQuit NOTIFY changed)
+    Q_PROPERTY(qreal steer READ steer WRITE setSteer NOTIFY inputsChanged)
+    Q_PROPERTY(qreal throttleInput READ throttleInput WRITE setThrottleInput NOTIFY inputsChanged)
+    Q_PROPERTY(app::SmoothDelayDisplayKey *delayKey READ delayKey CONSTANT)
+public:
+    enum class Variant { Landscape, Portrait };
+
+    static constexpr std::chrono::milliseconds kTickPeriod{150};
+    static constexpr qint64 kGrantTick = 70;
+    static constexpr qint64 kOnSiteGateTick = 50;
+    static constexpr int kIdleTicks = 200;
+    static constexpr int kQuitTicks = 5;
+    static constexpr int kDelayLimitMs = 500;
+    static constexpr std::chrono::milliseconds kLeaveDelay{1000};
+
+    struct Environment
+    {
+        std::unique_ptr<BleDriveLink> link;
+        std::unique_ptr<TickClock> tickClock;
+        BlePageHooks hooks;
+    };
+
+    BleRemoteControlPanelState(Variant variant, QString vehicleName, QString bleName, bool keyControl,
+                               Environment environment, QObject *parent = nullptr);
+    ~BleRemoteControlPanelState() override;
+
+    /// First show: the link starts with the loop's callbacks.
+    void firstShow();
+    /// The link found the vehicle's services: the 150 ms ticks start (or the drive ends when the
+    /// link is not up).
+    void connectSuccess();
+    void onTick(qint64 n);
+    void onState(const QList<quint8> &frame);
+    void quitWithToast(const QString &message);
+    /// The quit function handed to the page: inputs 0, safety on, quitting (no toast).
+    void quitFromPage();
+    /// The "退出" button.
+    Q_INVOKABLE void quit() { quitWithToast(QStringLiteral("退出中...")); }
+    /// Leaving the page on any path: the stop goes out (while control is held) before the link
+    /// is dropped; the ticks stop. Idempotent.
+    void sendStopAndDisconnect();
+    void cancelTimer();
+
+    void idleContinue();
+    void idleExit();
+    void idleCountdownEnded();
+
+    [[nodiscard]] static QString modeText(int mode, bool granted);
+
+    // --- inputs and switches -------------------------------------------------------------------
+    [[nodiscard]] qreal steer() const { return m_steer; }
+    [[nodiscard]] qreal throttleInput() const { return m_throttleInput; }
+    void setSteer(qreal value);
+    void setThrottleInput(qreal value);
+    [[nodiscard]] bool speedMode() const { return m_speedMode; }
+    void setSpeedMode(bool on);
+    [[nodiscard]] bool keyControl() const { return m_keyControl; }
+    void setKeyControl(bool on);
+    [[nodiscard]] bool safety() const { return m_safety; }
+    void setSafety(bool on);
+    [[nodiscard]] int speedIndex() const { return m_speedIndex; }
+    void setSpeedIndex(int index);
+    [[nodiscard]] QList<int> speedSteps() const { return m_speedSteps; }
+    [[nodiscard]] int throttleFactor() const;
+    /// The joystick of the portrait panel: steer = x; throttle = max(y, |x|/2) for y ≥ 0, else
+    /// min(y, −|x|/2).
+    Q_INVOKABLE void setJoystick(qreal x, qreal y);
+    Q_INVOKABLE void refresh() { Q_EMIT changed(); }
+
+    // --- state -----------------------------------------------------------------------------------
+    [[nodiscard]] QString vehicleName() const { return m_vehicleName; }
+    [[nodiscard]] bool landscape() const { return m_variant == Variant::Landscape; }
+    [[nodiscard]] QString stateMode() const { return m_stateMode; }
+    [[nodiscard]] int currentState() const { return m_currentState; }
+    [[nodiscard]] bool controlObtained() const { return m_controlObtained; }
+    [[nodiscard]] bool granted() const { return ControlUtil::controlGranted; }
+    [[nodiscard]] bool isQuit() const { return m_isQuit; }
+    [[nodiscard]] int seq() const { return m_seq; }
+    [[nodiscard]] int idleTicks() const { return m_idleTicks; }
+    [[nodiscard]] int quitTicks() const { return m_quitTicks; }
+    [[nodiscard]] qint64 tickNumber() const { return m_tick; }
+    [[nodiscard]] bool tickClockActive() const { return m_clock && m_clock->isActive(); }
+    [[nodiscard]] bool linkDropped() const { return m_linkDropped; }
+    [[nodiscard]] bool leavePending() const { return m_leavePending; }
+    [[nodiscard]] SmoothDelayDisplayKey *delayKey() const { return m_delayKey; }
+    /// The seq of the last frame sent before the drive began to end; later granted frames carry
+    /// no throttle (0 while the drive has not begun to end).
+    [[nodiscard]] int endingSeq() const { return m_endingSeq; }
+
+Q_SIGNALS:
+    void changed();
+    void inputsChanged();
+    /// The first grant since the panel was first shown.
+    void controlObtainedChanged();
+    void driveEnding(const QString &reason);
+    void ticked(qint64 n);
+    /// The app is about to drop the link; `stopSent`: a stop frame went out just before.
+    void linkDropping(bool stopSent);
+
+private:
+    void beginEnding(const QString &reason);
+    /// Leaves through the page's exit when the page is on top, else once it is on top again.
+    void leave();
+    void leaveIfPending();
+    void send(const ControlUtil::Frame &frame);
+
+    const Variant m_variant;
+    const QString m_vehicleName;
+    const QString m_bleName;
+    std::unique_ptr<BleDriveLink> m_link;
+    std::unique_ptr<TickClock> m_clock;
+    BlePageHooks m_hooks;
+    QPointer<SmoothDelayDisplayKey> m_delayKey;
+
+    qreal m_steer = 0;
+    qreal m_throttleInput = 0;
+    bool m_speedMode = false;
+    bool m_keyControl = false;
+    QList<int> m_speedSteps{1, 3, 5, 7};
+    int m_speedIndex = 1;
+    bool m_safety = true;
+    bool m_isQuit = false;
+    bool m_controlObtained = false;
+    int m_seq = 0;
+    int m_quitTicks = 0;
+    int m_idleTicks = 0;
+    int m_currentState = -1;
+    QString m_stateMode = QStringLiteral("UNKNOWN");
+
+    bool m_shown = false;
+    bool m_timerStarted = false;
+    qint64 m_tick = 0;
+    bool m_grantChecked = false;
+    bool m_ending = false;
+    bool m_quitByExit = false; ///< quitting set by quitWithToast or the quit function
+    int m_endingSeq = 0;
+    bool m_linkDropped = false;
+    bool m_leavePending = false;
+    bool m_left = false;
+    QTimer m_leaveTimer;
+    BlePageHooks::DialogHandle m_idleDialog;
+};
+
+} // namespace app
