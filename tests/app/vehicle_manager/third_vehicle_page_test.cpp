@@ -414,3 +414,22 @@ TEST_F(ThirdVehiclePageTest, PagesForEachStateRenderForReview)
     window->resize(375, 812);
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(topItem(), "content")->isVisible(); }, kWaitMs));
 }
+
+TEST_F(ThirdVehiclePageTest, PowerAndCargoBoxRequestsAreNeverSentTwice)
+{
+    open(infoData(vehicleJson(0, false, 0)));
+    answer(ThirdVehicleInfoController::kOpenPath, FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
+    answer(ThirdVehicleInfoController::kCabinetPath, FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
+    page->changeVehiclePowerStatus();
+    answerDialog(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kOpenPath).isEmpty(); }, kWaitMs));
+    page->applyReply(infoData(vehicleJson(1, true, 1)).toVariantMap(), false);
+    page->cabinetChosen(1);
+    answerDialog(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kCabinetPath).isEmpty(); }, kWaitMs));
+    QTest::qWait(1500);
+    EXPECT_EQ(requestsTo(ThirdVehicleInfoController::kOpenPath).size(), 1);
+    EXPECT_EQ(requestsTo(ThirdVehicleInfoController::kCabinetPath).size(), 1);
+    EXPECT_FALSE(pagekit::Navigator::instance().isBottomSheetOpen());
+    EXPECT_FALSE(app::OverlayState::instance().loadingVisible());
+}
