@@ -15,7 +15,7 @@ function currentPlanJson(station, life, record, nowSec) {
   const stops = plan.stops.map((s) => station.tripStationJson(s)).filter(Boolean);
   const current = plan.stops.findIndex((s) => !s.isFinish);
   const target = station.currentTargetOf(record);
-  const eta = life.etaOf(record, nowSec);
+  const eta = life.etaOf(record, nowSec, station);
   const out = {
     id: plan.id,
     travelStations: stops,

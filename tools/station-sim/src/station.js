@@ -105,6 +105,10 @@ class Station extends EventEmitter {
     this.vehicles = data.vehicles || [];
     this.communities = data.communities || [];
     this.stations = data.stations || [];
+    // Who the vehicle manager's arrival notifications reach, by station; and the trips driven.
+    this.notifySettings = data.notifySettings || [];
+    this.trips = data.trips || [];
+    this.savedPlans = [];
     this.orders = data.orders || [];
     this.vehicleStates = data.vehicleStates || [];
     this.transferTasks = data.transferTasks || [];
@@ -411,8 +415,28 @@ class Station extends EventEmitter {
       isFinish: stop.isFinish === true,
       isArrived: stop.isArrived === true,
       cnt: stop.cnt ?? null,
-      smsUsers: (this.notifyUsersOf ? this.notifyUsersOf(stop.smsUserIds) : []),
+      smsUsers: this.notifyUsersOf(stop.smsUserIds),
     };
+  }
+
+  /** A receiver in the shape the trip pages read. */
+  notifyUserJson(setting) {
+    const out = { id: setting.id, name: setting.name, phone: setting.phone };
+    if (setting.notifyType !== undefined && setting.notifyType !== null) out.notifyType = setting.notifyType;
+    return out;
+  }
+
+  /** The receivers of a "smsUserIds" text ("1,2"), in its order; unknown ids are left out. */
+  notifyUsersOf(ids) {
+    return String(ids ?? '').split(',').filter((t) => t.trim() !== '')
+      .map((t) => this.notifySettings.find((n) => n.id === Number(t)))
+      .filter(Boolean).map((n) => this.notifyUserJson(n));
+  }
+
+  /** The receivers whose notification settings cover a station. */
+  notifyUsersAt(stationId, shopId) {
+    return this.notifySettings.filter((n) => n.shopId === shopId && (n.stationIds || []).includes(stationId))
+      .map((n) => this.notifyUserJson(n));
   }
 
   /** The shop's own stop (the one marked "isShop"), or null. */
@@ -430,7 +454,8 @@ class Station extends EventEmitter {
       const target = this.travelStation(stop.stationId);
       if (target) {
         target.isArrived = stop.isArrived === true;
-        if (!target.isArrived && stop.eta) target.estimateArriveTime = stop.eta;
+        const eta = !target.isArrived && this.tripEta ? this.tripEta(vehicle) : null;
+        if (eta !== null && eta !== undefined) target.estimateArriveTime = eta;
       }
       return target;
     }

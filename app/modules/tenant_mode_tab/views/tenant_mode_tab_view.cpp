@@ -3,8 +3,7 @@
 #include "modules/tenant_mine/views/tenant_mine_view.h"
 #include "modules/third_vehicle_list/views/third_vehicle_list_view.h"
 
-#include <QQmlEngine>
-#include <QQuickItem>
+#include "widgets/tab_pages.h"
 
 namespace app {
 
@@ -36,14 +35,7 @@ QVariantMap TenantModeTabView::initialProperties() const
 
 QQuickItem *TenantModeTabView::mountPage(int index, QQuickItem *holder)
 {
-    pagekit::View *view = page(index);
-    QQmlEngine *engine = holder ? qmlEngine(holder) : nullptr;
-    if (!view || !engine)
-        return nullptr;
-    QQuickItem *item = view->build(engine);
-    if (item)
-        item->setParentItem(holder);
-    return item;
+    return mountTabPage(page(index), holder);
 }
 
 } // namespace app

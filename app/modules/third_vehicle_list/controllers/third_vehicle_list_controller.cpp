@@ -54,22 +54,32 @@ void ThirdVehicleListController::getData(bool useLoading)
         kPath, {}, this,
         [this](const HttpUtil::Reply &reply) {
             // A reply after the home closed changes nothing.
-            if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (isClosed())
                 return;
-            const QVariant list = reply->value(QStringLiteral("vehicles"));
-            if (list.typeId() != QMetaType::QVariantList) {
-                qCWarning(ThirdVehicleListLog) << kPath << "reply without a vehicle list";
+            auto vehicles = vehiclesOf(reply);
+            if (!vehicles)
                 return;
-            }
-            QList<VehicleModel> vehicles;
-            for (const QVariant &entry : list.toList()) {
-                if (entry.typeId() == QMetaType::QVariantMap)
-                    vehicles.append(VehicleModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
-            }
-            m_vehicles = std::move(vehicles);
+            m_vehicles = std::move(*vehicles);
             Q_EMIT vehiclesChanged();
         },
         useLoading);
+}
+
+std::optional<QList<VehicleModel>> ThirdVehicleListController::vehiclesOf(const HttpUtil::Reply &reply)
+{
+    if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+        return std::nullopt;
+    const QVariant list = reply->value(QStringLiteral("vehicles"));
+    if (list.typeId() != QMetaType::QVariantList) {
+        qCWarning(ThirdVehicleListLog) << kPath << "reply without a vehicle list";
+        return std::nullopt;
+    }
+    QList<VehicleModel> vehicles;
+    for (const QVariant &entry : list.toList()) {
+        if (entry.typeId() == QMetaType::QVariantMap)
+            vehicles.append(VehicleModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+    }
+    return vehicles;
 }
 
 void ThirdVehicleListController::openRow(int index)

@@ -2,6 +2,7 @@
 
 #include "data/models/vehicle_models.h"
 #include "pagekit/controller.h"
+#include "utils/http_util.h"
 #include "widgets/state_container.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -50,6 +51,9 @@ public:
     void checkUpdate();
     [[nodiscard]] int updateChecks() const { return m_updateChecks; }
 
+    /// The vehicles of a "/veh_manager/get_vehicles" reply with status 0 and a "vehicles" list,
+    /// in the server's order; none for any other reply.
+    [[nodiscard]] static std::optional<QList<VehicleModel>> vehiclesOf(const HttpUtil::Reply &reply);
     /// A card in alert: an alert message, and the vehicle not switched off.
     [[nodiscard]] static bool isAlert(const VehicleModel &vehicle);
     /// The heading line of a target: "正在前往 【n】", "预计HH:mm到达 【n】" or "车辆已到达 【n】".

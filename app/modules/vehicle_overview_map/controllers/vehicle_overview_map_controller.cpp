@@ -1,6 +1,7 @@
 #include "modules/vehicle_overview_map/controllers/vehicle_overview_map_controller.h"
 
 #include "map_view/client/map_view_controller.h"
+#include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
@@ -36,17 +37,12 @@ void VehicleOverviewMapController::getData(bool useLoading)
         kPath, {}, this,
         [this](const HttpUtil::Reply &reply) {
             // A reply after the page closed changes nothing.
-            if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (isClosed())
                 return;
-            const QVariant list = reply->value(QStringLiteral("vehicles"));
-            if (list.typeId() != QMetaType::QVariantList)
+            auto vehicles = ThirdVehicleListController::vehiclesOf(reply);
+            if (!vehicles)
                 return;
-            QList<VehicleModel> vehicles;
-            for (const QVariant &entry : list.toList()) {
-                if (entry.typeId() == QMetaType::QVariantMap)
-                    vehicles.append(VehicleModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
-            }
-            m_vehicles = std::move(vehicles);
+            m_vehicles = std::move(*vehicles);
             Q_EMIT vehiclesChanged();
             m_markers = markersFor(m_vehicles);
             Q_EMIT markersChanged();

@@ -29,6 +29,8 @@ class VehicleFleet extends EventEmitter {
   attach(station) {
     this.station = station;
     this.life.clear();
+    // The lists show a trip's arrival estimate as the vehicle page does.
+    station.tripEta = (record) => this.life.etaOf(record, Math.floor(Date.now() / 1000), station);
     this.vehicles = new Map(station.vehicles.map((record) => [
       record.id, new Vehicle(record, { trace: this.trace, log: this.log }),
     ]));

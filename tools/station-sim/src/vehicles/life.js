@@ -87,8 +87,9 @@ class VehicleLife {
 
   /** When the vehicle reaches the stop it drives to (epoch seconds at this clock's speed), or
    *  null when it stands or has no started trip. */
-  etaOf(record, nowSec) {
+  etaOf(record, nowSec, station = null) {
     const plan = record.plan;
+    if (plan && station) VehicleLife.prepare(plan, station, record);
     if (!plan || !plan.planStart || !plan.points || plan.leg >= plan.stops.length) return null;
     if (plan.stops[plan.leg].isArrived) return null;
     const leg = plan.points[plan.leg];
