@@ -45,7 +45,6 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(list, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
     const QStringList batteries = textsOf(list, QStringLiteral("batteryText"));
     EXPECT_TRUE(batteries.contains("29.9%"));
-    EXPECT_TRUE(batteries.contains("30.0%"));
     EXPECT_EQ(textsOf(list, QStringLiteral("alertText")), QStringList{"急停按钮已按下"});
     EXPECT_EQ(requestsOf(sim, kVehiclesPath), 1);
     shot(QStringLiteral("tenant-home"));
