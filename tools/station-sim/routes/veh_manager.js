@@ -1,5 +1,5 @@
 'use strict';
-// The vehicle manager's vehicle tools: tyre pressures and the cargo-box password. Also the
+// The vehicle manager's shop vehicles and vehicle tools: tyre pressures and the cargo-box password. Also the
 // control commands that change them from outside (tests, the end-to-end run).
 
 const fs = require('fs');
@@ -46,6 +46,12 @@ function register(router) {
       rtnScheme: params.rtnScheme ?? '',
     };
   });
+  // nothing -> data {vehicles}: every vehicle of the user's shop, in fixture order, in the shape
+  // the station master's lists send (the same records, so a change shows on every page).
+  router.get('/veh_manager/get_vehicles', ({ station, account }) => ({
+    vehicles: station.vehicles.filter((v) => v.shopId === account.shopId).map((v) => station.vehicleJson(v)),
+  }));
+
   // vehicleId -> data {standardVal, normalMax, normalMin, alertThreshold, tplf, tplb, tprf, tprb};
   // a value without a reading is left out. 4001 for a vehicle that is not in the user's shop.
   router.get('/veh_manager/get_tire_pressure_info', ({ station, params, account }) => {

@@ -8,6 +8,7 @@ const { kCounterOfState, kReviewStates } = require('./station');
 const { kVehicleCommands } = require('./vehicles/controls');
 const { kControlCommands: kVehicleToolCommands } = require('../routes/veh_manager');
 const { kControlCommands: kCameraRoomCommands } = require('../routes/camera_rtc');
+const { kTripPlanCommands } = require('../routes/trip_plan');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -316,6 +317,7 @@ const kCommands = {
   ...kOrderWorldCommands,
   ...kVehicleCommands,
   ...kVehicleToolCommands,
+  ...kTripPlanCommands,
   ...kCameraRoomCommands,
 };
 

@@ -105,6 +105,10 @@ class Station extends EventEmitter {
     this.vehicles = data.vehicles || [];
     this.communities = data.communities || [];
     this.stations = data.stations || [];
+    // Who the vehicle manager's arrival notifications reach, by station; and the trips driven.
+    this.notifySettings = data.notifySettings || [];
+    this.trips = data.trips || [];
+    this.savedPlans = [];
     this.orders = data.orders || [];
     this.vehicleStates = data.vehicleStates || [];
     this.transferTasks = data.transferTasks || [];
@@ -395,6 +399,82 @@ class Station extends EventEmitter {
     return { id: stop.id, name: stop.name, lat: stop.lat, lon: stop.lon, isFinish: false, isArrived: false };
   }
 
+  /** The stop of a vehicle's trip it is driving to or standing at, or null without a trip. */
+  tripStop(vehicle) {
+    const plan = vehicle.plan;
+    if (!plan || !Array.isArray(plan.stops)) return null;
+    return plan.stops.find((s) => !s.isFinish) || null;
+  }
+
+  /** A stop of a trip in the shape of the vehicle page: the station with the trip's values. */
+  tripStationJson(stop) {
+    const station = this.travelStation(stop.stationId);
+    if (!station) return null;
+    return {
+      ...station,
+      isFinish: stop.isFinish === true,
+      isArrived: stop.isArrived === true,
+      cnt: stop.cnt ?? null,
+      smsUsers: this.notifyUsersOf(stop.smsUserIds),
+    };
+  }
+
+  /** A receiver in the shape the trip pages read. */
+  notifyUserJson(setting) {
+    const out = { id: setting.id, name: setting.name, phone: setting.phone };
+    if (setting.notifyType !== undefined && setting.notifyType !== null) out.notifyType = setting.notifyType;
+    return out;
+  }
+
+  /** The receivers of a "smsUserIds" text ("1,2"), in its order; unknown ids are left out. */
+  notifyUsersOf(ids) {
+    return String(ids ?? '').split(',').filter((t) => t.trim() !== '')
+      .map((t) => this.notifySettings.find((n) => n.id === Number(t)))
+      .filter(Boolean).map((n) => this.notifyUserJson(n));
+  }
+
+  /** The receivers whose notification settings cover a station. */
+  notifyUsersAt(stationId, shopId) {
+    return this.notifySettings.filter((n) => n.shopId === shopId && (n.stationIds || []).includes(stationId))
+      .map((n) => this.notifyUserJson(n));
+  }
+
+  /** The shop's own stop (the one marked "isShop"), or null. */
+  shopStation(shopId) {
+    const stop = this.stations.find((s) => s.shopId === shopId && s.isShop === true);
+    return stop ? this.travelStation(stop.id) : null;
+  }
+
+  /** The stop a vehicle heads for: its trip's current stop when it has a trip; otherwise the
+   *  fixture's "currentTargetId", with its arrival estimate ("currentTargetEta", epoch seconds)
+   *  when it has one and "isArrived" from "currentTargetArrived". */
+  currentTargetOf(vehicle) {
+    const stop = this.tripStop(vehicle);
+    if (stop) {
+      const target = this.travelStation(stop.stationId);
+      if (target) {
+        target.isArrived = stop.isArrived === true;
+        const eta = !target.isArrived && this.tripEta ? this.tripEta(vehicle) : null;
+        if (eta !== null && eta !== undefined) target.estimateArriveTime = eta;
+      }
+      return target;
+    }
+    const target = this.travelStation(vehicle.currentTargetId);
+    if (!target) return null;
+    if (vehicle.currentTargetEta !== undefined && vehicle.currentTargetEta !== null) {
+      target.estimateArriveTime = vehicle.currentTargetEta;
+    }
+    target.isArrived = vehicle.currentTargetArrived === true;
+    return target;
+  }
+
+  /** Where the vehicle stands: the trip's stop it has reached, else the fixture's stop. */
+  standingStationOf(vehicle) {
+    const stop = this.tripStop(vehicle);
+    if (vehicle.plan) return stop && stop.isArrived ? this.travelStation(stop.stationId) : null;
+    return this.travelStation(vehicle.currentAtStationId);
+  }
+
   /** A vehicle in the shape the vehicle lists send; its order counts come from the orders on it:
    *  loaded = in the vehicle (12-14), unload = assigned but not yet in it (10, 11). */
   vehicleJson(vehicle) {
@@ -423,8 +503,8 @@ class Station extends EventEmitter {
       bleName: vehicle.bleName ?? '',
       latency: nullable(vehicle.latency),
       electricStatus: vehicle.electricStatus ?? -2,
-      currentAtStation: this.travelStation(vehicle.currentAtStationId),
-      currentTarget: this.travelStation(vehicle.currentTargetId),
+      currentAtStation: this.standingStationOf(vehicle),
+      currentTarget: this.currentTargetOf(vehicle),
       alertMsg: vehicle.alertMsg ?? '',
     };
     if (vehicle.pwd === undefined) delete out.pwd;

@@ -40,6 +40,29 @@ describe('station-sim vehicle tools', { timeout: 30000 }, () => {
     assert.equal('tprb' in partial, false);
   });
 
+  it('lists the shop\'s vehicles with every power state, targets with and without an estimate, one without a place', async () => {
+    const reply = (await sim.request('/veh_manager/get_vehicles', { method: 'GET', headers })).body;
+    assert.equal(reply.code, 0, reply.msg);
+    const vehicles = reply.data.vehicles;
+    assert.ok(vehicles.length > 5);
+    assert.ok(vehicles.every((v) => v.id !== 304), 'another shop\'s vehicle');
+    const byId = new Map(vehicles.map((v) => [v.id, v]));
+    assert.deepEqual([...new Set(vehicles.map((v) => v.openStatus))].sort(), [0, 1, 11, 12, null].sort());
+    assert.equal(typeof byId.get(302).currentTarget.estimateArriveTime, 'number');
+    assert.equal(byId.get(302).currentTarget.isArrived, false);
+    assert.equal('estimateArriveTime' in byId.get(307).currentTarget, false);
+    assert.equal(byId.get(303).currentTarget.isArrived, true);
+    assert.equal(byId.get(303).currentAtStation.name, '花家地南门');
+    assert.equal(byId.get(313).location, null);
+    assert.ok(vehicles.some((v) => v.latency === -1));
+    assert.deepEqual([29.9, 30, 60, 85].filter((b) => vehicles.some((v) => v.battery === b)), [29.9, 30, 60, 85]);
+    // The same records as the station master's lists: a change shows here too.
+    await sim.control('set', { kind: 'vehicle', id: 301, alertMsg: '"急停"' });
+    const again = (await sim.request('/veh_manager/get_vehicles', { method: 'GET', headers })).body.data.vehicles;
+    assert.equal(again.find((v) => v.id === 301).alertMsg, '急停');
+    await sim.control('reset');
+  });
+
   it('refuses an unknown vehicle, a vehicle of another shop and a missing id', async () => {
     for (const query of ['999', '304', 'x']) assert.equal((await tyres(query)).code, 4001, query);
     assert.equal((await sim.request('/veh_manager/get_tire_pressure_info', { method: 'GET', headers })).body.code, 4001);

@@ -7,8 +7,7 @@
 #include "modules/vehicle/views/vehicle_view.h"
 #include "services/user_service.h"
 
-#include <QQmlEngine>
-#include <QQuickItem>
+#include "widgets/tab_pages.h"
 
 namespace app {
 
@@ -68,14 +67,7 @@ QVariantMap MainTabView::initialProperties() const
 
 QQuickItem *MainTabView::mountPage(int index, QQuickItem *holder)
 {
-    pagekit::View *view = page(index);
-    QQmlEngine *engine = holder ? qmlEngine(holder) : nullptr;
-    if (!view || !engine)
-        return nullptr;
-    QQuickItem *item = view->build(engine);
-    if (item)
-        item->setParentItem(holder);
-    return item;
+    return mountTabPage(page(index), holder);
 }
 
 } // namespace app

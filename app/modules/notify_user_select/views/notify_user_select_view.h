@@ -5,12 +5,16 @@
 
 namespace app {
 
-/// The NotifyUserSelect page; a placeholder that shows the page's name until the page is built.
+/// The receiver picker: "请选择收件人（可多选）" with the "+" to the notification list, one
+/// tickable row per receiver, and "确定" fixed at the bottom.
 class NotifyUserSelectView : public pagekit::PageView<NotifyUserSelectController>
 {
     Q_OBJECT
 public:
-    NotifyUserSelectView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    NotifyUserSelectView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/notify_user_select/views/NotifyUserSelectView.qml")))
+    {
+    }
 };
 
 } // namespace app

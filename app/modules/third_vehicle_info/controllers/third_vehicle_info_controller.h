@@ -1,17 +1,227 @@
 #pragma once
 
+#include "data/models/trip_plan_models.h"
+#include "data/models/vehicle_models.h"
+#include "map_view/client/map_types.h"
+#include "map_view/client/map_view_controller.h"
 #include "pagekit/controller.h"
+#include "toolkit/lifecycle.h"
+#include "utils/http_util.h"
+#include "widgets/vehicle_sheets.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <chrono>
+#include <optional>
 
 namespace app {
 
-/// Controller of the ThirdVehicleInfo page; a placeholder until the page is built: it only names the page.
-class ThirdVehicleInfoController : public pagekit::Controller
+/// Controller of the vehicle manager's vehicle page: the vehicle, its trip and state from the
+/// server, kept fresh by a 5 s poll (skipped while paused) and, while the vehicle is switching
+/// on or off, one extra load 2 s after a load; the derived start-up step; and what the map
+/// shows: the vehicle rotated by its heading, the trip's target, the departure bubbles and
+/// the route.
+class ThirdVehicleInfoController : public pagekit::Controller, public toolkit::LifecycleObserver
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
+    Q_PROPERTY(QVariantMap vehicleInfo READ vehicleInfo NOTIFY vehicleChanged)
+    Q_PROPERTY(QString alertMsg READ alertMsg NOTIFY dataChanged)
+    Q_PROPERTY(bool cameraAble READ cameraAble NOTIFY dataChanged)
+    Q_PROPERTY(int startUpStatus READ startUpStatusCode NOTIFY dataChanged)
+    Q_PROPERTY(int lastArrivedIndex READ lastArrivedIndex NOTIFY dataChanged)
+    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
+    Q_PROPERTY(QList<plugins::map_view::MapMarker> markers READ markers NOTIFY markersChanged)
+    Q_PROPERTY(QMap<QString, plugins::map_view::MapPolyline> polylines READ polylines NOTIFY polylinesChanged)
+    /// "name - shopName".
+    Q_PROPERTY(QString title READ title NOTIFY vehicleChanged)
+    /// The strip over the map: {kind: "alert" | "standing" | "target" | "", text, workingState,
+    /// before, time, after} (see headerStrip()).
+    Q_PROPERTY(QVariantMap header READ header NOTIFY dataChanged)
+    /// The four action buttons in order: {key, icon, color, busy, disabled, label, labelGrey}.
+    Q_PROPERTY(QVariantList buttons READ buttons NOTIFY dataChanged)
+    /// The state card: {stateText, batteryImage, charging, batteryText, lockText, latency}.
+    Q_PROPERTY(QVariantMap stateCard READ stateCard NOTIFY dataChanged)
+    /// The trip: {started, rows: [{name, cnt, finished, arrived, connector: "" | "line" | "cover"}],
+    /// count, toggleText}.
+    Q_PROPERTY(QVariantMap trip READ trip NOTIFY tripChanged)
 public:
-    using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("ThirdVehicleInfo"); }
+    static inline const QString kInfoPath = QStringLiteral("/veh_manager/get_vehicle_info");
+    static inline const QString kRouteName = QStringLiteral("/ThirdVehicleInfoView");
+    static constexpr double kCameraZoom = 15;
+
+    struct Timing {
+        std::chrono::milliseconds poll{5000};
+        std::chrono::milliseconds repoll{2000};
+    };
+    /// Replaces the poll and re-poll intervals of controllers made from now on (tests).
+    static void setTimingForTesting(const Timing &timing);
+
+    explicit ThirdVehicleInfoController(QObject *parent = nullptr);
+    ~ThirdVehicleInfoController() override;
+
+    // --- state ------------------------------------------------------------------------------
+    [[nodiscard]] const VehicleModel &vehicle() const { return m_vehicle.vehicle(); }
+    [[nodiscard]] VehicleObservable *vehicleObservable() { return &m_vehicle; }
+    [[nodiscard]] QVariantMap vehicleInfo() const;
+    [[nodiscard]] QString alertMsg() const { return m_alertMsg; }
+    [[nodiscard]] bool cameraAble() const { return m_cameraAble; }
+    [[nodiscard]] qint64 autoRtnFirstTime() const { return m_autoRtnFirstTime; }
+    [[nodiscard]] const TravelStation &shopStation() const { return m_shopStation; }
+    [[nodiscard]] const TravelStation &standingStation() const { return m_standingStation; }
+    [[nodiscard]] const QList<DepartPoint> &departPoints() const { return m_departPoints; }
+    [[nodiscard]] const QList<TravelStation> &allStations() const { return m_allStations; }
+    [[nodiscard]] const CurrentPlan &currentPlan() const { return m_currentPlan; }
+    [[nodiscard]] const TravelStation &quickStation() const { return m_quickStation; }
+    [[nodiscard]] StartUpStatus startUpStatus() const { return m_startUpStatus; }
+    [[nodiscard]] int startUpStatusCode() const { return int(m_startUpStatus); }
+    [[nodiscard]] int lastArrivedIndex() const { return m_lastArrivedIndex; }
+    [[nodiscard]] bool expanded() const { return m_expanded; }
+    void setExpanded(bool expanded);
+    [[nodiscard]] QList<plugins::map_view::MapMarker> markers() const { return m_markers; }
+    [[nodiscard]] QMap<QString, plugins::map_view::MapPolyline> polylines() const { return m_polylines; }
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] std::optional<plugins::map_view::MapLocation> ownPosition() const { return m_ownPosition; }
+    [[nodiscard]] bool isPaused() const { return m_paused; }
+    [[nodiscard]] bool isPolling() const { return m_poll != nullptr; }
+    [[nodiscard]] bool isRepollPending() const { return m_repoll.isActive(); }
+    [[nodiscard]] bool chooserOpen() const { return m_chooserOpen; }
+    [[nodiscard]] plugins::map_view::MapViewController *mapController() const { return m_map; }
+
+    // --- loading and the map ----------------------------------------------------------------
+    /// The map view exists: keep its controller, load with the overlay and start the 5 s poll.
+    Q_INVOKABLE void onMapCreated(plugins::map_view::MapViewController *map);
+    /// A report of the phone's own position from the map.
+    Q_INVOKABLE void onLocationChanged(const QVariant &location);
+    /// One load of the vehicle's page data (with the loading overlay when asked).
+    Q_INVOKABLE void getData(bool useLoading = true);
+    /// Applies one successful reply of the vehicle-info request (what getData does with it).
+    void applyReply(const QVariantMap &reply, bool useLoading);
+    void didChangeAppLifecycleState(toolkit::AppLifecycleState state) override;
+    /// Leaves the page (the back arrow).
+    Q_INVOKABLE void back();
+
+    // --- commands ---------------------------------------------------------------------------
+    static inline const QString kOpenPath = QStringLiteral("/veh_manager/vehicle_open");
+    static inline const QString kClosePath = QStringLiteral("/veh_manager/vehicle_close");
+    static inline const QString kCabinetPath = QStringLiteral("/veh_manager/open_cabinet");
+    static inline const QString kCheckPath = QStringLiteral("/veh_manager/check_operate_able");
+    static inline const QString kCancelPlanPath = QStringLiteral("/veh_manager/cancel_travel_plan");
+
+    /// Switches the vehicle on (off) after confirmation; off-line power: a toast only.
+    Q_INVOKABLE void changeVehiclePowerStatus();
+    /// The cargo-box chooser: "查看密码" or "远程解锁".
+    Q_INVOKABLE void cabinetOpen();
+    /// The remote-control chooser: "5G遥控" or "蓝牙".
+    Q_INVOKABLE void goControl();
+    /// The chooser's tile `index` (0 cellular, 1 Bluetooth) was chosen.
+    void controlChosen(int index, bool longPress);
+    /// The cargo-box chooser's tile `index` (0 password, 1 unlock) was chosen.
+    void cabinetChosen(int index);
+    /// Asks the server whether remote control may start (type "bluetooth", or by the phone's
+    /// position without a type); `then` runs on status 0 while the page is open.
+    void checkOperationAble(std::function<void()> then, const QString &type = {});
+    /// The camera page, while the vehicle is on or ready; the poll pauses meanwhile.
+    Q_INVOKABLE void goCamera();
+    /// The tyre page.
+    Q_INVOKABLE void goTyre();
+    /// A started trip: asks, then cancels it; otherwise the trip-plan editor.
+    Q_INVOKABLE void startPlan();
+    /// The trip-plan editor with the page's plan and stations; a load with the overlay after it.
+    Q_INVOKABLE void goMultiStationTaskEdit();
+    Q_INVOKABLE void toggleExpanded() { setExpanded(!m_expanded); }
+
+    // --- what the view shows ----------------------------------------------------------------
+    [[nodiscard]] QVariantMap header() const;
+    [[nodiscard]] QVariantList buttons() const;
+    [[nodiscard]] QVariantMap stateCard() const;
+    [[nodiscard]] QVariantMap trip() const;
+    /// The header strip: the alert; else where the vehicle stands; else its target (only when
+    /// the target has an id); else nothing.
+    [[nodiscard]] static QVariantMap headerStrip(const QString &alertMsg, const TravelStation &standing,
+                                                 const CurrentPlan &plan, const VehicleModel &vehicle);
+    /// The four buttons for a vehicle at a start-up step.
+    [[nodiscard]] static QVariantList buttonsFor(const VehicleModel &vehicle, StartUpStatus step);
+    struct SheetExtents {
+        double initial; ///< also the largest
+        double min;
+    };
+    /// The sheet's shares of the page: content = inset + (410 or 360) + rows × 40 + (30 or 0)
+    /// units; floor share g = min(380 units / H, 1); initial = max(g, min(c, 1)), min = min(g, c).
+    [[nodiscard]] static SheetExtents sheetExtents(int stops, bool expanded, double bottomInset, double unit,
+                                                   double screenHeight);
+    Q_INVOKABLE QVariantMap extentsFor(double bottomInset, double unit, double screenHeight) const;
+
+    /// The start-up step after a reply: operable → completed; cellular link → Initializing;
+    /// on → connecting; off or switching on → starting; otherwise `previous`.
+    [[nodiscard]] static StartUpStatus nextStartUpStatus(const VehicleModel &vehicle, StartUpStatus previous);
+    /// The map rotation of a heading in radians: heading / π × (−180) + 90 degrees.
+    [[nodiscard]] static double markerRotation(double heading);
+    /// Whether a load closes the open sheet: a sheet is open, no chooser is, the vehicle page
+    /// is the current page, and the vehicle is operable and on, or not operable and off.
+    [[nodiscard]] static bool closesSheet(bool sheetOpen, bool chooserOpen, const QString &currentRoute,
+                                          const VehicleModel &vehicle);
+    /// The route lines of a plan: one textured geodesic line per segment of "points"; none
+    /// without an "id" or "points".
+    [[nodiscard]] static QMap<QString, plugins::map_view::MapPolyline> createPolylines(const CurrentPlan &plan);
+    /// The vehicle, target and departure-point markers (the bubbles given in point order, or
+    /// none when they were not made).
+    [[nodiscard]] static QList<plugins::map_view::MapMarker>
+    composeMarkers(const VehicleModel &vehicle, const CurrentPlan &plan, const QList<DepartPoint> &points,
+                   const std::optional<QList<QByteArray>> &bubbles);
+
+Q_SIGNALS:
+    void vehicleChanged();
+    void dataChanged();
+    void tripChanged();
+    void expandedChanged();
+    void markersChanged();
+    void polylinesChanged();
+    /// A load applied a reply (tests and the view).
+    void loaded();
+
+protected:
+    void onInit() override;
+    void onClose() override;
+
+private:
+    void pollTick();
+    void scheduleRepoll();
+    void moveCameraToVehicle();
+    void addMarker();
+    void addPolylines();
+    /// Marks the chooser open until the sheet just pushed is gone, however it closes.
+    void trackChooser();
+    /// Runs a power or cargo-box request: overlay, POST with the client's overlay, then on
+    /// status 0 `after` 2 ms later followed by removing the overlay.
+    void postCommand(const QString &path, std::function<void()> after);
+
+    VehicleObservable m_vehicle;
+    QString m_alertMsg;
+    bool m_cameraAble = false;
+    qint64 m_autoRtnFirstTime = -1;
+    TravelStation m_shopStation;
+    TravelStation m_standingStation;
+    QList<DepartPoint> m_departPoints;
+    QList<TravelStation> m_allStations;
+    CurrentPlan m_currentPlan;
+    TravelStation m_quickStation;
+    StartUpStatus m_startUpStatus = StartUpStatus::starting;
+    int m_lastArrivedIndex = -1;
+    bool m_expanded = false;
+    QList<plugins::map_view::MapMarker> m_markers;
+    QMap<QString, plugins::map_view::MapPolyline> m_polylines;
+    std::optional<plugins::map_view::MapLocation> m_ownPosition;
+    QPointer<plugins::map_view::MapViewController> m_map;
+    QTimer *m_poll = nullptr;
+    QTimer m_repoll;
+    bool m_paused = false;
+    bool m_chooserOpen = false;
+    bool m_observing = false;
+    Timing m_timing;
 };
 
 } // namespace app

@@ -5,12 +5,16 @@
 
 namespace app {
 
-/// The ThirdVehicleInfo page; a placeholder that shows the page's name until the page is built.
+/// The vehicle manager's vehicle page: the title bar with the camera button, the map with the
+/// vehicle, its target, the departure bubbles and the route.
 class ThirdVehicleInfoView : public pagekit::PageView<ThirdVehicleInfoController>
 {
     Q_OBJECT
 public:
-    ThirdVehicleInfoView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    ThirdVehicleInfoView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/third_vehicle_info/views/ThirdVehicleInfoView.qml")))
+    {
+    }
 };
 
 } // namespace app

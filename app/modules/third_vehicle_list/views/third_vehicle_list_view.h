@@ -5,12 +5,16 @@
 
 namespace app {
 
-/// The ThirdVehicleList page; a placeholder that shows the page's name until the page is built.
+/// The vehicle manager's first tab: the shop's name and vehicle count with the overview-map
+/// icon, and a pull-to-refresh list of vehicle cards (VehicleItem) on the page grey.
 class ThirdVehicleListView : public pagekit::PageView<ThirdVehicleListController>
 {
     Q_OBJECT
 public:
-    ThirdVehicleListView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    ThirdVehicleListView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/third_vehicle_list/views/ThirdVehicleListView.qml")))
+    {
+    }
 };
 
 } // namespace app

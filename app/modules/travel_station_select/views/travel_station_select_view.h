@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The TravelStationSelect page; a placeholder that shows the page's name until the page is built.
+/// The stop picker: "选择站点" over one row per station.
 class TravelStationSelectView : public pagekit::PageView<TravelStationSelectController>
 {
     Q_OBJECT
 public:
-    TravelStationSelectView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    TravelStationSelectView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/travel_station_select/views/TravelStationSelectView.qml")))
+    {
+    }
 };
 
 } // namespace app

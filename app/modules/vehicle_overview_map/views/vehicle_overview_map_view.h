@@ -5,12 +5,16 @@
 
 namespace app {
 
-/// The VehicleOverviewMap page; a placeholder that shows the page's name until the page is built.
+/// The map of all the shop's vehicles with the phone's own position, a legend and a refresh
+/// button, under a title bar with the shop's name and vehicle count.
 class VehicleOverviewMapView : public pagekit::PageView<VehicleOverviewMapController>
 {
     Q_OBJECT
 public:
-    VehicleOverviewMapView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    VehicleOverviewMapView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_overview_map/views/VehicleOverviewMapView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -5,12 +5,16 @@
 
 namespace app {
 
-/// The VehicleTaskEdit page; a placeholder that shows the page's name until the page is built.
+/// The trip-plan editor "添加收货点": the stop cards (reorderable), the panel with the return to
+/// the shop, its receivers, the timed return, "添加收货点" and "发车", and the recent lines.
 class VehicleTaskEditView : public pagekit::PageView<VehicleTaskEditController>
 {
     Q_OBJECT
 public:
-    VehicleTaskEditView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    VehicleTaskEditView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_task_edit/views/VehicleTaskEditView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -134,6 +134,34 @@ const kVehicleCommands = {
       return { last: sim.vehicles.trace.seq, entries: sim.vehicles.trace.list({ vehicleId, since }) };
     },
   },
+  'vehicle-clock': {
+    positional: [],
+    help: 'the vehicles\' own clock (power changes, trips): pause=true|false, step=<ms> (advance now), '
+      + 'speed=<factor>; returns the clock',
+    run: (sim, args) => {
+      const life = sim.vehicles.life;
+      if (has(args, 'pause')) life.paused = boolArg(args, 'pause');
+      if (has(args, 'speed')) {
+        const speed = Number(args.speed);
+        if (!Number.isFinite(speed) || speed <= 0 || speed > 100) {
+          throw new ApiError(Codes.badField, '参数 speed 必须在 0 到 100 之间');
+        }
+        life.speed = speed;
+      }
+      if (has(args, 'step')) life.advance(sim.station, msArg(args, 'step'));
+      return { paused: life.paused, speed: life.speed, powerMs: life.powerMs };
+    },
+  },
+  'vehicle-power-timing': {
+    positional: ['ms'],
+    help: 'how long a vehicle takes to switch on or off on the vehicle clock: ms= (default 8000)',
+    run: (sim, args) => {
+      const ms = msArg(args, 'ms');
+      if (ms < 1 || ms > 600000) throw new ApiError(Codes.badField, '参数 ms 必须在 1 到 600000 之间');
+      sim.vehicles.life.powerMs = ms;
+      return { powerMs: ms };
+    },
+  },
   'rc-reset': {
     positional: [],
     help: 'every vehicle back to its fixture place, at rest and free; knobs cleared, BLE links '

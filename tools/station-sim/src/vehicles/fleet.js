@@ -4,6 +4,7 @@
 const { EventEmitter } = require('events');
 const { Trace } = require('./trace');
 const { Vehicle } = require('./vehicle');
+const { VehicleLife } = require('./life');
 
 const kStepMs = 100;
 const kMaxStepSeconds = 0.5; // a step after a stall moves at most this far
@@ -20,11 +21,16 @@ class VehicleFleet extends EventEmitter {
     this.vehicles = new Map();
     this.timer = null;
     this.lastStepAt = null;
+    this.life = new VehicleLife();
     this.attach(station);
   }
 
   /** Builds the models of a station's vehicles (after a reload of the fixture, too). */
   attach(station) {
+    this.station = station;
+    this.life.clear();
+    // The lists show a trip's arrival estimate as the vehicle page does.
+    station.tripEta = (record) => this.life.etaOf(record, Math.floor(Date.now() / 1000), station);
     this.vehicles = new Map(station.vehicles.map((record) => [
       record.id, new Vehicle(record, { trace: this.trace, log: this.log }),
     ]));
@@ -60,6 +66,7 @@ class VehicleFleet extends EventEmitter {
     const dt = Math.min(kMaxStepSeconds, Math.max(0, (now - this.lastStepAt) / 1000));
     this.lastStepAt = now;
     for (const vehicle of this.vehicles.values()) vehicle.step(dt, now);
+    if (!this.life.paused) this.life.advance(this.station, dt * 1000 * this.life.speed);
     this.emit('step', now);
   }
 

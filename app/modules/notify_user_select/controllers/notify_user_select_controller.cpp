@@ -1,0 +1,88 @@
+#include "modules/notify_user_select/controllers/notify_user_select_controller.h"
+
+#include "modules/notify_config_list/views/notify_config_list_view.h"
+#include "pagekit/navigator.h"
+#include "utils/http_util.h"
+
+namespace app {
+
+void NotifyUserSelectController::onInit()
+{
+    const QVariantMap arguments = pagekit::Navigator::instance().arguments();
+    m_stationId = arguments.value(QStringLiteral("selectedStationId"), -1).toLongLong();
+    const QVariant users = arguments.value(QStringLiteral("selectedUsers"));
+    m_selection = users.canConvert<QList<NotifyUser>>() ? users.value<QList<NotifyUser>>() : QList<NotifyUser>();
+    fetchNotifyUsers();
+}
+
+QVariantList NotifyUserSelectController::rows() const
+{
+    QVariantList out;
+    for (const NotifyUser &u : m_offered) {
+        const bool selected = std::any_of(m_selection.begin(), m_selection.end(),
+                                          [&](const NotifyUser &s) { return s.id == u.id; });
+        out.append(QVariantMap{{QStringLiteral("text"), u.name.value_or(QString()) + QStringLiteral("  ")
+                                                            + u.phone.value_or(QString()) + QStringLiteral(" - ")
+                                                            + u.notifyTypeText.value_or(QString())},
+                               {QStringLiteral("selected"), selected}});
+    }
+    return out;
+}
+
+void NotifyUserSelectController::fetchNotifyUsers()
+{
+    HttpUtil::create()->get(
+        kPath, {{QStringLiteral("stationId"), m_stationId}}, this,
+        [this](const HttpUtil::Reply &reply) {
+            if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+                return;
+            QList<NotifyUser> users;
+            for (const QVariant &entry : reply->value(QStringLiteral("list")).toList()) {
+                if (entry.typeId() == QMetaType::QVariantMap)
+                    users.append(NotifyUser::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            }
+            m_offered = std::move(users);
+            Q_EMIT changed();
+        },
+        true);
+}
+
+QList<NotifyUser> NotifyUserSelectController::toggled(QList<NotifyUser> selection, const NotifyUser &user)
+{
+    for (qsizetype i = 0; i < selection.size(); ++i) {
+        if (selection.at(i).id == user.id) {
+            selection.removeAt(i);
+            return selection;
+        }
+    }
+    selection.append(user);
+    return selection;
+}
+
+void NotifyUserSelectController::toggle(int index)
+{
+    if (index < 0 || index >= m_offered.size())
+        return;
+    m_selection = toggled(m_selection, m_offered.at(index));
+    Q_EMIT changed();
+}
+
+void NotifyUserSelectController::editNotifyUser()
+{
+    pagekit::Navigator::instance().to(pagekit::builder<NotifyConfigListView>()).then(this, [this](const QVariant &) {
+        if (!isClosed())
+            fetchNotifyUsers();
+    });
+}
+
+void NotifyUserSelectController::confirm()
+{
+    pagekit::Navigator::instance().back(QVariant::fromValue(m_selection));
+}
+
+void NotifyUserSelectController::back()
+{
+    pagekit::Navigator::instance().back();
+}
+
+} // namespace app

@@ -1,0 +1,463 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import PageKit
+import App
+
+// The vehicle page's draggable sheet over the lower map: the legend and refresh box, the trip
+// card, the state card and the four action buttons. It starts at its largest share of the page
+// and can be dragged down to its smallest; its content scrolls inside it.
+Item {
+    id: root
+
+    required property ThirdVehicleInfoController controller
+    required property real pageHeight
+    property real unit: 1
+
+    readonly property var extents: {
+        root.controller.trip; // the stops and the expanded flag change the sizes
+        return root.controller.extentsFor(ScreenAdapter.bottomInset, root.unit, Math.max(1, root.pageHeight));
+    }
+    readonly property real maxHeight: root.extents.initial * root.pageHeight
+    readonly property real minHeight: root.extents.min * root.pageHeight
+    property real dragged: 0
+    readonly property var trip: root.controller.trip
+    readonly property var card: root.controller.stateCard
+
+    height: Math.max(root.minHeight, Math.min(root.maxHeight, root.maxHeight - root.dragged))
+    onMaxHeightChanged: root.dragged = 0
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(0xc1 / 255, 0xde / 255, 0xf8 / 255, 1 / 255) }
+            GradientStop { position: 1; color: "#c1def8" }
+        }
+    }
+
+    // Dragging anywhere on the top row moves the sheet.
+    DragHandler {
+        id: drag
+
+        target: null
+        yAxis.enabled: true
+        xAxis.enabled: false
+        property real startDragged: 0
+        onActiveChanged: if (active) drag.startDragged = root.dragged
+        onTranslationChanged: root.dragged = Math.max(0, Math.min(root.maxHeight - root.minHeight,
+                                                                  drag.startDragged + drag.translation.y))
+    }
+
+    Flickable {
+        id: flick
+
+        objectName: "sheetContent"
+        anchors.fill: parent
+        anchors.margins: 12
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+
+            width: flick.width
+            spacing: 12
+
+            // Legend and refresh.
+            Item {
+                width: column.width
+                height: 44
+
+                Rectangle {
+                    width: 76
+                    height: 44
+                    radius: 6
+                    color: "#F2FFFFFF"
+
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 2
+
+                        Repeater {
+                            model: [["qrc:/assets/images/vehicle_marker.png", "车辆"], ["qrc:/assets/images/st_master_avatar.png", "自己"]]
+
+                            delegate: Row {
+                                id: legendRow
+
+                                required property var modelData
+
+                                spacing: 6
+
+                                Image {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 16
+                                    height: 16
+                                    source: legendRow.modelData[0]
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: legendRow.modelData[1]
+                                    color: "#333333"
+                                    font.pixelSize: 12
+                                }
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    objectName: "refreshButton"
+                    anchors.right: parent.right
+                    width: 40
+                    height: 40
+                    radius: 6
+                    color: "#F2FFFFFF"
+
+                    TintedSvgIcon {
+                        anchors.centerIn: parent
+                        width: 22
+                        height: 22
+                        source: "qrc:/assets/svg/refresh_icon.svg"
+                        color: "#333333"
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: root.controller.getData(true)
+                    }
+                }
+            }
+
+            // The trip card.
+            Rectangle {
+                objectName: "tripCard"
+                width: column.width
+                height: root.trip.started ? started.implicitHeight + 24 : 56
+                radius: 8
+                color: "white"
+
+                Row {
+                    objectName: "routeButton"
+                    visible: !root.trip.started
+                    anchors.centerIn: parent
+                    spacing: 6
+
+                    TintedSvgIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 20
+                        height: 20
+                        source: "qrc:/assets/svg/add_icon.svg"
+                        color: "#333333"
+                    }
+                    Text {
+                        text: "路线"
+                        color: "#333333"
+                        font.pixelSize: 17
+                        font.bold: true
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: !root.trip.started
+                    onClicked: root.controller.goMultiStationTaskEdit()
+                }
+
+                Column {
+                    id: started
+
+                    visible: root.trip.started
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 8
+
+                    Rectangle {
+                        objectName: "stopList"
+                        width: started.width
+                        height: stops.implicitHeight + 12
+                        radius: 5
+                        color: "transparent"
+                        border.width: 1
+                        border.color: "#E5E5E5"
+
+                        // The band behind the last stop reached.
+                        Rectangle {
+                            objectName: "highlight"
+                            readonly property int index: root.trip.lastArrivedIndex ?? -1
+                            y: 6 + Math.max(0, index) * 40 * root.unit
+                            width: parent.width
+                            height: index < 0 ? 0 : 30
+                            radius: index === 0 ? 5 : 0
+                            color: index < 1 || root.trip.expanded ? "#a9f1db" : "transparent"
+                        }
+
+                        Column {
+                            id: stops
+
+                            y: 6
+                            x: 10
+                            width: parent.width - 20
+
+                            Repeater {
+                                model: root.trip.rows
+
+                                delegate: Item {
+                                    id: stopRow
+
+                                    required property var modelData
+
+                                    objectName: "stopRow"
+                                    width: stops.width
+                                    height: (stopRow.modelData.tall ? 40 : 20) * root.unit + 10
+
+                                    Rectangle {
+                                        id: dot
+
+                                        y: 9
+                                        width: 10
+                                        height: 10
+                                        radius: 5
+                                        color: stopRow.modelData.finished ? "#aacacccf" : "#aa0dc56e"
+                                        border.width: stopRow.modelData.arrived ? 2 : 0
+                                        border.color: "#0dc56e"
+                                    }
+                                    Rectangle {
+                                        visible: stopRow.modelData.connector === "line"
+                                        x: 4
+                                        anchors.top: dot.bottom
+                                        anchors.bottom: parent.bottom
+                                        width: 2.5
+                                        color: stopRow.modelData.finished ? "#aacacccf" : "#aa0dc56e"
+                                    }
+                                    CoverEffectWidget {
+                                        objectName: "coverEffect"
+                                        visible: stopRow.modelData.connector === "cover"
+                                        x: 4
+                                        anchors.top: dot.bottom
+                                        unit: root.unit
+                                    }
+                                    Text {
+                                        objectName: "stopName"
+                                        x: 20
+                                        y: 4
+                                        text: stopRow.modelData.name
+                                        color: "#333333"
+                                        font.pixelSize: 16
+                                        font.weight: Font.DemiBold
+                                    }
+                                    Text {
+                                        anchors.right: parent.right
+                                        y: 4
+                                        text: stopRow.modelData.cnt
+                                        color: "#333333"
+                                        font.pixelSize: 14
+                                    }
+                                }
+                            }
+                            Item {
+                                objectName: "toggle"
+                                visible: root.trip.toggleText !== ""
+                                width: stops.width
+                                height: 28
+
+                                Text {
+                                    objectName: "toggleText"
+                                    anchors.centerIn: parent
+                                    text: root.trip.toggleText + (root.trip.expanded ? " ▲" : " ▼")
+                                    color: "#666666"
+                                    font.pixelSize: 14
+                                }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    onClicked: root.controller.toggleExpanded()
+                                }
+                            }
+                        }
+                    }
+                    Item {
+                        width: started.width
+                        height: 40
+
+                        Row {
+                            objectName: "editStops"
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 6
+
+                            TintedSvgIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 18
+                                height: 18
+                                source: "qrc:/assets/svg/add_icon.svg"
+                                color: "#333333"
+                            }
+                            Text {
+                                text: "修改收货点"
+                                color: "#333333"
+                                font.pixelSize: 16
+                            }
+                            TapHandler {
+                                onTapped: root.controller.goMultiStationTaskEdit()
+                            }
+                        }
+                        CustomButton {
+                            objectName: "cancelTrip"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            outlined: true
+                            onTapped: root.controller.startPlan()
+                        }
+                    }
+                }
+            }
+
+            // The state card and the action buttons.
+            Rectangle {
+                objectName: "stateCard"
+                width: column.width
+                height: stateColumn.implicitHeight + 24
+                radius: 8
+                color: "white"
+
+                Column {
+                    id: stateColumn
+
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 14
+
+                    Row {
+                        spacing: 14
+
+                        Row {
+                            spacing: 4
+                            TintedSvgIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 16
+                                height: 16
+                                source: "qrc:/assets/svg/vehicle_status_icon.svg"
+                                color: AppTheme.primaryColor
+                            }
+                            Text {
+                                objectName: "stateText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.card.stateText
+                                color: "#333333"
+                                font.pixelSize: 14
+                            }
+                        }
+                        Row {
+                            spacing: 4
+                            Item {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 21.5 * root.unit
+                                height: 11.5 * root.unit
+                                Image {
+                                    anchors.fill: parent
+                                    source: root.card.batteryImage
+                                }
+                                Image {
+                                    objectName: "batteryFlash"
+                                    visible: root.card.charging
+                                    anchors.centerIn: parent
+                                    width: 19 * root.unit
+                                    height: 11.5 * root.unit
+                                    source: "qrc:/assets/svg/battery_flash.svg"
+                                }
+                            }
+                            Text {
+                                objectName: "batteryText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.card.batteryText
+                                color: root.card.charging ? AppTheme.primaryColor : "#333333"
+                                font.pixelSize: 14
+                            }
+                        }
+                        Row {
+                            spacing: 4
+                            TintedSvgIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 16
+                                height: 16
+                                source: "qrc:/assets/svg/cabinet_status_icon.svg"
+                                color: AppTheme.primaryColor
+                            }
+                            Text {
+                                objectName: "lockText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.card.lockText
+                                color: "#333333"
+                                font.pixelSize: 14
+                            }
+                        }
+                        Row {
+                            visible: root.card.latency !== undefined && root.card.latency !== null
+                            spacing: 4
+                            TintedSvgIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 16
+                                height: 16
+                                source: "qrc:/assets/svg/wifi_icon.svg"
+                                color: AppTheme.primaryColor
+                            }
+                            Text {
+                                objectName: "latencyText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.card.latency ?? ""
+                                color: "#333333"
+                                font.pixelSize: 14
+                            }
+                        }
+                    }
+
+                    Row {
+                        width: stateColumn.width
+
+                        Repeater {
+                            model: root.controller.buttons
+
+                            delegate: Column {
+                                id: action
+
+                                required property var modelData
+
+                                objectName: "action_" + action.modelData.key
+                                width: stateColumn.width / 4
+                                spacing: 6
+
+                                IconPanelButton {
+                                    objectName: "actionButton"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    unit: root.unit
+                                    icon: action.modelData.icon
+                                    color: action.modelData.color
+                                    busy: action.modelData.busy
+                                    disabled: action.modelData.disabled
+                                    onTapped: {
+                                        const key = action.modelData.key;
+                                        if (key === "power")
+                                            root.controller.changeVehiclePowerStatus();
+                                        else if (key === "tyre")
+                                            root.controller.goTyre();
+                                        else if (key === "cabinet")
+                                            root.controller.cabinetOpen();
+                                        else
+                                            root.controller.goControl();
+                                    }
+                                }
+                                Text {
+                                    objectName: "actionLabel"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: action.modelData.label
+                                    color: action.modelData.labelGrey ? "#a6adbd" : "#333333"
+                                    font.pixelSize: 14
+                                    font.bold: true
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            Item { width: 1; height: ScreenAdapter.bottomInset }
+        }
+    }
+}

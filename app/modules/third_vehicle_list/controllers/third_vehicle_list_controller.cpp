@@ -1,0 +1,149 @@
+#include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
+
+#include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
+#include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
+#include "modules/vehicle/controllers/vehicle_controller.h"
+#include "modules/vehicle_overview_map/views/vehicle_overview_map_view.h"
+#include "pagekit/container.h"
+#include "pagekit/navigator.h"
+#include "services/user_service.h"
+#include "utils/date_util.h"
+#include "utils/http_util.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(ThirdVehicleListLog, "app.third_vehicle_list")
+
+namespace app {
+
+ThirdVehicleListController::ThirdVehicleListController(QObject *parent)
+    : Controller(parent)
+{
+    if (const auto users = pagekit::Container::instance().find<UserService>())
+        m_shopName = users->currentUser().shopName.value_or(QString());
+    if (m_shopName.isEmpty())
+        m_shopName = QStringLiteral("我的门店");
+}
+
+void ThirdVehicleListController::onReady()
+{
+    getData(true);
+    checkUpdate();
+}
+
+void ThirdVehicleListController::checkUpdate()
+{
+    // The update check and its dialog come with the update-check page; until then the list
+    // only counts the check.
+    ++m_updateChecks;
+    qCDebug(ThirdVehicleListLog) << "update check";
+}
+
+QVariantList ThirdVehicleListController::rows() const
+{
+    QVariantList out;
+    out.reserve(m_vehicles.size());
+    for (const VehicleModel &vehicle : m_vehicles)
+        out.append(rowOf(vehicle));
+    return out;
+}
+
+void ThirdVehicleListController::getData(bool useLoading)
+{
+    HttpUtil::create()->get(
+        kPath, {}, this,
+        [this](const HttpUtil::Reply &reply) {
+            // A reply after the home closed changes nothing.
+            if (isClosed())
+                return;
+            auto vehicles = vehiclesOf(reply);
+            if (!vehicles)
+                return;
+            m_vehicles = std::move(*vehicles);
+            Q_EMIT vehiclesChanged();
+        },
+        useLoading);
+}
+
+std::optional<QList<VehicleModel>> ThirdVehicleListController::vehiclesOf(const HttpUtil::Reply &reply)
+{
+    if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+        return std::nullopt;
+    const QVariant list = reply->value(QStringLiteral("vehicles"));
+    if (list.typeId() != QMetaType::QVariantList) {
+        qCWarning(ThirdVehicleListLog) << kPath << "reply without a vehicle list";
+        return std::nullopt;
+    }
+    QList<VehicleModel> vehicles;
+    for (const QVariant &entry : list.toList()) {
+        if (entry.typeId() == QMetaType::QVariantMap)
+            vehicles.append(VehicleModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+    }
+    return vehicles;
+}
+
+void ThirdVehicleListController::openRow(int index)
+{
+    if (index >= 0 && index < m_vehicles.size())
+        jumpDetail(m_vehicles.at(index));
+}
+
+void ThirdVehicleListController::openOverviewMap()
+{
+    pagekit::Navigator::instance().to(pagekit::builder<VehicleOverviewMapView>());
+}
+
+void ThirdVehicleListController::jumpDetail(const VehicleModel &vehicle)
+{
+    // A page controller left from an earlier visit would show its old vehicle.
+    pagekit::Container::instance().remove<ThirdVehicleInfoController>();
+    pagekit::Navigator::instance()
+        .to(pagekit::builder<ThirdVehicleInfoView>(), {{QStringLiteral("vehicle"), QVariant::fromValue(vehicle)}})
+        .then(this, [this](const QVariant &) {
+            // The page is gone: popped, or replaced by a Bluetooth control page.
+            pagekit::Container::instance().remove<ThirdVehicleInfoController>();
+            if (!isClosed())
+                getData(false);
+        });
+}
+
+bool ThirdVehicleListController::isAlert(const VehicleModel &vehicle)
+{
+    return !vehicle.alertMsg.value_or(QString()).isEmpty() && vehicle.openStatus != VehicleStatus::Shutdown;
+}
+
+QString ThirdVehicleListController::targetText(const TravelStation &target)
+{
+    const QString name = target.name.value_or(QString());
+    if (target.isArrived)
+        return QStringLiteral("车辆已到达 【%1】").arg(name);
+    if (!target.estimateArriveTime)
+        return QStringLiteral("正在前往 【%1】").arg(name);
+    return QStringLiteral("预计%1到达 【%2】")
+        .arg(DateUtil::formatDateMs(*target.estimateArriveTime * 1000, QStringLiteral("HH:mm")), name);
+}
+
+QVariantMap ThirdVehicleListController::rowOf(const VehicleModel &vehicle)
+{
+    const double battery = vehicle.battery.value_or(0.0);
+    const QString target = vehicle.currentTarget ? targetText(*vehicle.currentTarget) : QString();
+    const QString standing = vehicle.currentAtStation
+        ? QStringLiteral("当前停靠【%1】").arg(vehicle.currentAtStation->name.value_or(QString()))
+        : QString();
+    return {
+        {QStringLiteral("shortName"), VehicleController::shortName(vehicle.name)},
+        {QStringLiteral("alert"), isAlert(vehicle)},
+        {QStringLiteral("alertMsg"), vehicle.alertMsg.value_or(QString())},
+        {QStringLiteral("openStatus"), vehicle.openStatus ? QVariant(int(*vehicle.openStatus)) : QVariant()},
+        {QStringLiteral("batteryImage"), VehicleController::batteryImage(battery)},
+        {QStringLiteral("charging"), vehicle.chargeStatus == 1},
+        {QStringLiteral("batteryText"), VehicleController::batteryText(battery)},
+        {QStringLiteral("showStateLine"), vehicle.openStatus != VehicleStatus::Shutdown},
+        {QStringLiteral("workingState"), vehicle.workingState.value_or(0)},
+        {QStringLiteral("targetText"), target},
+        {QStringLiteral("standingText"), standing},
+        {QStringLiteral("noInfo"), !vehicle.currentTarget && !vehicle.currentAtStation},
+    };
+}
+
+} // namespace app

@@ -1,0 +1,522 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import PageKit
+import App
+
+// The trip-plan editor: stop cards, the return/time/add/"发车" panel and "常用信息".
+Rectangle {
+    id: root
+
+    required property VehicleTaskEditController controller
+
+    readonly property real cardHeight: 96
+    readonly property real cardGap: 10
+
+    color: "#F5F6F8"
+
+    CenteredTitleBar {
+        id: bar
+
+        objectName: "titleBar"
+        z: 2
+        title: "添加收货点"
+        leadingIcon: "qrc:/assets/public/back_arrow.png"
+        onLeadingTapped: root.controller.back()
+    }
+
+    Connections {
+        target: root.controller
+        function onScrollToTop() { scrollTop.start() }
+    }
+
+    Flickable {
+        id: flick
+
+        objectName: "editorColumn"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        contentHeight: column.implicitHeight + 40
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        NumberAnimation {
+            id: scrollTop
+            target: flick
+            property: "contentY"
+            to: 0
+            duration: 500
+            easing.type: Easing.InOutQuad
+        }
+
+        Column {
+            id: column
+
+            x: 12
+            y: 12
+            width: flick.width - 24
+            spacing: 12
+
+            // The stops.
+            Item {
+                id: stopArea
+
+                objectName: "stopArea"
+                width: column.width
+                height: Math.max(0, root.controller.stops.length * (root.cardHeight + root.cardGap) - root.cardGap)
+
+                Repeater {
+                    model: root.controller.stops
+
+                    delegate: Rectangle {
+                        id: card
+
+                        required property var modelData
+                        required property int index
+                        property bool dragging: false
+                        property real dragStart: 0
+
+                        objectName: "stopCard"
+                        z: card.dragging ? 2 : 1
+                        y: card.dragging ? y : card.index * (root.cardHeight + root.cardGap)
+                        width: stopArea.width
+                        height: root.cardHeight
+                        radius: 8
+                        color: card.modelData.finished ? "#E3E5EA" : "white"
+
+                        function drop() {
+                            const target = Math.max(0, Math.min(root.controller.stops.length - 1,
+                                Math.round(card.y / (root.cardHeight + root.cardGap))));
+                            card.dragging = false;
+                            card.y = Qt.binding(() => card.index * (root.cardHeight + root.cardGap));
+                            if (target !== card.index)
+                                root.controller.moveStation(card.index, target > card.index ? target + 1 : target);
+                        }
+
+                        // A long press on the card drags it too.
+                        MouseArea {
+                            anchors.fill: parent
+                            pressAndHoldInterval: 400
+                            onPressAndHold: mouse => { card.dragging = true; card.dragStart = mouse.y; flick.interactive = false }
+                            onPositionChanged: mouse => { if (card.dragging) card.y += mouse.y - card.dragStart }
+                            onReleased: if (card.dragging) { flick.interactive = true; card.drop() }
+                        }
+
+                        Rectangle {
+                            objectName: "badge"
+                            x: 12
+                            y: 14
+                            width: 22
+                            height: 22
+                            radius: 11
+                            color: card.modelData.finished ? "#B0B4BC" : "#0DC56E"
+
+                            Text {
+                                anchors.centerIn: parent
+                                text: card.index + 1
+                                color: "white"
+                                font.pixelSize: 13
+                                font.bold: true
+                            }
+                        }
+                        Text {
+                            objectName: "stopName"
+                            x: 44
+                            y: 14
+                            width: card.width - 44 - 150
+                            elide: Text.ElideRight
+                            text: card.modelData.hasStation ? card.modelData.name : "请选择收货点"
+                            color: card.modelData.hasStation ? "#333333" : "#999999"
+                            font.pixelSize: 16
+                            font.weight: Font.Medium
+
+                            MouseArea {
+                                anchors.fill: parent
+                                enabled: !card.modelData.finished
+                                onClicked: root.controller.selectStation(card.index)
+                            }
+                        }
+                        Rectangle {
+                            x: card.width - 150
+                            y: 8
+                            width: 100
+                            height: 32
+                            radius: 4
+                            color: "#F5F6F8"
+
+                            TextInput {
+                                id: count
+
+                                objectName: "countField"
+                                anchors.fill: parent
+                                anchors.rightMargin: 24
+                                horizontalAlignment: TextInput.AlignHCenter
+                                verticalAlignment: TextInput.AlignVCenter
+                                enabled: !card.modelData.finished
+                                inputMethodHints: Qt.ImhDigitsOnly
+                                validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+                                text: card.modelData.cnt
+                                font.pixelSize: 15
+                                color: "#333333"
+                                onTextEdited: root.controller.onNumTextChange(count.text, card.index)
+
+                                Text {
+                                    visible: count.text === ""
+                                    anchors.centerIn: parent
+                                    text: "件数"
+                                    color: "#BBBBBB"
+                                    font.pixelSize: 14
+                                }
+                            }
+                            Text {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 6
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "件"
+                                color: "#666666"
+                                font.pixelSize: 14
+                            }
+                        }
+                        Column {
+                            objectName: "receivers"
+                            x: 44
+                            y: 46
+                            width: card.width - 44 - 50
+
+                            Text {
+                                visible: card.modelData.receivers.length === 0
+                                text: "请选择收件人（可多选）"
+                                color: "#999999"
+                                font.pixelSize: 13
+                            }
+                            Repeater {
+                                model: card.modelData.receivers
+                                delegate: Text {
+                                    required property string modelData
+                                    objectName: "receiverLine"
+                                    text: modelData
+                                    color: "#666666"
+                                    font.pixelSize: 13
+                                }
+                            }
+                            MouseArea {
+                                width: parent.width
+                                height: 40
+                                y: -4
+                                enabled: !card.modelData.finished
+                                onClicked: root.controller.selectNotifyUserAt(card.index)
+                            }
+                        }
+                        Text {
+                            objectName: "deleteMark"
+                            anchors.right: parent.right
+                            anchors.rightMargin: 14
+                            y: 10
+                            text: card.modelData.finished ? "✓" : "✕"
+                            color: card.modelData.finished ? "#0DC56E" : "#999999"
+                            font.pixelSize: 18
+
+                            MouseArea {
+                                anchors.fill: parent
+                                anchors.margins: -8
+                                onClicked: root.controller.deleteStation(card.index)
+                            }
+                        }
+                        Text {
+                            objectName: "dragHandle"
+                            anchors.right: parent.right
+                            anchors.rightMargin: 12
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 10
+                            text: "≡"
+                            color: card.modelData.finished ? "#CCCCCC" : "#666666"
+                            font.pixelSize: 22
+
+                            MouseArea {
+                                anchors.fill: parent
+                                anchors.margins: -8
+                                enabled: !card.modelData.finished
+                                onPressed: mouse => { card.dragging = true; card.dragStart = mouse.y; flick.interactive = false }
+                                onPositionChanged: mouse => { if (card.dragging) card.y += mouse.y - card.dragStart }
+                                onReleased: { flick.interactive = true; card.drop() }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The panel.
+            Rectangle {
+                objectName: "panel"
+                width: column.width
+                height: panelColumn.implicitHeight
+                radius: 8
+                color: "white"
+
+                Column {
+                    id: panelColumn
+
+                    width: parent.width
+
+                    Column {
+                        visible: root.controller.shopName !== ""
+                        width: parent.width
+
+                        Item {
+                            objectName: "backShopRow"
+                            width: parent.width
+                            height: 48
+                            Row {
+                                x: 14
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 8
+                                Image {
+                                    objectName: "backShopTick"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 18
+                                    height: 18
+                                    source: root.controller.isBackShop ? "qrc:/assets/images/selected_square.png"
+                                                                       : "qrc:/assets/images/unselect_square.png"
+                                }
+                                Text {
+                                    text: "最后返回: " + root.controller.shopName
+                                    color: "#333333"
+                                    font.pixelSize: 15
+                                }
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.controller.isBackShop = !root.controller.isBackShop
+                            }
+                        }
+                        Rectangle { width: parent.width; height: 0.5; color: "#E5E5E5" }
+                        Item {
+                            objectName: "shopReceiversRow"
+                            width: parent.width
+                            height: Math.max(48, shopLines.implicitHeight + 20)
+                            Column {
+                                id: shopLines
+                                x: 40
+                                anchors.verticalCenter: parent.verticalCenter
+                                Text {
+                                    visible: root.controller.shopReceivers.length === 0
+                                    text: "请选择收件人（可多选）"
+                                    color: "#999999"
+                                    font.pixelSize: 14
+                                }
+                                Repeater {
+                                    model: root.controller.shopReceivers
+                                    delegate: Text {
+                                        required property string modelData
+                                        text: modelData
+                                        color: "#666666"
+                                        font.pixelSize: 14
+                                    }
+                                }
+                            }
+                            Text {
+                                x: 14
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "☺"
+                                color: "#666666"
+                                font.pixelSize: 16
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.controller.selectShopNotifyUser()
+                            }
+                        }
+                        Rectangle { width: parent.width; height: 0.5; color: "#E5E5E5" }
+                        Item {
+                            objectName: "timeRow"
+                            width: parent.width
+                            height: 48
+                            Row {
+                                x: 14
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 8
+                                TintedSvgIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 18
+                                    height: 18
+                                    source: "qrc:/assets/svg/clock_icon.svg"
+                                    color: "#666666"
+                                }
+                                Text {
+                                    objectName: "timeText"
+                                    text: "定时返程: " + (root.controller.autoRtnText !== "" ? root.controller.autoRtnText
+                                                                                           : "取货完成，立即返回")
+                                    color: "#333333"
+                                    font.pixelSize: 15
+                                }
+                            }
+                            Text {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 14
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "▾"
+                                color: "#999999"
+                                font.pixelSize: 16
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.controller.showTimePickerDialog()
+                            }
+                        }
+                        Rectangle { width: parent.width; height: 0.5; color: "#E5E5E5" }
+                    }
+
+                    Item {
+                        width: parent.width
+                        height: 60
+
+                        Row {
+                            objectName: "addStop"
+                            x: 14
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 6
+                            TintedSvgIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 18
+                                height: 18
+                                source: "qrc:/assets/svg/add_icon.svg"
+                                color: AppTheme.primaryColor
+                            }
+                            Text {
+                                text: "添加收货点"
+                                color: AppTheme.primaryColor
+                                font.pixelSize: 15
+                            }
+                            TapHandler {
+                                onTapped: root.controller.addStation2CurrentTravelStations()
+                            }
+                        }
+                        Rectangle {
+                            objectName: "startButton"
+                            anchors.right: parent.right
+                            anchors.rightMargin: 14
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 96
+                            height: 38
+                            radius: 19
+                            color: AppTheme.primaryColor
+                            Text {
+                                anchors.centerIn: parent
+                                text: "发车"
+                                color: "white"
+                                font.pixelSize: 16
+                                font.bold: true
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.controller.startTravelPlan()
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The recent lines.
+            Row {
+                spacing: 6
+                TintedSvgIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 16
+                    height: 16
+                    source: "qrc:/assets/svg/clock_icon.svg"
+                    color: AppTheme.primaryColor
+                }
+                Text {
+                    text: "常用信息"
+                    color: "#333333"
+                    font.pixelSize: 16
+                    font.bold: true
+                }
+            }
+            Repeater {
+                model: root.controller.recentLines
+
+                delegate: Rectangle {
+                    id: lineCard
+
+                    required property var modelData
+                    required property int index
+
+                    objectName: "recentLine"
+                    width: column.width
+                    height: Math.max(40, timeline.implicitHeight + 20)
+                    radius: 8
+                    color: "white"
+
+                    Column {
+                        id: timeline
+
+                        x: 14
+                        y: 10
+                        width: parent.width - 28
+
+                        Repeater {
+                            model: lineCard.modelData.stations
+
+                            delegate: Item {
+                                id: stationRow
+
+                                required property var modelData
+                                required property int index
+
+                                width: timeline.width
+                                height: stationText.implicitHeight + 10
+
+                                Rectangle {
+                                    visible: stationRow.index > 0
+                                    x: 4
+                                    width: 2
+                                    height: 8
+                                    color: AppTheme.primaryColor
+                                }
+                                Rectangle {
+                                    visible: stationRow.index < lineCard.modelData.stations.length - 1
+                                    x: 4
+                                    y: 8
+                                    width: 2
+                                    height: parent.height - 8
+                                    color: AppTheme.primaryColor
+                                }
+                                Rectangle {
+                                    y: 4
+                                    width: 10
+                                    height: 10
+                                    radius: 5
+                                    color: AppTheme.primaryColor
+                                }
+                                Column {
+                                    id: stationText
+                                    x: 20
+                                    Text {
+                                        text: stationRow.modelData.name
+                                        color: "#333333"
+                                        font.pixelSize: 15
+                                        font.bold: true
+                                    }
+                                    Repeater {
+                                        model: stationRow.modelData.receivers
+                                        delegate: Text {
+                                            required property string modelData
+                                            text: modelData
+                                            color: "#666666"
+                                            font.pixelSize: 13
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: root.controller.selectHistoryAt(lineCard.index)
+                    }
+                }
+            }
+        }
+    }
+}

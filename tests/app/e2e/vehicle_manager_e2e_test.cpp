@@ -1,0 +1,87 @@
+// The vehicle manager's home against the station simulator: login lands on "车辆" with the
+// shop's vehicles, the map icon opens the overview map with one marker per placed vehicle,
+// "我的" shows the mine page, and a card opens the vehicle page, whose closing reloads the
+// list once.
+#include "e2e_fixture.h"
+
+#include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
+#include "modules/vehicle_overview_map/views/vehicle_overview_map_view.h"
+
+#include <QJsonArray>
+
+using e2e::AppE2E;
+using pagekit::Navigator;
+
+namespace {
+
+using VehicleManagerE2E = AppE2E;
+
+const QString kVehiclesPath = QStringLiteral("/veh_manager/get_vehicles");
+
+int requestsOf(StationSimProcess *sim, const QString &path)
+{
+    return int(sim->control(QStringLiteral("requests"), {{"path", path}}).toArray().size());
+}
+
+QStringList textsOf(QQuickItem *in, const QString &name)
+{
+    QStringList out;
+    for (QQuickItem *item : findAllItems(in, name)) {
+        if (item->isVisible())
+            out.append(item->property("text").toString());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
+{
+    ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    QQuickItem *list = e2e::pageChild(home, QStringLiteral("tabPage0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(list, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
+    const QStringList batteries = textsOf(list, QStringLiteral("batteryText"));
+    EXPECT_TRUE(batteries.contains("29.9%"));
+    EXPECT_EQ(textsOf(list, QStringLiteral("alertText")), QStringList{"急停按钮已按下"});
+    EXPECT_EQ(requestsOf(sim, kVehiclesPath), 1);
+    shot(QStringLiteral("tenant-home"));
+
+    // The overview map: one marker per vehicle with a location (313 has none).
+    tap(e2e::pageChild(list, QStringLiteral("mapButton")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleOverviewMapView")));
+    auto *mapView = qobject_cast<app::VehicleOverviewMapView *>(Navigator::instance().topRoute()->view());
+    ASSERT_NE(mapView, nullptr);
+    auto *map = mapView->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->count() > 0; }, kWaitMs));
+    int placed = 0;
+    for (const app::VehicleModel &v : map->vehicles())
+        placed += v.location ? 1 : 0;
+    EXPECT_LT(placed, map->count());
+    EXPECT_EQ(map->markers().size(), placed);
+    shot(QStringLiteral("tenant-overview-map"));
+    tap(pageItem("backButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    const int afterMap = requestsOf(sim, kVehiclesPath);
+    EXPECT_EQ(afterMap, 2); // the map's own load; returning does not reload the list
+
+    // "我的" shows the mine page; back to "车辆".
+    tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(home, QStringLiteral("tabStack"))->property("currentIndex").toInt() == 1; }, kWaitMs));
+    shot(QStringLiteral("tenant-mine"));
+    tap(e2e::pageChild(home, QStringLiteral("tabItem0")));
+
+    // A card opens the vehicle page; leaving it reloads the list once.
+    tap(e2e::pageChild(list, QStringLiteral("vehicleCard")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
+    shot(QStringLiteral("tenant-vehicle-page"));
+    Navigator::instance().back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, kVehiclesPath) == afterMap + 1; }, kWaitMs));
+    QTest::qWait(300);
+    EXPECT_EQ(requestsOf(sim, kVehiclesPath), afterMap + 1);
+
+    logOut();
+}

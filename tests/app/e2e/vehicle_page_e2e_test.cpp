@@ -1,0 +1,114 @@
+// The vehicle manager's vehicle page against the station simulator: a card opens the page,
+// whose map shows the vehicle, its target, the departure bubbles and the route; the 5 s poll
+// follows the vehicle as the simulator drives it; and a vehicle switched on from the page shows
+// the progress sheet, which closes by itself once the vehicle is on and operable.
+#include "e2e_fixture.h"
+
+#include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
+#include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
+
+#include <QJsonArray>
+
+using e2e::AppE2E;
+using pagekit::Navigator;
+
+namespace {
+
+using VehiclePageE2E = AppE2E;
+
+const QString kInfoPath = QStringLiteral("/veh_manager/get_vehicle_info");
+
+int requestsOf(StationSimProcess *sim, const QString &path)
+{
+    return int(sim->control(QStringLiteral("requests"), {{"path", path}}).toArray().size());
+}
+
+/// The card whose short name reads `name`.
+QQuickItem *cardNamed(QQuickItem *in, const QString &name)
+{
+    for (QQuickItem *card : findAllItems(in, QStringLiteral("vehicleCard"))) {
+        QQuickItem *label = findItem(card, QStringLiteral("shortName"));
+        if (label && label->property("text").toString() == name)
+            return card;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class VehiclePageFlow : public VehiclePageE2E
+{
+protected:
+    /// Logs in as the vehicle manager and opens the page of the vehicle whose card reads `name`.
+    app::ThirdVehicleInfoController *openVehicle(const QString &name)
+    {
+        EXPECT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
+        logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+        QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+        QQuickItem *card = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (card = cardNamed(home, name)) != nullptr; }, kWaitMs));
+        tap(card);
+        EXPECT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
+        auto *view = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view());
+        return view ? view->controller() : nullptr;
+    }
+};
+
+TEST_F(VehiclePageFlow, TheMapShowsTheTripAndThePollFollowsTheVehicle)
+{
+    app::ThirdVehicleInfoController *page = openVehicle(QStringLiteral("无人车02"));
+    ASSERT_NE(page, nullptr);
+    // The first load: the vehicle, its target and three "发" bubbles; the trip's four legs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->markers().size() == 5; }, kWaitMs)) << page->markers().size();
+    EXPECT_EQ(page->markers().at(0).zIndex, 999);
+    EXPECT_EQ(page->polylines().size(), 4);
+    EXPECT_EQ(page->currentPlan().id, 9001);
+    const auto before = page->vehicle().location;
+    const int loads = requestsOf(sim, kInfoPath);
+    shot(QStringLiteral("vehicle-page-trip"));
+    // One poll (5 s), the vehicle having moved on the simulator's clock meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, kInfoPath) == loads + 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().location != before; }, kWaitMs));
+    EXPECT_EQ(page->markers().size(), 5);
+    shot(QStringLiteral("vehicle-page-moved"));
+    tap(pageItem("backButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    logOut();
+    sim->control(QStringLiteral("reset"), {});
+}
+
+TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)
+{
+    sim->control(QStringLiteral("set"), {{"kind", "vehicle"}, {"id", 305}, {"electricStatus", 1}});
+    sim->control(QStringLiteral("vehicle-power-timing"), {{"ms", 3000}});
+    app::ThirdVehicleInfoController *page = openVehicle(QStringLiteral("无人车05"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().openStatus == app::VehicleStatus::Shutdown; }, kWaitMs));
+    shot(QStringLiteral("vehicle-page-off"));
+
+    QQuickItem *power = e2e::pageChild(pageItem("action_power"), QStringLiteral("actionButton"));
+    tap(power);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
+    QQuickItem *dialog = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *confirm = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = e2e::pageChild(dialog, QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
+    QTest::qWait(400);
+    tap(confirm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().openStatus == app::VehicleStatus::StartupInProgress; }, kWaitMs));
+    shot(QStringLiteral("vehicle-page-starting"));
+    // The re-polls follow the start-up; the sheet closes once the vehicle is on and operable.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isBottomSheetOpen(); }, 15000));
+    EXPECT_EQ(page->vehicle().openStatus, app::VehicleStatus::Startup);
+    EXPECT_TRUE(page->vehicle().operateAble.value_or(false));
+    EXPECT_EQ(page->startUpStatus(), app::StartUpStatus::completed);
+    EXPECT_FALSE(page->isRepollPending());
+    EXPECT_EQ(requestsOf(sim, QStringLiteral("/veh_manager/vehicle_open")), 1);
+    shot(QStringLiteral("vehicle-page-on"));
+
+    tap(pageItem("backButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    logOut();
+    sim->control(QStringLiteral("vehicle-power-timing"), {{"ms", 8000}});
+    sim->control(QStringLiteral("reset"), {});
+}

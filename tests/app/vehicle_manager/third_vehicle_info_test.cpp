@@ -1,0 +1,348 @@
+// The vehicle page's data: the start-up step, the sheet auto-close rule, the heading, the route
+// lines and markers; replies applied in order and partial replies ending the update where they
+// lack a part; the 5 s poll and the single 2 s re-poll over short test intervals against the
+// fake server (paused, backgrounded, closed); and the bubble images.
+#include "vehicle_manager_fixture.h"
+
+#include "map_view/map_view_channel.h"
+#include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
+#include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
+#include "modules/third_vehicle_list/views/third_vehicle_list_view.h"
+#include "pagekit/navigator.h"
+#include "support/recording_map_view.h"
+#include "toolkit/lifecycle.h"
+#include "utils/map_image_util/map_image_util.h"
+#include "widgets/pain_bubble_painter.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPointer>
+
+#include <numbers>
+
+using namespace vehiclemanager;
+using app::StartUpStatus;
+using app::ThirdVehicleInfoController;
+using app::VehicleModel;
+using testing_support::RecordingMapView;
+namespace mv = plugins::map_view;
+
+namespace {
+
+const QString kPath = ThirdVehicleInfoController::kInfoPath;
+
+VehicleModel vehicle(const QJsonObject &o)
+{
+    return VehicleModel::fromJson(o);
+}
+
+QJsonObject infoData(const QJsonObject &vehicleJson, const QJsonObject &plan = {}, int departPoints = 0)
+{
+    QJsonArray points;
+    for (int i = 0; i < departPoints; ++i)
+        points.append(QJsonObject{{"id", i}, {"lat", 39.99 + i * 0.001}, {"lon", 116.47}});
+    QJsonObject data{{"cameraAble", true}, {"alertMsg", "注意"}, {"autoRtnFirstTime", 1765861200},
+                     {"vehicle", vehicleJson}, {"departPoints", points},
+                     {"allStations", QJsonArray{QJsonObject{{"id", 501}, {"name", "东门"}}}}};
+    if (!plan.isEmpty())
+        data.insert("currentPlan", plan);
+    return data;
+}
+
+QJsonObject located(int openStatus, bool operable = true)
+{
+    return {{"id", 302}, {"name", "WJ-302"}, {"openStatus", openStatus}, {"operateAble", operable},
+            {"networkStatus", operable ? 1 : 0}, {"location", QJsonObject{{"lat", 39.99}, {"lng", 116.47}}}, {"heading", 0}};
+}
+
+QJsonObject startedPlan()
+{
+    const QJsonArray seg1{QJsonObject{{"lat", 39.99}, {"lng", 116.47}}, QJsonObject{{"lat", 39.995}, {"lng", 116.47}}};
+    const QJsonArray seg2{QJsonObject{{"lat", 39.995}, {"lng", 116.47}}, QJsonObject{{"lat", 39.995}, {"lng", 116.48}}};
+    return {{"id", 9001}, {"planStart", true},
+            {"travelStations", QJsonArray{QJsonObject{{"id", 502}, {"name", "西门"}, {"isArrived", true}, {"isFinish", true}},
+                                          QJsonObject{{"id", 503}, {"name", "南门"}, {"isArrived", true}},
+                                          QJsonObject{{"id", 501}, {"name", "东门"}}}},
+            {"points", QJsonArray{seg1, seg2}},
+            {"currentTarget", QJsonObject{{"id", 501}, {"name", "东门"}, {"lat", 39.995}}}};
+}
+
+class ThirdVehicleInfoTest : public VehicleManagerFixture
+{
+protected:
+    void TearDown() override
+    {
+        ThirdVehicleInfoController::setTimingForTesting({});
+        toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Resumed);
+        VehicleManagerFixture::TearDown();
+    }
+
+    /// Opens the vehicle page above the list, answered with `data`, and reports its map made.
+    void open(const QJsonObject &data, ThirdVehicleInfoController::Timing timing = {})
+    {
+        ThirdVehicleInfoController::setTimingForTesting(timing);
+        answer(kPath, envelope(data));
+        answer("/veh_manager/get_vehicles", envelope(QJsonObject{{"vehicles", QJsonArray{}}}));
+        showRoot();
+        showPage<app::ThirdVehicleListView>();
+        VehicleModel v;
+        v.id = 302;
+        v.name = QStringLiteral("WJ-302");
+        pagekit::Navigator::instance().to(pagekit::builder<app::ThirdVehicleInfoView>(), {{"vehicle", QVariant::fromValue(v)}});
+        auto *view = qobject_cast<app::ThirdVehicleInfoView *>(pagekit::Navigator::instance().topRoute()->view());
+        ASSERT_NE(view, nullptr);
+        controller = view->controller();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastViewId() != 0; }, kWaitMs));
+        server.clearRequests();
+        recorder.sendCreated(recorder.lastViewId());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kPath).size() == 1; }, kWaitMs));
+        QTest::qWait(150);
+    }
+
+    RecordingMapView recorder;
+    QPointer<ThirdVehicleInfoController> controller;
+};
+
+} // namespace
+
+TEST_F(ThirdVehicleInfoTest, StartUpStepFollowsTheFirstRuleThatMatches)
+{
+    struct Case {
+        QJsonObject vehicle;
+        StartUpStatus previous;
+        StartUpStatus expected;
+    };
+    const Case cases[] = {
+        {{{"operateAble", true}, {"networkStatus", 0}, {"openStatus", 0}}, StartUpStatus::starting, StartUpStatus::completed},
+        {{{"operateAble", false}, {"networkStatus", 1}, {"openStatus", 1}}, StartUpStatus::starting, StartUpStatus::Initializing},
+        {{{"networkStatus", 0}, {"openStatus", 1}}, StartUpStatus::completed, StartUpStatus::connecting},
+        {{{"openStatus", 0}}, StartUpStatus::completed, StartUpStatus::starting},
+        {{{"openStatus", 11}}, StartUpStatus::completed, StartUpStatus::starting},
+        {{{"openStatus", 12}, {"networkStatus", 0}}, StartUpStatus::Initializing, StartUpStatus::Initializing},
+        {{{"networkStatus", -1}}, StartUpStatus::connecting, StartUpStatus::connecting},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QJsonDocument(c.vehicle).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_EQ(ThirdVehicleInfoController::nextStartUpStatus(vehicle(c.vehicle), c.previous), c.expected);
+    }
+}
+
+TEST_F(ThirdVehicleInfoTest, ASheetClosesOnlyOverThisPageWithoutAChooserOnceTheChangeSettled)
+{
+    const QString page = QStringLiteral("/ThirdVehicleInfoView");
+    struct Case {
+        bool sheet;
+        bool chooser;
+        QString route;
+        int openStatus;
+        bool operable;
+        bool closes;
+    };
+    const Case cases[] = {
+        {true, false, page, 1, true, true},
+        {true, false, page, 0, false, true},
+        {true, false, page, 1, false, false},
+        {true, false, page, 0, true, false},
+        {true, false, page, 11, false, false},
+        {true, false, page, 12, false, false},
+        {false, false, page, 1, true, false},
+        {true, true, page, 1, true, false},
+        {true, false, "/VehicleControlView", 1, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sheet << c.chooser << c.route.toStdString() << c.openStatus << c.operable);
+        const VehicleModel v = vehicle({{"openStatus", c.openStatus}, {"operateAble", c.operable}});
+        EXPECT_EQ(ThirdVehicleInfoController::closesSheet(c.sheet, c.chooser, c.route, v), c.closes);
+    }
+}
+
+TEST_F(ThirdVehicleInfoTest, MarkersRotateByHeadingAndBubblesComeOnlyWithSeveralDeparturePoints)
+{
+    for (const auto &[heading, rotation] : {std::pair{0.0, 90.0}, {std::numbers::pi / 2, 0.0}, {std::numbers::pi, -90.0}})
+        EXPECT_NEAR(ThirdVehicleInfoController::markerRotation(heading), rotation, 1e-9);
+
+    const VehicleModel v = vehicle(located(1));
+    const app::CurrentPlan plan = app::CurrentPlan::fromJson(startedPlan());
+    QList<app::DepartPoint> points{app::DepartPoint::fromJson({{"lat", 39.9}}), app::DepartPoint::fromJson({{"lon", 116.4}})};
+    auto markers = ThirdVehicleInfoController::composeMarkers(v, plan, points, QList<QByteArray>{"a", "b"});
+    ASSERT_EQ(markers.size(), 4);
+    EXPECT_EQ(markers[0].zIndex, 999);
+    EXPECT_EQ(markers[0].anchor, QPointF(0.5, 0.5));
+    EXPECT_EQ(markers[0].title, "WJ-302");
+    EXPECT_EQ(markers[1].anchor, QPointF(0.5, 1.0));
+    EXPECT_EQ(markers[1].position, mv::LatLng(39.995, 0)); // a missing coordinate counts 0
+    EXPECT_EQ(markers[2].position, mv::LatLng(39.9, 0));
+    EXPECT_FALSE(markers[3].title.has_value());
+    // No bubbles, no target, no location.
+    markers = ThirdVehicleInfoController::composeMarkers(vehicle({{"id", 1}}), app::CurrentPlan::fromJson({}), points, std::nullopt);
+    EXPECT_TRUE(markers.isEmpty());
+
+    // On the page: one departure point gives no bubble, two give two.
+    open(infoData(located(1), startedPlan(), 1));
+    EXPECT_EQ(controller->markers().size(), 2);
+    answer(kPath, envelope(infoData(located(1), startedPlan(), 2)));
+    controller->getData(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->markers().size() == 4; }, kWaitMs));
+    EXPECT_FALSE(controller->markers()[2].icon.toVariant().toMap().value("bytes").toByteArray().isEmpty());
+}
+
+TEST_F(ThirdVehicleInfoTest, RouteLinesPerSegmentOnlyForAPlanWithIdAndPoints)
+{
+    const auto lines = ThirdVehicleInfoController::createPolylines(app::CurrentPlan::fromJson(startedPlan()));
+    ASSERT_EQ(lines.size(), 2);
+    for (const auto &line : lines) {
+        EXPECT_EQ(line.width, 7);
+        EXPECT_TRUE(line.geodesic);
+        EXPECT_EQ(line.texture.toVariant().toMap().value("asset").toString(), "assets/public/texture.png");
+        EXPECT_EQ(line.points.size(), 2);
+    }
+    QJsonObject noId = startedPlan();
+    noId.remove("id");
+    QJsonObject noPoints = startedPlan();
+    noPoints.remove("points");
+    EXPECT_TRUE(ThirdVehicleInfoController::createPolylines(app::CurrentPlan::fromJson(noId)).isEmpty());
+    EXPECT_TRUE(ThirdVehicleInfoController::createPolylines(app::CurrentPlan::fromJson(noPoints)).isEmpty());
+}
+
+TEST_F(ThirdVehicleInfoTest, RepliesApplyInOrderAndPartialRepliesStopWhereTheyLackAPart)
+{
+    open(infoData(located(1), startedPlan(), 3));
+    EXPECT_TRUE(controller->cameraAble());
+    EXPECT_EQ(controller->alertMsg(), "注意");
+    EXPECT_EQ(controller->autoRtnFirstTime(), 1765861200);
+    EXPECT_EQ(controller->quickStation().id, 502); // a load with the overlay takes the first stop
+    EXPECT_EQ(controller->lastArrivedIndex(), 1);
+    EXPECT_EQ(controller->startUpStatus(), StartUpStatus::completed);
+    EXPECT_EQ(controller->polylines().size(), 2);
+    EXPECT_EQ(controller->allStations().size(), 1);
+    // The camera went to the vehicle, below it by r × 0.01 / 3, at zoom 15.
+    const auto moves = recorder.calls(QLatin1String(mv::kMoveCamera));
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_NEAR(moves[0].arguments.value("target").toMap().value("lat").toDouble(),
+                39.99 - app::UIUtil::devicePixelRatio() * 0.01 / 3, 1e-9);
+    EXPECT_EQ(moves[0].arguments.value("zoom").toDouble(), 15);
+
+    // A poll's reply: no camera move, the quick station kept.
+    QJsonObject other = startedPlan();
+    QJsonArray stops = other.value("travelStations").toArray();
+    stops.removeFirst();
+    other.insert("travelStations", stops);
+    controller->applyReply(infoData(located(1), other, 3).toVariantMap(), false);
+    EXPECT_EQ(controller->quickStation().id, 502);
+    EXPECT_EQ(controller->lastArrivedIndex(), 0);
+
+    // "vehicle" not an object: only the first three values change.
+    QJsonObject noVehicle = infoData(located(0, false), {}, 0);
+    noVehicle.insert("vehicle", "x");
+    noVehicle.insert("cameraAble", false);
+    noVehicle.insert("alertMsg", "");
+    noVehicle.remove("autoRtnFirstTime");
+    controller->applyReply(noVehicle.toVariantMap(), true);
+    EXPECT_FALSE(controller->cameraAble());
+    EXPECT_EQ(controller->alertMsg(), "");
+    EXPECT_EQ(controller->autoRtnFirstTime(), -1);
+    EXPECT_EQ(controller->vehicle().openStatus, app::VehicleStatus::Startup);
+    EXPECT_EQ(controller->currentPlan().id, 9001);
+
+    // No "allStations": the vehicle and departure points change, the plan and step do not.
+    QJsonObject noStations = infoData(located(0, false), {}, 0);
+    noStations.remove("allStations");
+    controller->applyReply(noStations.toVariantMap(), true);
+    EXPECT_EQ(controller->vehicle().openStatus, app::VehicleStatus::Shutdown);
+    EXPECT_TRUE(controller->departPoints().isEmpty());
+    EXPECT_EQ(controller->currentPlan().id, 9001);
+    EXPECT_EQ(controller->startUpStatus(), StartUpStatus::completed);
+    EXPECT_EQ(controller->polylines().size(), 2);
+}
+
+TEST_F(ThirdVehicleInfoTest, PollsSkipWhilePausedAndStopWhenThePageCloses)
+{
+    open(infoData(located(1), startedPlan()), {std::chrono::milliseconds(250), std::chrono::milliseconds(100)});
+    EXPECT_TRUE(controller->isPolling());
+    QTest::qWait(1100);
+    const auto polled = requestsTo(kPath).size();
+    EXPECT_GE(polled, 4u); // 1 + 4 ticks
+    EXPECT_LE(polled, 6u);
+    // Polls do not move the camera.
+    EXPECT_EQ(recorder.calls(QLatin1String(mv::kMoveCamera)).size(), 1);
+
+    toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Paused);
+    QTest::qWait(800);
+    EXPECT_EQ(requestsTo(kPath).size(), polled);
+    toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Resumed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kPath).size() > polled; }, kWaitMs));
+
+    pagekit::Navigator::instance().back();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.calls(QLatin1String(mv::kDispose)).isEmpty(); }, kWaitMs));
+    const auto closedAt = requestsTo(kPath).size();
+    QTest::qWait(700);
+    EXPECT_EQ(requestsTo(kPath).size(), closedAt);
+}
+
+TEST_F(ThirdVehicleInfoTest, DuringAPowerChangeOneRepollRunsBesideThePoll)
+{
+    // The server keeps saying "switching on": each load would like a re-poll; one at a time runs.
+    open(infoData(located(11, false)), {std::chrono::milliseconds(200), std::chrono::milliseconds(80)});
+    server.clearRequests();
+    QTest::qWait(2000);
+    const auto count = requestsTo(kPath).size();
+    // 2000/200 polls + 2000/80 re-polls at most, with a little slack for timer drift.
+    EXPECT_LE(count, 10u + 25u + 3u);
+    EXPECT_GE(count, 15u);
+    EXPECT_TRUE(controller->isRepollPending() || count > 0);
+
+    // Once it settles the re-polls stop: only the poll remains.
+    answer(kPath, envelope(infoData(located(1))));
+    QTest::qWait(400);
+    server.clearRequests();
+    QTest::qWait(1000);
+    EXPECT_LE(requestsTo(kPath).size(), 6u);
+    EXPECT_FALSE(controller->isRepollPending());
+}
+
+TEST_F(ThirdVehicleInfoTest, BubblesAre52UnitsWithoutALabelAtThePixelRatioInDescriptionOrder)
+{
+    const qreal k = app::PainBubblePainter::screenFactor();
+    const app::CustomMarkerViewModel bare{QColor(0xFF, 0x98, 0x00), QStringLiteral("发"), std::nullopt, QColor(Qt::transparent), std::nullopt};
+    EXPECT_NEAR(app::MapImageUtil::bubbleSize(bare).width(), 52 * k, 1e-9);
+    EXPECT_NEAR(app::MapImageUtil::bubbleSize(bare).height(), 57 * k, 1e-9);
+    app::CustomMarkerViewModel labelled = bare;
+    labelled.label = QStringLiteral("望京花园东门");
+    const qreal labelWidth = app::MapImageUtil::computeTextWidth(*labelled.label, app::MapImageUtil::labelFont());
+    EXPECT_GT(labelWidth, 0);
+    EXPECT_NEAR(app::MapImageUtil::bubbleSize(labelled).width(), labelWidth * k + 52 * k, 1e-9);
+
+    // At pixel ratio 3 the PNG is floor(w × 3) × floor(h × 3).
+    std::optional<QByteArray> png;
+    QObject context;
+    app::MapImageUtil::genImage(labelled, &context, [&](const app::MapImageUtil::Image &image) { png = image.value_or("none"); }, 3.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return png.has_value(); }, kWaitMs));
+    QImage decoded = QImage::fromData(*png, "PNG");
+    const QSizeF size = app::MapImageUtil::bubbleSize(labelled);
+    EXPECT_EQ(decoded.size(), QSize(int(std::floor(size.width() * 3)), int(std::floor(size.height() * 3))));
+
+    // Order kept when the second finishes first; one failure fails the batch.
+    const auto delayed = [](const QList<int> &delays, int failing) {
+        return [delays, failing](const app::CustomMarkerViewModel &m, QObject *c, app::MapImageUtil::ImageDone done) {
+            const int i = m.badgeText.toInt();
+            QTimer::singleShot(delays.at(i), c, [done, i, failing] {
+                done(i == failing ? app::MapImageUtil::Image() : app::MapImageUtil::Image(QByteArray::number(i)));
+            });
+        };
+    };
+    QList<app::CustomMarkerViewModel> models;
+    for (int i = 0; i < 3; ++i)
+        models.append({Qt::red, QString::number(i), std::nullopt, std::nullopt, std::nullopt});
+    std::optional<std::optional<QList<QByteArray>>> result;
+    app::MapImageUtil::getImagesWithConfig(models, &context, [&](const auto &r) { result = r; }, delayed({120, 10, 60}, -1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ(**result, (QList<QByteArray>{"0", "1", "2"}));
+    result.reset();
+    int calls = 0;
+    app::MapImageUtil::getImagesWithConfig(models, &context, [&](const auto &r) { result = r; ++calls; }, delayed({10, 50, 20}, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    EXPECT_FALSE(result->has_value());
+    QTest::qWait(100);
+    EXPECT_EQ(calls, 1);
+}

@@ -1,0 +1,435 @@
+// The vehicle page's commands and view against the fake server and the Bluetooth facade's
+// fake: power by state (off-line, on, off, switching; the log entry even when cancelled),
+// the cellular entry without a position, the Bluetooth entry (no name, a held link, an adapter
+// turning off or off, tap and long press replacing the page with one list reload), the camera
+// rule, the trip cancel; the buttons, the header strip, the sheet's extents; and renderings.
+#include "vehicle_manager_fixture.h"
+
+#include "modules/tenant_mode_tab/views/tenant_mode_tab_view.h"
+#include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
+#include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
+#include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
+#include "pagekit/navigator.h"
+#include "support/recording_map_view.h"
+#include "utils/blue_tooth_util.h"
+#include "utils/log_util.h"
+#include "widgets/overlay_state.h"
+
+#include <QPointer>
+
+using namespace vehiclemanager;
+using app::StartUpStatus;
+using app::ThirdVehicleInfoController;
+using app::VehicleModel;
+using testing_support::RecordingMapView;
+
+namespace {
+
+const QString kInfo = ThirdVehicleInfoController::kInfoPath;
+
+QJsonObject vehicleJson(int openStatus, bool operable, int network, int electric = 1, const QString &ble = "TV-0302")
+{
+    QJsonObject o{{"id", 302}, {"name", "WJ-302"}, {"operateAble", operable}, {"networkStatus", network},
+                  {"electricStatus", electric}, {"bleName", ble}, {"battery", 64}, {"chargeStatus", 1},
+                  {"cabinetLocked", true}, {"latency", 57}, {"workingState", 4},
+                  {"location", QJsonObject{{"lat", 39.9975}, {"lng", 116.465}}}, {"heading", 1.2}};
+    if (openStatus >= 0)
+        o.insert("openStatus", openStatus);
+    return o;
+}
+
+QJsonObject plan(int stops, bool started = true)
+{
+    QJsonArray list;
+    const char *names[] = {"望京西园北门", "花家地南门", "望京SOHO塔1", "望京花园东门"};
+    for (int i = 0; i < stops; ++i)
+        list.append(QJsonObject{{"id", 500 + i}, {"name", names[i % 4]}, {"cnt", i + 1}, {"isFinish", i == 0}, {"isArrived", i == 0}});
+    return {{"id", 9001}, {"planStart", started}, {"travelStations", list},
+            {"currentTarget", QJsonObject{{"id", 501}, {"name", "花家地南门"}}}};
+}
+
+QJsonObject infoData(const QJsonObject &vehicle, const QJsonObject &currentPlan = {})
+{
+    QJsonObject d{{"cameraAble", true}, {"vehicle", vehicle}, {"allStations", QJsonArray{}},
+                  {"innerShopStation", QJsonObject{{"id", 500}, {"name", "望京配送站"}}}};
+    if (!currentPlan.isEmpty())
+        d.insert("currentPlan", currentPlan);
+    return d;
+}
+
+class ThirdVehiclePageTest : public VehicleManagerFixture
+{
+protected:
+    void TearDown() override
+    {
+        app::BlueToothUtil::device.reset();
+        ThirdVehicleInfoController::setTimingForTesting({});
+        VehicleManagerFixture::TearDown();
+    }
+
+    /// The home, then the vehicle page opened from its first card, loaded from `data`.
+    void open(const QJsonObject &data)
+    {
+        // No poll during these tests: every load they count is one a command started.
+        ThirdVehicleInfoController::setTimingForTesting({std::chrono::minutes(10), std::chrono::minutes(10)});
+        answer(app::ThirdVehicleListController::kPath, envelope(QJsonObject{{"vehicles", QJsonArray{vehicleJson(1, true, 1)}}}));
+        answer(kInfo, envelope(data));
+        showRoot();
+        showPage<app::TenantModeTabView>();
+        list = pagekit::Container::instance().find<app::ThirdVehicleListController>().get();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list && list->count() == 1; }, kWaitMs));
+        list->openRow(0);
+        auto *view = qobject_cast<app::ThirdVehicleInfoView *>(pagekit::Navigator::instance().topRoute()->view());
+        ASSERT_NE(view, nullptr);
+        page = view->controller();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastViewId() != 0; }, kWaitMs));
+        recorder.sendCreated(recorder.lastViewId());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().openStatus.has_value() || requestsTo(kInfo).size() > 0; }, kWaitMs));
+        QTest::qWait(300);
+    }
+
+    /// Taps the confirm (or cancel) button of the dialog on top.
+    void answerDialog(bool confirm)
+    {
+        QQuickItem *dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            dialog = pagekit::Navigator::instance().topRoute()->view()->item();
+            return pagekit::Navigator::instance().isDialogOpen() && dialog && findItem(dialog, "confirmButton");
+        }, kWaitMs));
+        QTest::qWait(350);
+        tap(findItem(dialog, confirm ? "confirmButton" : "cancelButton"));
+    }
+
+    static QString toast() { return app::OverlayState::instance().toastText(); }
+    /// Marks the toast as seen: a case that shows none leaves this mark.
+    static void clearToast() { app::OverlayState::instance().showToast(QStringLiteral("·")); }
+    static QString noToast() { return QStringLiteral("·"); }
+
+    RecordingMapView recorder;
+    app::ThirdVehicleListController *list = nullptr;
+    QPointer<ThirdVehicleInfoController> page;
+};
+
+} // namespace
+
+TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfirm)
+{
+    struct Case {
+        const char *name;
+        int openStatus;
+        int electric;
+        QString path; // empty: nothing is asked
+        QString toast;
+    };
+    const Case cases[] = {
+        {"off-line power controller", 1, -1, {}, "设备离线！请使用车辆实体按键开关机"},
+        {"electricStatus absent", 0, -2, {}, "设备离线！请使用车辆实体按键开关机"},
+        {"off → open", 0, 1, ThirdVehicleInfoController::kOpenPath, {}},
+        {"on → close", 1, 1, ThirdVehicleInfoController::kClosePath, {}},
+        {"switching on: nothing", 11, 1, {}, {}},
+        {"no open status: nothing", -1, 1, {}, {}},
+    };
+    open(infoData(vehicleJson(0, false, 0)));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject v = vehicleJson(c.openStatus, c.openStatus == 1, 1, c.electric);
+        if (c.electric == -2)
+            v.remove("electricStatus");
+        page->applyReply(infoData(v).toVariantMap(), false);
+        clearToast();
+        const auto logsBefore = app::LogUtil::records().size();
+        page->changeVehiclePowerStatus();
+        QTest::qWait(100);
+        EXPECT_EQ(toast(), c.toast.isEmpty() ? noToast() : c.toast);
+        if (c.path.isEmpty()) {
+            EXPECT_FALSE(pagekit::Navigator::instance().isDialogOpen());
+            EXPECT_EQ(app::LogUtil::records().size(), logsBefore);
+            continue;
+        }
+        // Cancelled: the log entry stays, nothing is sent.
+        EXPECT_EQ(app::LogUtil::records().size(), logsBefore + 1);
+        EXPECT_TRUE(QJsonDocument::fromVariant(app::LogUtil::records().last()).toJson().contains(c.path.toUtf8()));
+        answerDialog(false);
+        QTest::qWait(100);
+        EXPECT_TRUE(requestsTo(c.path).isEmpty());
+    }
+
+    // Confirmed: the request, then the progress sheet and a load.
+    answer(ThirdVehicleInfoController::kOpenPath, envelope({}));
+    page->applyReply(infoData(vehicleJson(0, false, 0)).toVariantMap(), false);
+    const auto loads = requestsTo(kInfo).size();
+    page->changeVehiclePowerStatus();
+    answerDialog(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(ThirdVehicleInfoController::kOpenPath).size() == 1; }, kWaitMs));
+    EXPECT_EQ(requestsTo(ThirdVehicleInfoController::kOpenPath).at(0).body, "vehicleId=302");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kInfo).size() > loads; }, kWaitMs));
+    render("vehicle_page_power_sheet.png");
+    // The page's load reports the vehicle on and operable: the sheet closes by itself.
+    answer(kInfo, envelope(infoData(vehicleJson(1, true, 1))));
+    page->getData(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pagekit::Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
+    EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/ThirdVehicleInfoView");
+}
+
+TEST_F(ThirdVehiclePageTest, CellularNeedsAPositionBluetoothNeedsANameAFreeLinkAndAnAdapterNotTurningOff)
+{
+    open(infoData(vehicleJson(1, true, 1)));
+    answer(ThirdVehicleInfoController::kCheckPath, envelope({}));
+    // 5G before the map reported the phone's position.
+    page->controlChosen(0, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toast() == "定位获取中,请稍后重试"; }, kWaitMs));
+    EXPECT_TRUE(requestsTo(ThirdVehicleInfoController::kCheckPath).isEmpty());
+    // With a position: the check carries it in shortest decimals, then the control page.
+    page->onLocationChanged(QVariantMap{{"latitude", 39.5}, {"longitude", 116.25}});
+    page->controlChosen(0, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/VehicleControlView"; }, kWaitMs));
+    const auto form = requestsTo(ThirdVehicleInfoController::kCheckPath).at(0).form();
+    EXPECT_TRUE(form.contains({"locationData", "39.5,116.25"}));
+    EXPECT_FALSE(pagekit::Navigator::instance().topRoute()->popGesture());
+    pagekit::Navigator::instance().back();
+    server.clearRequests();
+
+    struct Case {
+        const char *name;
+        QString ble;
+        bool held;
+        QString adapter;
+        QString toast;
+        bool checks;
+    };
+    const Case cases[] = {
+        {"no Bluetooth name", "", false, "on", {}, false},
+        {"a link still held", "TV-0302", true, "on", {}, false},
+        {"adapter turning off", "TV-0302", false, "turningOff", "turningOff请检查蓝牙状态或蓝牙权限", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        page->applyReply(infoData(vehicleJson(1, true, 1, 1, c.ble)).toVariantMap(), false);
+        if (c.held)
+            app::BlueToothUtil::device = QStringLiteral("C0:5E:00:00:01:2E");
+        else
+            app::BlueToothUtil::device.reset();
+        device.adapterState = c.adapter;
+        clearToast();
+        page->controlChosen(1, false);
+        QTest::qWait(300);
+        EXPECT_EQ(toast(), c.toast.isEmpty() ? noToast() : c.toast);
+        EXPECT_EQ(requestsTo(ThirdVehicleInfoController::kCheckPath).size(), c.checks ? 1 : 0);
+        EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/ThirdVehicleInfoView");
+    }
+    app::BlueToothUtil::device.reset();
+
+    // Adapter off: it goes on (the control page waits for the adapter). A long press replaces
+    // the page with the new control page, and the list reloads once, then.
+    device.adapterState = "off";
+    const auto listLoads = requestsTo(app::ThirdVehicleListController::kPath).size();
+    page->controlChosen(1, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/VehicleBleControlNewView"; }, kWaitMs));
+    EXPECT_TRUE(requestsTo(ThirdVehicleInfoController::kCheckPath).at(0).form().contains({"type", "bluetooth"}));
+    EXPECT_EQ(pagekit::Navigator::instance().depth(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(app::ThirdVehicleListController::kPath).size() == listLoads + 1; }, kWaitMs));
+    EXPECT_TRUE(page.isNull() || page->isClosed());
+}
+
+TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
+{
+    open(infoData(vehicleJson(11, false, 0), plan(4)));
+    struct Case {
+        int openStatus;
+        bool operable;
+        int network;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {11, false, 0, false}, // switching on, step starting
+        {1, false, 0, true},   // on, step connecting
+        {0, false, 0, false},
+        {12, true, 1, true},   // switching off but still ready (completed)
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.openStatus << c.operable);
+        page->applyReply(infoData(vehicleJson(c.openStatus, c.operable, c.network), plan(4)).toVariantMap(), false);
+        clearToast();
+        page->goCamera();
+        QTest::qWait(100);
+        if (c.allowed) {
+            EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/CameraPlayView");
+            EXPECT_TRUE(page->isPaused());
+            pagekit::Navigator::instance().back();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPaused(); }, kWaitMs));
+        } else {
+            EXPECT_EQ(toast(), "已关机无法进入");
+            EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/ThirdVehicleInfoView");
+        }
+    }
+
+    // Cancelling a started trip: refused keeps the quick stop; accepted empties it and reloads.
+    page->applyReply(infoData(vehicleJson(1, true, 1), plan(4)).toVariantMap(), true);
+    EXPECT_EQ(page->quickStation().id, 500);
+    for (const int code : {4009, 0}) {
+        SCOPED_TRACE(code);
+        answer(ThirdVehicleInfoController::kCancelPlanPath, envelope({}, code));
+        // After a cancel the server reports no trip, so the follow-up load keeps the quick stop empty.
+        answer(kInfo, envelope(infoData(vehicleJson(1, true, 1))));
+        const auto loads = requestsTo(kInfo).size();
+        page->startPlan();
+        answerDialog(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(ThirdVehicleInfoController::kCancelPlanPath).size() == (code ? 1 : 2); }, kWaitMs));
+        QTest::qWait(300);
+        const auto form = requestsTo(ThirdVehicleInfoController::kCancelPlanPath).last().form();
+        EXPECT_TRUE(form.contains({"id", "9001"}));
+        EXPECT_EQ(page->quickStation().id.has_value(), code != 0);
+        EXPECT_EQ(requestsTo(kInfo).size() > loads, code == 0);
+        if (code == 0)
+            EXPECT_EQ(toast(), "行程已取消");
+    }
+}
+
+TEST_F(ThirdVehiclePageTest, ButtonsFollowPowerAndStartUpStep)
+{
+    struct Case {
+        const char *name;
+        int openStatus;
+        int electric;
+        StartUpStatus step;
+        // power busy, cabinet busy, cabinet disabled, control busy, control disabled
+        bool powerBusy, cabinetBusy, cabinetDisabled, controlBusy, controlDisabled;
+        const char *powerColor;
+        const char *powerLabel;
+    };
+    const Case cases[] = {
+        {"off", 0, 1, StartUpStatus::starting, false, true, true, true, true, "#16c8c0", "开机"},
+        {"on, connecting", 1, 1, StartUpStatus::connecting, false, true, false, true, false, "#fb382a", "关机"},
+        {"on, initializing", 1, 1, StartUpStatus::Initializing, false, false, false, true, false, "#fb382a", "关机"},
+        {"on, completed", 1, 1, StartUpStatus::completed, false, false, false, false, false, "#fb382a", "关机"},
+        {"switching on", 11, 1, StartUpStatus::starting, true, true, false, true, false, "#fb382a", "开机中"},
+        {"switching off, power off-line", 12, -1, StartUpStatus::completed, true, false, false, false, false, "#c9c9d0", "关机中"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariantList buttons =
+            ThirdVehicleInfoController::buttonsFor(VehicleModel::fromJson(vehicleJson(c.openStatus, false, 0, c.electric)), c.step);
+        ASSERT_EQ(buttons.size(), 4);
+        const QVariantMap power = buttons[0].toMap(), tyre = buttons[1].toMap(), cabinet = buttons[2].toMap(),
+                          control = buttons[3].toMap();
+        EXPECT_EQ(power.value("busy").toBool(), c.powerBusy);
+        EXPECT_FALSE(power.value("disabled").toBool());
+        EXPECT_EQ(power.value("color").toString(), c.powerColor);
+        EXPECT_EQ(power.value("label").toString(), c.powerLabel);
+        EXPECT_FALSE(tyre.value("busy").toBool() || tyre.value("disabled").toBool());
+        EXPECT_EQ(cabinet.value("busy").toBool(), c.cabinetBusy);
+        EXPECT_EQ(cabinet.value("disabled").toBool(), c.cabinetDisabled);
+        EXPECT_EQ(cabinet.value("labelGrey").toBool(), c.cabinetDisabled);
+        EXPECT_EQ(control.value("busy").toBool(), c.controlBusy);
+        EXPECT_EQ(control.value("disabled").toBool(), c.controlDisabled);
+    }
+    const QVariantList unknown = ThirdVehicleInfoController::buttonsFor(VehicleModel::fromJson(vehicleJson(-1, false, 0)),
+                                                                        StartUpStatus::starting);
+    EXPECT_EQ(unknown[0].toMap().value("label").toString(), "");
+    EXPECT_FALSE(unknown[0].toMap().value("busy").toBool());
+    EXPECT_FALSE(unknown[2].toMap().value("disabled").toBool());
+}
+
+TEST_F(ThirdVehiclePageTest, HeaderStripPriorityAndSheetExtents)
+{
+    const VehicleModel v = VehicleModel::fromJson(vehicleJson(1, true, 1));
+    const app::TravelStation standing = app::TravelStation::fromJson({{"id", 503}, {"name", "花家地南门"}});
+    const app::TravelStation nowhere;
+    const auto planWith = [](const QJsonObject &target, std::optional<qint64> eta) {
+        QJsonObject p{{"id", 1}};
+        if (!target.isEmpty())
+            p.insert("currentTarget", target);
+        if (eta)
+            p.insert("estimateArriveTime", *eta);
+        return app::CurrentPlan::fromJson(p);
+    };
+    const qint64 eta = QDateTime(QDate(2026, 12, 16), QTime(10, 5)).toSecsSinceEpoch();
+    struct Case {
+        const char *name;
+        QString alert;
+        app::TravelStation standing;
+        app::CurrentPlan plan;
+        QString kind;
+        QString text;
+    };
+    const Case cases[] = {
+        {"alert wins over standing", "急停", standing, planWith({{"id", 1}}, {}), "alert", "急停"},
+        {"standing", "", standing, planWith({{"id", 1}}, {}), "standing", "当前停靠 【花家地南门】"},
+        {"heading, no estimate", "", nowhere, planWith({{"id", 1}, {"name", "东门"}}, {}), "target", "正在前往 【东门】"},
+        {"heading with estimate", "", nowhere, planWith({{"id", 1}, {"name", "东门"}}, eta), "target", "预计10:05到达 东门"},
+        {"arrived", "", nowhere, planWith({{"id", 1}, {"name", "东门"}, {"isArrived", true}}, eta), "target", "车辆已到达 【东门】"},
+        {"target without id: nothing", "", nowhere, planWith({{"name", "东门"}}, {}), "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariantMap h = ThirdVehicleInfoController::headerStrip(c.alert, c.standing, c.plan, v);
+        EXPECT_EQ(h.value("kind").toString(), c.kind);
+        EXPECT_EQ(h.value("text").toString(), c.text);
+    }
+
+    // content = inset + (410 | 360) + rows × 40 + (30 | 0) units, g = min(380 / H, 1).
+    const double H = 812, u = 1, inset = 34;
+    struct Extent {
+        int n;
+        bool expanded;
+        double content;
+    };
+    for (const Extent &e : {Extent{0, false, 34 + 360 + 40}, Extent{1, false, 34 + 410 + 40 + 30},
+                            Extent{4, false, 34 + 410 + 40 + 30}, Extent{4, true, 34 + 410 + 160 + 30},
+                            Extent{0, true, 34 + 360}}) {
+        SCOPED_TRACE(testing::Message() << e.n << e.expanded);
+        const auto x = ThirdVehicleInfoController::sheetExtents(e.n, e.expanded, inset, u, H);
+        const double g = 380 / H, c = e.content / H;
+        EXPECT_NEAR(x.initial, std::max(g, std::min(c, 1.0)), 1e-12);
+        EXPECT_NEAR(x.min, std::min(g, c), 1e-12);
+    }
+    EXPECT_NEAR(ThirdVehicleInfoController::sheetExtents(4, true, 0, 1, 300).initial, 1.0, 1e-12);
+}
+
+TEST_F(ThirdVehiclePageTest, PagesForEachStateRenderForReview)
+{
+    open(infoData(vehicleJson(0, false, 0)));
+    EXPECT_EQ(textsOf(topItem(), "title"), QStringList{"WJ-302 - 望京配送站"});
+    EXPECT_EQ(textsOf(topItem(), "stateText"), QStringList{"已关机"});
+    EXPECT_EQ(textsOf(topItem(), "latencyText"), QStringList{"57ms"});
+    render("vehicle_page_shutdown.png");
+    page->applyReply(infoData(vehicleJson(11, false, 0)).toVariantMap(), false);
+    QTest::qWait(100);
+    render("vehicle_page_starting.png");
+    page->applyReply(infoData(vehicleJson(1, true, 1), plan(1, false)).toVariantMap(), false);
+    QTest::qWait(100);
+    render("vehicle_page_completed.png");
+    page->applyReply(infoData(vehicleJson(1, true, 1), plan(4)).toVariantMap(), false);
+    QTest::qWait(100);
+    EXPECT_EQ(textsOf(topItem(), "stopName").size(), 1);
+    EXPECT_EQ(textsOf(topItem(), "toggleText").value(0).left(8), "展开还有3个站点");
+    page->toggleExpanded();
+    QTest::qWait(100);
+    EXPECT_EQ(textsOf(topItem(), "stopName").size(), 4);
+    EXPECT_TRUE(findItem(topItem(), "coverEffect")->isVisible());
+    render("vehicle_page_trip_expanded.png");
+    window->resize(812, 375);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findItem(topItem(), "content")->isVisible(); }, kWaitMs));
+    window->resize(375, 812);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(topItem(), "content")->isVisible(); }, kWaitMs));
+}
+
+TEST_F(ThirdVehiclePageTest, PowerAndCargoBoxRequestsAreNeverSentTwice)
+{
+    open(infoData(vehicleJson(0, false, 0)));
+    answer(ThirdVehicleInfoController::kOpenPath, FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
+    answer(ThirdVehicleInfoController::kCabinetPath, FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
+    page->changeVehiclePowerStatus();
+    answerDialog(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kOpenPath).isEmpty(); }, kWaitMs));
+    page->applyReply(infoData(vehicleJson(1, true, 1)).toVariantMap(), false);
+    page->cabinetChosen(1);
+    answerDialog(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kCabinetPath).isEmpty(); }, kWaitMs));
+    QTest::qWait(1500);
+    EXPECT_EQ(requestsTo(ThirdVehicleInfoController::kOpenPath).size(), 1);
+    EXPECT_EQ(requestsTo(ThirdVehicleInfoController::kCabinetPath).size(), 1);
+    EXPECT_FALSE(pagekit::Navigator::instance().isBottomSheetOpen());
+    EXPECT_FALSE(app::OverlayState::instance().loadingVisible());
+}
