@@ -9,6 +9,7 @@ const { kVehicleCommands } = require('./vehicles/controls');
 const { kControlCommands: kVehicleToolCommands } = require('../routes/veh_manager');
 const { kControlCommands: kCameraRoomCommands } = require('../routes/camera_rtc');
 const { kTripPlanCommands } = require('../routes/trip_plan');
+const { kControlCommands: kArrangeCommands } = require('../routes/arrange');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -319,6 +320,7 @@ const kCommands = {
   ...kVehicleToolCommands,
   ...kTripPlanCommands,
   ...kCameraRoomCommands,
+  ...kArrangeCommands,
 };
 
 function commandOf(name) {

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The ArrangementList page; a placeholder that shows the page's name until the page is built.
+/// The shift schedule page; its view tree is ArrangementListView.qml.
 class ArrangementListView : public pagekit::PageView<ArrangementListController>
 {
     Q_OBJECT
 public:
-    ArrangementListView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    ArrangementListView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/arrangement_list/views/ArrangementListView.qml")))
+    {
+    }
 };
 
 } // namespace app

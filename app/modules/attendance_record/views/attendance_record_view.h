@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The AttendanceRecord page; a placeholder that shows the page's name until the page is built.
+/// The attendance record page; its view tree is AttendanceRecordView.qml.
 class AttendanceRecordView : public pagekit::PageView<AttendanceRecordController>
 {
     Q_OBJECT
 public:
-    AttendanceRecordView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    AttendanceRecordView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/attendance_record/views/AttendanceRecordView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -1,0 +1,192 @@
+import QtQuick
+import PageKit
+import App
+
+// The shift schedule of one day: a header card per shift ("班次", the day label and the shift's
+// time), then a card per person on it (name, work-type tag, time on line, arrow). Pulling the
+// list down reloads; the calendar icon picks another day.
+Rectangle {
+    id: root
+
+    required property ArrangementListController controller
+
+    color: "#F5F6F8"
+
+    CenteredTitleBar {
+        id: bar
+
+        objectName: "topBar"
+        z: 1
+        title: "排班考勤"
+        leadingIcon: "qrc:/assets/public/back_arrow.png"
+        onLeadingTapped: root.controller.back()
+
+        Item {
+            objectName: "calendarButton"
+            anchors.right: parent.right
+            width: 50
+            height: parent.height
+
+            Image {
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+                source: "qrc:/assets/svg/calendar_icon.svg"
+                sourceSize: Qt.size(44, 44)
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.controller.onSelectedDay()
+            }
+        }
+    }
+
+    RefreshListView {
+        id: list
+
+        objectName: "shiftList"
+        anchors.top: bar.bottom
+        anchors.topMargin: 1
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        loadMoreEnabled: false
+        model: root.controller.rows
+        emptyDelegate: EmptyWidget {}
+        // The load runs under the loading overlay; the indicator does not wait for it.
+        onRefreshRequested: {
+            root.controller.fetchData();
+            list.finishRefresh();
+        }
+
+        delegate: Item {
+            id: row
+
+            required property var modelData
+            required property int index
+            readonly property bool isHeader: row.modelData.kind === "header"
+
+            width: list.width
+            height: row.isHeader ? 54 : 60
+
+            Item {
+                objectName: row.isHeader ? "shiftHeader" : ""
+                visible: row.isHeader
+                anchors.fill: parent
+
+                Rectangle {
+                    y: 10
+                    width: parent.width
+                    height: 44
+                    color: "white"
+
+                    Row {
+                        x: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 15
+                            height: 15
+                            source: "qrc:/assets/svg/arrange_title_icon.svg"
+                            sourceSize: Qt.size(30, 30)
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "班次"
+                            color: "#333333"
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 16
+                            font.bold: true
+                        }
+                    }
+                    Text {
+                        objectName: row.isHeader ? "shiftTime" : ""
+                        anchors.right: parent.right
+                        anchors.rightMargin: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.isHeader ? row.modelData.timeText : ""
+                        color: "#666666"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 14
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        x: 15
+                        width: parent.width - 30
+                        height: 1
+                        color: "#EEEEEE"
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: row.isHeader ? "" : "personCard"
+                visible: !row.isHeader
+                anchors.fill: parent
+                color: "white"
+
+                Row {
+                    x: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+
+                    Text {
+                        objectName: row.isHeader ? "" : "personName"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.isHeader ? "" : row.modelData.name
+                        color: "#333333"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 17
+                    }
+                    WorkTypeTag {
+                        objectName: row.isHeader ? "" : "personWorkType"
+                        anchors.verticalCenter: parent.verticalCenter
+                        // No tag when the server did not say which.
+                        visible: !row.isHeader && row.modelData.isPartTime !== null
+                                 && row.modelData.isPartTime !== undefined
+                        isPartTime: row.modelData.isPartTime === true
+                    }
+                }
+                Row {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+
+                    Text {
+                        objectName: row.isHeader ? "" : "onlineText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.isHeader ? "" : row.modelData.onlineText
+                        color: "#666666"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 14
+                    }
+                    TintedImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 14
+                        source: "qrc:/assets/public/arrow_right.png"
+                        tint: "#999999"
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    x: 15
+                    width: parent.width - 30
+                    height: 1
+                    color: "#F2F2F2"
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: !row.isHeader
+                    onClicked: {
+                        if (row.modelData.userId !== null && row.modelData.userId !== undefined)
+                            root.controller.openPerson(row.modelData.userId);
+                    }
+                }
+            }
+        }
+    }
+}
