@@ -60,7 +60,7 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     auto board = pagekit::Container::instance().find<RealTimeOrdersController>();
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() == 10; }, kWaitMs));
-    EXPECT_EQ(pageItem("title")->property("text").toString(), "待处理订单");
+    EXPECT_EQ(board->title(), "待处理订单");
     EXPECT_EQ(listRequests(sim).last().value("pageNo").toString(), "0");
     QQuickItem *page = pageItem("page1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return findAllItems(page, "card").size() >= 3; }, kWaitMs));

@@ -168,6 +168,7 @@ TEST_F(BoardControllerTest, EachReplyFillsOnlyTheListOfTheTabItWasAskedFor)
     pagekit::Navigator::instance().to(pagekit::builder<app::RealTimeOrdersView>(),
                                       {{"status", QVariant::fromValue(OrderStatus::pending)}, {"title", "T"}});
     board = pagekit::Container::instance().find<RealTimeOrdersController>();
+    watch();
     board->onPageChanged(2); // "配送异常" answers at once; "台面订单" comes late
     waitIdle(2);
     EXPECT_EQ(board->status(), OrderStatus::abnormal);
@@ -223,8 +224,9 @@ TEST_F(BoardControllerTest, AReplyWithoutReadableOrdersChangesNothing)
         if (!orders.isUndefined())
             data.insert("orders", orders);
         overrides.insert(14, envelope(data));
+        const int before = finishedLoads;
         board->fetchData();
-        waitIdle();
+        waitIdle(before + 1);
         QTest::qWait(200);
         EXPECT_EQ(board->loadState(), LoadState::success);
         EXPECT_EQ(titles(14), QStringList{"S14-0"});
@@ -284,7 +286,7 @@ TEST_F(BoardControllerTest, ActionsOpenTheirPagesAndReloadByTheTableOfResults)
         Navigator::instance().back(c.result);
         QTest::qWait(100);
         if (c.reloads) {
-            waitIdle(before + 1);
+            waitIdle(int(before) + 1);
             EXPECT_EQ(formOf(listRequests().last()).value("pageNo"), "0");
         } else {
             QTest::qWait(200);
@@ -371,7 +373,7 @@ TEST_F(BoardControllerTest, SendingBackToTheCounterAsksFirstThenPostsAndReloads)
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(RealTimeOrdersController::kReSchedulePath).size() == 1; }, kWaitMs));
     EXPECT_EQ(formOf(requestsTo(RealTimeOrdersController::kReSchedulePath).at(0)),
               (QVariantMap{{"orderId", "2002"}, {"notAutoDispatchTo", "1"}}));
-    waitIdle(before + 1);
+    waitIdle(int(before) + 1);
     EXPECT_EQ(Navigator::instance().currentRoute(), "/RealTimeOrdersView");
     EXPECT_EQ(board->status(), OrderStatus::delivering);
 

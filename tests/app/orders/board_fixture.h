@@ -82,19 +82,31 @@ protected:
                                           {{"status", QVariant::fromValue(status)}, {"title", title}});
         board = pagekit::Container::instance().find<RealTimeOrdersController>();
         EXPECT_NE(board, nullptr);
-        waitIdle();
+        watch();
+        waitIdle(1);
         return board.get();
     }
 
-    /// Waits until every list request has been answered and handled.
-    void waitIdle(qsizetype expectedRequests = -1)
+    /// Counts the loads the board has finished handling from now on.
+    void watch()
     {
-        if (expectedRequests >= 0) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return listRequests().size() >= expectedRequests; }, kWaitMs));
+        finishedLoads = 0;
+        QObject::connect(board.get(), &RealTimeOrdersController::loadFinished, board.get(),
+                         [this] { ++finishedLoads; });
+    }
+
+    /// Waits until `expectedLoads` loads of this board have been handled (any number: until
+    /// none is loading).
+    void waitIdle(int expectedLoads = -1)
+    {
+        if (expectedLoads >= 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return finishedLoads >= expectedLoads; }, kWaitMs));
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return board->loadState() != app::LoadState::loading; }, kWaitMs));
         QTest::qWait(50);
     }
+
+    int finishedLoads = 0;
 
     QList<FakeHttpRequest> listRequests() const { return requestsTo(RealTimeOrdersController::kListPath); }
 
