@@ -82,6 +82,31 @@ std::optional<QVariantMap> HttpAppInterceptor::resultOf(const QVariant &body)
     return result;
 }
 
+std::optional<QJsonObject> HttpAppInterceptor::objectResultOf(const QJsonObject &envelope)
+{
+    const QJsonValue data = envelope.value(kDataKey);
+    QJsonObject result;
+    if (data.isObject())
+        result = data.toObject();
+    else if (!data.isNull() && !data.isUndefined())
+        return std::nullopt;
+    const QJsonValue code = envelope.value(kCodeKey);
+    result.insert(kStatusKey, code.isDouble() ? int(code.toInteger()) : kNoCode);
+    return result;
+}
+
+void HttpAppInterceptor::reactToCode(int code, const QVariant &msg)
+{
+    if (!isSilentCode(code)) {
+        // An empty "msg" shows nothing: the toast ignores empty texts.
+        CommonUtil::showToast(isNull(msg) ? QStringLiteral("服务器错误") : msg.toString());
+    }
+    if (code == kCodeLoginExpired) {
+        qCInfo(HttpAppInterceptorLog) << "login expired; logging out";
+        LogoutFlow::logout(QStringLiteral("登录已过期"));
+    }
+}
+
 void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHandler &handler)
 {
     http::Headers headers = request.headers;
@@ -118,6 +143,19 @@ void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHan
 
 void HttpAppInterceptor::onResponse(http::Response response, const http::ResponseHandler &handler)
 {
+    if (response.data.metaType() == QMetaType::fromType<QJsonObject>()) {
+        const QJsonObject envelope = response.data.value<QJsonObject>();
+        std::optional<QJsonObject> result = objectResultOf(envelope);
+        if (!result) {
+            handler.reject(http::Error::make(http::ErrorKind::unreadableReply,
+                                             QStringLiteral("Reply is not an envelope"), response.request));
+            return;
+        }
+        reactToCode(result->value(kStatusKey).toInt(), envelope.value(kMsgKey).toVariant());
+        response.data = QVariant::fromValue(*std::move(result));
+        handler.next(std::move(response));
+        return;
+    }
     std::optional<QVariantMap> result = resultOf(response.data);
     if (!result) {
         handler.reject(http::Error::make(http::ErrorKind::unreadableReply,
@@ -125,16 +163,7 @@ void HttpAppInterceptor::onResponse(http::Response response, const http::Respons
         return;
     }
     const QVariantMap envelope = response.data.toMap();
-    const int code = codeOf(envelope);
-    if (!isSilentCode(code)) {
-        const QVariant msg = envelope.value(kMsgKey);
-        // An empty "msg" shows nothing: the toast ignores empty texts.
-        CommonUtil::showToast(isNull(msg) ? QStringLiteral("服务器错误") : msg.toString());
-    }
-    if (code == kCodeLoginExpired) {
-        qCInfo(HttpAppInterceptorLog) << "login expired; logging out";
-        LogoutFlow::logout(QStringLiteral("登录已过期"));
-    }
+    reactToCode(codeOf(envelope), envelope.value(kMsgKey));
     response.data = *result;
     handler.next(std::move(response));
 }

@@ -2,6 +2,7 @@
 
 #include "http/interceptor.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QVariantMap>
 
@@ -36,12 +37,18 @@ public:
     /// "code" (kNoCode when absent or null). Nothing when `body` is not an object or its "data"
     /// is neither an object nor null.
     [[nodiscard]] static std::optional<QVariantMap> resultOf(const QVariant &body);
+    /// The same rules for an envelope kept as a QJsonObject: its "data" object (or {}) with
+    /// "status" set to "code".
+    [[nodiscard]] static std::optional<QJsonObject> objectResultOf(const QJsonObject &envelope);
     /// Codes whose "msg" is not shown: 0, 200 and 30002.
     [[nodiscard]] static bool isSilentCode(int code);
     /// Whether `url` goes to the current API host (scheme, host and port of apiBaseUrl).
     [[nodiscard]] static bool isApiHost(const QUrl &url);
 
 private:
+    /// Shows the server's message of a code that is not silent and logs out on an expired login.
+    static void reactToCode(int code, const QVariant &msg);
+
     QPointer<UserService> m_userService;
 };
 

@@ -83,7 +83,7 @@ void HttpUtil::get(const QString &path, const QVariantMap &data, QObject *contex
     m_client->headers().set("Content-Type", http::contentType::kForm);
     http::Request request = m_client->makeRequest(http::Method::get, path);
     request.query = data;
-    send(std::move(request), context, std::move(done), useLoading);
+    send(std::move(request), context, asMap(std::move(done)), useLoading);
 }
 
 void HttpUtil::post(const QString &path, const QVariant &data, QObject *context, Done done,
@@ -92,10 +92,41 @@ void HttpUtil::post(const QString &path, const QVariant &data, QObject *context,
     http::Request request = m_client->makeRequest(http::Method::post, path);
     request.body = data;
     request.headers.set("Content-Type", options.contentType);
-    send(std::move(request), context, std::move(done), options.useLoading);
+    send(std::move(request), context, asMap(std::move(done)), options.useLoading);
 }
 
-void HttpUtil::send(http::Request request, QObject *context, Done done, bool useLoading)
+void HttpUtil::postForObject(const QString &path, const QVariant &data, QObject *context,
+                             ObjectDone done, const PostOptions &options)
+{
+    http::Request request = m_client->makeRequest(http::Method::post, path);
+    request.body = data;
+    request.headers.set("Content-Type", options.contentType);
+    request.extra.insert(QLatin1String(http::extraKey::kJsonObjectData), true);
+    send(std::move(request), context,
+         [done = std::move(done)](const QVariant *reply) {
+             if (!done)
+                 return;
+             if (reply)
+                 done(reply->value<QJsonObject>());
+             else
+                 done(std::nullopt);
+         },
+         options.useLoading);
+}
+
+HttpUtil::DataDone HttpUtil::asMap(Done done)
+{
+    return [done = std::move(done)](const QVariant *reply) {
+        if (!done)
+            return;
+        if (reply)
+            done(reply->toMap());
+        else
+            done(std::nullopt);
+    };
+}
+
+void HttpUtil::send(http::Request request, QObject *context, DataDone done, bool useLoading)
 {
     ++m_running;
     if (useLoading)
@@ -116,7 +147,7 @@ void HttpUtil::send(http::Request request, QObject *context, Done done, bool use
             CommonUtil::dismissLoading();
             CommonUtil::showToast(QStringLiteral("网络故障,请检查手机网络状况"));
             if (done)
-                done(std::nullopt);
+                done(nullptr);
             requestEnded();
             return;
         }
@@ -125,7 +156,7 @@ void HttpUtil::send(http::Request request, QObject *context, Done done, bool use
 }
 
 void HttpUtil::transmit(http::Request request, QPointer<QObject> context, bool hasContext,
-                        Done done, bool useLoading)
+                        DataDone done, bool useLoading)
 {
     if (hasContext && !context) {
         if (useLoading)
@@ -142,14 +173,19 @@ void HttpUtil::transmit(http::Request request, QPointer<QObject> context, bool h
     http::Call *call = m_client->send(std::move(request), context.data(),
                                       [=](const http::Result &result) {
         *delivered = true;
-        Reply reply;
+        const QVariant *reply = nullptr;
         if (result.isOk()) {
-            reply = result.response().data.toMap();
+            reply = &result.response().data;
 #ifndef NDEBUG
-            if (isPost)
+            // A reply kept as a JSON object is a large list: only its size is worth the log.
+            if (isPost && reply->metaType() == QMetaType::fromType<QJsonObject>())
                 qCDebug(HttpUtilLog).noquote()
                     << "post success--url------" << path << "\n---data------" << http::redactValue(data)
-                    << " \n---response------" << http::redactReplyValue(*reply);
+                    << " \n---response------" << result.response().body.size() << "bytes";
+            else if (isPost)
+                qCDebug(HttpUtilLog).noquote()
+                    << "post success--url------" << path << "\n---data------" << http::redactValue(data)
+                    << " \n---response------" << http::redactReplyValue(reply->toMap());
 #endif
         } else {
             qCWarning(HttpUtilLog).noquote()

@@ -5,6 +5,7 @@
 #include "http/request.h"
 #include "http/retry_interceptor.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -52,6 +53,9 @@ class HttpUtil : public QObject
 public:
     using Reply = std::optional<QVariantMap>;
     using Done = std::function<void(const Reply &reply)>;
+    /// The same reply kept as the parsed JSON object (no conversion to QVariantMap).
+    using ObjectReply = std::optional<QJsonObject>;
+    using ObjectDone = std::function<void(const ObjectReply &reply)>;
 
     using Timing = HttpTiming;
     using PostOptions = HttpPostOptions;
@@ -73,6 +77,11 @@ public:
     /// POST `path` with `data` (a map, or a list for JSON) as the body.
     void post(const QString &path, const QVariant &data, QObject *context, Done done,
               const PostOptions &options = {});
+    /// POST like post(), with the same envelope rules, overlay and toasts, handing the reply's
+    /// data as the JSON object parsed from the reply bytes: for large lists that models read
+    /// straight from JSON.
+    void postForObject(const QString &path, const QVariant &data, QObject *context, ObjectDone done,
+                       const PostOptions &options = {});
 
     /// Dismisses the loading overlay and shows the toast for a transport failure; error statuses
     /// and failures of no known kind also go to the event log as "http_error".
@@ -91,9 +100,13 @@ private:
     enum class Lifetime { OneRequest, Process };
     explicit HttpUtil(Lifetime lifetime);
 
-    void send(http::Request request, QObject *context, Done done, bool useLoading);
-    void transmit(http::Request request, QPointer<QObject> context, bool hasContext, Done done,
+    /// Gets the reply's data (null when there is none) on success, or null after a failure.
+    using DataDone = std::function<void(const QVariant *data)>;
+
+    void send(http::Request request, QObject *context, DataDone done, bool useLoading);
+    void transmit(http::Request request, QPointer<QObject> context, bool hasContext, DataDone done,
                   bool useLoading);
+    [[nodiscard]] static DataDone asMap(Done done);
     void requestEnded();
 
     Lifetime m_lifetime;

@@ -62,6 +62,11 @@ QColor UIUtilQml::getDisplayTextColor(const QVariant &state)
     return UIUtil::getDisplayTextColor(wholeNumber(state));
 }
 
+qreal UIUtilQml::getScaleWithMaxSize(qreal size)
+{
+    return UIUtil::getScaleWithMaxSize(size);
+}
+
 QColor UIUtilQml::getDisplayBgColor(const QVariant &state)
 {
     return UIUtil::getDisplayBgColor(wholeNumber(state));

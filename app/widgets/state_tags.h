@@ -44,6 +44,8 @@ public:
     Q_INVOKABLE [[nodiscard]] static QVariantMap getBleControlTag(bool supported);
     /// The screen width at this moment (points).
     Q_INVOKABLE [[nodiscard]] static qreal currentScreenWidth();
+    /// `size` scaled down on screens narrower than the design width, never up.
+    Q_INVOKABLE [[nodiscard]] static qreal getScaleWithMaxSize(qreal size);
 };
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "http/redaction.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QNetworkRequest>
 
@@ -323,8 +324,12 @@ Response Call::readResponse(QNetworkReply *reply, const Request &request) const
     response.body = reply->readAll();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
-    if (parseError.error == QJsonParseError::NoError)
-        response.data = document.toVariant();
+    if (parseError.error == QJsonParseError::NoError) {
+        if (document.isObject() && request.extra.value(QLatin1String(extraKey::kJsonObjectData)).toBool())
+            response.data = QVariant::fromValue(document.object());
+        else
+            response.data = document.toVariant();
+    }
     return response;
 }
 

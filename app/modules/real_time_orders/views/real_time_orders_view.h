@@ -5,12 +5,16 @@
 
 namespace app {
 
-/// The RealTimeOrders page; a placeholder that shows the page's name until the page is built.
+/// The live order board: the tabs of one state group and, per tab, its orders (on the vehicle
+/// tabs grouped by vehicle). Its constructor registers a new controller.
 class RealTimeOrdersView : public pagekit::PageView<RealTimeOrdersController>
 {
     Q_OBJECT
 public:
-    RealTimeOrdersView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    RealTimeOrdersView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/real_time_orders/views/RealTimeOrdersView.qml")))
+    {
+    }
 };
 
 } // namespace app

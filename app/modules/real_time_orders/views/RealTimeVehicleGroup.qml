@@ -1,0 +1,203 @@
+import QtQuick
+import PageKit
+import App
+
+// One vehicle of a vehicle tab: a rounded block in a light-blue gradient (alternating with the
+// group's position) holding the vehicle's header with its arrival countdown, on the transfer
+// tabs its transfer task with "修改", then its orders (package orders as compact cards).
+Item {
+    id: root
+
+    required property RealTimeOrdersController controller
+    required property int tabStatus
+    required property int index
+    required property var vehicleState
+    required property var vehicleId
+    required property string headerName
+    required property bool hasTransferTask
+    required property var transferTask
+    required property string operationName
+    required property string transferTarget
+    required property OrderListModel orders
+
+    readonly property real unit: ScreenAdapter.scaleWidth
+
+    implicitWidth: 375
+    implicitHeight: block.height + 10 * unit
+
+    Rectangle {
+        id: block
+
+        objectName: "vehicleGroup"
+        y: 10 * root.unit
+        width: root.width
+        height: content.implicitHeight + 20 * root.unit
+        radius: 10
+        gradient: Gradient {
+            GradientStop { position: 0; color: root.index % 2 === 0 ? "#D9E8FF" : "#E3F4FF" }
+            GradientStop { position: 1; color: root.index % 2 === 0 ? "#F2F7FF" : "#F4FBFF" }
+        }
+
+        Column {
+            id: content
+
+            x: 10 * root.unit
+            y: 10 * root.unit
+            width: block.width - 20 * root.unit
+            spacing: 8 * root.unit
+
+            Item {
+                objectName: "groupHeader"
+                width: content.width
+                height: 28 * root.unit
+
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 5 * root.unit
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 20 * root.unit
+                        height: width
+                        sourceSize: Qt.size(60, 60)
+                        source: "qrc:/assets/svg/vehicle_icon.svg"
+                    }
+                    Text {
+                        objectName: "vehicleName"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.headerName
+                        color: "#333333"
+                        font.pixelSize: 16 * ScreenAdapter.textScaleFactor
+                        font.weight: Font.Bold
+                    }
+                }
+                TemplateCountdownView {
+                    objectName: "vehicleCountdown"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    timestamp: root.vehicleState.timestamp
+                    normalTemplate: root.vehicleState.normalTemplate
+                    overTimeTemplate: root.vehicleState.overTimeTemplate
+                    placeholder: root.vehicleState.placeholder
+                    iconIndex: root.vehicleState.iconIndex === null ? 0 : root.vehicleState.iconIndex
+                }
+            }
+
+            Item {
+                id: transferRow
+
+                objectName: "transferRow"
+                visible: root.controller.showsTransferRow(root.tabStatus)
+                width: content.width
+                height: visible ? 30 * root.unit : 0
+
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - modify.width - 10 * root.unit
+                    clip: true
+                    Text {
+                        objectName: "transferText"
+                        visible: !root.hasTransferTask
+                        text: "暂无转移任务"
+                        color: "#F53F3F"
+                        font.pixelSize: 13 * ScreenAdapter.textScaleFactor
+                    }
+                    Text {
+                        objectName: "operationName"
+                        visible: root.hasTransferTask
+                        text: root.operationName
+                        color: AppTheme.primaryColor
+                        font.pixelSize: 13 * ScreenAdapter.textScaleFactor
+                    }
+                    Text {
+                        objectName: "transferTarget"
+                        visible: root.hasTransferTask
+                        text: "将本车全部订单转移到" + root.transferTarget
+                        color: "#F53F3F"
+                        font.pixelSize: 13 * ScreenAdapter.textScaleFactor
+                    }
+                }
+                Rectangle {
+                    id: modify
+
+                    objectName: "modifyButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 52 * root.unit
+                    height: 24 * root.unit
+                    radius: height / 2
+                    color: "#FF8A00"
+                    Text {
+                        anchors.centerIn: parent
+                        text: "修改"
+                        color: "white"
+                        font.pixelSize: 13 * ScreenAdapter.textScaleFactor
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            if (root.hasTransferTask)
+                                root.controller.jumpTransferModify(root.transferTask);
+                            else
+                                root.controller.transferRecord(root.vehicleId);
+                        }
+                    }
+                }
+            }
+
+            Repeater {
+                model: root.orders
+
+                delegate: Loader {
+                    id: slot
+
+                    required property var task
+                    required property var originType
+                    required property string title
+                    required property var taskStatus
+                    required property var planArriveTime
+                    required property var vehicleArriveTime
+                    required property string packageTag
+                    required property string vehicleShortName
+                    required property string cabinetCode
+                    required property var loaderName
+                    required property var loaderMobile
+                    required property var butlerName
+                    required property var butlerMobile
+                    required property string community
+
+                    width: content.width
+                    sourceComponent: slot.originType === 1010 ? compact : full
+
+                    Component {
+                        id: compact
+                        RealTimeCompactCard {
+                            controller: root.controller
+                            task: slot.task
+                            title: slot.title
+                            taskStatus: slot.taskStatus
+                            planArriveTime: slot.planArriveTime
+                            vehicleArriveTime: slot.vehicleArriveTime
+                            packageTag: slot.packageTag
+                            vehicleShortName: slot.vehicleShortName
+                            cabinetCode: slot.cabinetCode
+                        }
+                    }
+                    Component {
+                        id: full
+                        RealTimeOrderCard {
+                            controller: root.controller
+                            tabStatus: root.tabStatus
+                            inGroup: true
+                            task: slot.task
+                            loaderName: slot.loaderName
+                            loaderMobile: slot.loaderMobile
+                            butlerName: slot.butlerName
+                            butlerMobile: slot.butlerMobile
+                            community: slot.community
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

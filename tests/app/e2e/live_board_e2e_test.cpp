@@ -1,0 +1,135 @@
+// The live board against the station simulator: opened from the counter tile it pages down and
+// switches tabs; opened from the rider tile "配送中" it sends a delivering order back to the
+// counter, which the counters and the counter tab then show.
+#include "e2e_fixture.h"
+
+#include "data/models/order_status.h"
+#include "modules/real_time_orders/controllers/real_time_orders_controller.h"
+
+#include <QJsonArray>
+
+using app::OrderStatus;
+using app::RealTimeOrdersController;
+using e2e::AppE2E;
+using pagekit::Navigator;
+
+namespace {
+
+using LiveBoardE2E = AppE2E;
+
+/// The form fields of every "/shop/order/list_info" request the simulator received, oldest first.
+QList<QJsonObject> listRequests(StationSimProcess *sim)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue &request :
+         sim->control(QStringLiteral("requests"), {{"path", RealTimeOrdersController::kListPath}}).toArray())
+        out.append(request.toObject().value("params").toObject());
+    return out;
+}
+
+QList<qint64> orderIds(RealTimeOrdersController *board, int code)
+{
+    QList<qint64> ids;
+    for (const app::TaskModel &order : board->ordersOf(code)->orders())
+        ids.append(order.id.value_or(-1));
+    return ids;
+}
+
+} // namespace
+
+TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
+{
+    ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
+    // Enough orders at the counter for a second page.
+    ASSERT_FALSE(sim->control(QStringLiteral("seed-orders"), {{"status", 0}, {"count", 12}}).isUndefined());
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    auto tileCount = [&](OrderStatus status) {
+        auto *tile = e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status)));
+        auto *count = e2e::pageChild(tile, QStringLiteral("count"));
+        return count ? count->property("text").toString() : QString();
+    };
+    const QJsonObject counts = sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tileCount(OrderStatus::pending) == QString::number(counts.value("pending").toInt()); }, kWaitMs));
+
+    // "台面订单" opens the board of "待处理订单" on its second tab, first page.
+    tap(e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(OrderStatus::pending))));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+    auto board = pagekit::Container::instance().find<RealTimeOrdersController>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() == 10; }, kWaitMs));
+    EXPECT_EQ(board->title(), "待处理订单");
+    EXPECT_EQ(listRequests(sim).last().value("pageNo").toString(), "0");
+    QQuickItem *page = pageItem("page1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findAllItems(page, "card").size() >= 3; }, kWaitMs));
+    shot(QStringLiteral("20-board-counter"));
+
+    // Pulling up past the last card asks for page 1 and appends it.
+    QQuickItem *list = e2e::pageChild(page, QStringLiteral("list"));
+    ASSERT_NE(list, nullptr);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTest::qWait(300);
+    const QPoint bottom = list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint();
+    dragBy(bottom, -300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() > 10; }, kWaitMs))
+        << board->ordersOf(0)->count();
+    EXPECT_EQ(listRequests(sim).last().value("pageNo").toString(), "1");
+    EXPECT_EQ(board->pageNo(), 1);
+    shot(QStringLiteral("21-board-next-page"));
+
+    // A tap on "配送异常" selects it and loads it from page 0.
+    tap(pageItem("tab2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->status() == OrderStatus::abnormal; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listRequests(sim).last().value("status").toString() == "5"; }, kWaitMs));
+    EXPECT_EQ(listRequests(sim).last().value("pageNo").toString(), "0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->loadState() == app::LoadState::success; }, kWaitMs));
+    for (const app::TaskModel &order : board->ordersOf(5)->orders())
+        EXPECT_EQ(order.taskStatus, 5);
+    shot(QStringLiteral("22-board-abnormal"));
+    Navigator::instance().back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+
+    // "配送中" opens "骑手订单"; "重回台面" on a delivering order, confirmed, sends it back.
+    tap(e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(OrderStatus::delivering))));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+    board = pagekit::Container::instance().find<RealTimeOrdersController>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(2)->count() > 0; }, kWaitMs));
+    const qint64 orderId = board->ordersOf(2)->at(0).id.value_or(-1);
+    page = pageItem("page1");
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(page, "actionButton")) != nullptr; }, kWaitMs));
+    EXPECT_EQ(findItem(button, "actionLabel")->property("text").toString(), "重回台面");
+    shot(QStringLiteral("23-board-delivering"));
+    tap(button);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
+    shot(QStringLiteral("24-board-send-back-confirm"));
+    tap(e2e::pageChild(Navigator::instance().topRoute()->view()->item(), QStringLiteral("confirmButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !orderIds(board.get(), 2).contains(orderId); }, kWaitMs));
+    EXPECT_EQ(board->title(), "骑手订单");
+    EXPECT_EQ(board->status(), OrderStatus::delivering);
+    const QJsonArray sent = sim->control(QStringLiteral("requests"), {{"path", "/order/re_schedule"}}).toArray();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.at(0).toObject().value("params").toObject().value("notAutoDispatchTo").toString(), "1");
+
+    // Home: the counters moved; the counter board lists the order.
+    Navigator::instance().back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    const QJsonObject moved = sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject();
+    EXPECT_EQ(moved.value("pending").toInt(), counts.value("pending").toInt() + 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tileCount(OrderStatus::pending) == QString::number(moved.value("pending").toInt()); }, kWaitMs));
+    EXPECT_EQ(tileCount(OrderStatus::delivering), QString::number(moved.value("delivering").toInt()));
+    tap(e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(OrderStatus::pending))));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+    board = pagekit::Container::instance().find<RealTimeOrdersController>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() == 10; }, kWaitMs));
+    for (int pages = 0; !orderIds(board.get(), 0).contains(orderId) && pages < 5; ++pages) {
+        const int before = board->ordersOf(0)->count();
+        board->fetchData(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() > before; }, kWaitMs));
+    }
+    EXPECT_TRUE(orderIds(board.get(), 0).contains(orderId));
+    shot(QStringLiteral("25-board-counter-again"));
+}
