@@ -42,7 +42,7 @@ constexpr int kSettleMs = 450; // page and dialog transitions, picture loading
 // detail pages' rows, switch buttons and steppers by those pages' view tests.
 const QStringList kExempt = {QStringLiteral("ToastLayer"), QStringLiteral("PlaceholderPage"),
                              QStringLiteral("StationListPage"), QStringLiteral("StationEmptyView"),
-                             QStringLiteral("StationWorkTag"), QStringLiteral("StationPersonRow"),
+                             QStringLiteral("StationWorkTag"),
                              QStringLiteral("StationLoaderRow"), QStringLiteral("StationVehicleRow"),
                              QStringLiteral("WorkerStepper"), QStringLiteral("WorkerSettingRow"),
                              QStringLiteral("WorkerSwitchButton")};
