@@ -8,6 +8,7 @@ const { kCounterOfState, kReviewStates } = require('./station');
 const { kVehicleCommands } = require('./vehicles/controls');
 const { kControlCommands: kVehicleToolCommands } = require('../routes/veh_manager');
 const { kControlCommands: kCameraRoomCommands } = require('../routes/camera_rtc');
+const { kControlCommands: kStaffMapCommands } = require('../routes/staff_maps');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -317,6 +318,7 @@ const kCommands = {
   ...kVehicleCommands,
   ...kVehicleToolCommands,
   ...kCameraRoomCommands,
+  ...kStaffMapCommands,
 };
 
 function commandOf(name) {
