@@ -11,6 +11,7 @@
 #include "modules/rider_detail_with_map/controllers/rider_detail_with_map_controller.h"
 #include "toolkit/binding.h"
 #include "toolkit/method_channel.h"
+#include "utils/common_util.h"
 #include "utils/staff_map_kit.h"
 #include "utils/ui_util.h"
 
@@ -167,9 +168,10 @@ protected:
         return c;
     }
 
-    /// Waits until the markers stop changing.
+    /// Waits until the requests have ended (the overlay is gone) and the markers stop changing.
     static void settle(app::WorkerMapController *c)
     {
+        EXPECT_TRUE(QTest::qWaitFor([] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
         qsizetype last = -1;
         for (int i = 0; i < 40 && c->markerList().size() != last; ++i) {
             last = c->markerList().size();
