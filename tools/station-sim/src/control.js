@@ -10,6 +10,7 @@ const { kControlCommands: kVehicleToolCommands } = require('../routes/veh_manage
 const { kControlCommands: kCameraRoomCommands } = require('../routes/camera_rtc');
 const { kTripPlanCommands } = require('../routes/trip_plan');
 const { kControlCommands: kArrangeCommands } = require('../routes/arrange');
+const { kControlCommands: kStaffMapCommands } = require('../routes/staff_maps');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -321,6 +322,7 @@ const kCommands = {
   ...kTripPlanCommands,
   ...kCameraRoomCommands,
   ...kArrangeCommands,
+  ...kStaffMapCommands,
 };
 
 function commandOf(name) {

@@ -199,6 +199,12 @@ class Station extends EventEmitter {
       this[kind].forEach((w, i) => {
         ref(`${kind}[${i}]`, this.shopById, w.shopId, 'shop');
         for (const c of w.communityIds || []) ref(`${kind}[${i}]`, this.communityById, c, 'community');
+        (w.missionPlan || []).forEach((p, j) => {
+          const where = `${kind}[${i}].missionPlan[${j}]`;
+          if (p.type === 'PICK') ref(where, this.stationById, p.stationId, 'stop');
+          else if (p.type === 'DELIVERY') ref(where, this.orderById, p.orderId, 'order');
+          else problems.push(`${where}: type must be PICK or DELIVERY`);
+        });
       });
     }
     this.vehicles.forEach((v, i) => {

@@ -92,4 +92,39 @@ describe('station-sim staff and vehicle lists', { timeout: 60000 }, () => {
     const seen = await sim.control('requests', { path: '/shop/loaders' });
     assert.deepEqual(seen.map((r) => r.params.status), ['0']);
   });
+  it('applies the detail pages\' settings to the person and refuses what it must', async () => {
+    const rider = async (id) => {
+      const all = [...(await post('/shop/riders', {})).data.riders];
+      return all.find((r) => r.id === id);
+    };
+    assert.equal((await post('/shop/user/update_config', { userId: 20001, maxOrderCount: 6 })).code, 0);
+    assert.equal((await rider(20001)).maxOrderCount, 6);
+    assert.equal((await post('/shop/user/update_config',
+      { userId: 20001, maxOrderCount: 6, maxTransferCount: 3, isPartTime: 'true' })).code, 0);
+    const changed = await rider(20001);
+    assert.deepEqual([changed.maxTransferCount, changed.isPartTime], [3, true]);
+    for (const bad of [0, 21]) {
+      const reply = await post('/shop/user/update_config', { userId: 20001, maxOrderCount: bad });
+      assert.notEqual(reply.code, 0, String(bad));
+      assert.ok(reply.msg);
+    }
+    assert.equal((await rider(20001)).maxOrderCount, 6, 'a refused value changes nothing');
+    assert.equal((await post('/shop/user/update_config', { userId: 20005, maxOrderCount: 3 })).code, 4004,
+      'a person of another shop');
+
+    // Role: the loader moves to the butler list.
+    assert.equal((await post('/shop/user/switch_type', { userId: 21001, userType: 3 })).code, 0);
+    assert.ok(!(await post('/shop/loaders', {})).data.loaders.some((l) => l.id === 21001));
+    const moved = (await post('/shop/butlers', {})).data.butlers.find((b) => b.id === 21001);
+    assert.equal(moved.userType, 3);
+    assert.equal((await post('/shop/user/switch_type', { userId: 21002, userType: 4 })).code, 4001);
+
+    // Forced log-off and the end of the dispatch window.
+    assert.equal((await post('/shop/user/offline', { userId: 20002 })).code, 0);
+    const off = await rider(20002);
+    assert.equal(off.workingState, 0);
+    assert.ok(Math.abs(off.workingStateTime - Date.now() / 1000) < 5);
+    assert.equal((await post('/shop/user/finish_dispatch', { userId: 20007 })).code, 0);
+    assert.equal((await rider(20007)).waitingEndTime, 0);
+  });
 });

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The ButlerDetail page; a placeholder that shows the page's name until the page is built.
+/// The butler detail with map: map, mask and the snapping sheet of the butler's rows.
 class ButlerDetailView : public pagekit::PageView<ButlerDetailController>
 {
     Q_OBJECT
 public:
-    ButlerDetailView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    ButlerDetailView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/butler_detail/views/ButlerDetailView.qml")))
+    {
+    }
 };
 
 } // namespace app

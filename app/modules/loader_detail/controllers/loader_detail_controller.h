@@ -1,17 +1,28 @@
 #pragma once
 
-#include "pagekit/controller.h"
+#include "data/view_models/worker_detail_controller.h"
+
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace app {
 
-/// Controller of the LoaderDetail page; a placeholder until the page is built: it only names the page.
-class LoaderDetailController : public pagekit::Controller
+/// The loader detail: the loader the list passed under "loader", with a phone button and the
+/// role switch. It loads nothing.
+class LoaderDetailController : public WorkerDetailController
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
 public:
-    using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("LoaderDetail"); }
+    explicit LoaderDetailController(QObject *parent = nullptr)
+        : WorkerDetailController(QStringLiteral("loader"), false, parent)
+    {
+    }
+
+    Q_INVOKABLE void showRoleDrop() { WorkerDetailController::showRoleDrop(); }
+    Q_INVOKABLE void switchRole(int userType) { WorkerDetailController::switchRole(userType); }
+
+    using WorkerDetailController::setWorker;
 };
 
 } // namespace app

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The LoaderDetail page; a placeholder that shows the page's name until the page is built.
+/// The loader detail: the name row with the phone icon and the role row with "切换角色".
 class LoaderDetailView : public pagekit::PageView<LoaderDetailController>
 {
     Q_OBJECT
 public:
-    LoaderDetailView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    LoaderDetailView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/loader_detail/views/LoaderDetailView.qml")))
+    {
+    }
 };
 
 } // namespace app

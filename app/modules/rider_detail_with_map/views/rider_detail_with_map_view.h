@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The RiderDetailWithMap page; a placeholder that shows the page's name until the page is built.
+/// The rider detail with map: map, dispatch panel, mask and the snapping sheet of the rider's rows.
 class RiderDetailWithMapView : public pagekit::PageView<RiderDetailWithMapController>
 {
     Q_OBJECT
 public:
-    RiderDetailWithMapView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    RiderDetailWithMapView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/rider_detail_with_map/views/RiderDetailWithMapView.qml")))
+    {
+    }
 };
 
 } // namespace app

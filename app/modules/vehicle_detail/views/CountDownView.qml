@@ -1,0 +1,32 @@
+import QtQuick
+import App
+
+// This page's dispatch-window countdown: "车辆剩余派单时间" and the time left until `endTime` (epoch
+// seconds) in red, on the app clock's whole seconds.
+Row {
+    id: root
+
+    property var endTime
+    readonly property DetailCountDownState clockState: labelState
+
+    DetailCountDownState {
+        id: labelState
+        copy: DetailCountDownState.Vehicle
+        endTime: root.endTime
+    }
+
+    Text {
+        objectName: "countdownLabel"
+        text: labelState.label
+        color: "#666666"
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 16
+    }
+    Text {
+        objectName: "countdownText"
+        text: labelState.text
+        color: labelState.color
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 16
+    }
+}

@@ -1,0 +1,75 @@
+// The staff detail pages against the station simulator: from the loader tab a loader's detail
+// opens without a request of its own, the role sheet turns the loader into a butler, the page
+// closes and the loader list reloads without them.
+#include "e2e_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using e2e::AppE2E;
+using pagekit::Navigator;
+
+namespace {
+
+using StaffDetailE2E = AppE2E;
+
+/// The requests the simulator received on `path`, oldest first.
+QJsonArray requestsOf(StationSimProcess *sim, const QString &path)
+{
+    return sim->control(QStringLiteral("requests"), {{"path", path}}).toArray();
+}
+
+/// The items named `name` under `in` whose text is `text`.
+QQuickItem *itemWithText(QQuickItem *in, const QString &name, const QString &text)
+{
+    for (QQuickItem *item : findAllItems(in, name)) {
+        if (item->property("text").toString() == text)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(StaffDetailE2E, LoaderDetailRoleSwitchMovesTheLoaderToTheButlers)
+{
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+
+    tap(e2e::pageChild(home, QStringLiteral("tabItem2")));
+    QQuickItem *loaders = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage2")), QStringLiteral("page0"));
+    QQuickItem *name = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (name = itemWithText(loaders, "name", "陈装货")) != nullptr; }, kWaitMs));
+    ASSERT_FALSE(sim->control(QStringLiteral("clear-requests")).isUndefined());
+    tap(name);
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/LoaderDetailView")));
+    QTest::qWait(300);
+    EXPECT_EQ(sim->control(QStringLiteral("requests")).toArray().size(), 0); // nothing loads on opening
+    shot(QStringLiteral("loader-detail"));
+
+    tap(pageItem("switchRole"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen() || pageItem("choice2"); }, kWaitMs));
+    QTest::qWait(400); // the sheet slides in
+    shot(QStringLiteral("loader-detail-roles"));
+    tap(pageItem("choice2"));
+    QQuickItem *confirm = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = pageItem("confirmButton")) != nullptr; }, kWaitMs));
+    EXPECT_EQ(pageItem("contentText")->property("text").toString(), "确认将陈装货身份转为管家么?");
+    QTest::qWait(400);
+    shot(QStringLiteral("loader-detail-confirm"));
+    tap(confirm);
+
+    // The page closes with true and the loader list reloads without the loader.
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    const QJsonArray switched = requestsOf(sim, "/shop/user/switch_type");
+    ASSERT_EQ(switched.size(), 1);
+    EXPECT_EQ(switched.at(0).toObject().value("params").toObject().value("userType").toString(), "3");
+    EXPECT_EQ(switched.at(0).toObject().value("params").toObject().value("userId").toString(), "21001");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, "/shop/loaders").size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemWithText(loaders, "name", "陈装货") == nullptr; }, kWaitMs));
+
+    logOut();
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the staff map pages into app/assets: the marker backgrounds (blue,
+orange, green, red), the person's position dot, the station pin and the avatar. Shapes and PNG
+writing come from make_sheet_art; the output is deterministic."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_sheet_art import circle, compose, minus, rect, union, write_png  # noqa: E402
+
+WHITE = (0xFF, 0xFF, 0xFF)
+BACKGROUNDS = {
+    "blue_marker_bg.png": (0x08, 0x55, 0xF2),
+    "orange_marker_bg.png": (0xFF, 0x98, 0x00),
+    "green_marker_bg.png": (0x19, 0xBE, 0x6B),
+    "red_marker_bg.png": (0xF4, 0x43, 0x36),
+}
+
+
+def pin(size):
+    """A map pin filling a size × size box: a round head over a point at the bottom centre."""
+    r = size * 0.42
+    cx, cy = size / 2, r + size * 0.02
+
+    def inside(x, y):
+        if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+            return True
+        # The point: a triangle from the head's lower chord down to (cx, size).
+        top = cy + r * 0.5
+        if top <= y <= size:
+            half = (size - y) / (size - top) * r * 0.87
+            return abs(x - cx) <= half
+        return False
+    return inside
+
+
+def house(cx, cy, s):
+    """A small house: a roof over a body."""
+    def roof(x, y):
+        return cy - s <= y <= cy and abs(x - cx) <= (y - (cy - s)) * 1.1
+    return union(roof, rect(cx - s * 0.7, cy - 0.5, cx + s * 0.7, cy + s * 0.8))
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "assets")
+    public = os.path.join(root, "public")
+    images = os.path.join(root, "images")
+    size = 75  # drawn at 3x; the pages decode them at the width they need
+    for name, colour in BACKGROUNDS.items():
+        write_png(os.path.join(public, name), compose([(pin(size), colour)], (size, size), 1.0))
+
+    # The person's position: a blue dot in a white ring with a pale halo.
+    write_png(os.path.join(public, "location_icon.png"),
+              compose([(circle(30, 30, 29), (0xC9, 0xD6, 0xF7)), (circle(30, 30, 16), WHITE),
+                       (circle(30, 30, 11), (0x08, 0x55, 0xF2))], (60, 60), 1.0))
+
+    # The station: a red pin with a white house on its head.
+    station = 90
+    write_png(os.path.join(images, "station_icon.png"),
+              compose([(pin(station), (0xF4, 0x43, 0x36)), (house(station / 2, station * 0.47, station * 0.2), WHITE)],
+                      (station, station), 1.0))
+
+    # The avatar: a grey silhouette in a light circle.
+    head = circle(60, 46, 20)
+    shoulders = lambda x, y: (x - 60) ** 2 / 38 ** 2 + (y - 112) ** 2 / 40 ** 2 <= 1  # noqa: E731
+    disc = circle(60, 60, 60)
+    person = minus(union(head, shoulders), lambda x, y: not disc(x, y))
+    write_png(os.path.join(images, "mine_avatar.png"),
+              compose([(disc, (0xE8, 0xEE, 0xFB)), (person, (0x9E, 0xB4, 0xE8))], (120, 120), 1.0))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
