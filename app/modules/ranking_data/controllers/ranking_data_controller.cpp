@@ -154,13 +154,7 @@ bool RankingDataController::applyHistoryReply(const QVariantMap &reply)
     m_externalElemeCount = int(*external);
     m_selfTakenCount = int(*selfTaken);
     Q_EMIT countsChanged();
-    QList<OnTimeRate> rates;
-    const QJsonArray entries = json.value(QStringLiteral("onTimeRates")).toArray();
-    for (const QJsonValue &entry : entries) {
-        if (entry.isObject())
-            rates.append(OnTimeRate::fromJson(entry.toObject()));
-    }
-    setOnTimeRates(std::move(rates));
+    setOnTimeRates(json::toModelList<OnTimeRate>(json.value(QStringLiteral("onTimeRates")).toArray()));
     return true;
 }
 
@@ -198,14 +192,8 @@ void RankingDataController::fetchRankingWithPeriod(int periodIndex, int boardInd
     const QVariantMap body{{QStringLiteral("period"), periodIndex + 1}, {QStringLiteral("type"), boardIndex + 1}};
     HttpUtil::create()->post(kRankingPath, body, this, [this, generation, done](const HttpUtil::Reply &reply) {
         if (generation == m_rankingGeneration && !isClosed() && succeeded(reply)) {
-            const QJsonArray entries =
-                QJsonObject::fromVariantMap(*reply).value(QStringLiteral("rankings")).toArray();
-            QList<RankingModel> rankings;
-            for (const QJsonValue &entry : entries) {
-                if (entry.isObject())
-                    rankings.append(RankingModel::fromJson(entry.toObject()));
-            }
-            setRankings(std::move(rankings));
+            setRankings(json::toModelList<RankingModel>(
+                QJsonObject::fromVariantMap(*reply).value(QStringLiteral("rankings")).toArray()));
         }
         finish(done);
     });
