@@ -244,19 +244,15 @@ int RankingDataController::getIndexWithTitle(const QString &title) const
 
 void RankingDataController::selectDataPeriod()
 {
-    // Stand-in until the kit's range picker is here: ranges ending today, within the days the
-    // picker offers.
-    static const QList<int> kDays{7, 30, kPickableDays};
-    QStringList choices;
-    for (const int days : kDays)
-        choices.append(QStringLiteral("近%1天").arg(days));
     QPointer<RankingDataController> self(this);
-    DialogUtil::showCommonSheet(choices, [self](int index) {
-        if (!self || self->isClosed() || index < 0 || index >= kDays.size())
-            return;
-        const QDateTime now = QDateTime::currentDateTime();
-        self->applyPickedRange(now.addDays(1 - kDays.at(index)), now);
-    });
+    DialogUtil::showDateSelect(
+        [self](QDate start, QDate end) {
+            if (!self || self->isClosed() || !start.isValid())
+                return;
+            self->applyPickedRange(start.startOfDay(),
+                                   end.isValid() ? std::optional<QDateTime>(end.startOfDay()) : std::nullopt);
+        },
+        {.start = m_startDate.date(), .end = m_endDate.date()});
 }
 
 void RankingDataController::applyPickedRange(const QDateTime &start, const std::optional<QDateTime> &end)
