@@ -75,15 +75,15 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     QQuickItem *months = e2e::pageChild(picker->item(), QStringLiteral("monthList"));
     ASSERT_NE(months, nullptr);
     months->setProperty("contentY", months->property("originY").toReal());
-    QDate first = today.addDays(-89);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cellOf(first) != nullptr; }, kWaitMs));
+    const QDate earliest = today.addDays(-89);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cellOf(earliest) != nullptr; }, kWaitMs));
     QTest::qWait(200);
-    tap(cellOf(first));
+    tap(cellOf(earliest));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->state()->endText().isEmpty(); }, kWaitMs));
     shot(QStringLiteral("22-ranking-range-picker"));
     tap(e2e::pageChild(picker->item(), QStringLiteral("confirmButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
-    const QString firstDay = first.toString("yyyy-MM-dd");
+    const QString firstDay = earliest.toString("yyyy-MM-dd");
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const auto sent = fieldsSentTo(sim, "/shop/order/history");
         return !sent.isEmpty() && sent.last().value("startTime").toString() == firstDay + " 00:00:00"
