@@ -18,15 +18,17 @@ using pagekit::Navigator;
 
 namespace {
 
-using TransfersSearchE2E = AppE2E;
-
-/// Taps the confirm dialog's button `name`.
-void tapDialogButton(const AppE2E &test, const char *name)
+class TransfersSearchE2E : public AppE2E
 {
-    auto &navigator = Navigator::instance();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isDialogOpen(); }, AppE2E::kWaitMs));
-    test.tap(e2e::pageChild(navigator.topRoute()->view()->item(), QString::fromLatin1(name)));
-}
+protected:
+    /// Taps the confirm dialog's button `name`.
+    void tapDialogButton(const char *name) const
+    {
+        auto &navigator = Navigator::instance();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isDialogOpen(); }, kWaitMs));
+        tap(e2e::pageChild(navigator.topRoute()->view()->item(), QString::fromLatin1(name)));
+    }
+};
 
 } // namespace
 
@@ -35,13 +37,14 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
     logIn("13800000001", QStringLiteral("/MainTabView"));
     auto &navigator = Navigator::instance();
 
-    // An arriving vehicle without a transfer task, and its orders.
+    // A vehicle at the station without a transfer task, and the orders it carries.
     QJsonArray orders = sim->control(QStringLiteral("orders"), {{"shopId", 101}}).toArray();
     qint64 from = 0;
     QList<qint64> carried;
     for (const QJsonValue &value : orders) {
         const QJsonObject order = value.toObject();
-        if (order.value("taskStatus").toInt() != 13 || order.value("vehicleId").isNull())
+        const int state = order.value("taskStatus").toInt();
+        if (state < 10 || state > 14 || order.value("vehicleId").isNull())
             continue;
         const qint64 vehicle = order.value("vehicleId").toInteger();
         if (vehicle == 302 || vehicle == 303)
@@ -65,7 +68,7 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
     const qint64 to = record->picked().id.value_or(0);
     shot(QStringLiteral("30-record-transfer"));
     tap(pageItem("confirmButton"));
-    tapDialogButton(*this, "confirmButton");
+    tapDialogButton("confirmButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.currentRoute() != "/RecordTransferView"; }, kWaitMs));
     orders = sim->control(QStringLiteral("orders"), {{"shopId", 101}}).toArray();
     for (const QJsonValue &value : orders) {
@@ -78,7 +81,7 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
     app::TransferTask task;
     task.id = 701;
     task.fromVehicleId = 302;
-    task.toVehicleId = 309;
+    task.toVehicleId = 307;
     task.operationId = 22001;
     navigator.to(pagekit::builder<app::TransferTaskModifyView>(), {{"transferTask", QVariant::fromValue(task)}});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TransferTaskModifyView")));
@@ -94,13 +97,13 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
     tap(pageItem(QStringLiteral("operatorRow%1").arg(wu).toLatin1().constData()));
     shot(QStringLiteral("31-transfer-task-operator"));
     tap(pageItem("confirmButton"));
-    tapDialogButton(*this, "confirmButton");
+    tapDialogButton("confirmButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.currentRoute() != "/TransferTaskModifyView"; }, kWaitMs));
     const QJsonArray manual = sim->control(QStringLiteral("requests"), {{"path", "/shop/transfer_task/manual"}}).toArray();
     ASSERT_EQ(manual.size(), 1);
     const QJsonObject sent = manual.at(0).toObject().value("params").toObject();
     EXPECT_EQ(sent.value("from").toString(), "302");
-    EXPECT_EQ(sent.value("to").toString(), "309");
+    EXPECT_EQ(sent.value("to").toString(), "307");
     EXPECT_EQ(sent.value("operator").toString(), QString::number(modify->butlerList().at(wu).id.value_or(0)));
 
     // The serial of a carried order on the clipboard: the search page offers it, finds it and
