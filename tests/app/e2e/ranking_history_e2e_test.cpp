@@ -41,8 +41,9 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     tap(pageItem("rankingLink"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RankingDataView")));
     auto *ranking = topView<app::RankingDataView>()->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ranking->rankingRows().isEmpty(); }, kWaitMs));
-    EXPECT_GT(ranking->finishedCount(), 0);
+    // Store data and ranking answer in either order.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ranking->rankingRows().isEmpty() && ranking->finishedCount() > 0; },
+                                kWaitMs));
     shot(QStringLiteral("20-ranking-today"));
 
     // This month: its store data and the delivery board of the month.
