@@ -5,6 +5,7 @@
 
 #include "modules/order_list_page/views/order_list_page_view.h"
 #include "modules/ranking_data/views/ranking_data_view.h"
+#include "widgets/date_picker_view.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -40,8 +41,9 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     tap(pageItem("rankingLink"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RankingDataView")));
     auto *ranking = topView<app::RankingDataView>()->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ranking->rankingRows().isEmpty(); }, kWaitMs));
-    EXPECT_GT(ranking->finishedCount(), 0);
+    // Store data and ranking answer in either order.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ranking->rankingRows().isEmpty() && ranking->finishedCount() > 0; },
+                                kWaitMs));
     shot(QStringLiteral("20-ranking-today"));
 
     // This month: its store data and the delivery board of the month.
@@ -55,31 +57,54 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     EXPECT_EQ(pageItem("panelTitle")->property("text").toString(), "本月门店数据(单）");
     shot(QStringLiteral("21-ranking-month"));
 
-    // A custom range: the last 90 days.
+    // A custom range picked in the range picker: its first selectable day through today.
     tap(pageItem("periodChip3"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageItem("customRangeNotice")->isVisible(); }, kWaitMs));
-    const QDateTime from = QDateTime::currentDateTime().addDays(-89);
-    ranking->applyPickedRange(from, QDateTime::currentDateTime());
-    const QString firstDay = from.date().toString("yyyy-MM-dd");
+    QTest::qWait(300);
+    tap(pageItem("dateChip"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
+    auto *picker = qobject_cast<app::DatePickerView *>(Navigator::instance().topRoute()->view());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->state()->scrolledToEnd(); }, kWaitMs));
+    QTest::qWait(400); // the sheet's entry
+    const QDate today = app::DatePickerView::appNow().date();
+    const auto cellOf = [&](QDate day) {
+        return e2e::pageChild(picker->item(),
+                              QStringLiteral("day-%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day()));
+    };
+    tap(cellOf(today));
+    QQuickItem *months = e2e::pageChild(picker->item(), QStringLiteral("monthList"));
+    ASSERT_NE(months, nullptr);
+    months->setProperty("contentY", months->property("originY").toReal());
+    const QDate earliest = today.addDays(-89);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cellOf(earliest) != nullptr; }, kWaitMs));
+    QTest::qWait(200);
+    tap(cellOf(earliest));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->state()->endText().isEmpty(); }, kWaitMs));
+    shot(QStringLiteral("22-ranking-range-picker"));
+    tap(e2e::pageChild(picker->item(), QStringLiteral("confirmButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
+    const QString firstDay = earliest.toString("yyyy-MM-dd");
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const auto sent = fieldsSentTo(sim, "/shop/order/history");
         return !sent.isEmpty() && sent.last().value("startTime").toString() == firstDay + " 00:00:00"
+               && sent.last().value("endTime").toString() == today.toString("yyyy-MM-dd") + " 23:59:59"
                && ranking->canceledCount() > 20;
     }, kWaitMs));
     const int canceled = ranking->canceledCount();
-    shot(QStringLiteral("22-ranking-range"));
+    shot(QStringLiteral("23-ranking-range"));
 
     // "订单取消" of the range into the history list.
     tap(pageItem("canceledCell"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderListPageView")));
     auto *history = topView<app::OrderListPageView>()->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->orders().size() == 20; }, kWaitMs));
-    EXPECT_EQ(history->title(), firstDay + " - " + QDate::currentDate().toString("yyyy-MM-dd") + "取消订单");
+    EXPECT_EQ(history->title(), firstDay + " - " + today.toString("yyyy-MM-dd") + "取消订单");
     const QJsonObject first = fieldsSentTo(sim, "/shop/order/history/list").last();
     EXPECT_EQ(first.value("period").toString(), "4");
     EXPECT_EQ(first.value("status").toString(), "4");
     EXPECT_EQ(first.value("pageNo").toString(), "0");
-    shot(QStringLiteral("23-history-canceled"));
+    shot(QStringLiteral("24-history-canceled"));
 
     // Pull up at the end of the list: the next page.
     QQuickItem *list = pageItem("orderList");
@@ -99,5 +124,5 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
     EXPECT_EQ(Navigator::instance().topRoute()->arguments().value("taskModel").value<app::TaskModel>().id,
               history->orders().at(0).id);
-    shot(QStringLiteral("24-history-detail"));
+    shot(QStringLiteral("25-history-detail"));
 }

@@ -212,7 +212,7 @@ const kCommands = {
   },
   orders: {
     positional: ['shopId'],
-    help: 'the orders (of one shop): id, serial, shopId, taskStatus and the counter that counts it; '
+    help: 'the orders (of one shop): id, serial, shopId, taskStatus, the counter that counts it and the vehicle; '
       + 'full=1: whole order objects as the order lists serve them',
     run: (sim, args) => {
       const shops = new Set(shopIdOrAll(sim, args));
@@ -224,6 +224,7 @@ const kCommands = {
         shopId: o.shopId,
         taskStatus: o.taskStatus,
         counter: kCounterOfState.get(o.taskStatus) ?? null,
+        vehicleId: o.vehicleId ?? null,
       }));
     },
   },

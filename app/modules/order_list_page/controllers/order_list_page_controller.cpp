@@ -152,12 +152,8 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
                 Q_EMIT loadFinished(isReload, false, false);
                 return;
             }
-            QList<TaskModel> received;
-            const QJsonArray entries = QJsonObject::fromVariantMap(*reply).value(QStringLiteral("orders")).toArray();
-            for (const QJsonValue &entry : entries) {
-                if (entry.isObject())
-                    received.append(TaskModel::fromJson(entry.toObject()));
-            }
+            QList<TaskModel> received = json::toModelList<TaskModel>(
+                QJsonObject::fromVariantMap(*reply).value(QStringLiteral("orders")).toArray());
             const bool noMore = received.size() < kPageSize;
             pagekit::assign(this, m_nextPage, page + 1, &OrderListPageController::nextPageChanged);
             if (isReload)

@@ -154,13 +154,7 @@ bool RankingDataController::applyHistoryReply(const QVariantMap &reply)
     m_externalElemeCount = int(*external);
     m_selfTakenCount = int(*selfTaken);
     Q_EMIT countsChanged();
-    QList<OnTimeRate> rates;
-    const QJsonArray entries = json.value(QStringLiteral("onTimeRates")).toArray();
-    for (const QJsonValue &entry : entries) {
-        if (entry.isObject())
-            rates.append(OnTimeRate::fromJson(entry.toObject()));
-    }
-    setOnTimeRates(std::move(rates));
+    setOnTimeRates(json::toModelList<OnTimeRate>(json.value(QStringLiteral("onTimeRates")).toArray()));
     return true;
 }
 
@@ -198,14 +192,8 @@ void RankingDataController::fetchRankingWithPeriod(int periodIndex, int boardInd
     const QVariantMap body{{QStringLiteral("period"), periodIndex + 1}, {QStringLiteral("type"), boardIndex + 1}};
     HttpUtil::create()->post(kRankingPath, body, this, [this, generation, done](const HttpUtil::Reply &reply) {
         if (generation == m_rankingGeneration && !isClosed() && succeeded(reply)) {
-            const QJsonArray entries =
-                QJsonObject::fromVariantMap(*reply).value(QStringLiteral("rankings")).toArray();
-            QList<RankingModel> rankings;
-            for (const QJsonValue &entry : entries) {
-                if (entry.isObject())
-                    rankings.append(RankingModel::fromJson(entry.toObject()));
-            }
-            setRankings(std::move(rankings));
+            setRankings(json::toModelList<RankingModel>(
+                QJsonObject::fromVariantMap(*reply).value(QStringLiteral("rankings")).toArray()));
         }
         finish(done);
     });
@@ -256,19 +244,15 @@ int RankingDataController::getIndexWithTitle(const QString &title) const
 
 void RankingDataController::selectDataPeriod()
 {
-    // Stand-in until the kit's range picker is here: ranges ending today, within the days the
-    // picker offers.
-    static const QList<int> kDays{7, 30, kPickableDays};
-    QStringList choices;
-    for (const int days : kDays)
-        choices.append(QStringLiteral("近%1天").arg(days));
     QPointer<RankingDataController> self(this);
-    DialogUtil::showCommonSheet(choices, [self](int index) {
-        if (!self || self->isClosed() || index < 0 || index >= kDays.size())
-            return;
-        const QDateTime now = QDateTime::currentDateTime();
-        self->applyPickedRange(now.addDays(1 - kDays.at(index)), now);
-    });
+    DialogUtil::showDateSelect(
+        [self](QDate start, QDate end) {
+            if (!self || self->isClosed() || !start.isValid())
+                return;
+            self->applyPickedRange(start.startOfDay(),
+                                   end.isValid() ? std::optional<QDateTime>(end.startOfDay()) : std::nullopt);
+        },
+        {.start = m_startDate.date(), .end = m_endDate.date()});
 }
 
 void RankingDataController::applyPickedRange(const QDateTime &start, const std::optional<QDateTime> &end)

@@ -57,8 +57,6 @@ public:
     static constexpr int kCustomPeriod = 3;
     /// The board index of the vehicle board.
     static constexpr int kVehicleBoard = 3;
-    /// How far back the range picker reaches.
-    static constexpr int kPickableDays = 90;
 
     explicit RankingDataController(QObject *parent = nullptr);
 

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The RecordTransfer page; a placeholder that shows the page's name until the page is built.
+/// The transfer record page "转移车辆".
 class RecordTransferView : public pagekit::PageView<RecordTransferController>
 {
     Q_OBJECT
 public:
-    RecordTransferView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    RecordTransferView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/record_transfer/views/RecordTransferView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The SearchPage page; a placeholder that shows the page's name until the page is built.
+/// The order search page.
 class SearchPageView : public pagekit::PageView<SearchPageController>
 {
     Q_OBJECT
 public:
-    SearchPageView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    SearchPageView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/search_page/views/SearchPageView.qml")))
+    {
+    }
 };
 
 } // namespace app

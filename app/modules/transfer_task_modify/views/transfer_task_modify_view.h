@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The TransferTaskModify page; a placeholder that shows the page's name until the page is built.
+/// The transfer-task edit page "修改转移任务".
 class TransferTaskModifyView : public pagekit::PageView<TransferTaskModifyController>
 {
     Q_OBJECT
 public:
-    TransferTaskModifyView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    TransferTaskModifyView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/transfer_task_modify/views/TransferTaskModifyView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -1,0 +1,133 @@
+// Vehicle transfers and order search against the station simulator: an arriving vehicle's
+// orders recorded as moved to another vehicle, a transfer task given to another operator, and
+// an order found by the number on the clipboard and opened.
+#include "e2e_fixture.h"
+
+#include "data/models/board_models.h"
+#include "modules/record_transfer/views/record_transfer_view.h"
+#include "modules/search_page/views/search_page_view.h"
+#include "modules/transfer_task_modify/views/transfer_task_modify_view.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+
+using e2e::AppE2E;
+using pagekit::Navigator;
+
+namespace {
+
+class TransfersSearchE2E : public AppE2E
+{
+protected:
+    /// Taps the confirm dialog's button `name`.
+    void tapDialogButton(const char *name) const
+    {
+        auto &navigator = Navigator::instance();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isDialogOpen(); }, kWaitMs));
+        tap(e2e::pageChild(navigator.topRoute()->view()->item(), QString::fromLatin1(name)));
+    }
+};
+
+} // namespace
+
+TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
+{
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    auto &navigator = Navigator::instance();
+
+    // A vehicle at the station without a transfer task, and the orders it carries.
+    QJsonArray orders = sim->control(QStringLiteral("orders"), {{"shopId", 101}}).toArray();
+    qint64 from = 0;
+    QList<qint64> carried;
+    for (const QJsonValue &value : orders) {
+        const QJsonObject order = value.toObject();
+        const int state = order.value("taskStatus").toInt();
+        if (state < 10 || state > 14 || order.value("vehicleId").isNull())
+            continue;
+        const qint64 vehicle = order.value("vehicleId").toInteger();
+        if (vehicle == 302 || vehicle == 303)
+            continue; // those carry transfer tasks
+        if (from == 0)
+            from = vehicle;
+        if (vehicle == from)
+            carried.append(order.value("id").toInteger());
+    }
+    ASSERT_NE(from, 0);
+    ASSERT_FALSE(carried.isEmpty());
+
+    navigator.to(pagekit::builder<app::RecordTransferView>(), {{"currentVehicleId", from}});
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/RecordTransferView")));
+    auto *record = qobject_cast<app::RecordTransferView *>(navigator.topRoute()->view())->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !record->vehicles().isEmpty(); }, kWaitMs));
+    for (const app::VehicleModel &vehicle : record->vehicles())
+        EXPECT_NE(vehicle.id, from);
+    QTest::qWait(300);
+    tap(pageItem("vehicleRow0"));
+    const qint64 to = record->picked().id.value_or(0);
+    shot(QStringLiteral("30-record-transfer"));
+    tap(pageItem("confirmButton"));
+    tapDialogButton("confirmButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.currentRoute() != "/RecordTransferView"; }, kWaitMs));
+    orders = sim->control(QStringLiteral("orders"), {{"shopId", 101}}).toArray();
+    for (const QJsonValue &value : orders) {
+        const QJsonObject order = value.toObject();
+        if (carried.contains(order.value("id").toInteger()))
+            EXPECT_EQ(order.value("vehicleId").toInteger(), to) << order.value("id").toInteger();
+    }
+
+    // Vehicle 302's transfer task goes to 吴管家.
+    app::TransferTask task;
+    task.id = 701;
+    task.fromVehicleId = 302;
+    task.toVehicleId = 307;
+    task.operationId = 22001;
+    navigator.to(pagekit::builder<app::TransferTaskModifyView>(), {{"transferTask", QVariant::fromValue(task)}});
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TransferTaskModifyView")));
+    auto *modify = qobject_cast<app::TransferTaskModifyView *>(navigator.topRoute()->view())->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modify->butlerList().size() > 1; }, kWaitMs));
+    QTest::qWait(300);
+    int wu = -1;
+    for (int i = 0; i < modify->butlerList().size(); ++i) {
+        if (modify->butlerList().at(i).name == QStringLiteral("吴管家"))
+            wu = i;
+    }
+    ASSERT_GE(wu, 0);
+    tap(pageItem(QStringLiteral("operatorRow%1").arg(wu).toLatin1().constData()));
+    shot(QStringLiteral("31-transfer-task-operator"));
+    tap(pageItem("confirmButton"));
+    tapDialogButton("confirmButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.currentRoute() != "/TransferTaskModifyView"; }, kWaitMs));
+    const QJsonArray manual = sim->control(QStringLiteral("requests"), {{"path", "/shop/transfer_task/manual"}}).toArray();
+    ASSERT_EQ(manual.size(), 1);
+    const QJsonObject sent = manual.at(0).toObject().value("params").toObject();
+    EXPECT_EQ(sent.value("from").toString(), "302");
+    EXPECT_EQ(sent.value("to").toString(), "307");
+    EXPECT_EQ(sent.value("operator").toString(), QString::number(modify->butlerList().at(wu).id.value_or(0)));
+
+    // The serial of a carried order on the clipboard: the search page offers it, finds it and
+    // opens its detail.
+    QString serial;
+    for (const QJsonValue &value : orders) {
+        if (value.toObject().value("id").toInteger() == carried.first())
+            serial = value.toObject().value("serial").toString();
+    }
+    ASSERT_FALSE(serial.isEmpty());
+    QGuiApplication::clipboard()->setText(serial);
+    navigator.to(pagekit::builder<app::SearchPageView>());
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/SearchPageView")));
+    auto *search = qobject_cast<app::SearchPageView *>(navigator.topRoute()->view())->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->searchText() == serial; }, kWaitMs));
+    QTest::keyClick(window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->results().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(search->results().at(0).serial, serial);
+    QTest::qWait(300);
+    shot(QStringLiteral("32-search"));
+    QQuickItem *card = pageItem("resultCard0");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(window(), Qt::LeftButton, {}, card->mapToScene(QPointF(40, 24)).toPoint());
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
+    EXPECT_EQ(navigator.topRoute()->arguments().value("taskModel").value<app::TaskModel>().serial, serial);
+    QGuiApplication::clipboard()->clear();
+}
