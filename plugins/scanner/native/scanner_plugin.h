@@ -2,7 +2,8 @@
 
 #include "toolkit/plugin_registry.h"
 
-/// Native half of the scanner plugin.
+/// Native half of the scanner plugin: the scan engine behind the method and event channels, and
+/// the preview platform view.
 class ScannerPlugin
 {
 public:

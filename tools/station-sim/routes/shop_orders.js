@@ -80,12 +80,13 @@ function register(router) {
     return {};
   });
 
-  // GET {innerShopId} -> the shop's settings.
+  // GET {innerShopId} -> the shop's settings; "isPackagedEnable" as the shop has it (absent, or
+  // of another type after a `set kind=shop`, to try the app's reading of it).
   router.get('/shop/get_info', ({ station, account, params }) => {
     const shopId = optionalIntField(params, 'innerShopId', account.shopId);
     const shop = station.shopById.get(shopId);
     if (!shop) throw new ApiError(Codes.badField, `没有门店 ${shopId}`);
-    return { id: shop.id, name: shop.name, isPackagedEnable: shop.isPackagedEnable === true };
+    return { id: shop.id, name: shop.name, isPackagedEnable: shop.isPackagedEnable };
   });
 
   // {serial (whole, or its last six digits), isScan} -> {}: the station master picked the order

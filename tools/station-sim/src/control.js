@@ -43,7 +43,7 @@ function timesOf(args, fallback) {
   return times === undefined ? fallback : times;
 }
 
-const kSettable = Object.freeze({ rider: 'riders', loader: 'loaders', butler: 'butlers', vehicle: 'vehicles' });
+const kSettable = Object.freeze({ rider: 'riders', loader: 'loaders', butler: 'butlers', vehicle: 'vehicles', shop: 'shops' });
 const kNotSettable = new Set(['kind', 'id', 'shopId']);
 const kRelativeTime = /^now([+-]\d+)?$/;
 
@@ -72,6 +72,7 @@ function setFields(station, args) {
     if (value === null) delete entry[field];
     else entry[field] = value;
   }
+  if (source === 'shops') return { ...entry };
   return source === 'vehicles' ? station.vehicleJson(entry) : station.workerJson(entry);
 }
 

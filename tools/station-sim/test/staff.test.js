@@ -73,7 +73,13 @@ describe('station-sim staff and vehicle lists', { timeout: 60000 }, () => {
     assert.equal(v.name, 'X-1');
     const soon = await sim.control('set', { kind: 'butler', id: 22005, waitingEndTime: 'now+60' });
     assert.ok(Math.abs(soon.waitingEndTime - (Date.now() / 1000 + 60)) < 5);
-    for (const bad of [{ kind: 'shop', id: 101, x: 1 }, { kind: 'rider', id: 1, x: 1 }, { kind: 'loader', id: 21001 }]) {
+    // A shop's settings, as /shop/get_info sends them: a text or an absent flag goes out as it is.
+    for (const [value, sent] of [['"true"', 'true'], ['null', undefined], ['false', false], ['true', true]]) {
+      await sim.control('set', { kind: 'shop', id: 101, isPackagedEnable: value });
+      const info = await sim.request(`/shop/get_info?innerShopId=101`, { method: 'GET', headers: master });
+      assert.equal(info.body.data.isPackagedEnable, sent, value);
+    }
+    for (const bad of [{ kind: 'depot', id: 101, x: 1 }, { kind: 'shop', id: 999, x: 1 }, { kind: 'rider', id: 1, x: 1 }, { kind: 'loader', id: 21001 }]) {
       const reply = await sim.request('/__sim/set', { json: bad });
       assert.notEqual(reply.body.code, 0, JSON.stringify(bad));
     }

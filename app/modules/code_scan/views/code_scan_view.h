@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The CodeScan page; a placeholder that shows the page's name until the page is built.
+/// The scan page; its view tree is CodeScanView.qml.
 class CodeScanView : public pagekit::PageView<CodeScanController>
 {
     Q_OBJECT
 public:
-    CodeScanView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    CodeScanView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/code_scan/views/CodeScanView.qml"))) {}
 };
 
 } // namespace app

@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The CodeTake page; a placeholder that shows the page's name until the page is built.
+/// The manual code entry page; its view tree is CodeTakeView.qml.
 class CodeTakeView : public pagekit::PageView<CodeTakeController>
 {
     Q_OBJECT
 public:
-    CodeTakeView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    CodeTakeView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/code_take/views/CodeTakeView.qml"))) {}
 };
 
 } // namespace app

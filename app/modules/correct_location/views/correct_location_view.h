@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The CorrectLocation page; a placeholder that shows the page's name until the page is built.
+/// The CorrectLocation page; its view tree is CorrectLocationView.qml.
 class CorrectLocationView : public pagekit::PageView<CorrectLocationController>
 {
     Q_OBJECT
 public:
-    CorrectLocationView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    CorrectLocationView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/correct_location/views/CorrectLocationView.qml"))) {}
 };
 
 } // namespace app

@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The DeliveryDetail page; a placeholder that shows the page's name until the page is built.
+/// The DeliveryDetail page; its view tree is DeliveryDetailView.qml.
 class DeliveryDetailView : public pagekit::PageView<DeliveryDetailController>
 {
     Q_OBJECT
 public:
-    DeliveryDetailView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    DeliveryDetailView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/delivery_detail/views/DeliveryDetailView.qml"))) {}
 };
 
 } // namespace app

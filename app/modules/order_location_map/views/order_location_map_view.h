@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The OrderLocationMap page; a placeholder that shows the page's name until the page is built.
+/// The OrderLocationMap page; its view tree is OrderLocationMapView.qml.
 class OrderLocationMapView : public pagekit::PageView<OrderLocationMapController>
 {
     Q_OBJECT
 public:
-    OrderLocationMapView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    OrderLocationMapView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/order_location_map/views/OrderLocationMapView.qml"))) {}
 };
 
 } // namespace app

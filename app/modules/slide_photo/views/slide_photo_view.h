@@ -5,12 +5,12 @@
 
 namespace app {
 
-/// The SlidePhoto page; a placeholder that shows the page's name until the page is built.
+/// The SlidePhoto page; its view tree is SlidePhotoView.qml.
 class SlidePhotoView : public pagekit::PageView<SlidePhotoController>
 {
     Q_OBJECT
 public:
-    SlidePhotoView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    SlidePhotoView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/slide_photo/views/SlidePhotoView.qml"))) {}
 };
 
 } // namespace app
