@@ -8,6 +8,8 @@ const { kCounterOfState, kReviewStates } = require('./station');
 const { kVehicleCommands } = require('./vehicles/controls');
 const { kControlCommands: kVehicleToolCommands } = require('../routes/veh_manager');
 const { kControlCommands: kCameraRoomCommands } = require('../routes/camera_rtc');
+const { kUpdateCommands } = require('./update_server');
+const { kSmsCommands } = require('../routes/veh_manager_sms');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -317,6 +319,8 @@ const kCommands = {
   ...kVehicleCommands,
   ...kVehicleToolCommands,
   ...kCameraRoomCommands,
+  ...kUpdateCommands,
+  ...kSmsCommands,
 };
 
 function commandOf(name) {
