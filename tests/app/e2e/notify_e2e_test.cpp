@@ -54,10 +54,10 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     QTest::qWait(400);
     typeInto(e2e::pageChild(e2e::pageChild(editor, QStringLiteral("phoneField")), QStringLiteral("input")), "13600001111");
     QQuickItem *nameInput = e2e::pageChild(e2e::pageChild(editor, QStringLiteral("nameField")), QStringLiteral("input"));
+    // Chinese comes from an input method, which the offscreen window has not: the name is committed
+    // as one would commit it.
     nameInput->forceActiveFocus();
-    QTest::keyClicks(window(), QStringLiteral("周五"));
-    if (nameInput->property("text").toString().isEmpty())
-        nameInput->setProperty("text", QStringLiteral("周五")); // no input method for CJK in the offscreen window
+    nameInput->setProperty("text", QStringLiteral("周五"));
     tap(e2e::pageChild(editor, QStringLiteral("stationsBox")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SelectStationPageView")));
     QQuickItem *picker = Navigator::instance().topRoute()->view()->item();

@@ -6,6 +6,7 @@
 #include "modules/add_notify_config/controllers/add_notify_config_controller.h"
 #include "modules/add_notify_config/views/add_notify_config_view.h"
 #include "modules/notify_config_list/controllers/notify_config_list_controller.h"
+#include "modules/notify_config_list/views/notify_config_list_view.h"
 #include "modules/notify_history/controllers/notify_history_controller.h"
 #include "modules/select_station_page/controllers/select_station_page_controller.h"
 #include "modules/select_station_page/views/select_station_page_view.h"
@@ -423,8 +424,8 @@ TEST_F(NotifyPagesTest, HistoryCardsShowStatusTextsAndTimes)
     const QVariantList cards = history->cards();
     for (int i = 0; i < statuses.size(); ++i)
         EXPECT_EQ(cards.at(i).toMap().value("status").toString(), statuses.at(i).second) << i;
-    // 2025-12-16 16:00:00 UTC, shown in the test zone (Asia/Shanghai); no time: the epoch.
-    EXPECT_EQ(cards.at(0).toMap().value("time").toString(), "2025-12-17 00:00:00");
+    // 2025-12-16 08:00:00 UTC, shown in the test zone (Asia/Shanghai); no time: the epoch.
+    EXPECT_EQ(cards.at(0).toMap().value("time").toString(), "2025-12-16 16:00:00");
     EXPECT_EQ(cards.last().toMap().value("time").toString(), "1970-01-01 08:00:00");
     EXPECT_EQ(cards.last().toMap().value("phone").toString(), "");
 }

@@ -63,6 +63,7 @@ protected:
         QQuickItem *page = pagekit::Navigator::instance().topRoute()->view()->item();
         EXPECT_NE(page, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return page && page->window() == window && page->isVisible(); }, kWaitMs));
+        QTest::qWait(300); // the first frames of the page, before anything is tapped
         return page;
     }
 

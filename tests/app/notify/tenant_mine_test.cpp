@@ -76,7 +76,7 @@ TEST_F(TenantMineTest, VersionRowActsOnlyWhileANewerVersionIsOffered)
         {"equal", R"({"code":200,"data":{"version":"2.3.1.45","appStoreUrl":"https://apps.example.com/a"}})", false, 0},
         {"newer", R"({"code":200,"data":{"version":"2.4.0.1","appStoreUrl":"https://apps.example.com/a"}})", true, 1},
         {"newer without store page", R"({"code":200,"data":{"version":"2.4.0.1"}})", true, 0},
-        {"newer, unsafe store page", R"({"code":200,"data":{"version":"2.4.0.1","appStoreUrl":"javascript:alert(1)"}})", true, 0},
+        {"newer, unsafe store page", R"J({"code":200,"data":{"version":"2.4.0.1","appStoreUrl":"javascript:alert(1)"}})J", true, 0},
     };
     logInAs(7, "望京配送站");
     for (const Case &c : cases) {

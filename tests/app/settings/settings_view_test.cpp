@@ -54,6 +54,7 @@ protected:
         QQuickItem *page = pagekit::Navigator::instance().topRoute()->view()->item();
         EXPECT_NE(page, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return page && page->window() == window && page->isVisible(); }, kWaitMs));
+        QTest::qWait(300); // the first frames of the page, before anything is tapped
         return page;
     }
 
@@ -134,7 +135,8 @@ TEST_F(SettingsViewTest, ShopSwitchTicksTheCurrentShopAndATappedOne)
     EXPECT_EQ(tick(101), "uncheck.png");
     EXPECT_EQ(tick(102), "checked.png");
     find(page, "searchField")->forceActiveFocus();
-    QTest::keyClicks(window, "HUB");
+    for (const char c : {'H', 'U', 'B'})
+        QTest::keyClick(window, c);
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(page, "shopRow_102") == nullptr; }, kWaitMs));
     EXPECT_NE(find(page, "shopRow_103"), nullptr);
     render("shop-switch-search");

@@ -7,6 +7,7 @@
 #include "modules/setting_page/controllers/setting_page_controller.h"
 #include "support/station_sim_process.h"
 #include "utils/app_update_check.h"
+#include "utils/url_util.h"
 #include "widgets/app_update_dialog.h"
 
 #include <QJsonArray>
@@ -94,8 +95,10 @@ TEST_F(UpdateCheckTest, AnOfferCountsOnlyWithStatus200AndAVersionOtherThanTheRun
             const AppUpdateCheck::Outcome outcome = run(form);
             EXPECT_EQ(outcome.offer.has_value(), c.stored);
             EXPECT_EQ(outcome.newer, c.newer);
-            if (outcome.offer)
-                EXPECT_EQ(outcome.offer->version, c.offer.contains("version") ? std::optional(c.offer.value("version").toString()) : std::nullopt);
+            if (outcome.offer) {
+                EXPECT_EQ(outcome.offer->version, c.offer.contains("version") ? std::optional(c.offer.value("version").toString())
+                                                                               : std::nullopt);
+            }
         }
     }
     EXPECT_TRUE(toasts.isEmpty() || toasts == QStringList{"-"}) << toasts.join(',').toStdString();

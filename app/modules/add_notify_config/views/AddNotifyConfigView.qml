@@ -130,13 +130,20 @@ Rectangle {
                     Repeater {
                         model: ["短信通知", "电话通知"]
 
-                        Row {
+                        Item {
                             id: way
 
                             required property string modelData
                             required property int index
 
                             objectName: "way" + way.index
+                            width: wayRow.width
+                            height: Math.max(32, wayRow.height)
+
+                          Row {
+                            id: wayRow
+
+                            anchors.verticalCenter: parent.verticalCenter
                             spacing: 6
 
                             Image {
@@ -155,10 +162,9 @@ Rectangle {
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 15
                             }
+                          }
                             MouseArea {
-                                width: parent.width
-                                height: 32
-                                y: (parent.height - height) / 2
+                                anchors.fill: parent
                                 onClicked: root.controller.notifyType = way.index
                             }
                         }

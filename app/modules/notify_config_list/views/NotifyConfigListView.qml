@@ -78,6 +78,8 @@ Rectangle {
         onLeadingTapped: root.controller.back()
 
         Row {
+            id: addAction
+
             objectName: "addAction"
             anchors.right: parent.right
             anchors.rightMargin: 14
@@ -99,13 +101,11 @@ Rectangle {
                 sourceSize.width: 36
                 sourceSize.height: 36
             }
-            MouseArea {
-                width: parent.width + 20
-                height: 44
-                x: -10
-                y: (parent.height - height) / 2
-                onClicked: root.controller.addConfig()
-            }
+        }
+        MouseArea {
+            anchors.fill: addAction
+            anchors.margins: -10
+            onClicked: root.controller.addConfig()
         }
     }
 
