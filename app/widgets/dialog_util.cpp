@@ -3,7 +3,9 @@
 #include "pagekit/navigator.h"
 #include "widgets/common_sheets.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/date_picker_view.h"
 #include "widgets/reassign_reason_pick.h"
+#include "widgets/select_people_popup_view.h"
 #include "widgets/vehicle_sheets.h"
 
 #include <QLoggingCategory>
@@ -18,6 +20,21 @@ namespace {
 
 // The map chooser shows at once.
 constexpr auto kMapSheetTransition = std::chrono::milliseconds(1);
+
+// The date sheets' white boxes, as parts of the screen height.
+constexpr qreal kRangeDateBox = 0.81;
+constexpr qreal kSingleDateBox = 0.8;
+// The single-day sheet offers 90 days back and 6 days ahead.
+constexpr qint64 kSingleDayBackSeconds = 7'776'000;
+constexpr qint64 kSingleDayAheadSeconds = 518'400;
+
+void pushDatePicker(DatePickerOptions options)
+{
+    pagekit::RouteOptions route;
+    route.scrollControlled = true;
+    pagekit::Navigator::instance().bottomSheet(
+        [options = std::move(options)] { return std::make_unique<DatePickerView>(options); }, route);
+}
 
 /// The waiting and progress sheets close only by their icon or a navigator back.
 pagekit::RouteOptions powerSheetOptions()
@@ -79,6 +96,42 @@ void DialogUtil::showReassign(std::function<void(const AbnormalType &, const QSt
             return std::make_unique<ReassignReasonPickView>(onChosen, task, assigneeName);
         },
         options);
+}
+
+void DialogUtil::showSelectPeople(std::function<void(const QList<Butlers> &)> onConfirm,
+                                  ButlersList *all, const QList<int> &preselectedIds)
+{
+    QPointer<ButlersList> list(all);
+    pagekit::Navigator::instance().bottomSheet(
+        [onConfirm = std::move(onConfirm), list, preselectedIds] {
+            return std::make_unique<SelectPeoplePopupView>(onConfirm, list.data(), preselectedIds);
+        });
+}
+
+void DialogUtil::showDateSelect(std::function<void(QDate, QDate)> onConfirm, DateRangePreset preset)
+{
+    const QDate today = DatePickerView::appNow().date();
+    DatePickerOptions options;
+    options.calendar.mode = CalendarController::Mode::range;
+    options.calendar.initialDay = preset.start.value_or(today);
+    options.calendar.initialEndDay = preset.end.value_or(today);
+    options.onRangeConfirm = std::move(onConfirm);
+    options.boxHeightRatio = kRangeDateBox;
+    pushDatePicker(std::move(options));
+}
+
+void DialogUtil::showDateSelectOne(QDate initial, std::function<void(QDate)> onConfirm)
+{
+    const QDateTime now = DatePickerView::appNow();
+    DatePickerOptions options;
+    options.calendar.mode = CalendarController::Mode::single;
+    options.calendar.firstDay = now.addSecs(-kSingleDayBackSeconds).date();
+    options.calendar.lastDay = now.addSecs(kSingleDayAheadSeconds).date();
+    if (initial.isValid())
+        options.calendar.initialDay = initial;
+    options.onDayConfirm = std::move(onConfirm);
+    options.boxHeightRatio = kSingleDateBox;
+    pushDatePicker(std::move(options));
 }
 
 void DialogUtil::showControlSheet(const QList<DialogWidget> &items, const QList<bool> &enabled,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -23,8 +25,17 @@ enum class MapType { amap, baidu };
 enum class StartUpStatus { power_off, starting, connecting, Initializing, completed };
 
 class AbnormalType;
+class Butlers;
+class ButlersList;
 class TaskModel;
 class VehicleObservable;
+
+/// The range chosen when the range date sheet opens; a missing day is today.
+struct DateRangePreset
+{
+    std::optional<QDate> start;
+    std::optional<QDate> end;
+};
 
 /// A view element shown in a dialog's title or content place: a QML file and the properties its
 /// root object is created with (required properties included). Values may be QObject pointers,
@@ -83,6 +94,18 @@ public:
     /// caller closes it.
     static void showReassign(std::function<void(const AbnormalType &, const QString &)> onChosen,
                              const TaskModel &task, const QString &assigneeName);
+    /// The people picker over `all` (the caller's list, read afresh while the sheet shows), the
+    /// entries with an id in `preselectedIds` ticked. "确定" closes the sheet, then calls
+    /// `onConfirm` with the ticked butlers in tick order; any other close calls nothing.
+    static void showSelectPeople(std::function<void(const QList<Butlers> &)> onConfirm,
+                                 ButlersList *all, const QList<int> &preselectedIds);
+    /// The range date sheet: the 90 days before today through today selectable, `preset`
+    /// chosen. Its confirm calls `onConfirm` with start and end, then closes the sheet.
+    static void showDateSelect(std::function<void(QDate start, QDate end)> onConfirm,
+                               DateRangePreset preset = {});
+    /// The single-day date sheet: today − 90 days through today + 6 days selectable, `initial`
+    /// chosen (an invalid date: none). Its confirm calls `onConfirm` with the day, then closes.
+    static void showDateSelectOne(QDate initial, std::function<void(QDate day)> onConfirm);
 
     // --- the vehicle page's sheets ------------------------------------------------------
     /// One row of square tiles (each item's view element; `enabled` only colours them) above

@@ -8,9 +8,6 @@
 
 namespace app {
 
-namespace {
-
-/// A whole number given by QML; none for null, undefined, a fraction or a non-number.
 std::optional<qint64> wholeNumber(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -32,6 +29,8 @@ std::optional<qint64> wholeNumber(const QVariant &value)
         return std::nullopt;
     }
 }
+
+namespace {
 
 std::optional<VehicleStatus> powerState(const QVariant &openStatus)
 {

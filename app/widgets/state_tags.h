@@ -5,7 +5,12 @@
 #include <QVariant>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+#include <optional>
+
 namespace app {
+
+/// A whole number given by QML; none for null, undefined, a fraction or a non-number.
+[[nodiscard]] std::optional<qint64> wholeNumber(const QVariant &value);
 
 /// UIUtil's tag tables for QML (the singleton `UIUtil`), read by the tag components of this
 /// folder. States and flags come as the models give them to QML: a number or a bool, or

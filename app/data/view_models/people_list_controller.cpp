@@ -37,9 +37,9 @@ QVariantMap PeopleListController::personRow(const RiderModel &person)
         {QStringLiteral("isPartTime"), person.isPartTime},
         {QStringLiteral("workingState"), optional(person.workingState)},
         {QStringLiteral("workingStateTime"), optional(person.workingStateTime)},
-        {QStringLiteral("takingOrderCount"), person.takingOrderCount.value_or(0)},
-        {QStringLiteral("deliveringOrderCount"), person.deliveringOrderCount.value_or(0)},
-        {QStringLiteral("maxOrderCount"), person.maxOrderCount.value_or(0)},
+        {QStringLiteral("takingOrderCount"), optional(person.takingOrderCount)},
+        {QStringLiteral("deliveringOrderCount"), optional(person.deliveringOrderCount)},
+        {QStringLiteral("maxOrderCount"), optional(person.maxOrderCount)},
     };
 }
 

@@ -214,12 +214,13 @@ TEST_F(StationListsViewTest, ARecordChangedInPlaceShowsInItsRowAfterTheRebuildRe
     const auto counterTexts = [&] {
         QStringList texts;
         if (QQuickItem *row = findItem(riders, "personRow")) {
-            for (QQuickItem *item : findAllItems(row, "counterText"))
-                texts.append(item->property("text").toString());
+            for (QQuickItem *item : findAllItems(row, "orderCount"))
+                texts.append(findItem(item, "countLabel")->property("text").toString()
+                             + findItem(item, "countValue")->property("text").toString());
         }
         return texts.join('|');
     };
-    ASSERT_TRUE(counterTexts().contains("带单量<font color=\"#FF6D00\">5</font>")) << counterTexts().toStdString();
+    ASSERT_TRUE(counterTexts().contains("带单量 5")) << counterTexts().toStdString();
     // The first row (queueing 王兼职) is the record a detail page would get.
     auto controller = pagekit::Container::instance().find<app::RiderController>();
     const app::RiderModelPtr first = controller->people(1).at(0);
@@ -227,7 +228,7 @@ TEST_F(StationListsViewTest, ARecordChangedInPlaceShowsInItsRowAfterTheRebuildRe
     first->maxOrderCount = 9;
     const auto before = server.requests().size();
     toolkit::Binding::ensureInitialized().requestRebuild();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counterTexts().contains("带单量<font color=\"#FF6D00\">9</font>"); }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterTexts().contains("带单量 9"); }, kWaitMs))
         << counterTexts().toStdString();
     EXPECT_EQ(server.requests().size(), before);
 }

@@ -185,14 +185,19 @@ function generateHistory(station, config, nowSeconds) {
     for (let day = config.days - 1; day >= 0; day--) {
       const dayStart = Math.floor(new Date(nowDate.getFullYear(), nowDate.getMonth(), nowDate.getDate() - day)
         .getTime() / 1000);
-      const count = rng.int(config.minPerDay, config.maxPerDay);
+      // Today holds every way an order can end, and the vehicle and rider boards, so every
+      // period, history status and ranking board has entries.
+      const count = Math.max(rng.int(config.minPerDay, config.maxPerDay), day === 0 ? kFinishTypes.length : 0);
       for (let i = 0; i < count; i++) {
         const finish = Math.min(dayStart + rng.int(7 * 3600, 22 * 3600), nowSeconds - rng.int(60, 600));
         const r = rng.next();
-        const finishType = r < 0.62 ? 'delivered' : r < 0.74 ? 'overtime' : r < 0.8 ? 'abnormal'
+        const drawn = r < 0.62 ? 'delivered' : r < 0.74 ? 'overtime' : r < 0.8 ? 'abnormal'
           : r < 0.87 ? 'external' : r < 0.94 ? 'selfTaken' : 'cancelled';
+        const seeded = day === 0 && i < kFinishTypes.length;
+        const finishType = seeded ? kFinishTypes[i] : drawn;
         const [originType, originTypeName] = rng.pick(kOrigins);
-        const byVehicle = vehicles.length > 0 && rng.next() < 0.4;
+        const drawnVehicle = rng.next() < 0.4;
+        const byVehicle = vehicles.length > 0 && (seeded ? i !== 1 : drawnVehicle);
         const community = communities.length ? rng.pick(communities) : null;
         const order = {
           id: id++,

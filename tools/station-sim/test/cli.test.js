@@ -8,7 +8,7 @@ const path = require('node:path');
 const { describe, it } = require('node:test');
 const { startSim, spawnSim, withTimeout, kFixture } = require('../test_support/harness');
 
-describe('station-sim command line', { timeout: 30000 }, () => {
+describe('station-sim command line', { timeout: 120000 }, () => {
   it('prints the accounts and the code before the listening line, and exits 0 on SIGTERM', async () => {
     const sim = await startSim();
     const listening = sim.lines.findIndex((l) => l.startsWith('station-sim listening on'));

@@ -223,6 +223,18 @@ describe('station-sim order world', { timeout: 60000 }, () => {
     }
   });
 
+  it('fills every period, history status and ranking board from the generated history', async () => {
+    for (const period of [1, 2, 3]) {
+      for (const status of [0, 1, 2, 4, 5, 6]) {
+        const { orders } = (await post('/shop/order/history/list', { period, status, pageNo: 0, pageSize: 1 })).data;
+        assert.equal(orders.length, 1, `period ${period} status ${status}`);
+      }
+      for (const type of [1, 2, 3, 4]) {
+        assert.ok((await post('/shop/ranking', { period, type })).data.rankings.length > 0, `period ${period} board ${type}`);
+      }
+    }
+  });
+
   it('serves vehicle states with transfer tasks and moves a vehicle\'s orders on a transfer', async () => {
     const arrived = (await post('/shop/order/list_info', { pageNo: 0, pageSize: 10, status: 14 })).data;
     const states = new Map(arrived.vehicles.map((v) => [v.vehicleId, v]));

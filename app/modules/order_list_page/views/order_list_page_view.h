@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The OrderListPage page; a placeholder that shows the page's name until the page is built.
+/// The order history list of one period and outcome.
 class OrderListPageView : public pagekit::PageView<OrderListPageController>
 {
     Q_OBJECT
 public:
-    OrderListPageView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    OrderListPageView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/order_list_page/views/OrderListPageView.qml")))
+    {
+    }
 };
 
 } // namespace app

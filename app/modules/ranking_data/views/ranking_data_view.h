@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The RankingData page; a placeholder that shows the page's name until the page is built.
+/// The ranking page "配送统计": store data of a period and the boards' rankings.
 class RankingDataView : public pagekit::PageView<RankingDataController>
 {
     Q_OBJECT
 public:
-    RankingDataView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    RankingDataView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/ranking_data/views/RankingDataView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -8,7 +8,23 @@ StationListPage {
 
     // `controller` (of the base) is this page's own controller.
 
-    rowDelegate: StationPersonRow {
-        onTapped: root.controller.openRow(status, index)
+    rowDelegate: MouseArea {
+        id: rowItem
+
+        required property var row
+        required property int index
+        required property int status
+
+        objectName: "personRow"
+        width: ListView.view ? ListView.view.width : implicitWidth
+        implicitHeight: item.implicitHeight
+        onClicked: root.controller.openRow(rowItem.status, rowItem.index)
+
+        RiderItemWidget {
+            id: item
+
+            width: rowItem.width
+            rider: rowItem.row
+        }
     }
 }

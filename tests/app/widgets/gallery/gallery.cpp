@@ -16,6 +16,7 @@
 #include "pagekit/navigator.h"
 #include "toolkit/media_data.h"
 #include "widgets/dialog_util.h"
+#include "widgets/select_people_popup_view.h"
 #include "widgets/reassign_reason_pick.h"
 #include "widgets/vehicle_sheets.h"
 
@@ -237,6 +238,44 @@ void Fixtures::showReassign(const QString &title, const QString &name, int reaso
         if (auto *field = view->item()->findChild<QQuickItem *>(QStringLiteral("reasonField")))
             field->setProperty("text", text);
     }
+}
+
+void Fixtures::showDateSelect(const QString &start, const QString &end)
+{
+    const auto day = [](const QString &text) {
+        const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    };
+    app::DialogUtil::showDateSelect([](QDate, QDate) {}, {day(start), day(end)});
+}
+
+void Fixtures::showDateSelectOne(const QString &day)
+{
+    app::DialogUtil::showDateSelectOne(QDate::fromString(day, QStringLiteral("yyyy-MM-dd")), [](QDate) {});
+}
+
+void Fixtures::showSelectPeople(const QVariantList &ids)
+{
+    static app::ButlersList butlers;
+    if (butlers.size() == 0) {
+        QList<app::Butlers> people;
+        const std::pair<const char *, std::optional<qint64>> entries[] = {
+            {"王管家", 1}, {"李管家", 0}, {"赵管家", 3}, {"钱管家", 4}, {"孙管家", std::nullopt},
+        };
+        qint64 id = 501;
+        for (const auto &[name, state] : entries) {
+            app::Butlers person;
+            person.id = id++;
+            person.name = QString::fromUtf8(name);
+            person.workingState = state;
+            people.append(person);
+        }
+        butlers.replace(people);
+    }
+    QList<int> preselected;
+    for (const QVariant &id : ids)
+        preselected.append(id.toInt());
+    app::DialogUtil::showSelectPeople([](const QList<app::Butlers> &) {}, &butlers, preselected);
 }
 
 void Fixtures::showControlSheet(int kind)

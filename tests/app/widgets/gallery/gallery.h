@@ -90,6 +90,12 @@ public:
     /// 0-7 that reason chosen, with `text` typed into the field.
     Q_INVOKABLE static void showReassign(const QString &title, const QString &name, int reason = -1,
                                          const QString &text = {});
+    /// The range date sheet preset with `start` and `end` ("yyyy-MM-dd"; "" for today).
+    Q_INVOKABLE static void showDateSelect(const QString &start, const QString &end);
+    /// The single-day date sheet with `day` ("yyyy-MM-dd") chosen.
+    Q_INVOKABLE static void showDateSelectOne(const QString &day);
+    /// The people picker over five butlers (ids 501-505), those in `ids` ticked.
+    Q_INVOKABLE static void showSelectPeople(const QVariantList &ids);
     /// The control-choice sheet: kind 0 the remote-control tiles "5G遥控" and "蓝牙" (the
     /// latter in the disabled colour), kind 1 the cargo-box tiles "查看密码" and "远程解锁".
     Q_INVOKABLE static void showControlSheet(int kind);

@@ -41,7 +41,7 @@ constexpr int kSettleMs = 450; // page and dialog transitions, picture loading
 // The station lists' page and rows are shown by the home's view tests and renderings.
 const QStringList kExempt = {QStringLiteral("ToastLayer"), QStringLiteral("PlaceholderPage"),
                              QStringLiteral("StationListPage"), QStringLiteral("StationEmptyView"),
-                             QStringLiteral("StationWorkTag"), QStringLiteral("StationPersonRow"),
+                             QStringLiteral("StationWorkTag"),
                              QStringLiteral("StationLoaderRow"), QStringLiteral("StationVehicleRow")};
 /// Painters that draw into pictures rather than items (the map markers: the bubble, and UIUtil's
 /// numbered markers), shown through a picture item of the gallery's own.

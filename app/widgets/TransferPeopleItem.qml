@@ -1,0 +1,72 @@
+import QtQuick
+import PageKit
+import App
+
+// One row of the people picker: the tick, the name and the working-state tag, with a divider
+// across the screen under it.
+Item {
+    id: root
+
+    /// The person's name ("" when none).
+    property string name
+    property var workingState
+    property bool ticked: false
+
+    signal tapped()
+
+    implicitWidth: ScreenAdapter.screenWidth
+    implicitHeight: 45
+
+    Rectangle {
+        id: ripple
+
+        anchors.fill: parent
+        color: "#0D000000"
+        opacity: area.pressed ? 1 : 0
+
+        Behavior on opacity {
+            NumberAnimation { duration: 150 }
+        }
+    }
+    Row {
+        x: 15
+        width: root.width - 30
+        height: 44
+        spacing: 8
+
+        Image {
+            objectName: "tick"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18
+            height: 18
+            source: root.ticked ? "qrc:/assets/public/checked.png" : "qrc:/assets/public/uncheck.png"
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+        }
+        Text {
+            objectName: "personName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.name
+            color: "#333333"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 16
+        }
+        StatusTag {
+            anchors.verticalCenter: parent.verticalCenter
+            workingState: root.workingState
+        }
+    }
+    Rectangle {
+        objectName: "divider"
+        y: 44
+        width: root.width
+        height: 1
+        color: "#1F000000"
+    }
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        onClicked: root.tapped()
+    }
+}

@@ -1,0 +1,103 @@
+// The station master's ranking page and order history list against the station simulator: from
+// the home's store data into the ranking page, this month, a picked range of days, its
+// cancelled orders in the history list, a second page of them, and an order's detail.
+#include "e2e_fixture.h"
+
+#include "modules/order_list_page/views/order_list_page_view.h"
+#include "modules/ranking_data/views/ranking_data_view.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using e2e::AppE2E;
+using pagekit::Navigator;
+
+namespace {
+
+using RankingHistoryE2E = AppE2E;
+
+/// The parameters of every request the simulator received on `path`, oldest first.
+QList<QJsonObject> fieldsSentTo(StationSimProcess *sim, const QString &path)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue &request : sim->control(QStringLiteral("requests"), {{"path", path}}).toArray())
+        out.append(request.toObject().value("params").toObject());
+    return out;
+}
+
+template <class V>
+V *topView()
+{
+    return qobject_cast<V *>(Navigator::instance().topRoute()->view());
+}
+
+} // namespace
+
+TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
+{
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NE(pageItem("rankingLink"), nullptr);
+    tap(pageItem("rankingLink"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/RankingDataView")));
+    auto *ranking = topView<app::RankingDataView>()->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ranking->rankingRows().isEmpty(); }, kWaitMs));
+    EXPECT_GT(ranking->finishedCount(), 0);
+    shot(QStringLiteral("20-ranking-today"));
+
+    // This month: its store data and the delivery board of the month.
+    sim->control(QStringLiteral("clear-requests"), {});
+    tap(pageItem("periodChip1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return fieldsSentTo(sim, "/shop/ranking").size() == 1 && !ranking->rankingRows().isEmpty();
+    }, kWaitMs));
+    EXPECT_EQ(fieldsSentTo(sim, "/shop/ranking").at(0).value("period").toString(), "2");
+    EXPECT_EQ(fieldsSentTo(sim, "/shop/order/history").at(0).value("period").toString(), "2");
+    EXPECT_EQ(pageItem("panelTitle")->property("text").toString(), "本月门店数据(单）");
+    shot(QStringLiteral("21-ranking-month"));
+
+    // A custom range: the last 90 days.
+    tap(pageItem("periodChip3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageItem("customRangeNotice")->isVisible(); }, kWaitMs));
+    const QDateTime from = QDateTime::currentDateTime().addDays(-89);
+    ranking->applyPickedRange(from, QDateTime::currentDateTime());
+    const QString firstDay = from.date().toString("yyyy-MM-dd");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto sent = fieldsSentTo(sim, "/shop/order/history");
+        return !sent.isEmpty() && sent.last().value("startTime").toString() == firstDay + " 00:00:00"
+               && ranking->canceledCount() > 20;
+    }, kWaitMs));
+    const int canceled = ranking->canceledCount();
+    shot(QStringLiteral("22-ranking-range"));
+
+    // "订单取消" of the range into the history list.
+    tap(pageItem("canceledCell"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderListPageView")));
+    auto *history = topView<app::OrderListPageView>()->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history->orders().size() == 20; }, kWaitMs));
+    EXPECT_EQ(history->title(), firstDay + " - " + QDate::currentDate().toString("yyyy-MM-dd") + "取消订单");
+    const QJsonObject first = fieldsSentTo(sim, "/shop/order/history/list").last();
+    EXPECT_EQ(first.value("period").toString(), "4");
+    EXPECT_EQ(first.value("status").toString(), "4");
+    EXPECT_EQ(first.value("pageNo").toString(), "0");
+    shot(QStringLiteral("23-history-canceled"));
+
+    // Pull up at the end of the list: the next page.
+    QQuickItem *list = pageItem("orderList");
+    list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+    QTest::qWait(100);
+    dragBy(list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint(), -300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history->orders().size() == qMin(canceled, 40); }, kWaitMs));
+    EXPECT_EQ(fieldsSentTo(sim, "/shop/order/history/list").last().value("pageNo").toString(), "1");
+    EXPECT_EQ(history->nextPage(), 2);
+
+    // An order's detail.
+    list->setProperty("contentY", 0);
+    QTest::qWait(1500);
+    QQuickItem *card = pageItem("orderCard0");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(window(), Qt::LeftButton, {}, card->mapToScene(QPointF(40, 24)).toPoint());
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
+    EXPECT_EQ(Navigator::instance().topRoute()->arguments().value("taskModel").value<app::TaskModel>().id,
+              history->orders().at(0).id);
+    shot(QStringLiteral("24-history-detail"));
+}
