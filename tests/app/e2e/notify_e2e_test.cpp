@@ -10,6 +10,7 @@
 #include <QJsonArray>
 
 using e2e::AppE2E;
+using pagekit::Container;
 using pagekit::Navigator;
 
 namespace {
@@ -95,10 +96,11 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     tap(e2e::pageChild(list, QStringLiteral("historyBar")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyHistoryView")));
     QQuickItem *history = Navigator::instance().topRoute()->view()->item();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(history, QStringLiteral("record19")) != nullptr; }, kWaitMs));
+    auto *controller = qobject_cast<app::NotifyHistoryView *>(Navigator::instance().topRoute()->view())->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(history, QStringLiteral("record0")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 20; }, kWaitMs));
     QTest::qWait(400);
     shot(QStringLiteral("notify-history"));
-    auto *controller = qobject_cast<app::NotifyHistoryView *>(Navigator::instance().topRoute()->view())->controller();
     controller->getData(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 40; }, kWaitMs));
     Navigator::instance().back();

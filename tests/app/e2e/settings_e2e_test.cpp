@@ -7,6 +7,7 @@
 #include <QJsonArray>
 
 using e2e::AppE2E;
+using pagekit::Container;
 using pagekit::Navigator;
 
 namespace {
