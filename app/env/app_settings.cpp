@@ -91,4 +91,19 @@ QStringList AppSettings::returnSchemeAllowList()
     return value("BOOTVANE_RETURN_SCHEMES", "http,https").split(u',', Qt::SkipEmptyParts);
 }
 
+QString AppSettings::updateServerBaseUrl()
+{
+    return value("BOOTVANE_UPDATE_BASE_URL", "https://update.torvi.com");
+}
+
+QStringList AppSettings::storeSchemeAllowList()
+{
+    return value("BOOTVANE_STORE_SCHEMES", "itms-apps,market").split(u',', Qt::SkipEmptyParts);
+}
+
+QString AppSettings::questionnaireUrl()
+{
+    return value("BOOTVANE_QUESTIONNAIRE_URL", "https://www.wjx.cn/vm/torvi-feedback.aspx");
+}
+
 } // namespace app

@@ -39,6 +39,13 @@ public:
     static int mqttBrokerPort();
     /// Schemes the app may open as a calling app's return URL (besides http and https).
     static QStringList returnSchemeAllowList();
+    /// The app update server (scheme, host and port, no trailing slash); not the API host.
+    static QString updateServerBaseUrl();
+    /// Schemes of app-store pages that an offered version's store link may use, besides http
+    /// and https.
+    static QStringList storeSchemeAllowList();
+    /// The feedback questionnaire of the outside survey service.
+    static QString questionnaireUrl();
 };
 
 } // namespace app

@@ -15,27 +15,35 @@ namespace app {
 
 namespace {
 
-void leaveToLogin(const QString &toastText)
+void leaveToLogin(const QString &toastText, LogoutFlow::ToastAt at)
 {
     if (auto socket = pagekit::Container::instance().find<SocketIoService>())
         socket->disconnect();
+    if (at == LogoutFlow::ToastAt::BeforeLoginPage)
+        CommonUtil::showToast(toastText);
     pagekit::RouteOptions options;
     options.transition = pagekit::Route::Transition::None;
     pagekit::Navigator::instance().offAll([] { return std::make_unique<LoginView>(); }, {}, options);
-    CommonUtil::showToast(toastText);
+    if (at == LogoutFlow::ToastAt::AfterLoginPage)
+        CommonUtil::showToast(toastText);
 }
 
 } // namespace
 
 void LogoutFlow::logout(const QString &toastText)
 {
+    logout(toastText, ToastAt::AfterLoginPage);
+}
+
+void LogoutFlow::logout(const QString &toastText, ToastAt at)
+{
     qCInfo(LogoutFlowLog) << "logging out";
     auto userService = pagekit::Container::instance().find<UserService>();
     if (!userService) {
-        leaveToLogin(toastText);
+        leaveToLogin(toastText, at);
         return;
     }
-    userService->clearLoginStorage([toastText] { leaveToLogin(toastText); });
+    userService->clearLoginStorage([toastText, at] { leaveToLogin(toastText, at); });
 }
 
 } // namespace app

@@ -13,6 +13,12 @@ public:
     /// the live-counter connection, replaces the whole page stack with the login page without a
     /// transition and shows `toastText`.
     static void logout(const QString &toastText);
+
+    /// Where the toast comes in the sequence.
+    enum class ToastAt { AfterLoginPage, BeforeLoginPage };
+    /// The same sequence with the toast at `at` (account deletion tells the user before it
+    /// leaves for the login page).
+    static void logout(const QString &toastText, ToastAt at);
 };
 
 } // namespace app

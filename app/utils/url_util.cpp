@@ -1,5 +1,6 @@
 #include "url_util.h"
 
+#include "env/app_settings.h"
 #include "url_launcher/client/url_launcher.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,26 @@ void UrlUtil::callWithNum(const QString &name, const QString &number)
         launchIfPossible(url.toString(QUrl::FullyEncoded), [] { qCWarning(UrlUtilLog) << "Could not launch a tel: URL"; });
     };
     DialogUtil::showDialog(std::move(options));
+}
+
+bool UrlUtil::isOpenableOutsideUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.scheme().isEmpty())
+        return false;
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !parsed.host().isEmpty();
+    return AppSettings::storeSchemeAllowList().contains(scheme, Qt::CaseInsensitive);
+}
+
+void UrlUtil::openOutsideUrl(const QString &url)
+{
+    if (!isOpenableOutsideUrl(url)) {
+        qCWarning(UrlUtilLog) << "link ignored: not an address the app opens";
+        return;
+    }
+    launchIfPossible(url, [url] { qCWarning(UrlUtilLog) << "Could not launch" << url; });
 }
 
 void UrlUtil::openNav(double latitude, double longitude)

@@ -24,6 +24,13 @@ public:
     /// that is not installed gets the notice "未安装该地图". The chooser stays open.
     static void openNav(double latitude, double longitude);
 
+    /// Whether an address that came from the network may be opened: http or https with a host,
+    /// or a store scheme on the settings' allow-list.
+    [[nodiscard]] static bool isOpenableOutsideUrl(const QString &url);
+    /// Opens an address from the network (a store page, the questionnaire) when it is allowed
+    /// and something can open it; anything else is logged ("Could not launch") and ignored.
+    static void openOutsideUrl(const QString &url);
+
     /// The dialable characters of `number` (ASCII digits, "+", "*" and "#"), in order.
     [[nodiscard]] static QString dialableNumber(const QString &number);
     /// "tel:" with the dialable characters of `number` ("#" escaped as "%23"); an empty URL when

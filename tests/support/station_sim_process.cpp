@@ -43,7 +43,17 @@ QString StationSimProcess::start(const QStringList &extraArguments)
         10000);
     if (!up || m_port == 0)
         return QStringLiteral("the simulator did not start: ") + QString::fromUtf8(m_output);
+    // The update server's line comes before the listening line.
+    static const QRegularExpression update(QStringLiteral("station-sim update server on [0-9.]+:([0-9]+)"));
+    const auto match = update.match(QString::fromUtf8(m_output));
+    if (match.hasMatch())
+        m_updatePort = quint16(match.captured(1).toUInt());
     return {};
+}
+
+QString StationSimProcess::updateBaseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_updatePort);
 }
 
 QString StationSimProcess::baseUrl() const

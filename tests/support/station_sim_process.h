@@ -19,6 +19,10 @@ public:
     /// went wrong (with its output).
     QString start(const QStringList &extraArguments = {});
     [[nodiscard]] quint16 port() const { return m_port; }
+    /// The port of the app update server (started with "--update-port 0"); 0 without one.
+    [[nodiscard]] quint16 updatePort() const { return m_updatePort; }
+    /// "http://127.0.0.1:<update port>".
+    [[nodiscard]] QString updateBaseUrl() const;
     [[nodiscard]] QString baseUrl() const;
 
     /// Runs a control command; the reply's "data", or an undefined value when it failed.
@@ -28,4 +32,5 @@ private:
     QProcess m_process;
     QByteArray m_output;
     quint16 m_port = 0;
+    quint16 m_updatePort = 0;
 };

@@ -59,8 +59,11 @@ protected:
         qputenv("STATION_SIM_MQTT_URL",
                 QStringLiteral("mqtt://%1:%2").arg(MosquittoBroker::host()).arg(broker->port()).toUtf8());
         sim = new StationSimProcess;
-        const QString error = sim->start({QStringLiteral("--count-interval"), QStringLiteral("0")});
+        const QString error = sim->start({QStringLiteral("--count-interval"), QStringLiteral("0"),
+                                          QStringLiteral("--update-port"), QStringLiteral("0")});
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        // The app update check asks the simulator's update server (no offer until a test sets one).
+        qputenv("BOOTVANE_UPDATE_BASE_URL", sim->updateBaseUrl().toUtf8());
         // A development build talks to the development API host: the simulator.
         qputenv("BOOTVANE_PACKAGE_NAME", "com.torvi.stationmaster.dev");
         qputenv("BOOTVANE_DEVELOPMENT_API_BASE_URL", sim->baseUrl().toUtf8());

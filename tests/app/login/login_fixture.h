@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/app_services.h"
+#include "support/quiet_update_server.h"
 
 #include "env/env.h"
 #include "modules/login/controllers/login_controller.h"
@@ -44,6 +45,8 @@ inline const QString kDevPackage = QStringLiteral("com.torvi.stationmaster.dev")
 struct Api
 {
     FakeHttpServer server;
+    /// Where the home's update check goes after a login: it never offers a version.
+    apptest::QuietUpdateServer updateServer;
     FakeHttpServer::Responder codeReply;
     FakeHttpServer::Responder loginReply;
 
@@ -52,6 +55,7 @@ struct Api
         static Api *api = [] {
             auto *made = new Api;
             made->server.listen();
+            made->updateServer.start();
             made->server.route(app::LoginController::kVerifyCodePath, [made](const FakeHttpRequest &r) {
                 return made->codeReply ? made->codeReply(r) : FakeHttpReply::json(R"({"code":0,"data":{"bizId":"b-1"}})");
             });

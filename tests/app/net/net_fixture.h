@@ -4,6 +4,7 @@
 
 #include "env/env.h"
 #include "support/fake_http_server.h"
+#include "support/quiet_update_server.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "services/socket_io_service.h"
@@ -87,6 +88,7 @@ protected:
         startUserService();
         apptest::startSocketIoService();
         ASSERT_TRUE(server.listen());
+        ASSERT_TRUE(updateServer.start());
         app::setApiBaseUrl(server.url().toString());
         app::setPushRegistrationId({});
         app::HttpUtil::setTimingForTesting({kConnectTimeout, kReceiveTimeout, kRetryDelay});
@@ -165,6 +167,8 @@ protected:
     QTemporaryDir storage;
     FakePlatform platform;
     FakeHttpServer server;
+    /// Where the homes' and settings pages' update checks go: it never offers a version.
+    apptest::QuietUpdateServer updateServer;
     app::UserService *userService = nullptr;
     apptest::ToastRecorder toastRecorder;
     QStringList &toasts = toastRecorder.toasts;

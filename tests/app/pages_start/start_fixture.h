@@ -8,6 +8,7 @@
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
 #include "support/fake_http_server.h"
+#include "support/quiet_update_server.h"
 #include "toolkit/binding.h"
 #include "toolkit/method_channel.h"
 #include "utils/common_util.h"
@@ -85,6 +86,7 @@ protected:
         userService = apptest::startUserService(storage.path(), kWaitMs);
         socketService = apptest::startSocketIoService();
         ASSERT_TRUE(server.listen());
+        ASSERT_TRUE(updateServer.start());
         app::setApiBaseUrl(server.url().toString());
         app::HttpUtil::setTimingForTesting({300ms, 300ms, 50ms});
         app::CommonUtil::dismissLoading();
@@ -111,6 +113,7 @@ protected:
 
     QTemporaryDir storage;
     FakeHttpServer server;
+    apptest::QuietUpdateServer updateServer;
     app::UserService *userService = nullptr;
     app::SocketIoService *socketService = nullptr;
     apptest::ToastRecorder toastRecorder;

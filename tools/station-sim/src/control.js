@@ -11,6 +11,8 @@ const { kControlCommands: kCameraRoomCommands } = require('../routes/camera_rtc'
 const { kTripPlanCommands } = require('../routes/trip_plan');
 const { kControlCommands: kArrangeCommands } = require('../routes/arrange');
 const { kControlCommands: kStaffMapCommands } = require('../routes/staff_maps');
+const { kUpdateCommands } = require('./update_server');
+const { kSmsCommands } = require('../routes/veh_manager_sms');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -325,6 +327,8 @@ const kCommands = {
   ...kCameraRoomCommands,
   ...kArrangeCommands,
   ...kStaffMapCommands,
+  ...kUpdateCommands,
+  ...kSmsCommands,
 };
 
 function commandOf(name) {

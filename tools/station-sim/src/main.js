@@ -10,7 +10,7 @@ const { parseLine, runCommand } = require('./control');
 const kDefaultPort = 6500;
 const kDefaultOrderTickMs = 5000;
 const kForcedExitMs = 2000; // a shutdown that has not finished by then exits anyway
-const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval MS] [--order-tick MS] [--seed N] [--mqtt-url URL] [--state FILE] [--exit-on-stdin-close]
+const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval MS] [--order-tick MS] [--seed N] [--mqtt-url URL] [--state FILE] [--update-port N] [--exit-on-stdin-close]
   --port N              API and socket.io port on ${kHost} (default ${kDefaultPort}, env STATION_SIM_PORT; 0 picks a free one)
   --fixture FILE        station fixture (default fixtures/station.json, env STATION_SIM_FIXTURE)
   --count-interval MS   period of the "order_count" push (default ${kDefaultCountIntervalMs}, env STATION_SIM_COUNT_INTERVAL_MS; 0 = only on changes)
@@ -18,6 +18,7 @@ const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval
   --seed N              seed of the order life cycle (default 1, env STATION_SIM_SEED)
   --mqtt-url URL        MQTT broker of the simulated vehicles, mqtt://HOST:PORT (env STATION_SIM_MQTT_URL; without it the vehicles are not on MQTT)
   --state FILE          keep the login sessions in FILE across restarts (default: in memory only)
+  --update-port N       also serve the app update server on ${kHost}:N (env STATION_SIM_UPDATE_PORT; 0 picks a free one; default: none)
   --exit-on-stdin-close exit when stdin ends
 Control: stdin lines "<command> [args]" or HTTP /__sim/<command>; "help" lists the commands.`;
 
@@ -33,10 +34,11 @@ function parseArgs(argv, env) {
     orderTick: env.STATION_SIM_ORDER_TICK_MS ?? String(kDefaultOrderTickMs),
     seed: env.STATION_SIM_SEED ?? '1',
     stateFile: null,
+    updatePort: env.STATION_SIM_UPDATE_PORT ?? null,
   };
   const valued = { '--port': 'port', '--fixture': 'fixture', '--count-interval': 'countInterval',
     '--order-tick': 'orderTick', '--seed': 'seed', '--mqtt-url': 'mqttUrl',
-    '--state': 'stateFile' };
+    '--state': 'stateFile', '--update-port': 'updatePort' };
   for (let i = 0; i < argv.length; i++) {
     const [flag, inline] = argv[i].split(/=(.*)/s);
     if (flag === '--help' || flag === '-h') return { help: true };
@@ -62,8 +64,16 @@ function parseArgs(argv, env) {
   for (const key of ['orderTick', 'seed']) {
     if (!/^\d+$/.test(String(options[key]))) throw new Error(`bad ${key === 'seed' ? 'seed' : 'order tick'}: ${options[key]}`);
   }
+  let updatePort = null;
+  if (options.updatePort !== null && options.updatePort !== '') {
+    updatePort = Number(options.updatePort);
+    if (!/^\d+$/.test(String(options.updatePort)) || updatePort > 65535) {
+      throw new Error(`bad update port: ${options.updatePort}`);
+    }
+  }
   return {
     port,
+    updatePort,
     fixture: options.fixture,
     countIntervalMs,
     orderTickMs: Number(options.orderTick),
@@ -138,6 +148,7 @@ async function main() {
 
   for (const account of sim.station.accounts) print(accountLine(sim.station, account));
   print(`station-sim sms code for every number: ${sim.station.smsCode}`);
+  if (sim.updateServer) print(`station-sim update server on ${kHost}:${sim.updateServer.port}`);
   print(`station-sim listening on ${kHost}:${sim.port}`);
 
   const lines = readline.createInterface({ input: process.stdin, terminal: false });

@@ -16,9 +16,11 @@ const { kControlPrefix, runCommand } = require('./control');
 const { OrderTicker } = require('./ticker');
 const { Wire } = require('./wire');
 const { servePhoto } = require('./photos');
+const { servePage } = require('./pages');
 const { VehicleFleet } = require('./vehicles/fleet');
 const { BleAir, kPath: kBleAirPath } = require('./vehicles/ble_air');
 const { RtcRooms } = require('./rtc_rooms');
+const { UpdateServer } = require('./update_server');
 
 /** Thrown by a request whose connection a test asked to drop: no reply is sent. */
 class Dropped extends Error {}
@@ -32,11 +34,12 @@ const kMaxAppLogs = 1000;
 /**
  * The station simulator. Options: port (0 picks a free one), fixture (path), countIntervalMs
  * (period of the "order_count" push; 0 turns it off), log (a function taking one line),
- * mqttUrl (the broker of the simulated vehicles; without it they are on the BLE air only).
+ * mqttUrl (the broker of the simulated vehicles; without it they are on the BLE air only),
+ * updatePort (the app update server's own port, 0 picks a free one; null: no update server).
  */
 class Simulator {
   constructor({ port = 0, fixture = kDefaultFixture, countIntervalMs = kDefaultCountIntervalMs,
-    orderTickMs = 0, seed = 1, log = () => {}, mqttUrl = null, stateFile = null } = {}) {
+    orderTickMs = 0, seed = 1, log = () => {}, mqttUrl = null, stateFile = null, updatePort = null } = {}) {
     this.requestedPort = port;
     this.fixture = fixture;
     this.countIntervalMs = countIntervalMs;
@@ -57,6 +60,8 @@ class Simulator {
     this.vehicles = new VehicleFleet(this.station, { log });
     this.bleAir = new BleAir(this.vehicles, this.server, { log });
     this.rtcRooms = new RtcRooms(this.server, { log });
+    this.updatePort = updatePort;
+    this.updateServer = updatePort === null ? null : new UpdateServer({ log });
     this.mqtt = null;
     if (mqttUrl) {
       // The MQTT client and the protobuf runtime load only when there is a broker to talk to.
@@ -108,6 +113,9 @@ class Simulator {
         else this.log('vehicles: MQTT off (no --mqtt-url); the vehicles answer on the BLE air only');
         resolve(this.port);
       });
+    }).then(async (port) => {
+      if (this.updateServer) await this.updateServer.listen(this.updatePort);
+      return port;
     });
   }
 
@@ -118,6 +126,7 @@ class Simulator {
     this.vehicles.stop();
     this.bleAir.close();
     this.rtcRooms.close();
+    if (this.updateServer) await this.updateServer.close();
     if (this.mqtt) await this.mqtt.close();
     await this.sockets.close(); // closes the HTTP server too
   }
@@ -127,6 +136,7 @@ class Simulator {
     const url = new URL(req.url, `http://${kHost}`);
     const pathname = url.pathname;
     if (servePhoto(this, req, res, pathname)) return;
+    if (servePage(req, res, pathname)) return;
     let reply;
     let status = 200;
     try {

@@ -289,6 +289,15 @@ class Station extends EventEmitter {
     return account;
   }
 
+  /** Forgets an account (its people, vehicles and orders stay). */
+  removeAccount(id) {
+    const account = this.accountById.get(id);
+    if (!account) return;
+    this.accounts.splice(this.accounts.indexOf(account), 1);
+    this.accountById.delete(id);
+    this.accountByMobile.delete(account.mobile);
+  }
+
   /** The login reply's "userInfo" of an account with the session's token. */
   userInfo(account, token) {
     return {

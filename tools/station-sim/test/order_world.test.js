@@ -110,7 +110,7 @@ describe('station-sim order world', { timeout: 60000 }, () => {
   });
 
   it('refuses malformed bodies on every path without a fault', async () => {
-    const paths = (await sim.control('routes')).map((r) => r.split(' ')).filter(([, p]) => !p.startsWith('/login') && p !== '/app_log/save' && p !== '/user/logout');
+    const paths = (await sim.control('routes')).map((r) => r.split(' ')).filter(([, p]) => !p.startsWith('/login') && p !== '/app_log/save' && p !== '/user/logout' && p !== '/user/delete');
     const bodies = [
       { form: {} },
       { form: { orderId: '', status: '', period: '', type: '', serial: '', s: '', from: '', to: '' } },

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The AccountDeletion page; a placeholder that shows the page's name until the page is built.
+/// The account deletion page: the number, the three conditions and "申请注销".
 class AccountDeletionView : public pagekit::PageView<AccountDeletionController>
 {
     Q_OBJECT
 public:
-    AccountDeletionView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    AccountDeletionView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/account_deletion/views/AccountDeletionView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The AddNotifyConfig page; a placeholder that shows the page's name until the page is built.
+/// The arrival-notification editor: number and name, stations, the way with its preview, "保存".
 class AddNotifyConfigView : public pagekit::PageView<AddNotifyConfigController>
 {
     Q_OBJECT
 public:
-    AddNotifyConfigView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    AddNotifyConfigView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/add_notify_config/views/AddNotifyConfigView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "pagekit/guarded.h"
 #include "status_bar/client/status_bar.h"
+#include "utils/app_update_check.h"
 #include "utils/ui_util.h"
 
 #include <QLoggingCategory>
@@ -60,12 +61,14 @@ void MainTabController::onReady()
 
 void MainTabController::checkUpdate(std::function<void()> done)
 {
-    // The update check and its dialog come with the update-check page; until then the home
-    // only counts the check and goes on.
     ++m_updateChecks;
-    qCDebug(MainTabLog) << "update check";
-    if (done)
-        done();
+    AppUpdateCheck::check(AppUpdateCheck::Form::PackageName, this,
+                          [done = std::move(done)](const AppUpdateCheck::Outcome &outcome) {
+                              if (outcome.offer && outcome.newer)
+                                  AppUpdateCheck::showUpdate(*outcome.offer);
+                              if (done)
+                                  done();
+                          });
 }
 
 } // namespace app

@@ -34,7 +34,8 @@ public:
     /// A tap on the bar item `index`; the tab already shown changes nothing.
     Q_INVOKABLE void selectTab(int index);
 
-    /// The app update check in its dialog form; `done` runs when it has finished.
+    /// The app update check in its dialog form (an offered version opens the update dialog);
+    /// `done` runs when it has finished.
     void checkUpdate(std::function<void()> done);
     /// How many update checks this home has run (once per home).
     [[nodiscard]] int updateChecks() const { return m_updateChecks; }

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The NotifyConfigList page; a placeholder that shows the page's name until the page is built.
+/// The arrival-notification list: "添加", the "通知记录" bar and one card per setting.
 class NotifyConfigListView : public pagekit::PageView<NotifyConfigListController>
 {
     Q_OBJECT
 public:
-    NotifyConfigListView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    NotifyConfigListView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/notify_config_list/views/NotifyConfigListView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -1,17 +1,57 @@
 #pragma once
 
+#include "data/models/notification_models.h"
 #include "pagekit/controller.h"
+
+#include <QList>
+#include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace app {
 
-/// Controller of the NotifyHistory page; a placeholder until the page is built: it only names the page.
+/// Controller of the notification history "通知记录": the notifications of the last 7 days,
+/// 20 a page from page 0, until a page holds fewer than 20.
 class NotifyHistoryController : public pagekit::Controller
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
+    /// One map per record: {time, phone, status, msg}.
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY recordsChanged)
+    Q_PROPERTY(int pageNo READ pageNo NOTIFY recordsChanged)
+    /// Set once a page held fewer than 20 records: the end of the list loads nothing more.
+    Q_PROPERTY(bool noMore READ noMore NOTIFY recordsChanged)
 public:
-    using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("NotifyHistory"); }
+    static inline const QString kRecordsPath = QStringLiteral("/veh_manager_sms/get_records");
+    static constexpr int kPageSize = 20;
+
+    explicit NotifyHistoryController(QObject *parent = nullptr) : Controller(parent) {}
+
+    [[nodiscard]] const QList<NotifyRecord> &records() const { return m_records; }
+    [[nodiscard]] QVariantList cards() const;
+    [[nodiscard]] int pageNo() const { return m_pageNo; }
+    [[nodiscard]] bool noMore() const { return m_noMore; }
+
+    /// Loads a page: from page 0 again when `isPullRefresh`, else the next one (nothing once the
+    /// end was reached). A pull-down drops the answer of a load still under way.
+    Q_INVOKABLE void getData(bool isPullRefresh = true);
+    Q_INVOKABLE void back();
+
+Q_SIGNALS:
+    void recordsChanged();
+    /// A load has ended (`pull`: it was a pull-down), with or without records.
+    void loadFinished(bool pull, bool noMore);
+
+protected:
+    void onReady() override { getData(); }
+
+private:
+    QList<NotifyRecord> m_records;
+    int m_pageNo = 0;
+    bool m_noMore = false;
+    // Counts pull-downs: an answer of an earlier count belongs to a list that is gone.
+    quint64 m_generation = 0;
+    bool m_loadingMore = false;
 };
 
 } // namespace app

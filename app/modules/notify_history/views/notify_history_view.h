@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The NotifyHistory page; a placeholder that shows the page's name until the page is built.
+/// The notification history: the 7-day note and one card per sent notification, page by page.
 class NotifyHistoryView : public pagekit::PageView<NotifyHistoryController>
 {
     Q_OBJECT
 public:
-    NotifyHistoryView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    NotifyHistoryView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/notify_history/views/NotifyHistoryView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The SelectStationPage page; a placeholder that shows the page's name until the page is built.
+/// The station picker: one row per station with its tick, and "确定" at the bottom.
 class SelectStationPageView : public pagekit::PageView<SelectStationPageController>
 {
     Q_OBJECT
 public:
-    SelectStationPageView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    SelectStationPageView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/select_station_page/views/SelectStationPageView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -1,17 +1,23 @@
 #pragma once
 
-#include "pagekit/controller.h"
+#include "data/view_models/settings_list_controller.h"
+
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace app {
 
-/// Controller of the SettingPage page; a placeholder until the page is built: it only names the page.
-class SettingPageController : public pagekit::Controller
+/// Controller of the station master's settings page "设置": the shared settings rows; its
+/// version row opens any offer the update check stored, also one of the running version.
+class SettingPageController : public SettingsListController
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
 public:
-    using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("SettingPage"); }
+    explicit SettingPageController(QObject *parent = nullptr) : SettingsListController(parent)
+    {
+        setVersionTapNeedsFlag(false);
+    }
 };
 
 } // namespace app

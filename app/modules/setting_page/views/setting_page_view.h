@@ -5,12 +5,16 @@
 
 namespace app {
 
-/// The SettingPage page; a placeholder that shows the page's name until the page is built.
+/// The settings page: current shop, community management, shifts, version, account deletion,
+/// and the log-out bar.
 class SettingPageView : public pagekit::PageView<SettingPageController>
 {
     Q_OBJECT
 public:
-    SettingPageView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    SettingPageView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/setting_page/views/SettingPageView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The ShopSwitch page; a placeholder that shows the page's name until the page is built.
+/// The shop switch: search strip, the account's shops with the tick, and "切换".
 class ShopSwitchView : public pagekit::PageView<ShopSwitchController>
 {
     Q_OBJECT
 public:
-    ShopSwitchView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    ShopSwitchView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/shop_switch/views/ShopSwitchView.qml")))
+    {
+    }
 };
 
 } // namespace app

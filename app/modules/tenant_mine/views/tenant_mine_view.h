@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The TenantMine page; a placeholder that shows the page's name until the page is built.
+/// The vehicle manager's "mine" tab: the settings list titled "设置".
 class TenantMineView : public pagekit::PageView<TenantMineController>
 {
     Q_OBJECT
 public:
-    TenantMineView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    TenantMineView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/tenant_mine/views/TenantMineView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "gallery.h"
 
 #include "map_view/map_view_channel.h"
+#include "utils/app_update_check.h"
 #include "map_view/native/map_view_plugin.h"
 #include "pagekit/container.h"
 #include "data/models/board_models.h"
@@ -199,6 +200,17 @@ void Fixtures::showDialog(const QVariantMap &options)
     if (options.contains(QStringLiteral("showCancel")))
         dialog.showCancel = options.value(QStringLiteral("showCancel")).toBool();
     app::DialogUtil::showDialog(std::move(dialog));
+}
+
+void Fixtures::showAppUpdate(const QString &version, const QString &description, int forceUpdate)
+{
+    app::AppInfoContent offer;
+    offer.version = version;
+    if (!description.isEmpty())
+        offer.description = description;
+    if (forceUpdate >= 0)
+        offer.forceUpdate = forceUpdate;
+    app::AppUpdateCheck::showUpdate(offer);
 }
 
 void Fixtures::showCommonSheet(const QStringList &items)

@@ -101,6 +101,8 @@ public:
     Q_INVOKABLE static void showControlSheet(int kind);
     /// The power-off waiting sheet (a vehicle that is on).
     Q_INVOKABLE static void showPowerWaiting();
+    /// The app-update dialog offering `version` (forceUpdate: -1 leaves it out).
+    Q_INVOKABLE static void showAppUpdate(const QString &version, const QString &description, int forceUpdate);
     /// The start-up progress sheet over a vehicle at StartUpStatus `status` (0-4).
     Q_INVOKABLE static void showStartUpProgress(int status);
     /// The bottom safe-area inset in points (0 on a desktop).

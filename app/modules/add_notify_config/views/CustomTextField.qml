@@ -1,0 +1,64 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import App
+
+// A borderless filled text field (fill #FAFBFB, grey hint, 10 of inner margin) that starts with
+// `initialText`, keeps at most `maximumLength` characters and reports every change of its text.
+// An error text, when given, shows in red under it.
+Rectangle {
+    id: root
+
+    property string hint
+    property int inputMethodHints: Qt.ImhNone
+    property int maximumLength: 32767
+    property string initialText
+    property string error
+    readonly property alias text: input.text
+    readonly property alias input: input
+
+    signal edited(string text)
+
+    implicitHeight: 44 + (errorText.visible ? errorText.height : 0)
+    color: "#FAFBFB"
+
+    TextInput {
+        id: input
+
+        objectName: "input"
+        x: 10
+        y: 10
+        width: root.width - 20
+        height: 24
+        verticalAlignment: TextInput.AlignVCenter
+        color: "#333333"
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 15
+        inputMethodHints: root.inputMethodHints
+        maximumLength: root.maximumLength
+        clip: true
+        Component.onCompleted: input.text = root.initialText
+        onTextChanged: root.edited(input.text)
+
+        Text {
+            visible: input.text === ""
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.hint
+            color: "#98989A"
+            font: input.font
+        }
+    }
+    Text {
+        id: errorText
+
+        objectName: "error"
+        visible: root.error !== ""
+        x: 10
+        y: 40
+        width: root.width - 20
+        text: root.error
+        color: "#F24E4E"
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 11
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,123 @@
+#include "modules/notify_config_list/controllers/notify_config_list_controller.h"
+
+#include "modules/add_notify_config/views/add_notify_config_view.h"
+#include "modules/notify_history/views/notify_history_view.h"
+#include "pagekit/guarded.h"
+#include "pagekit/navigator.h"
+#include "utils/common_util.h"
+#include "utils/http_util.h"
+#include "widgets/dialog_util.h"
+
+#include <QJsonObject>
+
+namespace app {
+
+QString NotifyConfigListController::typeName(const std::optional<qint64> &notifyType)
+{
+    switch (notifyType.value_or(0)) {
+    case 0:
+        return QStringLiteral("短信通知");
+    case 1:
+        return QStringLiteral("电话通知");
+    default:
+        return {};
+    }
+}
+
+QString NotifyConfigListController::stationsText(const NotifyConfigItem &item)
+{
+    QStringList names;
+    for (const Stations &station : item.stations.value_or(QList<Stations>()))
+        names.append(station.name.value_or(QString()));
+    return names.join(QStringLiteral("、"));
+}
+
+QVariantList NotifyConfigListController::cards() const
+{
+    QVariantList out;
+    for (const NotifyConfigItem &item : m_settings) {
+        out.append(QVariantMap{{QStringLiteral("phone"), item.phone.value_or(QString())},
+                               {QStringLiteral("name"), item.name.value_or(QString())},
+                               {QStringLiteral("stationsText"), stationsText(item)},
+                               {QStringLiteral("typeName"), typeName(item.notifyType)}});
+    }
+    return out;
+}
+
+void NotifyConfigListController::getData()
+{
+    HttpUtil::create()->get(
+        kSettingsPath, {}, this,
+        [this](const HttpUtil::Reply &reply) {
+            if (isClosed())
+                return;
+            const QVariant list = reply ? reply->value(QStringLiteral("settings")) : QVariant();
+            if (reply && reply->value(QStringLiteral("status")).toInt() == 0
+                && list.metaType().id() == QMetaType::QVariantList) {
+                QList<NotifyConfigItem> settings;
+                for (const QVariant &entry : list.toList())
+                    settings.append(NotifyConfigItem::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+                m_settings = settings;
+                Q_EMIT settingsChanged();
+            }
+            Q_EMIT loadFinished();
+        },
+        true);
+}
+
+void NotifyConfigListController::openEditor(const QVariantMap &arguments)
+{
+    // Saved or not, the list reloads when the editor has closed.
+    pagekit::Navigator::instance()
+        .to(pagekit::builder<AddNotifyConfigView>(), arguments)
+        .then(this, [this](const QVariant &) {
+            if (!isClosed())
+                getData();
+        });
+}
+
+void NotifyConfigListController::addConfig()
+{
+    openEditor({});
+}
+
+void NotifyConfigListController::editConfig(int index)
+{
+    if (index < 0 || index >= m_settings.size())
+        return;
+    openEditor({{QStringLiteral("item"), QVariant::fromValue(m_settings.at(index))}});
+}
+
+void NotifyConfigListController::deleteConfig(int index)
+{
+    if (index < 0 || index >= m_settings.size())
+        return;
+    const std::optional<qint64> id = m_settings.at(index).id;
+    DialogOptions options;
+    options.title = QStringLiteral("提示");
+    options.content = QStringLiteral("确认删除?");
+    options.onConfirm = pagekit::guarded(this, [this, id] {
+        HttpUtil::create()->post(
+            kDeletePath, QVariantMap{{QStringLiteral("id"), id ? QVariant(*id) : QVariant()}}, this,
+            [this](const HttpUtil::Reply &reply) {
+                if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+                    return;
+                CommonUtil::showToast(QStringLiteral("删除成功"));
+                getData();
+            },
+            {.useLoading = true, .contentType = http::contentType::kJson});
+    });
+    DialogUtil::showDialog(std::move(options));
+}
+
+void NotifyConfigListController::openHistory()
+{
+    pagekit::Navigator::instance().to(pagekit::builder<NotifyHistoryView>());
+}
+
+void NotifyConfigListController::back()
+{
+    pagekit::Navigator::instance().back();
+}
+
+} // namespace app

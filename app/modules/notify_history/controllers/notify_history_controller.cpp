@@ -1,0 +1,77 @@
+#include "modules/notify_history/controllers/notify_history_controller.h"
+
+#include "pagekit/navigator.h"
+#include "utils/date_util.h"
+#include "utils/http_util.h"
+
+#include <QJsonObject>
+
+namespace app {
+
+QVariantList NotifyHistoryController::cards() const
+{
+    QVariantList out;
+    for (const NotifyRecord &record : m_records) {
+        out.append(QVariantMap{
+            {QStringLiteral("time"), DateUtil::formatDateMs(record.createTime.value_or(0) * 1000)},
+            {QStringLiteral("phone"), record.phone.value_or(QString())},
+            {QStringLiteral("status"), record.notifyStatusText.value_or(QString())},
+            {QStringLiteral("msg"), record.msg.value_or(QString())}});
+    }
+    return out;
+}
+
+void NotifyHistoryController::getData(bool isPullRefresh)
+{
+    if (isPullRefresh) {
+        m_pageNo = 0;
+        m_noMore = false;
+        ++m_generation;
+        m_loadingMore = false;
+    } else if (m_loadingMore) {
+        return;
+    }
+    if (m_noMore) {
+        Q_EMIT loadFinished(isPullRefresh, true);
+        return;
+    }
+    if (!isPullRefresh)
+        m_loadingMore = true;
+    const quint64 generation = m_generation;
+    const int pageNo = m_pageNo;
+    HttpUtil::create()->get(
+        kRecordsPath, {{QStringLiteral("pageNo"), pageNo}, {QStringLiteral("pageSize"), kPageSize}}, this,
+        [this, isPullRefresh, generation, pageNo](const HttpUtil::Reply &reply) {
+            if (isClosed() || generation != m_generation)
+                return;
+            if (!isPullRefresh)
+                m_loadingMore = false;
+            if (!reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+                Q_EMIT loadFinished(isPullRefresh, m_noMore);
+                return;
+            }
+            QList<NotifyRecord> page;
+            for (const QVariant &entry : reply->value(QStringLiteral("records")).toList())
+                page.append(NotifyRecord::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            if (!isPullRefresh && pageNo != 0)
+                m_records.append(page);
+            else
+                m_records = page;
+            if (page.size() < kPageSize) {
+                m_noMore = true;
+            } else {
+                m_pageNo = pageNo + 1;
+                m_noMore = false;
+            }
+            Q_EMIT recordsChanged();
+            Q_EMIT loadFinished(isPullRefresh, m_noMore);
+        },
+        true);
+}
+
+void NotifyHistoryController::back()
+{
+    pagekit::Navigator::instance().back();
+}
+
+} // namespace app

@@ -1,0 +1,121 @@
+// The vehicle manager's "mine" tab and arrival notifications against the station simulator:
+// 车辆通知 lists the simulator's settings, 添加 with a number, a name and two stations saves a new
+// setting that the list then shows, 通知记录 pages through the history, and 退出登录 returns to
+// the login page.
+#include "e2e_fixture.h"
+
+#include "modules/notify_history/views/notify_history_view.h"
+#include "modules/tenant_mine/views/tenant_mine_view.h"
+
+#include <QJsonArray>
+
+using e2e::AppE2E;
+using pagekit::Container;
+using pagekit::Navigator;
+
+namespace {
+
+using NotifyE2E = AppE2E;
+
+QStringList textsOf(QQuickItem *in, const QString &name)
+{
+    QStringList out;
+    for (QQuickItem *item : findAllItems(in, name))
+        out.append(item->property("text").toString());
+    return out;
+}
+
+} // namespace
+
+TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
+{
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    // The "mine" tab, as the vehicle-manager home shows it.
+    if (Navigator::instance().currentRoute() != QLatin1String("/TenantMineView"))
+        Navigator::instance().to(pagekit::builder<app::TenantMineView>());
+    QQuickItem *mine = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mine->isVisible() && mine->window() == window(); }, kWaitMs));
+    QTest::qWait(400);
+    shot(QStringLiteral("notify-mine"));
+
+    tap(e2e::pageChild(mine, QStringLiteral("notifyRow")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyConfigListView")));
+    QQuickItem *list = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(list, QStringLiteral("card2")) != nullptr; }, kWaitMs));
+    EXPECT_TRUE(textsOf(e2e::pageChild(list, QStringLiteral("card0")), QStringLiteral("value")).contains("望京花园东门、望京西园北门"));
+    QTest::qWait(400);
+    shot(QStringLiteral("notify-list"));
+
+    // 添加: number, name, two stations, 电话通知, 保存.
+    tap(e2e::pageChild(list, QStringLiteral("addAction")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/AddNotifyConfigView")));
+    QQuickItem *editor = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible() && editor->window() == window(); }, kWaitMs));
+    QTest::qWait(400);
+    typeInto(e2e::pageChild(e2e::pageChild(editor, QStringLiteral("phoneField")), QStringLiteral("input")), "13600001111");
+    QQuickItem *nameInput = e2e::pageChild(e2e::pageChild(editor, QStringLiteral("nameField")), QStringLiteral("input"));
+    // Chinese comes from an input method, which the offscreen window has not: the name is committed
+    // as one would commit it.
+    nameInput->forceActiveFocus();
+    nameInput->setProperty("text", QStringLiteral("周五"));
+    tap(e2e::pageChild(editor, QStringLiteral("stationsBox")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/SelectStationPageView")));
+    QQuickItem *picker = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(picker, QStringLiteral("stationRow503")) != nullptr; }, kWaitMs));
+    QTest::qWait(400);
+    tap(e2e::pageChild(picker, QStringLiteral("stationRow503")));
+    tap(e2e::pageChild(picker, QStringLiteral("stationRow501")));
+    shot(QStringLiteral("notify-picker"));
+    tap(e2e::pageChild(picker, QStringLiteral("confirmButton")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/AddNotifyConfigView")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return e2e::pageChild(editor, QStringLiteral("stationsText"))->property("text").toString() == "花家地南门、望京花园东门"; },
+        kWaitMs));
+    tap(e2e::pageChild(editor, QStringLiteral("way1")));
+    shot(QStringLiteral("notify-editor"));
+    tap(e2e::pageChild(editor, QStringLiteral("saveButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
+    QQuickItem *confirm = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
+    QTest::qWait(400);
+    tap(e2e::pageChild(confirm, QStringLiteral("confirmButton")));
+
+    // Back on the list, which shows the new setting as the simulator stored it.
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyConfigListView")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(list, QStringLiteral("card3")) != nullptr; }, kWaitMs));
+    const QStringList card = textsOf(e2e::pageChild(list, QStringLiteral("card3")), QStringLiteral("value"));
+    EXPECT_EQ(card, (QStringList{"13600001111  周五", "花家地南门、望京花园东门", "电话通知"}));
+    const QJsonArray stored = sim->control(QStringLiteral("sms-settings"), {{"shopId", 101}}).toArray();
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored.last().toObject().value("notifyType").toInt(), 1);
+    QTest::qWait(400);
+    shot(QStringLiteral("notify-list-added"));
+
+    // 通知记录: the first page, then the next at the end of the list.
+    tap(e2e::pageChild(list, QStringLiteral("historyBar")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyHistoryView")));
+    QQuickItem *history = Navigator::instance().topRoute()->view()->item();
+    auto *controller = qobject_cast<app::NotifyHistoryView *>(Navigator::instance().topRoute()->view())->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(history, QStringLiteral("record0")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 20; }, kWaitMs));
+    QTest::qWait(400);
+    shot(QStringLiteral("notify-history"));
+    controller->getData(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 40; }, kWaitMs));
+    Navigator::instance().back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyConfigListView")));
+    Navigator::instance().back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantMineView")));
+
+    // 退出登录 through its dialog.
+    tap(e2e::pageChild(mine, QStringLiteral("logoutRow")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
+    confirm = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
+    QTest::qWait(400);
+    tap(e2e::pageChild(confirm, QStringLiteral("confirmButton")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
+    EXPECT_EQ(Navigator::instance().depth(), 1);
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+}

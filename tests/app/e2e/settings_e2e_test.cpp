@@ -1,0 +1,104 @@
+// The settings road against the station simulator: the home shows the update dialog the update
+// server offers, the settings page shows the version row with "有新版本", the shop switch moves
+// the station master to shop 102 and the app restarts into that shop's lists, and the log-out
+// from the settings page returns to the login page.
+#include "e2e_fixture.h"
+
+#include <QJsonArray>
+
+using e2e::AppE2E;
+using pagekit::Container;
+using pagekit::Navigator;
+
+namespace {
+
+using SettingsE2E = AppE2E;
+
+QStringList textsOf(QQuickItem *in, const QString &name)
+{
+    QStringList out;
+    for (QQuickItem *item : findAllItems(in, name))
+        out.append(item->property("text").toString());
+    return out;
+}
+
+} // namespace
+
+TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
+{
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+    ASSERT_FALSE(sim->control(QStringLiteral("app-version"), {{"status", 200}, {"version", "9.0.0.1"}, {"forceUpdate", 1},
+                                                              {"description", "新版本说明"},
+                                                              {"appStoreUrl", "https://apps.example.com/torvi"}})
+                     .isUndefined());
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+
+    // The home's update check offers 9.0.0.1 in the dialog; its close control takes it away.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
+    QQuickItem *dialog = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && dialog->window() == window(); }, kWaitMs));
+    EXPECT_EQ(e2e::pageChild(dialog, QStringLiteral("titleText"))->property("text").toString(), "是否升级到9.0.0.1版本？");
+    shot(QStringLiteral("settings-update-dialog"));
+    tap(e2e::pageChild(dialog, QStringLiteral("closeControl")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isDialogOpen(); }, kWaitMs));
+
+    // Riders tab → its settings icon → the settings page with the offer.
+    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
+    QQuickItem *riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(riders, QStringLiteral("name")).contains("吴骑手"); }, kWaitMs));
+    tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
+    QQuickItem *settings = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *versionRow = e2e::pageChild(settings, QStringLiteral("versionRow"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return e2e::pageChild(versionRow, QStringLiteral("rowNote"))->property("text").toString() == "有新版本"; },
+        kWaitMs));
+    EXPECT_EQ(e2e::pageChild(e2e::pageChild(settings, QStringLiteral("shopRow")), QStringLiteral("rowText"))
+                  ->property("text").toString(),
+              "当前门店  望京配送站");
+    shot(QStringLiteral("settings-page"));
+
+    // The shop switch: shop 101 ticked; tick 102 and switch.
+    tap(e2e::pageChild(settings, QStringLiteral("shopRow")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/ShopSwitchView")));
+    QQuickItem *shops = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(shops, QStringLiteral("shopRow_102")) != nullptr; }, kWaitMs));
+    QTest::qWait(400); // the page's entrance
+    tap(e2e::pageChild(shops, QStringLiteral("shopRow_102")));
+    shot(QStringLiteral("settings-shop-switch"));
+    ASSERT_FALSE(sim->control(QStringLiteral("app-version"), {}).isUndefined()); // no dialog after the restart
+    tap(e2e::pageChild(shops, QStringLiteral("switchAction")));
+
+    // The app restarts at the splash page and opens the home of shop 102.
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/SplashViewView")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    EXPECT_EQ(Navigator::instance().depth(), 1);
+    EXPECT_EQ(Container::instance().find<app::UserService>()->currentUser().shopName, "酒仙桥配送站");
+    home = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
+    riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(riders, QStringLiteral("name")) == QStringList{"刘骑手"}; }, kWaitMs))
+        << textsOf(riders, QStringLiteral("name")).join(',').toStdString();
+    EXPECT_TRUE(textsOf(riders, QStringLiteral("shopName")).contains("酒仙桥配送站"));
+    shot(QStringLiteral("settings-home-shop-102"));
+
+    // Settings again, then the log-out bar and its dialog.
+    tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
+    settings = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible() && settings->window() == window(); }, kWaitMs));
+    QTest::qWait(400);
+    tap(e2e::pageChild(settings, QStringLiteral("logoutButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
+    QQuickItem *confirm = Navigator::instance().topRoute()->view()->item();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
+    QTest::qWait(400);
+    shot(QStringLiteral("settings-logout-confirm"));
+    tap(e2e::pageChild(confirm, QStringLiteral("confirmButton")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
+    EXPECT_EQ(Navigator::instance().depth(), 1);
+    EXPECT_FALSE(Container::instance().find<app::UserService>()->isLoggedIn());
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+}
