@@ -12,6 +12,7 @@
 #include "modules/vehicle_ble_control_new/views/vehicle_ble_control_new_view.h"
 #include "support/page_scene.h"
 #include "support/qml_warning_collector.h"
+#include "support/recording_map_view.h"
 #include "toolkit/binding.h"
 #include "utils/blue_tooth_util.h"
 #include "utils/control_util.h"
@@ -26,6 +27,9 @@ namespace {
 class BleControlPagesTest : public starttest::StartFixture
 {
 protected:
+    // Leaving a control page opens the vehicle page, whose map needs a view behind it.
+    testing_support::RecordingMapView mapView;
+
     void SetUp() override
     {
         StartFixture::SetUp();

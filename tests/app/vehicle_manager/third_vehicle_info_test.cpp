@@ -267,10 +267,12 @@ TEST_F(ThirdVehicleInfoTest, PollsSkipWhilePausedAndStopWhenThePageCloses)
     EXPECT_EQ(recorder.calls(QLatin1String(mv::kMoveCamera)).size(), 1);
 
     toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Paused);
+    QTest::qWait(150); // a poll sent just before the pause may still be on its way
+    const auto atPause = requestsTo(kPath).size();
     QTest::qWait(800);
-    EXPECT_EQ(requestsTo(kPath).size(), polled);
+    EXPECT_EQ(requestsTo(kPath).size(), atPause);
     toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Resumed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kPath).size() > polled; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kPath).size() > atPause; }, kWaitMs));
 
     pagekit::Navigator::instance().back();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.calls(QLatin1String(mv::kDispose)).isEmpty(); }, kWaitMs));
