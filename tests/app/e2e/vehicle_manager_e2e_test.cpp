@@ -45,7 +45,10 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(list, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
     const QStringList batteries = textsOf(list, QStringLiteral("batteryText"));
     EXPECT_TRUE(batteries.contains("29.9%"));
-    EXPECT_EQ(textsOf(list, QStringLiteral("alertText")), QStringList{"急停按钮已按下"});
+    // Cards fill in after the list has laid them out: wait until the one alert is the only one shown.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return textsOf(list, QStringLiteral("alertText")) == QStringList{"急停按钮已按下"}; }, kWaitMs))
+        << textsOf(list, QStringLiteral("alertText")).join('|').toStdString();
     EXPECT_EQ(requestsOf(sim, kVehiclesPath), 1);
     shot(QStringLiteral("tenant-home"));
 
