@@ -81,7 +81,7 @@ protected:
 
 } // namespace
 
-TEST_F(OrderPagesE2E, DISABLED_CorrectALocationThenSeeTheMapTheLogAndAPhoto)
+TEST_F(OrderPagesE2E, CorrectALocationThenSeeTheMapTheLogAndAPhoto)
 {
     logIn("13800000001", QStringLiteral("/MainTabView"));
     constexpr qint64 kWaiting = 900141; // waiting for a receiver location (6)

@@ -33,9 +33,7 @@ QQuickItem *topItem()
 
 } // namespace
 
-// Disabled until the stop picker's rows show up in this walk (they do in the unit tests); see
-// the editor's note.
-TEST_F(TripEditorE2E, DISABLED_RouteAddStopCountAndStartTheTrip)
+TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     sim->control(QStringLiteral("presave"), {});
@@ -45,7 +43,8 @@ TEST_F(TripEditorE2E, DISABLED_RouteAddStopCountAndStartTheTrip)
     tap(card);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
     auto *page = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view())->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().openStatus.has_value(); }, kWaitMs));
+    // The card handed the vehicle over; the page's own data (its stations) comes with the first load.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->allStations().isEmpty(); }, kWaitMs));
     EXPECT_FALSE(page->currentPlan().planStart);
 
     tap(pageItem("routeButton"));
