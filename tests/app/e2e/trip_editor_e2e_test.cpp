@@ -70,6 +70,18 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     // A count on the first stop.
     typeInto(pageItem("countField"), "3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->travelStations().at(0).cnt == 3; }, kWaitMs));
+    // A receiver for the first stop, from the people notified about its station.
+    tap(findAllItems(topItem(), QStringLiteral("receivers")).value(0));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyUserSelectView")));
+    QList<QQuickItem *> people;
+    ASSERT_TRUE(QTest::qWaitFor([&] { people = findAllItems(topItem(), QStringLiteral("userRow")); return !people.isEmpty(); }, kWaitMs));
+    tap(people.first());
+    QTest::qWait(100);
+    tap(pageItem("confirmButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->travelStations().at(0).smsUsers.isEmpty(); }, kWaitMs));
+    const QString receiverIds = editor->travelStations().at(0).smsUserIds();
+    QTest::qWait(300);
     shot(QStringLiteral("trip-editor"));
 
     tap(pageItem("startButton"));
@@ -79,7 +91,12 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     QTest::qWait(400);
     tap(confirm);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
-    EXPECT_EQ(sim->control(QStringLiteral("saved-plans")).toObject().value("count").toInt(), 1);
+    const QJsonObject saved = sim->control(QStringLiteral("saved-plans")).toObject();
+    EXPECT_EQ(saved.value("count").toInt(), 1);
+    // The body carried the stop's receivers.
+    const QJsonArray sentStops = saved.value("plans").toArray().last().toObject().value("body").toObject().value("travelStations").toArray();
+    ASSERT_FALSE(sentStops.isEmpty());
+    EXPECT_EQ(sentStops.first().toObject().value("smsUserIds").toString(), receiverIds);
     // The page reloaded: the trip has started, with its two stops and the shop's return.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentPlan().planStart; }, kWaitMs));
     EXPECT_EQ(page->currentPlan().travelStations->size(), 3);
