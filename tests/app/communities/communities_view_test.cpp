@@ -172,7 +172,7 @@ TEST_F(CommunitiesViewTest, GroupCardsFoldAndOpenThePicker)
     const auto person = [](int id, const char *name, int state) {
         return QJsonObject{{"id", id}, {"name", name}, {"workingState", state}};
     };
-    const QJsonArray groups{
+    QJsonArray groups{
         QJsonObject{{"id", 601}, {"name", "望京北区"},
                     {"butlers", QJsonArray{person(22001, "黄管家", 3), person(22002, "吴管家", 4)}},
                     {"communities", QJsonArray{QJsonObject{{"id", 401}, {"name", "望京花园"}}, QJsonObject{{"id", 402}},
@@ -206,10 +206,14 @@ TEST_F(CommunitiesViewTest, GroupCardsFoldAndOpenThePicker)
     EXPECT_DOUBLE_EQ(findItem(findItem(page(), "communityGroup0"), "groupArrow")->rotation(), 90);
     scene.render(QStringLiteral("communities"), QStringLiteral("community-manage-expanded"));
 
-    // A reload keeps the group folded out.
+    // A reload keeps the group folded out and shows what changed.
+    QJsonObject changed = groups.at(0).toObject();
+    changed.insert("butlers", QJsonArray{person(22005, "陈管家", 1)});
+    groups.replace(0, changed);
     pagekit::Container::instance().find<CommunityManageController>()->fetchData();
     settle();
     EXPECT_EQ(textsOf("communityName").size(), 3);
+    EXPECT_EQ(textsOf("butlerName", findItem(page(), "communityGroup0")), QStringList({"陈管家"}));
 
     // "修改管家": the picker over the available butlers, the present one ticked.
     tap(button);
@@ -218,7 +222,7 @@ TEST_F(CommunitiesViewTest, GroupCardsFoldAndOpenThePicker)
     auto *picker = qobject_cast<app::SelectPeoplePopupView *>(Navigator::instance().topRoute()->view());
     ASSERT_NE(picker, nullptr);
     ASSERT_EQ(picker->state()->selection().size(), 1);
-    EXPECT_EQ(picker->state()->selection().first().id, 22001);
+    EXPECT_EQ(picker->state()->selection().first().id, 22005);
     scene.render(QStringLiteral("communities"), QStringLiteral("community-manage-picker"));
     Navigator::instance().back();
     frame();

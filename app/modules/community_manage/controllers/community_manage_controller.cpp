@@ -75,6 +75,14 @@ QVariantMap CommunityManageController::group(int index) const
             {QStringLiteral("communities"), communities}};
 }
 
+QVariantList CommunityManageController::groupRows() const
+{
+    QVariantList rows;
+    for (int i = 0; i < m_groups.size(); ++i)
+        rows.append(group(i));
+    return rows;
+}
+
 void CommunityManageController::fetchData()
 {
     HttpUtil::create()->post(

@@ -24,6 +24,8 @@ class CommunityManageController : public pagekit::Controller
     /// How many groups there are: the view keeps one element per position, so a group's
     /// expanded flag outlives a reload.
     Q_PROPERTY(int groupCount READ groupCount NOTIFY groupsChanged)
+    /// One entry per group, as group() gives it.
+    Q_PROPERTY(QVariantList groupRows READ groupRows NOTIFY groupsChanged)
 public:
     static inline const QString kGroupsPath = QStringLiteral("/shop/community_groups");
     static inline const QString kAvailablePath = QStringLiteral("/shop/community_available_butlers");
@@ -38,7 +40,8 @@ public:
 
     /// Group `index` for its view element: {id, name, butlerNames (the names, or ["暂无管家"]),
     /// butlersText (each name followed by " | "), communities (names)}; {} when out of range.
-    Q_INVOKABLE [[nodiscard]] QVariantMap group(int index) const;
+    [[nodiscard]] QVariantMap group(int index) const;
+    [[nodiscard]] QVariantList groupRows() const;
     /// Each name followed by " | "; "暂无管家 | " for a group without butlers.
     [[nodiscard]] static QString butlersLine(const CommunityGroupListItem &group);
     /// The ids of the group's butlers (none without a list).

@@ -11,10 +11,7 @@ Column {
     required property int groupIndex
     /// Collapsed when the element is made.
     property bool expanded: false
-    readonly property var group: {
-        root.controller.groupCount; // re-read after every reload
-        return root.controller.group(root.groupIndex);
-    }
+    readonly property var group: root.controller.groupRows[root.groupIndex] ?? ({})
 
     objectName: "communityGroup" + root.groupIndex
 
