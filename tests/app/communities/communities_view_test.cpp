@@ -7,11 +7,8 @@
 #include "modules/community_manage/controllers/community_manage_controller.h"
 #include "widgets/select_people_popup_view.h"
 #include "../widgets/visual_tree.h"
-#include "support/page_scene.h"
-#include "support/qml_warning_collector.h"
+#include "support/page_scene_test.h"
 #include "pagekit/screen_adapter.h"
-
-#include <memory>
 
 using app::CommunitiesController;
 using app::CommunityManageController;
@@ -19,44 +16,9 @@ using pagekit::Navigator;
 
 namespace {
 
-class CommunitiesViewTest : public communitiestest::CommunitiesFixture
+class CommunitiesViewTest : public apptest::ScenePageTest<communitiestest::CommunitiesFixture>
 {
 protected:
-    void SetUp() override
-    {
-        CommunitiesFixture::SetUp();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs));
-        warnings = std::make_unique<QmlWarningCollector>();
-        const QString error = scene.show(375, 812);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    }
-
-    void TearDown() override
-    {
-        Navigator::instance().reset();
-        QTest::qWait(50);
-        scene.root.reset();
-        QStringList qmlWarnings;
-        for (const QString &w : warnings->warnings())
-            if (w.contains(QLatin1String(".qml")))
-                qmlWarnings.append(w);
-        warnings.reset();
-        EXPECT_EQ(qmlWarnings, QStringList());
-        CommunitiesFixture::TearDown();
-    }
-
-    void push(const QString &route, const QVariantMap &arguments = {})
-    {
-        Navigator::instance().offAllNamed(route, arguments, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
-        frame();
-    }
-
-    [[nodiscard]] QQuickItem *page() const
-    {
-        const auto *route = Navigator::instance().topRoute();
-        return route && route->view() ? route->view()->item() : nullptr;
-    }
-
     [[nodiscard]] QList<QQuickItem *> visibleItems(const char *name, QQuickItem *in = nullptr) const
     {
         QList<QQuickItem *> out;
@@ -73,17 +35,6 @@ protected:
             out.append(item->property("text").toString());
         return out;
     }
-
-    void tap(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        QTest::qWait(100);
-    }
-
-    apptest::PageScene scene;
-    std::unique_ptr<QmlWarningCollector> warnings;
 };
 
 const QColor kPrimary = QColor::fromRgba(0xFF0855F2);
