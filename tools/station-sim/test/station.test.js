@@ -90,6 +90,18 @@ describe('station', () => {
     });
   });
 
+  it('keeps today\'s generated history within today, also just after midnight', () => {
+    const midnight = new Date(2026, 11, 16).getTime(); // local midnight, as the history counts days
+    const early = new Station(fixture(), { now: midnight + 90 * 1000 });
+    const today = early.orders.filter((o) => o.shopId === 101 && o.finishType
+      && o.orderFinishTime >= midnight / 1000);
+    assert.ok(today.every((o) => o.orderFinishTime <= midnight / 1000 + 90), 'none in the future');
+    const types = new Set(today.map((o) => o.finishType));
+    for (const type of ['delivered', 'overtime', 'abnormal', 'external', 'selfTaken', 'cancelled']) {
+      assert.ok(types.has(type), `no ${type} order today`);
+    }
+  });
+
   it('rejects community groups that name another shop\'s people or share a community', () => {
     const broken = fixture();
     const [first, second] = broken.communityGroups;
