@@ -31,6 +31,9 @@ protected:
     /// Pushes a detail page as the board does; returns its controller and its awaited result.
     OrderDetailController *push(const QVariantMap &arguments, pagekit::Result *result = nullptr)
     {
+        // The detail is never the first page: the board, a list or the home lies beneath.
+        if (Navigator::instance().depth() == 0)
+            Navigator::instance().to([] { return std::make_unique<pagekit::View>(); });
         pagekit::Container::instance().remove<OrderDetailController>();
         const pagekit::Result pushed = Navigator::instance().to(pagekit::builder<app::OrderDetailView>(), arguments);
         if (result)
@@ -190,21 +193,28 @@ TEST_F(DetailControllerTest, DispatchAndCorrectionResults)
 
 TEST_F(DetailControllerTest, ADetailOverAnotherKeepsBothWorkingAndLateRepliesTouchNothing)
 {
+    // A detail, another page over it (the photo viewer, say), and a second detail from a
+    // notification on top.
     OrderDetailController *below = push(withTask({{"orderDetail", QVariant::fromValue(OrderDetail::fromJson({}))}}));
+    Navigator::instance().to([] { return std::make_unique<pagekit::View>(); });
     OrderDetailController *above = push(withTask({{"orderDetail", QVariant::fromValue(OrderDetail::fromJson({}))}}));
     ASSERT_NE(below, above);
-    EXPECT_EQ(Navigator::instance().depth(), 2);
+    EXPECT_EQ(Navigator::instance().depth(), 4);
     above->back();
+    Navigator::instance().back();
     EXPECT_EQ(Navigator::instance().currentRoute(), "/OrderDetailView");
     below->getDetailData();
     ASSERT_TRUE(QTest::qWaitFor([&] { return below->taskModel().serial == "S-77-NEW"; }, kWaitMs));
 
     // A reply that comes after its page has gone is dropped.
     answer(OrderDetailController::kDetailPath, FakeHttpReply::json(envelope(kDetailJson)).delayed(300ms));
+    Navigator::instance().to([] { return std::make_unique<pagekit::View>(); });
     OrderDetailController *late = push(withTask());
-    auto keep = pagekit::Container::instance().find<OrderDetailController>();
+    ASSERT_NE(late, below);
+    // Kept alive past its page, to see that the late reply changed nothing.
+    const auto keep = qobject_cast<app::OrderDetailView *>(Navigator::instance().topRoute()->view())->sharedController();
     ASSERT_TRUE(QTest::qWaitFor([&] { return detailRequests() == 2; }, kWaitMs));
     late->back();
     QTest::qWait(600);
-    EXPECT_EQ(late->taskModel().serial, "S-77");
+    EXPECT_EQ(keep->taskModel().serial, "S-77");
 }

@@ -171,8 +171,9 @@ TEST(OrderDetailDisplayTest, ActionButtonsByStateFinishFlagsAndOrigin)
         SCOPED_TRACE(c.name);
         const OrderDetail detail = detailOf(c.detail);
         EXPECT_EQ(OrderDetailDisplay::actions(c.task, detail, c.showRepair, c.abnormal, c.cancelThird), c.actions);
-        if (c.actions.contains(A::dispatch))
+        if (c.actions.contains(A::dispatch)) {
             EXPECT_EQ(OrderDetailDisplay::actionLabel(A::dispatch, detail), c.dispatchLabel);
+        }
     }
 }
 
