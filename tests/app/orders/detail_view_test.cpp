@@ -8,6 +8,7 @@
 #include "modules/order_detail/views/order_detail_view.h"
 #include "modules/slide_photo/controllers/slide_photo_controller.h"
 #include "toolkit/binding.h"
+#include "widgets/overlay_state.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -82,6 +83,8 @@ protected:
 
     void render(const QString &name)
     {
+        // The fixture's opening toast goes first.
+        QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs);
         QTest::qWait(600);
         QDir dir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
         dir.mkpath("renders/order_detail");

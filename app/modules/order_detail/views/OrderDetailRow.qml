@@ -75,17 +75,19 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 15 * root.unit
         y: 4 * root.unit
-        width: 120 * root.unit
+        width: tailRow.implicitWidth
         height: 26 * root.unit
 
         Row {
+            id: tailRow
+
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4 * root.unit
             Text {
                 objectName: "tailText"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, tail.width - 22 * root.unit)
+                width: Math.min(implicitWidth, 96 * root.unit)
                 clip: true
                 text: root.row.tailStr
                 color: root.row.hasTailAction ? AppTheme.primaryColor : "#666666"
