@@ -5,6 +5,7 @@
 #include "modules/correct_location/views/correct_location_view.h"
 #include "modules/dispatch_order/views/dispatch_order_view.h"
 #include "modules/order_detail/views/order_detail_view.h"
+#include "modules/order_location_map/views/order_location_map_view.h"
 
 using namespace boardtest;
 using app::OrderDetail;
@@ -182,6 +183,18 @@ TEST_F(DetailControllerTest, DispatchAndCorrectionResults)
     ASSERT_TRUE(QTest::qWaitFor([&] { return detailRequests() == 1; }, kWaitMs));
     QTest::qWait(200);
     EXPECT_EQ(detailRequests(), 1);
+
+    // The order location map gets the three places, a missing one as null, and is not awaited.
+    Navigator::instance().reset();
+    page = push(withTask({{"orderDetail", QVariant::fromValue(OrderDetail::fromJson(
+                                              {{"orderLocation", QJsonObject{{"lat", 39.99}, {"lng", 116.47}}},
+                                               {"deliveryLocation", QJsonObject{{"lat", 39.9}, {"lng", 116.4}}}}))}}));
+    page->goLocationMap();
+    ASSERT_EQ(Navigator::instance().currentRoute(), "/OrderLocationMapView");
+    const QVariantMap mapArguments = Navigator::instance().topRoute()->arguments();
+    EXPECT_EQ(mapArguments.value("location").value<app::Location>().lat, 39.99);
+    EXPECT_EQ(mapArguments.value("finalLocation").value<app::Location>().lng, 116.4);
+    EXPECT_TRUE(mapArguments.value("finishedLocation").isNull());
 
     // Without a delivery or order location nothing opens.
     Navigator::instance().reset();
