@@ -9,6 +9,7 @@ const { kVehicleCommands } = require('./vehicles/controls');
 const { kControlCommands: kVehicleToolCommands } = require('../routes/veh_manager');
 const { kControlCommands: kCameraRoomCommands } = require('../routes/camera_rtc');
 const { kControlCommands: kStaffMapCommands } = require('../routes/staff_maps');
+const { kControlCommands: kVehicleDetailCommands } = require('../routes/vehicle_detail');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -319,6 +320,7 @@ const kCommands = {
   ...kVehicleToolCommands,
   ...kCameraRoomCommands,
   ...kStaffMapCommands,
+  ...kVehicleDetailCommands,
 };
 
 function commandOf(name) {
