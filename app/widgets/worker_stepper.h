@@ -6,8 +6,9 @@
 namespace app {
 
 /// When the limit steppers of the staff detail pages let a count go down or up: minus from 2 on,
-/// plus below 10 (below 20 for a vehicle's cargo box). A count the server sends outside 1–10 is shown as it is; only the buttons keep
-/// a count set here within that range.
+/// plus below 10 (below `most` where a stepper has another bound, 20 for a vehicle's cargo box).
+/// A count the server sends outside the range is shown as it is; only the buttons keep a count
+/// set here within it.
 class WorkerStepperRule : public QObject
 {
     Q_OBJECT

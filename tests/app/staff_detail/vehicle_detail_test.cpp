@@ -264,13 +264,14 @@ TEST_F(VehicleDetailTest, ACountdownReloadWithLoadsInFlightDrawsOneSet)
     auto c = start();
     c->fetchDetail();
     QTest::qWait(30);
+    ASSERT_TRUE(waitForRequests(VehicleDetailController::kTimesPath, 1)); // the opening's
     c->countdownFinished(); // detail (which loads the plan), times and plan together
     ASSERT_TRUE(waitForRequests(VehicleDetailController::kPlanPath, 3));
     settle(c.get());
     QTest::qWait(300);
     const QStringList drawn = ids(c.get());
     EXPECT_EQ(drawn, (QStringList{"butler-0", "butler-1", "order-1-11", "order-2-21", "station-1", "station-2", "vehicle"}));
-    EXPECT_EQ(requestsTo(VehicleDetailController::kTimesPath).size(), 1);
+    EXPECT_EQ(requestsTo(VehicleDetailController::kTimesPath).size(), 2);
 }
 
 TEST_F(VehicleDetailTest, DetailWithoutCabinetsKeepsTheBoxesAndDoesNotLoadThePlan)
@@ -411,28 +412,37 @@ TEST_F(VehicleDetailTest, BarsFollowTheWindowAndTheTimes)
         {"window open hides the times", kNow + 65, kNow + 65, kNow + 2, false, false, true},
         {"window in the past", 1, 0, kNow - 5, true, false, false},
     };
-    for (const Case &k : cases) {
-        SCOPED_TRACE(k.name);
-        pagekit::Container::instance().reset();
-        setNow(kNow);
-        answer(VehicleDetailController::kTimesPath, FakeHttpReply::json(envelope({{"departTime", k.depart}, {"returningTime", k.back}})));
+    // The app clock stays registered; only the page is made again.
+    const auto open = [this](qint64 depart, qint64 back, qint64 windowEnd) {
+        pagekit::Container::instance().remove<VehicleDetailController>();
+        answer(VehicleDetailController::kTimesPath, FakeHttpReply::json(envelope({{"departTime", depart}, {"returningTime", back}})));
         QJsonObject d = detailOf();
-        d.insert("waitingEndTime", k.windowEnd);
+        d.insert("waitingEndTime", windowEnd);
         answer(VehicleDetailController::kDetailPath, FakeHttpReply::json(envelope(d)));
         answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(planOf({station(100, 0, {})}, 0))));
         auto c = start();
         c->fetchExceptedTime();
         c->fetchDetail();
         settle(c.get());
+        return c;
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        setNow(kNow);
+        auto c = open(k.depart, k.back, k.windowEnd);
         EXPECT_EQ(c->departBarShown(), k.departBar);
         EXPECT_EQ(c->returnBarShown(), k.returnBar);
         EXPECT_EQ(c->dispatchBarShown(), k.dispatchBar);
     }
     // The window ends: the times show on the next tick without a reload.
+    setNow(kNow);
+    auto c = open(kNow + 65, kNow + 65, kNow + 2);
+    ASSERT_TRUE(c->dispatchBarShown());
     server.clearRequests();
     setNow(kNow + 2);
-    auto c = pagekit::Container::instance().find<VehicleDetailController>();
     EXPECT_FALSE(c->dispatchBarShown());
+    EXPECT_TRUE(c->departBarShown());
+    EXPECT_TRUE(c->returnBarShown());
     EXPECT_TRUE(requestsTo(VehicleDetailController::kDetailPath).isEmpty());
 }
 
