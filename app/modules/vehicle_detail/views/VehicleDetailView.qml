@@ -61,6 +61,7 @@ Rectangle {
         id: bar
 
         objectName: "topBar"
+        z: 2
         title: "车辆详情"
         leadingIcon: "qrc:/assets/public/back_arrow.png"
         onLeadingTapped: root.controller.back()
@@ -88,6 +89,7 @@ Rectangle {
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
+        clip: true
 
         AppMapView {
             objectName: "map"
@@ -167,7 +169,7 @@ Rectangle {
         WorkerMapSheet {
             id: sheet
 
-            objectName: "sheet"
+            objectName: "vehicleSheet"
             snaps: [0.36, 0.6, 0.85 - 32.5 / Math.max(1, body.height)]
             grabHeight: 65
             contentColor: "#EDEFF3"

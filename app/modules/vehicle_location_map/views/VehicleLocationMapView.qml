@@ -14,6 +14,7 @@ Rectangle {
         id: bar
 
         objectName: "topBar"
+        z: 2
         title: "车辆位置详情"
         leadingIcon: "qrc:/assets/public/back_arrow.png"
         onLeadingTapped: root.controller.back()
@@ -23,6 +24,7 @@ Rectangle {
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
+        clip: true
 
         AppMapView {
             objectName: "map"
