@@ -15,8 +15,6 @@ using pagekit::Navigator;
 
 namespace {
 
-using VehicleDetailE2E = AppE2E;
-
 QJsonArray requestsOf(StationSimProcess *sim, const QString &path)
 {
     return sim->control(QStringLiteral("requests"), {{"path", path}}).toArray();
@@ -31,21 +29,40 @@ QQuickItem *itemWithText(QQuickItem *in, const QString &name, const QString &tex
     return nullptr;
 }
 
+class VehicleDetailE2E : public AppE2E
+{
+protected:
+    /// Logs in as the station master and shows the vehicle tab.
+    void openVehicleTab()
+    {
+        ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+        logIn("13800000001", QStringLiteral("/MainTabView"));
+        QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+        tap(e2e::pageChild(home, QStringLiteral("tabItem4")));
+        vehicles = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage4")), QStringLiteral("page0"));
+        ASSERT_NE(vehicles, nullptr);
+    }
+
+    /// Taps the vehicle named `name` in the list and waits for its page.
+    void openVehicle(const QString &name)
+    {
+        QQuickItem *row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (row = itemWithText(vehicles, "shortName", name)) != nullptr; }, kWaitMs));
+        tap(row);
+        ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleDetailView")));
+    }
+
+    QQuickItem *vehicles = nullptr;
+};
+
 } // namespace
 
 TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
 {
-    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
-    tap(e2e::pageChild(home, QStringLiteral("tabItem4")));
-    QQuickItem *vehicles = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage4")), QStringLiteral("page0"));
-    QQuickItem *row = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = itemWithText(vehicles, "shortName", "无人车01")) != nullptr; }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(openVehicleTab());
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
-    tap(row);
-    ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleDetailView")));
+    ASSERT_NO_FATAL_FAILURE(openVehicle(QStringLiteral("无人车01")));
     auto *view = qobject_cast<app::VehicleDetailView *>(Navigator::instance().topRoute()->view());
     app::VehicleDetailController *c = view->controller();
     // The plan of vehicle 301: three stations, the middle one current; two butlers.
@@ -138,25 +155,14 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
 
 TEST_F(VehicleDetailE2E, BarsOverTheMapAndTheOnLineSwitch)
 {
-    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
-    tap(e2e::pageChild(home, QStringLiteral("tabItem4")));
-    QQuickItem *vehicles = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage4")), QStringLiteral("page0"));
-    const auto open = [&](const QString &name) {
-        QQuickItem *row = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (row = itemWithText(vehicles, "shortName", name)) != nullptr; }, kWaitMs));
-        tap(row);
-        ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleDetailView")));
-    };
+    ASSERT_NO_FATAL_FAILURE(openVehicleTab());
     const auto shown = [&](const char *name) {
         QQuickItem *item = pageItem(name);
         return item && item->isVisible();
     };
 
     // 无人车03: to depart and to return in 65 s, no dispatch window.
-    open(QStringLiteral("无人车03"));
+    ASSERT_NO_FATAL_FAILURE(openVehicle(QStringLiteral("无人车03")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("departBar") && shown("returnBar"); }, kWaitMs));
     EXPECT_FALSE(shown("dispatchBar"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("mask")->isVisible(); }, kWaitMs));
@@ -167,7 +173,7 @@ TEST_F(VehicleDetailE2E, BarsOverTheMapAndTheOnLineSwitch)
 
     // 无人车02: its dispatch window runs, which hides the times; it is working, so "下线".
     ASSERT_FALSE(sim->control(QStringLiteral("vehicle-times"), {{"vehicleId", 302}, {"depart", 65}, {"return", 65}}).isUndefined());
-    open(QStringLiteral("无人车02"));
+    ASSERT_NO_FATAL_FAILURE(openVehicle(QStringLiteral("无人车02")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dispatchBar"); }, kWaitMs));
     EXPECT_FALSE(shown("departBar"));
     EXPECT_FALSE(shown("returnBar"));

@@ -67,33 +67,6 @@ QJsonObject butler(int id, bool located)
     return b;
 }
 
-/// Records what the app sends to one map view's channel.
-struct MapRecorder
-{
-    QString channel = QStringLiteral("test/vehicle_map/%1").arg(reinterpret_cast<quintptr>(this));
-    QList<QPair<QString, QVariantMap>> calls;
-    MapRecorder()
-    {
-        toolkit::MethodChannel(channel, toolkit::Binding::ensureInitialized().platformMessenger())
-            .setMethodCallHandler([this](const toolkit::MethodCall &call, const toolkit::MethodResultSender &r) {
-                calls.append({call.method, call.arguments.toMap()});
-                r.success();
-            });
-    }
-    ~MapRecorder()
-    {
-        toolkit::MethodChannel(channel, toolkit::Binding::ensureInitialized().platformMessenger()).setMethodCallHandler({});
-    }
-    [[nodiscard]] QList<QVariantMap> of(const char *method) const
-    {
-        QList<QVariantMap> out;
-        for (const auto &[m, args] : calls)
-            if (m == QLatin1String(method))
-                out.append(args);
-        return out;
-    }
-};
-
 class VehicleDetailTest : public StaffDetailFixture
 {
 protected:
