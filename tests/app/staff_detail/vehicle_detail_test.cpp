@@ -17,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 
 using namespace staffdetail;
 using app::VehicleDetailController;
@@ -90,13 +91,28 @@ protected:
         return c;
     }
 
+    /// Waits until the overlay is gone and the marker list has stopped changing (the numbered
+    /// pictures arrive a turn of the event loop after their build).
     static void settle(const VehicleDetailController *c)
     {
         qsizetype last = -1;
-        for (int i = 0; i < 40 && (c->markerList().size() != last || app::CommonUtil::isLoadingShowing()); ++i) {
+        int still = 0;
+        for (int i = 0; i < 80 && still < 2; ++i) {
+            const bool same = c->markerList().size() == last && !app::CommonUtil::isLoadingShowing();
+            still = same ? still + 1 : 0;
             last = c->markerList().size();
             QTest::qWait(60);
         }
+    }
+    /// Loads the detail and waits until its plan has been drawn.
+    void load(VehicleDetailController *c)
+    {
+        const qsizetype before = requestsTo(VehicleDetailController::kPlanPath).size();
+        QSignalSpy lines(c, &VehicleDetailController::polylinesChanged);
+        c->fetchDetail();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return requestsTo(VehicleDetailController::kPlanPath).size() > before && !lines.isEmpty(); }, kWaitMs));
+        settle(c);
     }
     static QStringList ids(const VehicleDetailController *c)
     {
@@ -154,8 +170,7 @@ TEST_F(VehicleDetailTest, PlanDrawsStationsOrdersAndTheRestOfTheTrip)
         pagekit::Container::instance().reset();
         answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(k.plan)));
         auto c = start();
-        c->fetchDetail();
-        settle(c.get());
+        ASSERT_NO_FATAL_FAILURE(load(c.get()));
         EXPECT_EQ(c->currentStationIndex(), k.index);
         QStringList stationIds;
         for (const QString &id : ids(c.get()))
@@ -178,8 +193,7 @@ TEST_F(VehicleDetailTest, PlanDrawsStationsOrdersAndTheRestOfTheTrip)
     pagekit::Container::instance().reset();
     answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(planOf({S, station(1, 1, {11, 12}), station(2, 2, {21})}, 2))));
     auto c = start();
-    c->fetchDetail();
-    settle(c.get());
+    ASSERT_NO_FATAL_FAILURE(load(c.get()));
     const QByteArray one = app::UIUtil::generate(QStringLiteral("assets/images/delivery_icon_bg.png"), Qt::white, 1, 25, 1);
     EXPECT_EQ(pngOf(marker(c.get(), "order-1-11")), one);
     EXPECT_EQ(pngOf(marker(c.get(), "order-1-12")), one);
@@ -191,8 +205,7 @@ TEST_F(VehicleDetailTest, ButlersStandAtTheirPositionOrAtZeroAndOpenTheirPage)
     answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(planOf({station(100, 0, {})}, 0))));
     Navigator::instance().to([] { return std::make_unique<pagekit::View>(); });
     auto c = start();
-    c->fetchDetail();
-    settle(c.get());
+    ASSERT_NO_FATAL_FAILURE(load(c.get()));
     ASSERT_NE(marker(c.get(), "butler-1"), nullptr);
     EXPECT_EQ(marker(c.get(), "butler-1")->position, plugins::map_view::LatLng(0, 0));
     EXPECT_EQ(marker(c.get(), "butler-0")->title, QStringLiteral("管家22001"));
@@ -240,10 +253,11 @@ TEST_F(VehicleDetailTest, ACountdownReloadWithLoadsInFlightDrawsOneSet)
     ASSERT_TRUE(waitForRequests(VehicleDetailController::kTimesPath, 1)); // the opening's
     c->countdownFinished(); // detail (which loads the plan), times and plan together
     ASSERT_TRUE(waitForRequests(VehicleDetailController::kPlanPath, 3));
+    const QStringList once{"butler-0", "butler-1", "order-1-11", "order-2-21", "station-1", "station-2", "vehicle"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ids(c.get()) == once; }, kWaitMs)) << ids(c.get()).join(' ').toStdString();
     settle(c.get());
-    QTest::qWait(300);
-    const QStringList drawn = ids(c.get());
-    EXPECT_EQ(drawn, (QStringList{"butler-0", "butler-1", "order-1-11", "order-2-21", "station-1", "station-2", "vehicle"}));
+    QTest::qWait(400); // the later plan replies draw again: still one set
+    EXPECT_EQ(ids(c.get()), once);
     EXPECT_EQ(requestsTo(VehicleDetailController::kTimesPath).size(), 2);
 }
 
@@ -253,8 +267,7 @@ TEST_F(VehicleDetailTest, DetailWithoutCabinetsKeepsTheBoxesAndDoesNotLoadThePla
     answer(VehicleDetailController::kDetailPath, FakeHttpReply::json(envelope(detailOf(true, boxes))));
     answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(planOf({station(100, 0, {})}, 0))));
     auto c = start();
-    c->fetchDetail();
-    settle(c.get());
+    ASSERT_NO_FATAL_FAILURE(load(c.get()));
     ASSERT_EQ(c->cabinetList().size(), 1);
     QJsonObject noBoxes = detailOf();
     noBoxes.remove("cabinets");
@@ -262,10 +275,9 @@ TEST_F(VehicleDetailTest, DetailWithoutCabinetsKeepsTheBoxesAndDoesNotLoadThePla
     answer(VehicleDetailController::kDetailPath, FakeHttpReply::json(envelope(noBoxes)));
     server.clearRequests();
     c->fetchDetail();
-    ASSERT_TRUE(waitForRequests(VehicleDetailController::kDetailPath, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->header().value("shortName").toString() == "9"; }, kWaitMs));
     settle(c.get());
     EXPECT_EQ(c->cabinetList().size(), 1);
-    EXPECT_EQ(c->header().value("shortName").toString(), "9");
     EXPECT_TRUE(requestsTo(VehicleDetailController::kPlanPath).isEmpty());
 }
 
@@ -344,8 +356,7 @@ TEST_F(VehicleDetailTest, CapacityChangesEveryBoxOfTheIdWithinOneToTwenty)
     answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(planOf({station(100, 0, {})}, 0))));
     answer(VehicleDetailController::kCabinetConfigPath, ok());
     auto c = start();
-    c->fetchDetail();
-    settle(c.get());
+    ASSERT_NO_FATAL_FAILURE(load(c.get()));
     ASSERT_EQ(c->cabinetList().size(), 3);
     server.clearRequests();
     c->addMaxTakeCount(0);
@@ -396,7 +407,9 @@ TEST_F(VehicleDetailTest, BarsFollowTheWindowAndTheTimes)
         auto c = start();
         c->fetchExceptedTime();
         c->fetchDetail();
-        settle(c.get());
+        // The plan comes after the detail; the vehicle's marker shows it has been drawn.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return marker(c.get(), "vehicle") && c->departTime() == depart && c->returnTime() == back; },
+                                    kWaitMs));
         return c;
     };
     for (const Case &k : cases) {
