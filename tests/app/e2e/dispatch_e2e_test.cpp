@@ -109,6 +109,8 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     QTest::qWait(400);
     EXPECT_EQ(dispatch->pickedRider().id, rider.id);
     EXPECT_EQ(pageItem("dispatchLabel")->property("text").toString(), "派单给" + rider.name.value_or(QString()));
+    EXPECT_EQ(findItem(pageItem("riderRow0"), "tick")->property("source").toUrl().fileName(), "checked.png");
+    shot(QStringLiteral("41b-dispatch-riders-again"));
 
     // The reason sheet: a reason and a text, then the confirm dialog.
     tap(pageItem("dispatchButton"));
@@ -166,6 +168,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     QQuickItem *page = pageItem(QStringLiteral("page%1").arg(position->index).toLatin1().constData());
     button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(page, "actionButton")) != nullptr; }, kWaitMs));
+    QTest::qWait(400); // the board's pages settle on the tab
     EXPECT_EQ(findItem(button, "actionLabel")->property("text").toString(), "改派");
     tap(button);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SelectButlerView")));
@@ -176,6 +179,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     QTest::qWait(400);
     tap(pageItem("personRow1"));
     const qint64 butlerId = butlers->picked().id.value_or(-1);
+    const QString butlerName = butlers->picked().name.value_or(QString());
     shot(QStringLiteral("46-select-butler"));
     tap(pageItem("confirmButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
@@ -184,10 +188,10 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     EXPECT_EQ(butlerSent.at(0).value("orderId").toString(), QString::number(loadedId));
     EXPECT_EQ(butlerSent.at(0).value("butlerId").toString(), QString::number(butlerId));
     bool found = false;
-    for (const QJsonValue &value : sim->control(QStringLiteral("orders"), {{"shopId", 101}}).toArray()) {
+    for (const QJsonValue &value : sim->control(QStringLiteral("orders"), {{"shopId", 101}, {"full", 1}}).toArray()) {
         if (value.toObject().value("id").toInteger() == loadedId) {
             found = true;
-            EXPECT_EQ(value.toObject().value("butlerId").toInteger(), butlerId);
+            EXPECT_EQ(value.toObject().value("butlerName").toString(), butlerName);
         }
     }
     EXPECT_TRUE(found);

@@ -1,7 +1,7 @@
 // The dispatch page, the butler choice page and the rider reassignment page against a fake API
 // server: the dispatch order of the lists, the requests of every tab and order state, the bottom
 // bar, the back-to-counter tick box, and how the reason sheet and the page close.
-#include "../order_history/order_history_fixture.h"
+#include "action_pages_fixture.h"
 
 #include "modules/dispatch_order/controllers/order_assignment.h"
 #include "modules/dispatch_order/views/dispatch_order_view.h"
@@ -11,7 +11,7 @@
 #include "support/qml_warning_collector.h"
 #include "widgets/reassign_reason_pick.h"
 
-using namespace orderhistory;
+using namespace orderactions;
 using app::DispatchOrderController;
 using app::DispatcherSelectController;
 using app::OrderAssignment;
@@ -60,12 +60,12 @@ QVariantMap modelArgs(qint64 id, qint64 taskStatus)
     return {{"model", QVariant::fromValue(order(id, taskStatus))}};
 }
 
-class DispatchPagesTest : public OrderHistoryFixture
+class DispatchPagesTest : public ActionPagesFixture
 {
 protected:
     void SetUp() override
     {
-        OrderHistoryFixture::SetUp();
+        ActionPagesFixture::SetUp();
         answer(DispatchOrderController::kCapacityPath, ok(capacity()));
         answer(OrderAssignment::kAssignmentPath, ok({}));
         answer(OrderAssignment::kReassignmentPath, ok({}));
@@ -77,22 +77,6 @@ protected:
         answer(SelectButlerController::kAssignPath, ok({}));
         answer(DispatcherSelectController::kRidersPath,
                ok({{"riders", QJsonArray{person(20001, "张骑手", 4), person(20006, "孙骑手", 3)}}}));
-    }
-
-    [[nodiscard]] static pagekit::Route *top() { return pagekit::Navigator::instance().topRoute(); }
-
-    /// The dialog on top, or null.
-    [[nodiscard]] static QQuickItem *dialog()
-    {
-        auto &navigator = pagekit::Navigator::instance();
-        return navigator.isDialogOpen() ? top()->view()->item() : nullptr;
-    }
-    void tapDialog(const char *button)
-    {
-        QQuickItem *box = dialog();
-        ASSERT_NE(box, nullptr);
-        tap(findItem(box, QString::fromLatin1(button)));
-        QTest::qWait(100);
     }
 
     /// The reason sheet on top, or null.
@@ -113,31 +97,6 @@ protected:
         sheet->confirm();
     }
 
-    [[nodiscard]] QList<QVariantMap> formsTo(const QString &path) const
-    {
-        QList<QVariantMap> forms;
-        for (const FakeHttpRequest &request : requestsTo(path))
-            forms.append(formOf(request));
-        return forms;
-    }
-
-    /// Pushes `V` over the base page and records what it closes with.
-    template <class V>
-    V *openAndWatch(const QVariantMap &arguments)
-    {
-        closed = false;
-        closedWith = {};
-        V *view = open<V>(arguments);
-        if (view) {
-            pageRoute = top();
-            top()->result().then(&resultContext, [this](const QVariant &value) {
-                closedWith = value;
-                closed = true;
-            });
-        }
-        return view;
-    }
-
     /// Opens the dispatch page for an order and waits for its lists.
     DispatchOrderController *openDispatch(qint64 taskStatus, qint64 id = 900002)
     {
@@ -151,10 +110,6 @@ protected:
         return controller;
     }
 
-    QObject resultContext;
-    QVariant closedWith;
-    bool closed = false;
-    QPointer<pagekit::Route> pageRoute;
 };
 
 QList<qint64> idsOf(const auto &list)
