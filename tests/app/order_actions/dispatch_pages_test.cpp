@@ -279,6 +279,38 @@ TEST_F(DispatchPagesTest, TheBottomBarFollowsTheShownTabThePickAndTheOrder)
     EXPECT_EQ(warnings.warnings(), QStringList());
 }
 
+TEST_F(DispatchPagesTest, TapsOnTheBottomBarNeverPickTheRowUnderIt)
+{
+    QJsonArray riders;
+    for (int i = 0; i < 14; ++i)
+        riders.append(person(20100 + i, "骑手", 3));
+    answer(DispatchOrderController::kCapacityPath, ok({{"riders", riders}}));
+    auto *view = openAndWatch<app::DispatchOrderView>(modelArgs(900004, 5));
+    ASSERT_NE(view, nullptr);
+    DispatchOrderController *controller = view->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->riders().size() == 14; }, kWaitMs));
+    settle();
+    tap(find("riderRow0"));
+    ASSERT_EQ(controller->pickedRider().id, 20100);
+
+    // Rows lie under the bar; its buttons and its blank parts take their taps.
+    QQuickItem *bar = find("bottomBar");
+    ASSERT_NE(bar, nullptr);
+    tapAt(bar, QPointF(find("separator")->x() + 0.5, 4)); // above the separator line
+    QTest::qWait(100);
+    EXPECT_EQ(controller->pickedRider().id, 20100);
+    tap(find("backToCounterButton"));
+    ASSERT_NE(dialog(), nullptr);
+    tapDialog("cancelButton");
+    tap(find("dispatchButton"));
+    ASSERT_NE(reasonSheet(), nullptr);
+    EXPECT_EQ(controller->pickedRider().id, 20100);
+    pagekit::Navigator::instance().back();
+    QTest::qWait(100);
+    EXPECT_EQ(controller->pickedRider().id, 20100);
+    EXPECT_EQ(find("tick", find("riderRow0"))->property("source").toUrl().fileName(), "checked.png");
+}
+
 TEST_F(DispatchPagesTest, TheRowsShowTheDispatchOrderStateCountsAndCommunities)
 {
     QmlWarningCollector warnings;

@@ -217,6 +217,10 @@ Rectangle {
         height: 60 * root.unit + ScreenAdapter.bottomInset
         color: "white"
 
+        // The bar lies over the foot of the list: its taps never reach the rows under it.
+        MouseArea {
+            anchors.fill: parent
+        }
         Rectangle {
             width: parent.width
             height: 1
@@ -244,8 +248,9 @@ Rectangle {
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16 * ScreenAdapter.scaleText
                 }
-                TapHandler {
-                    onTapped: root.controller.backAutoDispatch()
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.controller.backAutoDispatch()
                 }
             }
             Rectangle {
@@ -274,8 +279,9 @@ Rectangle {
                     font.pixelSize: 16 * ScreenAdapter.scaleText
                     font.weight: Font.Medium
                 }
-                TapHandler {
-                    onTapped: root.controller.onDispatchClick()
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.controller.onDispatchClick()
                 }
             }
         }
