@@ -16,6 +16,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <optional>
 
 using e2e::AppE2E;
@@ -30,9 +31,18 @@ protected:
     /// each clean disconnect followed a stop frame.
     void expectStopBeforeDisconnect(int since, bool moved)
     {
-        QTest::qWait(400);
-        const QJsonArray entries = sim->control(QStringLiteral("rc-trace"), {{"vehicleId", 301}, {"since", since}})
-                                       [QStringLiteral("entries")].toArray();
+        // The page does not wait for the link to go: wait for the vehicle to see it go.
+        QJsonArray entries;
+        const auto traced = [&] {
+            entries = sim->control(QStringLiteral("rc-trace"), {{"vehicleId", 301}, {"since", since}})
+                          [QStringLiteral("entries")].toArray();
+            return std::any_of(entries.begin(), entries.end(), [](const QJsonValue &entry) {
+                return entry[QStringLiteral("kind")].toString() == QStringLiteral("disconnect");
+            });
+        };
+        EXPECT_TRUE(QTest::qWaitFor(traced, kWaitMs));
+        QTest::qWait(300); // nothing follows it
+        traced();
         bool throttle = false;
         int disconnects = 0;
         QJsonObject last;
