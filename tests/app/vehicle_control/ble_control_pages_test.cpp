@@ -14,8 +14,10 @@
 #include "support/qml_warning_collector.h"
 #include "support/recording_map_view.h"
 #include "toolkit/binding.h"
+#include "toolkit/lifecycle.h"
 #include "utils/blue_tooth_util.h"
 #include "utils/control_util.h"
+#include "widgets/confirm_dialog.h"
 
 using namespace paneltest;
 using app::BleControlPageController;
@@ -248,6 +250,60 @@ TEST_F(BleControlPagesTest, PortraitPanelDelayReadOutAndPicture)
                                 starttest::kWaitMs));
     controller->panel()->setJoystick(0.4, 0.6);
     scene.render(QStringLiteral("ble_control"), QStringLiteral("portrait-panel"));
+}
+
+TEST_F(BleControlPagesTest, SafetyOffAsksFirstOnBothPagesAndGoesWithTheDrive)
+{
+    for (const bool landscape : {true, false}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        if (!landscape)
+            turn(375, 812);
+        BleControlPageController *controller = open(landscape);
+        ASSERT_NE(controller, nullptr);
+        link->callbacks.onServicesDiscovered();
+        grant();
+        ASSERT_TRUE(controller->panel()->safety());
+        auto &navigator = pagekit::Navigator::instance();
+        const auto dialogOnTop = [&]() -> app::ConfirmDialogView * {
+            return navigator.topRoute()->kind() == pagekit::Route::Kind::Dialog
+                       ? qobject_cast<app::ConfirmDialogView *>(navigator.topRoute()->view())
+                       : nullptr;
+        };
+
+        // "再想想": closed, safety stays on and the frames keep asking for it.
+        controller->requestSafety(false);
+        ASSERT_NE(dialogOnTop(), nullptr);
+        dialogOnTop()->state()->cancelTapped();
+        EXPECT_EQ(dialogOnTop(), nullptr);
+        EXPECT_TRUE(controller->panel()->safety());
+        clock->fire();
+        EXPECT_TRUE(link->sent.last().safety);
+
+        // "已知晓": off from the next frame.
+        controller->requestSafety(false);
+        ASSERT_NE(dialogOnTop(), nullptr);
+        dialogOnTop()->state()->confirmTapped();
+        QTest::qWait(50);
+        EXPECT_FALSE(controller->panel()->safety());
+        clock->fire();
+        EXPECT_FALSE(link->sent.last().safety);
+        controller->requestSafety(true);
+        EXPECT_TRUE(controller->panel()->safety());
+
+        // A dialog still open when the app goes to the background goes with the drive.
+        controller->requestSafety(false);
+        ASSERT_NE(dialogOnTop(), nullptr);
+        toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Paused);
+        QTest::qWait(50);
+        toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Resumed);
+        QTest::qWait(50);
+        warnings.clear(); // the resumed app's badge update has no push plugin here
+        EXPECT_EQ(dialogOnTop(), nullptr);
+        EXPECT_EQ(link->disconnects, 1);
+        EXPECT_EQ(navigator.currentRoute(), QStringLiteral("/ThirdVehicleInfoView"));
+        navigator.back();
+        QTest::qWait(50);
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "utils/blue_tooth_util.h"
 #include "utils/control_util.h"
 #include "utils/log_util.h"
-#include "widgets/dialog_util.h"
+#include "utils/safety_off_dialog.h"
 
 namespace app {
 
@@ -172,28 +172,17 @@ void BleControlPageController::requestSafety(bool on)
         return;
     }
     const QPointer<BleControlPageController> self(this);
-    DialogOptions options;
-    options.titleWidget = DialogWidget{
-        QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlWarningTitle.qml")), {}};
-    options.content = QStringLiteral("关闭安全保护后遥控会有碰撞风险");
-    options.mainColor = QColor(0xF4, 0x43, 0x36);
-    options.cancelBtnTitle = QStringLiteral("再想想");
-    options.confirmBtnTitle = QStringLiteral("已知晓");
-    options.onConfirm = [self] {
-        if (self && self->m_panel)
-            self->m_panel->setSafety(false);
-    };
-    options.onCancel = [self] {
-        if (!self)
-            return;
-        if (self->m_panel) {
-            self->m_panel->setSafety(true);
-            self->m_panel->refresh();
-        }
-        closeRemoteControlDialog(self->m_safetyDialog);
-        toolkit::Binding::ensureInitialized().requestRebuild();
-    };
-    m_safetyDialog = DialogUtil::showDialog(std::move(options)).data();
+    m_safetyDialog = showSafetyOffDialog(
+        [self] {
+            if (self && self->m_panel)
+                self->m_panel->setSafety(false);
+        },
+        [self] {
+            if (self && self->m_panel) {
+                self->m_panel->setSafety(true);
+                self->m_panel->refresh();
+            }
+        });
 }
 
 void BleControlPageController::closeOwnDialogs()

@@ -7,7 +7,7 @@
 #include "services/user_service.h"
 #include "lock_screen/client/lock_screen.h"
 #include "toolkit/binding.h"
-#include "widgets/dialog_util.h"
+#include "utils/safety_off_dialog.h"
 
 #include <QLoggingCategory>
 
@@ -132,29 +132,17 @@ void VehicleControlController::requestSafety(bool on)
         return;
     }
     const QPointer<VehicleControlController> self(this);
-    DialogOptions options;
-    options.titleWidget = DialogWidget{
-        QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlWarningTitle.qml")), {}};
-    options.content = QStringLiteral("关闭安全保护后遥控会有碰撞风险");
-    options.mainColor = QColor(0xF4, 0x43, 0x36);
-    options.cancelBtnTitle = QStringLiteral("再想想");
-    options.confirmBtnTitle = QStringLiteral("已知晓");
-    options.onConfirm = [self] {
-        if (self && self->m_panel)
-            self->m_panel->setSafety(false);
-    };
-    options.onCancel = [self] {
-        if (!self)
-            return;
-        if (self->m_panel) {
-            self->m_panel->setSafety(true);
-            self->m_panel->refresh(); // the switch shows "on" again
-        }
-        if (auto *dialog = qobject_cast<pagekit::Route *>(self->m_safetyDialog.data()))
-            pagekit::Navigator::instance().removeRoute(dialog);
-        toolkit::Binding::ensureInitialized().requestRebuild();
-    };
-    m_safetyDialog = DialogUtil::showDialog(std::move(options));
+    m_safetyDialog = showSafetyOffDialog(
+        [self] {
+            if (self && self->m_panel)
+                self->m_panel->setSafety(false);
+        },
+        [self] {
+            if (self && self->m_panel) {
+                self->m_panel->setSafety(true);
+                self->m_panel->refresh(); // the switch shows "on" again
+            }
+        });
 }
 
 void VehicleControlController::removePanel(const QString &reason)

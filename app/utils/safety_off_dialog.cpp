@@ -1,0 +1,35 @@
+#include "utils/safety_off_dialog.h"
+
+#include "pagekit/navigator.h"
+#include "pagekit/route.h"
+#include "toolkit/binding.h"
+#include "widgets/dialog_util.h"
+
+#include <memory>
+
+namespace app {
+
+QPointer<QObject> showSafetyOffDialog(std::function<void()> turnOff, std::function<void()> keepOn)
+{
+    // "再想想" closes this dialog itself; the route is known only once it is shown.
+    auto dialog = std::make_shared<QPointer<pagekit::Route>>();
+    DialogOptions options;
+    options.titleWidget = DialogWidget{
+        QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlWarningTitle.qml")), {}};
+    options.content = QStringLiteral("关闭安全保护后遥控会有碰撞风险");
+    options.mainColor = QColor(0xF4, 0x43, 0x36);
+    options.cancelBtnTitle = QStringLiteral("再想想");
+    options.confirmBtnTitle = QStringLiteral("已知晓");
+    options.onConfirm = std::move(turnOff);
+    options.onCancel = [dialog, keepOn = std::move(keepOn)] {
+        if (keepOn)
+            keepOn();
+        if (pagekit::Route *route = dialog->data())
+            pagekit::Navigator::instance().removeRoute(route);
+        toolkit::Binding::ensureInitialized().requestRebuild();
+    };
+    *dialog = DialogUtil::showDialog(std::move(options));
+    return dialog->data();
+}
+
+} // namespace app

@@ -1,0 +1,237 @@
+// Bluetooth drives in the running app on the simulator's BLE air. From the vehicle page's control
+// sheet: a tap on "蓝牙" opens the landscape page (forward, "退出", back to a new vehicle page),
+// a long press opens the portrait page ("退出" once granted). Opened by a link from another app:
+// the portrait page (the joystick forward, "退出", the return URL opened). The vehicle's trace
+// shows the movement and a stop frame before each disconnect the app made.
+#include "e2e_fixture.h"
+
+#include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
+#include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
+#include "modules/vehicle_ble_control/controllers/vehicle_ble_control_controller.h"
+#include "modules/vehicle_ble_control_new/controllers/vehicle_ble_control_new_controller.h"
+#include "toolkit/method_channel.h"
+#include "url_launcher/url_launcher_channel.h"
+#include "utils/blue_tooth_util.h"
+#include "utils/link_handler.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <optional>
+
+using e2e::AppE2E;
+using pagekit::Navigator;
+
+namespace {
+
+class BleDriveE2E : public AppE2E
+{
+protected:
+    /// In the vehicle's trace since `since`: the BLE frames moved the vehicle (when `moved`), and
+    /// each clean disconnect followed a stop frame.
+    void expectStopBeforeDisconnect(int since, bool moved)
+    {
+        // The page does not wait for the link to go: wait for the vehicle to see it go.
+        QJsonArray entries;
+        const auto traced = [&] {
+            entries = sim->control(QStringLiteral("rc-trace"), {{"vehicleId", 301}, {"since", since}})
+                          [QStringLiteral("entries")].toArray();
+            return std::any_of(entries.begin(), entries.end(), [](const QJsonValue &entry) {
+                return entry[QStringLiteral("kind")].toString() == QStringLiteral("disconnect");
+            });
+        };
+        EXPECT_TRUE(QTest::qWaitFor(traced, kWaitMs));
+        QTest::qWait(300); // nothing follows it
+        traced();
+        bool throttle = false;
+        int disconnects = 0;
+        QJsonObject last;
+        for (const QJsonValue &value : entries) {
+            const QJsonObject entry = value.toObject();
+            if (entry.value("kind").toString() == QStringLiteral("command")
+                && entry.value("transport").toString() == QStringLiteral("ble")) {
+                last = entry.value("fields").toObject();
+                throttle = throttle || last.value("throttle").toInt() > 0;
+            }
+            if (entry.value("kind").toString() == QStringLiteral("disconnect") && entry.value("clean").toBool()) {
+                ++disconnects;
+                EXPECT_EQ(last.value("brake").toInt(), 30) << "a stop before the disconnect";
+                EXPECT_EQ(last.value("throttle").toInt(), 0);
+                EXPECT_EQ(last.value("steer").toInt(), 0);
+                EXPECT_FALSE(last.value("requestControl").toBool());
+            }
+        }
+        EXPECT_EQ(throttle, moved);
+        EXPECT_EQ(disconnects, 1);
+    }
+
+    int traceEnd() const { return sim->control(QStringLiteral("rc-trace"))[QStringLiteral("last")].toInt(); }
+
+    /// The link of the last page is gone (its disconnect is not awaited by the page).
+    static bool linkReleased()
+    {
+        return QTest::qWaitFor([] { return !app::BlueToothUtil::device; }, kWaitMs);
+    }
+
+    /// The vehicle page on top has loaded vehicle 301 with its Bluetooth name.
+    app::ThirdVehicleInfoController *vehiclePage() const
+    {
+        if (!waitForRoute(QStringLiteral("/ThirdVehicleInfoView")))
+            return nullptr;
+        auto *view = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view());
+        app::ThirdVehicleInfoController *page = view ? view->controller() : nullptr;
+        if (!page || !QTest::qWaitFor([&] { return page->vehicle().bleName.value_or(QString()) == "TV-0301"; }, kWaitMs))
+            return nullptr;
+        return page;
+    }
+
+    /// Opens the control sheet from the vehicle page's control button; its "蓝牙" tile.
+    QQuickItem *bluetoothTile() const
+    {
+        // The buttons are rebuilt whenever the vehicle's data changes: find the button afresh, and
+        // tap once the page has slid in and the button is on screen.
+        const auto centre = [&]() -> std::optional<QPoint> {
+            QQuickItem *control = pageItem("action_control");
+            QQuickItem *button = control ? e2e::pageChild(control, QStringLiteral("actionButton")) : nullptr;
+            if (!button)
+                return std::nullopt;
+            const QPoint point = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+            if (!QRect(QPoint(), window()->size()).contains(point))
+                return std::nullopt;
+            return point;
+        };
+        if (!QTest::qWaitFor([&] { return centre().has_value(); }, kWaitMs))
+            return nullptr;
+        QTest::qWait(400);
+        const std::optional<QPoint> point = centre();
+        if (!point)
+            return nullptr;
+        QTest::mouseClick(window(), Qt::LeftButton, {}, *point);
+        if (!QTest::qWaitFor([] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs))
+            return nullptr;
+        QTest::qWait(400); // the sheet slides in
+        return pageItem("tile1");
+    }
+
+    static QStringList launchedUrls()
+    {
+        QStringList urls;
+        bool answered = false;
+        QObject context;
+        toolkit::MethodChannel(plugins::url_launcher::kChannel, toolkit::Binding::ensureInitialized().messenger())
+            .invokeMethod("launchedUrls", {}, &context, [&](const toolkit::MethodResult &result) {
+                for (const QVariant &url : result.value.toList())
+                    urls.append(url.toString());
+                answered = true;
+            });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, kWaitMs));
+        return urls;
+    }
+};
+
+/// The card whose short name reads `name`.
+QQuickItem *cardNamed(QQuickItem *in, const QString &name)
+{
+    for (QQuickItem *card : findAllItems(in, QStringLiteral("vehicleCard"))) {
+        QQuickItem *label = findItem(card, QStringLiteral("shortName"));
+        if (label && label->property("text").toString() == name)
+            return card;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
+{
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    sim->control(QStringLiteral("rc-reset"));
+    int since = traceEnd();
+    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = cardNamed(home, QStringLiteral("无人车01"))) != nullptr; }, kWaitMs));
+    tap(card);
+    ASSERT_NE(vehiclePage(), nullptr);
+    const int depth = Navigator::instance().depth();
+
+    // A tap on "蓝牙": the landscape page in place of the vehicle page; forward for two seconds.
+    QQuickItem *tile = bluetoothTile();
+    ASSERT_NE(tile, nullptr);
+    shot(QStringLiteral("ble-control-sheet"));
+    tap(tile);
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleBleControlView")));
+    EXPECT_EQ(Navigator::instance().depth(), depth);
+    auto *landscape = pagekit::Container::instance().find<app::VehicleBleControlController>().get();
+    ASSERT_NE(landscape, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->width() > window()->height(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return landscape->controlObtained(); }, 20000));
+    QQuickItem *forward = pageItem("forwardButton");
+    ASSERT_NE(forward, nullptr);
+    const QPoint centre = forward->mapToScene(QPointF(forward->width() / 2, forward->height() / 2)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, centre);
+    QTest::qWait(2000);
+    shot(QStringLiteral("ble-landscape-driving"));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, centre);
+    tap(pageItem("quitButton"));
+    ASSERT_NE(vehiclePage(), nullptr) << "replaced by a vehicle page for the same vehicle";
+    EXPECT_EQ(Navigator::instance().depth(), depth);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->width() < window()->height(); }, kWaitMs)) << "portrait again";
+    expectStopBeforeDisconnect(since, true);
+
+    // A long press on "蓝牙" of the new vehicle page: the portrait page; "退出" once granted.
+    ASSERT_TRUE(linkReleased());
+    since = traceEnd();
+    tile = bluetoothTile();
+    ASSERT_NE(tile, nullptr);
+    const QPoint tileCentre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, tileCentre);
+    QTest::qWait(1200);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, tileCentre);
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleBleControlNewView")));
+    EXPECT_EQ(Navigator::instance().depth(), depth);
+    auto *portrait = pagekit::Container::instance().find<app::VehicleBleControlNewController>().get();
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portrait->controlObtained(); }, 20000));
+    shot(QStringLiteral("ble-portrait-from-sheet"));
+    tap(pageItem("quitButton"));
+    ASSERT_NE(vehiclePage(), nullptr);
+    expectStopBeforeDisconnect(since, false);
+    ASSERT_TRUE(linkReleased());
+
+    tap(pageItem("backButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
+    logOut();
+}
+
+TEST_F(BleDriveE2E, PortraitDriveOpenedByALinkReturnsToItsUrl)
+{
+    qputenv("BOOTVANE_URL_LAUNCHER_DRY_RUN", "1");
+    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    sim->control(QStringLiteral("rc-reset"));
+    ASSERT_TRUE(linkReleased());
+    const int since = traceEnd();
+
+    // Opened by a link with a return URL: the joystick forward, then "退出".
+    const QString back = QStringLiteral("https://partner.example/back");
+    app::LinkHandler::handle(QStringLiteral("torvistation://open/control_new?vehicleId=301&rtnScheme=")
+                             + QString::fromLatin1(QUrl::toPercentEncoding(back)));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleBleControlNewView")));
+    auto *portrait = pagekit::Container::instance().find<app::VehicleBleControlNewController>().get();
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portrait->controlObtained(); }, 20000));
+    QQuickItem *joystick = pageItem("joystick");
+    ASSERT_NE(joystick, nullptr);
+    const QPoint middle = joystick->mapToScene(QPointF(joystick->width() / 2, joystick->height() / 2)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, middle);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(window(), middle - QPoint(0, int(joystick->height() * 0.4) * step / 10), 16);
+    QTest::qWait(1500);
+    shot(QStringLiteral("ble-portrait-driving"));
+    EXPECT_GT(portrait->panel()->throttleInput(), 0.5);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, middle - QPoint(0, int(joystick->height() * 0.4)));
+    tap(pageItem("quitButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView"))) << "popped: the link came with a return URL";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launchedUrls().contains(back); }, kWaitMs));
+    expectStopBeforeDisconnect(since, true);
+    logOut();
+}
