@@ -238,11 +238,31 @@ Rectangle {
                     }
                 }
 
-                WorkerSettingRow {
+                Rectangle {
                     objectName: "dispatchStateRow"
-                    label: "派单状态"
-                    value: root.header.dispatchStateName
-                    separator: false
+                    width: parent.width
+                    height: 52
+                    color: "white"
+
+                    Row {
+                        x: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 12
+
+                        Text {
+                            text: "派单状态"
+                            color: "#333333"
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 17
+                        }
+                        Text {
+                            objectName: "dispatchStateName"
+                            text: root.header.dispatchStateName
+                            color: "#333333"
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 17
+                        }
+                    }
                 }
 
                 Repeater {
@@ -304,7 +324,7 @@ Rectangle {
                             y: 60
                             textFormat: Text.StyledText
                             text: "已装<font color=\"" + AppTheme.primaryColor + "\">" + card.modelData.loadedOrderCount
-                                  + "</font> 单  /  最大容量<font color=\"" + AppTheme.primaryColor + "\">"
+                                  + "</font> 单&nbsp;&nbsp;/&nbsp;&nbsp;最大容量<font color=\"" + AppTheme.primaryColor + "\">"
                                   + card.modelData.maxOrderCount + "</font>"
                             color: "#333333"
                             font.family: AppTheme.fontFamily
