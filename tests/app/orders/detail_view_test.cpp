@@ -166,7 +166,7 @@ TEST_F(DetailViewTest, ARiderOrderFoldsItsCargoCopiesItsNumberAndCallsOnlyWithAN
 {
     QJsonObject detail = riderDetail();
     detail.insert("loadTime", 1765850600);
-    detail.insert("loaderName", "装货员小王"); // no number: dark grey and inert
+    detail.insert("loaderName", "夜班临时替班装货员小王"); // no number: dark grey and inert; too long: fades
     show(riderTask(), detail);
     EXPECT_EQ(textOf(findItem(findItem(page, "topBar"), "title")), "订单详情");
     EXPECT_TRUE(findItem(page, "taskItem") && findItem(page, "taskItem")->isVisible());
@@ -205,6 +205,8 @@ TEST_F(DetailViewTest, ARiderOrderFoldsItsCargoCopiesItsNumberAndCallsOnlyWithAN
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(findItem(pickUp, "tailText")->property("color").value<QColor>(), QColor("#0855F2"));
     EXPECT_EQ(findItem(loading, "tailText")->property("color").value<QColor>(), QColor("#666666"));
+    EXPECT_FALSE(findItem(pickUp, "tailFade")->isVisible());
+    EXPECT_TRUE(findItem(loading, "tailFade")->isVisible());
     tapItem(findItem(loading, "tail"));
     QTest::qWait(300);
     EXPECT_FALSE(Navigator::instance().isDialogOpen());

@@ -92,6 +92,20 @@ Item {
                 text: root.row.tailStr
                 color: root.row.hasTailAction ? AppTheme.primaryColor : "#666666"
                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
+
+                // A name too long for the area fades out at its end.
+                Rectangle {
+                    objectName: "tailFade"
+                    visible: parent.implicitWidth > parent.width
+                    anchors.right: parent.right
+                    height: parent.height
+                    width: 18 * root.unit
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: "#00FFFFFF" }
+                        GradientStop { position: 1; color: "#FFFFFFFF" }
+                    }
+                }
             }
             Image {
                 anchors.verticalCenter: parent.verticalCenter
