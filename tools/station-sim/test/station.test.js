@@ -102,4 +102,16 @@ describe('station', () => {
       for (const kind of kFinishTypes) assert.ok(kinds.has(kind), `shop ${shopId}: no ${kind} order today`);
     }
   });
+
+  it('rejects community groups that name another shop\'s people or share a community', () => {
+    const broken = fixture();
+    const [first, second] = broken.communityGroups;
+    first.butlerIds = [22003]; // a butler of shop 102
+    first.communityIds = [...first.communityIds, 401]; // twice in one group
+    second.communityIds = [...second.communityIds, 402]; // in two groups
+    assert.throws(() => new Station(broken), (err) => {
+      assert.deepEqual(err.problems.filter((p) => p.startsWith('communityGroups')).length, 3, err.message);
+      return true;
+    });
+  });
 });
