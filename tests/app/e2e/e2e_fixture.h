@@ -17,6 +17,7 @@
 #include "utils/http_util.h"
 #include "utils/logout_flow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -25,6 +26,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace e2e {
 
@@ -42,6 +45,9 @@ inline QQuickItem *pageChild(QQuickItem *item, const QString &name)
 }
 
 /// One app per process, started logged out against a simulator without periodic pushes.
+/// Every test suite of the process shares that app, simulator and broker: the app starts once
+/// and keeps the API host it read at start, so the peers must outlive every suite. They stop
+/// when the application object goes.
 class AppE2E : public ::testing::Test
 {
 protected:
@@ -50,6 +56,25 @@ protected:
 
     static void SetUpTestSuite()
     {
+        if (!started) {
+            started = false; // a failed start is not tried again by the next suite
+            startOnce();
+        }
+        ASSERT_TRUE(*started) << "the app, the simulator or the broker did not start";
+    }
+
+    static void stopPeers()
+    {
+        delete sim;
+        sim = nullptr;
+        delete broker;
+        broker = nullptr;
+    }
+
+    /// Starts the broker, the simulator and the app; `started` says whether all three did.
+    static void startOnce()
+    {
+        qAddPostRoutine(&AppE2E::stopPeers);
         // The MQTT broker of remote control, shared by the app and the simulated vehicles.
         broker = new MosquittoBroker;
         const QString brokerError = broker->start();
@@ -81,18 +106,11 @@ protected:
         registry = new toolkit::ApplicationDelegate;
         GeneratedPluginRegistrant::registerWithRegistry(registry);
 
-        std::optional<bool> started;
-        app::main([&](bool ok) { started = ok; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return started.has_value(); }, kWaitMs));
-        ASSERT_TRUE(*started);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete sim;
-        sim = nullptr;
-        delete broker;
-        broker = nullptr;
+        std::optional<bool> appStarted;
+        app::main([&](bool ok) { appStarted = ok; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return appStarted.has_value(); }, kWaitMs));
+        ASSERT_TRUE(*appStarted);
+        started = true;
     }
 
     QQuickWindow *window() const { return toolkit::Binding::ensureInitialized().window(); }
@@ -181,6 +199,8 @@ protected:
     static inline MosquittoBroker *broker = nullptr;
     static inline StationSimProcess *sim = nullptr;
     static inline toolkit::ApplicationDelegate *registry = nullptr;
+    /// Unset until the first suite starts the app; false for good once a start failed.
+    static inline std::optional<bool> started;
 };
 
 } // namespace e2e

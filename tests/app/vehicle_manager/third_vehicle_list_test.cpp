@@ -10,6 +10,7 @@
 #include "modules/vehicle_ble_control/views/vehicle_ble_control_view.h"
 #include "modules/vehicle_overview_map/views/vehicle_overview_map_view.h"
 #include "pagekit/navigator.h"
+#include "widgets/app_update_dialog.h"
 
 #include <QDateTime>
 
@@ -186,4 +187,53 @@ TEST_F(ThirdVehicleListTest, TheMapIconOpensTheOverviewMapWithoutReloadingOnRetu
     // Only the map's own load (once its view exists) may have asked; the list did not.
     EXPECT_LE(requestsTo(kPath).size(), before + 1);
     EXPECT_EQ(list->count(), 1);
+}
+
+TEST_F(ThirdVehicleListTest, OpeningTheHomeChecksForAnUpdateByPackageNameAndShowsAnOtherVersion)
+{
+    // The app runs 2.3.1 build 45; the user is 7. The "mine" tab asks the same server in its own
+    // form, which the quiet fallback answers.
+    const QString checkPath = QStringLiteral("/v/com.torvi.stationmaster/2.3.1.45/official/ios/7");
+    FakeHttpReply offer = envelope({});
+    updateServer.server.route(checkPath, [&](const FakeHttpRequest &) { return offer; });
+    struct Case {
+        const char *name;
+        int code; // the update server's "status"
+        QJsonObject offered;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"another version", 200, {{"version", "2.4.0.1"}, {"description", "新功能"}, {"forceUpdate", 1}}, true},
+        {"an older version", 200, {{"version", "2.2.0.9"}, {"forceUpdate", 1}}, true},
+        {"the running version", 200, {{"version", "2.3.1.45"}}, false},
+        {"no offer", 0, {{"version", "2.4.0.1"}}, false},
+    };
+    showRoot();
+    app::UserModel user = userService->currentUser();
+    user.id = 7;
+    userService->setCurrentUser(user);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        offer = envelope(c.offered, c.code);
+        answer(kPath, vehiclesReply({vehicleJson(1, "A-01")}));
+        updateServer.server.clearRequests();
+        showPage<app::TenantModeTabView>();
+        const auto asked = [&] {
+            for (const FakeHttpRequest &request : updateServer.server.requests())
+                if (request.path == checkPath)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(asked, kWaitMs));
+        app::AppUpdateDialogView *dialog = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                dialog = qobject_cast<app::AppUpdateDialogView *>(pagekit::Navigator::instance().topRoute()->view());
+                return dialog != nullptr;
+            },
+            c.dialog ? kWaitMs : 300);
+        ASSERT_EQ(dialog != nullptr, c.dialog) << pagekit::Navigator::instance().currentRoute().toStdString();
+        if (dialog)
+            EXPECT_EQ(dialog->state()->title(), "是否升级到" + c.offered.value("version").toString() + "版本？");
+    }
 }

@@ -7,6 +7,7 @@
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
+#include "utils/app_update_check.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
 
@@ -33,10 +34,11 @@ void ThirdVehicleListController::onReady()
 
 void ThirdVehicleListController::checkUpdate()
 {
-    // The update check and its dialog come with the update-check page; until then the list
-    // only counts the check.
     ++m_updateChecks;
-    qCDebug(ThirdVehicleListLog) << "update check";
+    AppUpdateCheck::check(AppUpdateCheck::Form::PackageName, this, [](const AppUpdateCheck::Outcome &outcome) {
+        if (outcome.offer && outcome.newer)
+            AppUpdateCheck::showUpdate(*outcome.offer);
+    });
 }
 
 QVariantList ThirdVehicleListController::rows() const

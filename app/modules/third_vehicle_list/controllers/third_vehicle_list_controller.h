@@ -47,7 +47,8 @@ public:
     /// (without the overlay) once that page is gone, popped or replaced.
     void jumpDetail(const VehicleModel &vehicle);
 
-    /// The update check in its dialog form; counted until the update check lands.
+    /// The update check by package name: an offered version other than the running one opens
+    /// the app-update dialog over whatever page is on top. Counted per run.
     void checkUpdate();
     [[nodiscard]] int updateChecks() const { return m_updateChecks; }
 
