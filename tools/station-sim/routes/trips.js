@@ -21,6 +21,16 @@ function register(router) {
     vehicles: station.vehicles.filter((v) => v.shopId === account.shopId).map((v) => ({ id: v.id, name: v.name })),
   }));
 
+  // GET {id} -> {vehicle, planInfo, points}: one trip with its plan (starting point and stops with
+  // their legs, times, departures and receivers).
+  router.get('/veh_manager/get_history_record_info', ({ station, account, params }) => (
+    tripsOf(station).detail(account.shopId, params)));
+
+  // GET {id, seq} -> {points: [[{lat, lng}]]}: the recorded track of leg seq (0 from the start),
+  // in pieces split where the vehicle paused.
+  router.get('/veh_manager/get_history_record_routing', ({ station, account, params }) => (
+    tripsOf(station).route(account.shopId, params)));
+
   // GET {startDate, endDate, type} -> {vehicleList} (departNum) or {stationList} (arriveNum,
   // stayTime in minutes).
   router.get('/veh_manager/count_data', ({ station, account, params }) => (

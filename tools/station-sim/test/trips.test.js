@@ -5,7 +5,7 @@
 const assert = require('node:assert/strict');
 const { describe, it, before, after } = require('node:test');
 const { startSim, kFixture } = require('../test_support/harness');
-const { generateTrips } = require('../src/trips');
+const { generateTrips, kFixtureTrips } = require('../src/trips');
 const { Station } = require('../src/station');
 
 function day(d) {
@@ -63,6 +63,56 @@ describe('station-sim trip history', { timeout: 60000 }, () => {
     assert.deepEqual(stay.map((x) => x.name), arrive.map((x) => x.name));
     assert.ok(stay.some((x) => !Number.isInteger(Number(x.num))), 'minutes with decimals');
     assert.equal((await get('/veh_manager/count_data', { ...range, type: 'other' })).code, 4001);
+  });
+
+  it('sends the detail of a trip: start, stops with their legs and receivers, the closing fields', async () => {
+    const finished = (await get('/veh_manager/get_history_record_info', { id: kFixtureTrips.finished })).data;
+    assert.equal(typeof finished.vehicle.name, 'string');
+    const plan = finished.planInfo;
+    assert.ok(plan.startInfo.id && plan.startInfo.departTime > plan.createTime);
+    assert.equal(plan.travelStations.length, 3);
+    assert.deepEqual(plan.travelStations.map((s) => s.smsUsers.length), [1, 4, 0]);
+    for (const s of plan.travelStations) {
+      assert.ok(s.distanceKm > 0 && s.driveSeconds > 0 && s.arriveTime > 0 && typeof s.batteryConsume === 'number');
+    }
+    assert.ok(plan.travelStations[0].departTime > plan.travelStations[0].arriveTime);
+    assert.equal(plan.travelStations[2].departTime, undefined, 'the last stop is not left');
+    assert.equal(plan.cancelTime, undefined);
+
+    const running = (await get('/veh_manager/get_history_record_info', { id: kFixtureTrips.running })).data.planInfo;
+    assert.ok(running.travelStations[0].arriveTime > 0);
+    assert.equal(running.travelStations[1].arriveTime, undefined);
+    const atZero = (await get('/veh_manager/get_history_record_info', { id: kFixtureTrips.cancelledAtZero })).data.planInfo;
+    assert.equal(atZero.cancelTime, 0);
+    assert.equal(atZero.cancelUserName, '李车管');
+    const cancelled = (await get('/veh_manager/get_history_record_info', { id: kFixtureTrips.cancelled })).data.planInfo;
+    assert.ok(cancelled.cancelTime > cancelled.createTime);
+    const noStart = (await get('/veh_manager/get_history_record_info', { id: kFixtureTrips.noStart })).data.planInfo;
+    assert.equal(noStart.startInfo, undefined);
+    assert.equal((await get('/veh_manager/get_history_record_info', { id: 5 })).code, 4001);
+  });
+
+  it('sends the track of one leg in pieces, long ones whole, legs not driven empty', async () => {
+    const route = async (id, seq) => (await get('/veh_manager/get_history_record_routing', { id, seq }));
+    const first = (await route(kFixtureTrips.finished, 0)).data.points;
+    const again = (await route(kFixtureTrips.finished, 0)).data.points;
+    assert.deepEqual(first, again);
+    assert.ok(first.length >= 1 && first.length <= 3);
+    assert.ok(first.every((piece) => piece.length >= 2 && piece.every((p) => typeof p.lat === 'number' && typeof p.lng === 'number')));
+    // The track runs from the starting point to the first stop.
+    const plan = (await get('/veh_manager/get_history_record_info', { id: kFixtureTrips.finished })).data.planInfo;
+    const flat = first.flat();
+    assert.ok(Math.abs(flat[0].lat - plan.startInfo.lat) < 0.001 && Math.abs(flat[0].lng - plan.startInfo.lon) < 0.001);
+    const end = flat[flat.length - 1];
+    assert.ok(Math.abs(end.lat - plan.travelStations[0].lat) < 0.001 && Math.abs(end.lng - plan.travelStations[0].lon) < 0.001);
+    const second = (await route(kFixtureTrips.finished, 1)).data.points.flat();
+    assert.ok(Math.abs(second[0].lat - plan.travelStations[0].lat) < 0.001);
+
+    const long = (await route(kFixtureTrips.longRoute, 0)).data.points;
+    assert.equal(long.reduce((n, piece) => n + piece.length, 0), 10000);
+    assert.deepEqual((await route(kFixtureTrips.running, 2)).data.points, []);
+    assert.equal((await route(kFixtureTrips.finished, 3)).code, 4001);
+    assert.equal((await route(kFixtureTrips.finished, -1)).code, 4001);
   });
 
   it('generates about ten thousand trips of a year, the same for the same seed', () => {
