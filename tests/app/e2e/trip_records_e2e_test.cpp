@@ -1,7 +1,7 @@
 // The vehicle manager's trip records against the station simulator's year of trips: this
 // month's trips, a second page, the filter (a vehicle, finished trips), and the statistics with
 // the arrivals per stop.
-#include "e2e_fixture.h"
+#include "trip_records_e2e.h"
 
 #include "modules/statistical_chart/views/statistical_chart_view.h"
 #include "modules/travel_record/views/travel_record_view.h"
@@ -10,33 +10,22 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-using e2e::AppE2E;
 using pagekit::Navigator;
 
 namespace {
 
-using TripRecordsE2E = AppE2E;
-
-QList<QJsonObject> queriesSentTo(StationSimProcess *sim, const QString &path)
-{
-    QList<QJsonObject> out;
-    for (const QJsonValue &request : sim->control(QStringLiteral("requests"), {{"path", path}}).toArray())
-        out.append(request.toObject().value("query").toObject());
-    return out;
-}
+using TripRecordsE2E = e2e::TripPagesE2E;
 
 } // namespace
 
 TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
 {
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
     auto &navigator = Navigator::instance();
-    navigator.to(pagekit::builder<app::TravelRecordView>());
-    ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelRecordView")));
-    auto *records = qobject_cast<app::TravelRecordView *>(navigator.topRoute()->view())->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return records->records().size() == 20; }, kWaitMs));
+    // The home's "mine" tab, then its row "行程记录".
+    app::TravelRecordController *records = openTripRecords();
+    ASSERT_NE(records, nullptr);
     EXPECT_TRUE(records->totalsText().startsWith("行程 "));
-    const QJsonObject first = queriesSentTo(sim, "/veh_manager/get_history_records").last();
+    const QJsonObject first = queriesSentTo("/veh_manager/get_history_records").last();
     EXPECT_EQ(first.value("vehicleId").toString(), ""); // the bare key
     EXPECT_FALSE(first.contains("status"));
     QTest::qWait(500);
@@ -48,7 +37,7 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     QTest::qWait(100);
     dragBy(list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint(), -300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return records->records().size() > 20; }, kWaitMs));
-    EXPECT_EQ(queriesSentTo(sim, "/veh_manager/get_history_records").last().value("pageNo").toString(), "1");
+    EXPECT_EQ(queriesSentTo("/veh_manager/get_history_records").last().value("pageNo").toString(), "1");
 
     // 筛选: 无人车01 and 已完成.
     tap(pageItem("filterButton"));
@@ -68,7 +57,7 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     tap(pageItem("confirmButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelRecordView")));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QJsonObject q = queriesSentTo(sim, "/veh_manager/get_history_records").last();
+        const QJsonObject q = queriesSentTo("/veh_manager/get_history_records").last();
         return q.value("vehicleId").toString() == "301" && q.value("status").toString() == "1";
     }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -88,7 +77,7 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     QTest::qWait(300);
     tap(pageItem("tab1"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return queriesSentTo(sim, "/veh_manager/count_data").last().value("type").toString() == "arriveNum"
+        return queriesSentTo("/veh_manager/count_data").last().value("type").toString() == "arriveNum"
                && !chart->chartData().isEmpty();
     }, kWaitMs));
     QTest::qWait(1200);

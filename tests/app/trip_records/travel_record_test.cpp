@@ -51,8 +51,9 @@ protected:
     {
         auto *view = open<app::TravelRecordView>();
         controller = view ? view->controller() : nullptr;
-        if (controller)
+        if (controller) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->records().isEmpty(); }, kWaitMs));
+        }
         settle(100);
         return controller;
     }
@@ -156,13 +157,13 @@ TEST_F(TravelRecordTest, TheHeaderSummarisesTheFilterAndTheResetClearsIt)
     EXPECT_TRUE(controller->isFilterEmpty());
     EXPECT_TRUE(find("range")->isVisible());
     EXPECT_EQ(controller->totalsText(), "行程 47次   512.3公里");
-    const QVariantMap card = controller->cards().at(0).toMap();
+    const QVariantMap card = app::TripRecordListModel::card(controller->records().at(0));
     EXPECT_EQ(card.value("distance"), "3.0km");
     EXPECT_EQ(card.value("speed"), "12.0km/h");
     EXPECT_EQ(card.value("duration"), "1时02分");
     EXPECT_EQ(card.value("consumption"), "7.0%");
     EXPECT_EQ(card.value("statusText"), "进行中");
-    EXPECT_EQ(controller->cards().at(1).toMap().value("distance"), "12.35km");
+    EXPECT_EQ(app::TripRecordListModel::card(controller->records().at(1)).value("distance"), "12.35km");
     render("trip-records");
 
     // Only a status: " | 已完成".

@@ -101,16 +101,22 @@ void StatisticalChartController::getData()
     const QVariantMap query{{QStringLiteral("startDate"), start}, {QStringLiteral("endDate"), end},
                             {QStringLiteral("type"), type}};
     HttpUtil::create()->get(kCountPath, query, this, [this, type, start, end](const HttpUtil::Reply &reply) {
-        // A reply of another view or range than the one now selected is stale.
-        if (isClosed() || type != kTypes.value(m_selectedView) || start != m_startDate || end != m_endDate)
-            return;
-        if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
-            return;
-        if (auto data = chartDataOf(*reply)) {
-            m_chartData = std::move(*data);
-            Q_EMIT chartDataChanged();
-        }
+        applyReply(type, start, end, reply);
     }, true);
+}
+
+void StatisticalChartController::applyReply(const QString &type, const QString &start, const QString &end,
+                                            const HttpUtil::Reply &reply)
+{
+    // A reply of another view or range than the one now selected is stale.
+    if (isClosed() || type != kTypes.value(m_selectedView) || start != m_startDate || end != m_endDate)
+        return;
+    if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+        return;
+    if (auto data = chartDataOf(*reply)) {
+        m_chartData = std::move(*data);
+        Q_EMIT chartDataChanged();
+    }
 }
 
 void StatisticalChartController::selectView(int index)

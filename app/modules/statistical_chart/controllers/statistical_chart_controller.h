@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pagekit/controller.h"
+#include "utils/http_util.h"
 #include "widgets/bar_chart_geometry.h"
 
 #include <QList>
@@ -46,6 +47,9 @@ public:
     [[nodiscard]] static qreal horizontalChartHeight(int items, qreal screenWidth);
 
     void getData();
+    /// Takes the reply of a request made for (`type`, `start`, `end`): its bars when that is
+    /// still the selection, nothing otherwise (a stale reply of another tab or range).
+    void applyReply(const QString &type, const QString &start, const QString &end, const HttpUtil::Reply &reply);
     Q_INVOKABLE void selectView(int index);
     Q_INVOKABLE void datePick();
     void applyRange(const QDate &start, const QDate &end);

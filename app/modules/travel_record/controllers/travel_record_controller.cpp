@@ -28,6 +28,7 @@ QDate parsedDay(const QString &text)
 
 TravelRecordController::TravelRecordController(QObject *parent)
     : Controller(parent)
+    , m_cards(new TripRecordListModel(this))
     , m_startDate(DateUtil::firstDayOfMonth(QDateTime::currentDateTime()))
     , m_endDate(DateUtil::lastDayOfMonth(QDateTime::currentDateTime()))
 {
@@ -92,35 +93,6 @@ QString TravelRecordController::totalsText() const
            + QString::number(m_lastPage.totalDistance.value_or(0.0), 'f', 1) + QStringLiteral("公里");
 }
 
-QVariantList TravelRecordController::cards() const
-{
-    QVariantList cards;
-    cards.reserve(m_records.size());
-    for (const Record &record : m_records) {
-        QVariantList stops;
-        for (const TravelStations &stop : record.travelStations) {
-            stops.append(QVariantMap{
-                {QStringLiteral("name"), stop.name.value_or(QString())},
-                {QStringLiteral("arrive"), stop.arriveTime != 0
-                                               ? DateUtil::formatDateMs(stop.arriveTime * 1000, QStringLiteral("HH:mm"))
-                                                     + QStringLiteral(" 到达")
-                                               : QString()}});
-        }
-        const int status = int(record.status.value_or(-1));
-        cards.append(QVariantMap{
-            {QStringLiteral("time"), DateUtil::formatDateMs(record.createTime * 1000, QStringLiteral("yyyy-MM-dd HH:mm"))},
-            {QStringLiteral("vehicle"), record.vehicleName.value_or(QString())},
-            {QStringLiteral("statusText"), getStatusText(status)},
-            {QStringLiteral("statusColor"), getStatusColor(status)},
-            {QStringLiteral("stops"), stops},
-            {QStringLiteral("distance"), shortestDecimal(record.distanceKm) + QStringLiteral("km")},
-            {QStringLiteral("duration"), DateUtil::formatDurationInSeconds(record.driveSeconds)},
-            {QStringLiteral("speed"), shortestDecimal(record.speed) + QStringLiteral("km/h")},
-            {QStringLiteral("consumption"), record.batteryConsume.value_or(QStringLiteral("0")) + QLatin1Char('%')}});
-    }
-    return cards;
-}
-
 QVariantMap TravelRecordController::query() const
 {
     QVariantMap query{{QStringLiteral("vehicleId"), m_selectedVehicle.id ? QVariant(*m_selectedVehicle.id)
@@ -154,9 +126,9 @@ void TravelRecordController::getData(bool isPullRefresh, bool useLoading)
             m_lastPage = TravelHistoryRs::fromJson(QJsonObject::fromVariantMap(*reply));
             const QList<Record> received = m_lastPage.records.value_or(QList<Record>());
             if (!isPullRefresh && page != 0)
-                m_records.append(received);
+                m_cards->append(received);
             else
-                m_records = received;
+                m_cards->reset(received);
             const bool noMore = received.size() < kPageSize;
             if (!noMore)
                 m_pageNumber = page + 1;
@@ -224,10 +196,10 @@ void TravelRecordController::resetFilter()
 
 void TravelRecordController::goDetail(int index)
 {
-    if (index < 0 || index >= m_records.size())
+    if (index < 0 || index >= records().size())
         return;
     pagekit::Navigator::instance().to(pagekit::builder<TravelDetailView>(),
-                                      {{QStringLiteral("record"), QVariant::fromValue(m_records.at(index))}});
+                                      {{QStringLiteral("record"), QVariant::fromValue(records().at(index))}});
 }
 
 void TravelRecordController::goStatistics()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/trip_history_models.h"
+#include "modules/travel_record/controllers/trip_record_list_model.h"
 #include "pagekit/controller.h"
 
 #include <QList>
@@ -24,9 +25,8 @@ class TravelRecordController : public pagekit::Controller
     Q_PROPERTY(QString filterSummary READ filterSummary NOTIFY filterChanged)
     /// "行程 n次   x.x公里".
     Q_PROPERTY(QString totalsText READ totalsText NOTIFY recordsChanged)
-    /// The cards: [{record, time, vehicle, statusText, statusColor, stops: [{name, arrive}], distance,
-    /// duration, speed, consumption}].
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY recordsChanged)
+    /// The cards of the shown records.
+    Q_PROPERTY(app::TripRecordListModel *cards READ cards CONSTANT)
 public:
     static inline const QString kRecordsPath = QStringLiteral("/veh_manager/get_history_records");
     static constexpr int kPageSize = 20;
@@ -34,7 +34,7 @@ public:
     explicit TravelRecordController(QObject *parent = nullptr);
 
     [[nodiscard]] int pageNumber() const { return m_pageNumber; }
-    [[nodiscard]] QList<Record> records() const { return m_records; }
+    [[nodiscard]] const QList<Record> &records() const { return m_cards->records(); }
     [[nodiscard]] TravelHistoryRs lastPage() const { return m_lastPage; }
     [[nodiscard]] Vehicle selectedVehicle() const { return m_selectedVehicle; }
     [[nodiscard]] int status() const { return m_status; }
@@ -43,7 +43,7 @@ public:
     [[nodiscard]] bool isFilterEmpty() const { return !m_selectedVehicle.id && m_status == -1; }
     [[nodiscard]] QString filterSummary() const;
     [[nodiscard]] QString totalsText() const;
-    [[nodiscard]] QVariantList cards() const;
+    [[nodiscard]] TripRecordListModel *cards() const { return m_cards; }
 
     /// The query of the current page (the vehicle key bare while no vehicle is chosen).
     [[nodiscard]] QVariantMap query() const;
@@ -83,7 +83,7 @@ protected:
 private:
     int m_pageNumber = 0;
     TravelHistoryRs m_lastPage;
-    QList<Record> m_records;
+    TripRecordListModel *m_cards;
     Vehicle m_selectedVehicle;
     int m_status = -1;
     QString m_startDate;

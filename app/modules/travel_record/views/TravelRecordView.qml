@@ -154,10 +154,11 @@ Rectangle {
         delegate: Rectangle {
             id: card
 
-            required property var modelData
+            required property var trip
             required property int index
+            readonly property var modelData: trip
 
-            objectName: "recordCard" + card.index
+            objectName: "recordCard" + index
             x: 10 * root.unit
             width: list.width - 20 * root.unit
             height: cardColumn.height + 24 * root.unit
