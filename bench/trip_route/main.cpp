@@ -64,11 +64,11 @@ QVariantMap routeReply(int count)
         const double lng = 116.470 + std::clamp(t - 0.5, 0.0, 0.5) * 0.04;
         piece.append(QVariantMap{{QStringLiteral("lat"), lat}, {QStringLiteral("lng"), lng}});
         if (i == count / 3 || i == 2 * count / 3) {
-            pieces.append(piece);
+            pieces.append(QVariant(piece));
             piece.clear();
         }
     }
-    pieces.append(piece);
+    pieces.append(QVariant(piece));
     return {{QStringLiteral("status"), 0}, {QStringLiteral("points"), pieces}};
 }
 
@@ -188,8 +188,11 @@ int main(int argc, char **argv)
     });
     sinceReply.start();
     controller.applyRoute(controller.selectedSegment(), reply);
+    std::printf("the page taking the reply (lines built, handed to the map): %.2f ms\n",
+                double(sinceReply.nsecsElapsed()) / 1e6);
     if (!QTest::qWaitFor([&] { return shown; }, 10000)) {
-        std::fprintf(stderr, "the line never showed\n");
+        std::fprintf(stderr, "the line never showed (%lld lines on the page, %d on the map)\n",
+                     qlonglong(controller.polylines().size()), map->polylineCount());
         return 1;
     }
     QTest::qWait(500);

@@ -17,12 +17,20 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
 {
     app::TravelRecordController *records = openTripRecords();
     ASSERT_NE(records, nullptr);
-    // The newest finished trip with three stops or more (loading more pages until one shows).
+    // The simulator's finished fixture trip (three stops, receivers); early on the first of a
+    // month it belongs to the month before, and then the newest finished trip of the generated
+    // year with three stops or more serves (not the fixture trip without a starting point).
+    constexpr int kFinishedTrip = 990001;
+    constexpr int kTripWithoutStart = 990005;
     int index = -1;
     for (int attempt = 0; index < 0 && attempt < 5; ++attempt) {
+        for (int i = 0; i < records->records().size(); ++i) {
+            if (records->records().at(i).id == kFinishedTrip)
+                index = i;
+        }
         for (int i = 0; i < records->records().size() && index < 0; ++i) {
             const app::Record &r = records->records().at(i);
-            if (r.status == 1 && r.travelStations.size() >= 3)
+            if (r.status == 1 && r.travelStations.size() >= 3 && r.id != kTripWithoutStart)
                 index = i;
         }
         if (index < 0) {

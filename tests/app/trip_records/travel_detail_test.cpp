@@ -90,6 +90,7 @@ protected:
     void SetUp() override
     {
         VehicleManagerFixture::SetUp();
+        answer(app::TravelRecordController::kRecordsPath, envelope(QJsonObject{{"records", QJsonArray{}}}));
         answer(TravelDetailController::kInfoPath,
                envelope(QJsonObject{{"vehicle", QJsonObject{{"id", 301}, {"name", QStringLiteral("无人车01")}}},
                                     {"planInfo", planJson()}}));
@@ -426,7 +427,7 @@ TEST_F(TravelDetailTest, ReceiversFoldOpenAndCallWithTheirLabel)
     EXPECT_TRUE(textsOf(row(2), "receiverToggle").isEmpty());
     QQuickItem *four = row(3);
     EXPECT_EQ(textsOf(four, "receiverToggle").value(0).left(2), "展开");
-    EXPECT_EQ(findAllItems(four, "receiver1").size(), 0);
+    EXPECT_EQ(textsOf(four, "receiver1").size(), 0);
     tap(findItem(four, "receiverToggle"));
     QTest::qWait(100);
     EXPECT_EQ(textsOf(four, "receiverToggle").value(0).left(2), "收起");

@@ -116,7 +116,8 @@ const kFixtureTrips = Object.freeze({
 function fixtureTrips(shop, vehicles, stops, origin, nowSeconds) {
   const rng = new SeededRandom(990001);
   const vehicle = vehicles[Math.min(1, vehicles.length - 1)];
-  const pick = (...indexes) => indexes.map((i) => stops[i % stops.length]);
+  // Stop 0 is often the shop's own station: the fixture trips start their legs from stop 1.
+  const pick = (...indexes) => indexes.map((i) => stops[(i + 1) % stops.length]);
   const make = (id, createTime, planned, smsCounts, extra) => {
     const legs = buildLegs(rng, origin, planned, createTime + 300, smsCounts);
     return {

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import App
 
@@ -66,7 +65,7 @@ Item {
             Column {
                 id: content
 
-                width: parent.width - 10
+                width: parent.width
                 spacing: 4
 
                 Rectangle {
@@ -78,7 +77,7 @@ Item {
                     Text {
                         objectName: "title"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width
+                        width: parent.width - 10
                         elide: Text.ElideRight
                         text: root.row.name
                         color: root.primary
@@ -90,7 +89,7 @@ Item {
 
                 // Receivers: the first, or all while expanded; the toggle follows the first.
                 Repeater {
-                    model: root.expanded ? root.users : root.users.slice(0, 1)
+                    model: root.users
 
                     delegate: Row {
                         id: receiver
@@ -98,6 +97,7 @@ Item {
                         required property var modelData
                         required property int index
 
+                        visible: root.expanded || receiver.index === 0
                         spacing: 6
 
                         Text {
@@ -128,7 +128,7 @@ Item {
 
                 Item {
                     visible: root.row.rightText1 !== undefined
-                    width: parent.width
+                    width: parent.width - 10
                     height: visible ? line1.height + (more.text !== "" ? more.height : 0) : 0
 
                     Text {

@@ -73,11 +73,13 @@ Rectangle {
             height: page.height * root.extent
             radius: cornerRadius
             color: "white"
+            border.color: "#E6E8EB"
 
             // Square lower corners under the rounded upper ones.
             Rectangle {
                 anchors.bottom: parent.bottom
-                width: parent.width
+                x: 1
+                width: parent.width - 2
                 height: parent.height - sheet.cornerRadius
                 color: "white"
             }

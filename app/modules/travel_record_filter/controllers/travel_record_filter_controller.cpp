@@ -48,10 +48,14 @@ QVariantList TravelRecordFilterController::vehicleChips() const
     QVariantList chips;
     for (const Vehicle &vehicle : m_vehicles) {
         chips.append(QVariantMap{{QStringLiteral("id"), json::toQml(vehicle.id)},
-                                 {QStringLiteral("name"), vehicle.name.value_or(QString())},
-                                 {QStringLiteral("selected"), vehicle.id && vehicle.id == m_selectedVehicle.id}});
+                                 {QStringLiteral("name"), vehicle.name.value_or(QString())}});
     }
     return chips;
+}
+
+QVariant TravelRecordFilterController::selectedVehicleId() const
+{
+    return json::toQml(m_selectedVehicle.id);
 }
 
 QVariantMap TravelRecordFilterController::result() const
@@ -69,7 +73,7 @@ void TravelRecordFilterController::getData()
             return;
         if (auto vehicles = json::readModelList<Vehicle>(QJsonObject::fromVariantMap(*reply), "vehicles")) {
             m_vehicles = std::move(*vehicles);
-            Q_EMIT changed();
+            Q_EMIT vehiclesChanged();
         }
     }, true);
 }

@@ -20,8 +20,11 @@ class TravelRecordFilterController : public pagekit::Controller
     Q_PROPERTY(QString startDate READ startDate NOTIFY changed)
     Q_PROPERTY(QString endDate READ endDate NOTIFY changed)
     Q_PROPERTY(int status READ status NOTIFY changed)
-    /// [{id, name, selected}] of the vehicles offered.
-    Q_PROPERTY(QVariantList vehicleChips READ vehicleChips NOTIFY changed)
+    /// [{id, name}] of the vehicles offered; it changes only when they load, so the chips stay
+    /// while the selection moves between them.
+    Q_PROPERTY(QVariantList vehicleChips READ vehicleChips NOTIFY vehiclesChanged)
+    /// The selected vehicle's id (undefined when none is chosen).
+    Q_PROPERTY(QVariant selectedVehicleId READ selectedVehicleId NOTIFY changed)
 public:
     static inline const QString kVehiclesPath = QStringLiteral("/veh_manager/get_history_vehicles");
 
@@ -33,6 +36,7 @@ public:
     [[nodiscard]] Vehicle selectedVehicle() const { return m_selectedVehicle; }
     [[nodiscard]] QList<Vehicle> vehicles() const { return m_vehicles; }
     [[nodiscard]] QVariantList vehicleChips() const;
+    [[nodiscard]] QVariant selectedVehicleId() const;
     /// The result map: {"startT", "endT", "selectedVehicle", "sStatus"}.
     [[nodiscard]] QVariantMap result() const;
 
@@ -51,6 +55,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void vehiclesChanged();
 
 protected:
     void onInit() override;

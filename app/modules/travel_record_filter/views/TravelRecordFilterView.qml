@@ -149,7 +149,7 @@ Rectangle {
 
                         objectName: "vehicleChip" + index
                         label: modelData.name
-                        selected: modelData.selected
+                        selected: modelData.id !== undefined && modelData.id === root.controller.selectedVehicleId
                         onTapped: root.controller.tapVehicle(index)
                     }
                 }
