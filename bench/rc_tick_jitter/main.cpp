@@ -1,11 +1,25 @@
-// Tick jitter of the remote-control loop under a busy UI thread: the real TickClock at 100 ms,
-// each tick encoding a command and publishing it to a broker on loopback, while an offscreen QML
-// scene animates and 5-15 ms jobs are posted to the same thread at random. Prints p50, p99 and
-// max of |interval - period| in ms.
+// Tick jitter of the remote-control loops under a busy UI thread, while an offscreen QML scene
+// animates and 5-15 ms jobs are posted to the same thread at random. Prints p50, p99 and max of
+// |interval - period| in ms.
+// Cellular (MQTT): the real TickClock at 100 ms, each tick encoding a command and publishing it to
+// a broker on loopback.
 //   rc_tick_jitter --port N [--host H] [--ticks 3000] [--period-ms 100] [--quiet-ui]
+// Bluetooth: the real TickClock at 150 ms, each tick writing a command frame through BlueToothUtil
+// over the simulated backend to a vehicle on the station simulator's Bluetooth air: control
+// requests until the vehicle grants control, then drive frames. Also prints the echo delay the
+// loop measures from the vehicle's state frames.
+//   rc_tick_jitter --ble-air ws://HOST:PORT/__sim/ble-air [--ble-name TV-0301] [--ticks 2000]
+//                  [--period-ms 150] [--quiet-ui]
+#include "ble/client/ble_central.h"
+#include "ble/native/ble_plugin.h"
 #include "data/models/remote_control_command.h"
 #include "modules/vehicle_control/controllers/tick_clock.h"
 #include "mqtt/mqtt_client.h"
+#include "toolkit/binding.h"
+#include "toolkit/plugin_registry.h"
+#include "utils/blue_tooth_util.h"
+#include "utils/control_util.h"
+#include "widgets/ble_remote_control_panel.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -16,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -52,6 +67,13 @@ void busy(int ms)
     }
 }
 
+void printStats(const char *what, std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    std::printf("%s: %zu values, p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", what, values.size(), percentile(values, 0.5),
+                percentile(values, 0.99), values.empty() ? 0.0 : values.back());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -62,31 +84,51 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("host"), QStringLiteral("broker host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")});
     parser.addOption({QStringLiteral("port"), QStringLiteral("broker port"), QStringLiteral("port")});
-    parser.addOption({QStringLiteral("ticks"), QStringLiteral("ticks to measure"), QStringLiteral("n"), QStringLiteral("3000")});
-    parser.addOption({QStringLiteral("period-ms"), QStringLiteral("tick period"), QStringLiteral("ms"), QStringLiteral("100")});
+    parser.addOption({QStringLiteral("ble-air"), QStringLiteral("the simulator's Bluetooth air (Bluetooth mode)"), QStringLiteral("url")});
+    parser.addOption({QStringLiteral("ble-name"), QStringLiteral("the vehicle's advertised name"), QStringLiteral("name"), QStringLiteral("TV-0301")});
+    parser.addOption({QStringLiteral("ticks"), QStringLiteral("ticks to measure (default 3000, 2000 over Bluetooth)"), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("period-ms"), QStringLiteral("tick period (default 100, 150 over Bluetooth)"), QStringLiteral("ms")});
     parser.addOption({QStringLiteral("quiet-ui"), QStringLiteral("no animation and no jobs (the baseline)")});
     parser.process(application);
-    if (!parser.isSet(QStringLiteral("port"))) {
-        std::fprintf(stderr, "--port is required\n");
+    const bool ble = parser.isSet(QStringLiteral("ble-air"));
+    if (!ble && !parser.isSet(QStringLiteral("port"))) {
+        std::fprintf(stderr, "--port or --ble-air is required\n");
         return 2;
     }
-    const int ticks = parser.value(QStringLiteral("ticks")).toInt();
-    const auto period = std::chrono::milliseconds(parser.value(QStringLiteral("period-ms")).toInt());
+    const int ticks = parser.isSet(QStringLiteral("ticks")) ? parser.value(QStringLiteral("ticks")).toInt() : (ble ? 2000 : 3000);
+    const auto period = parser.isSet(QStringLiteral("period-ms"))
+                            ? std::chrono::milliseconds(parser.value(QStringLiteral("period-ms")).toInt())
+                            : (ble ? app::BleRemoteControlPanelState::kTickPeriod : std::chrono::milliseconds(100));
     const bool quiet = parser.isSet(QStringLiteral("quiet-ui"));
 
     mqtt::MqttClient client;
-    mqtt::MqttClientSettings settings;
-    settings.host = parser.value(QStringLiteral("host"));
-    settings.port = quint16(parser.value(QStringLiteral("port")).toUInt());
-    settings.clientId = QStringLiteral("rc_tick_jitter-%1").arg(QCoreApplication::applicationPid());
-    client.setSettings(settings);
-    QObject::connect(&client, &mqtt::MqttClient::connectFinished, &application, [&](mqtt::MqttClient::Error error) {
-        if (error != mqtt::MqttClient::Error::None) {
-            std::fprintf(stderr, "cannot connect to the broker\n");
-            QCoreApplication::exit(1);
-        }
-    });
-    client.connectToBroker();
+    std::unique_ptr<toolkit::PluginRegistrar> bleRegistrar;
+    std::unique_ptr<app::BleDriveLink> bleLink;
+    QObject bleOwner;
+    bool linkUp = false;
+    std::vector<double> echoDelays;
+    if (ble) {
+        // Bluetooth LE on the simulator's air, as the app registers it with BOOTVANE_BLE_BACKEND=sim.
+        qputenv("BOOTVANE_BLE_BACKEND", "sim");
+        qputenv("BOOTVANE_BLE_SIM_URL", parser.value(QStringLiteral("ble-air")).toUtf8());
+        bleRegistrar = std::make_unique<toolkit::PluginRegistrar>(
+            QStringLiteral("BlePlugin"), &toolkit::Binding::ensureInitialized().platformMessenger());
+        BlePlugin::registerWithRegistrar(bleRegistrar.get());
+        plugins::BleCentral::restartEvents();
+    } else {
+        mqtt::MqttClientSettings settings;
+        settings.host = parser.value(QStringLiteral("host"));
+        settings.port = quint16(parser.value(QStringLiteral("port")).toUInt());
+        settings.clientId = QStringLiteral("rc_tick_jitter-%1").arg(QCoreApplication::applicationPid());
+        client.setSettings(settings);
+        QObject::connect(&client, &mqtt::MqttClient::connectFinished, &application, [&](mqtt::MqttClient::Error error) {
+            if (error != mqtt::MqttClient::Error::None) {
+                std::fprintf(stderr, "cannot connect to the broker\n");
+                QCoreApplication::exit(1);
+            }
+        });
+        client.connectToBroker();
+    }
 
     QQuickView view;
     if (!quiet) {
@@ -109,31 +151,84 @@ int main(int argc, char **argv)
     qint64 lastNs = -1;
     qint64 skipped = 0;
     qint64 lastTick = 0;
+    int seq = 0;
+    qint64 granted = 0;
     auto tickClock = app::TickClock::create();
-    tickClock->start(period, [&](qint64 t) {
+    const auto onTick = [&](qint64 t) {
         const qint64 now = clock.nsecsElapsed();
         if (lastNs >= 0)
             jitter.push_back(std::abs(double(now - lastNs) / 1e6 - double(period.count())));
         skipped += t - lastTick - 1;
         lastTick = t;
         lastNs = now;
-        app::advanceSequenceNum(command);
-        command.set_throttle(double(t % 30));
-        client.publish(QStringLiteral("remote_control_command_bench"), app::encodeRemoteControlCommand(command), 0);
+        if (ble) {
+            // As the Bluetooth loop does: requests until the grant, then drive frames.
+            ++seq;
+            if (app::ControlUtil::controlGranted) {
+                ++granted;
+                bleLink->send(app::ControlUtil::encodeCmd(0, false, false, seq, int(t % 21) - 10, int(t % 10)));
+            } else {
+                bleLink->send(app::ControlUtil::encodeCmd(30, false, true, seq));
+            }
+        } else {
+            app::advanceSequenceNum(command);
+            command.set_throttle(double(t % 30));
+            client.publish(QStringLiteral("remote_control_command_bench"), app::encodeRemoteControlCommand(command), 0);
+        }
         if (int(jitter.size()) >= ticks) {
             tickClock->stop();
+            if (ble) {
+                // Leave the vehicle at rest before the link goes.
+                bleLink->send(app::ControlUtil::encodeCmd(30, false, false, ++seq));
+                bleLink->disconnect();
+            }
             QCoreApplication::quit();
         }
-    });
-    clock.start();
+    };
+    if (ble) {
+        bleLink = app::BleDriveLink::app();
+        app::BleDriveLink::Callbacks callbacks;
+        callbacks.onData = [&](const QList<quint8> &) {
+            if (app::ControlUtil::_currentDelayMs >= 0)
+                echoDelays.push_back(double(app::ControlUtil::_currentDelayMs));
+        };
+        callbacks.onServicesDiscovered = [&] {
+            if (linkUp || !bleLink->isConnect())
+                return;
+            linkUp = true;
+            clock.start();
+            tickClock->start(period, onTick);
+        };
+        callbacks.onDisconnect = [&] {
+            if (int(jitter.size()) < ticks) {
+                std::fprintf(stderr, "the Bluetooth link was lost after %zu ticks\n", jitter.size());
+                QCoreApplication::exit(1);
+            }
+        };
+        bleLink->start(&bleOwner, parser.value(QStringLiteral("ble-name")), std::move(callbacks));
+        QTimer::singleShot(40000, &application, [&] {
+            if (!linkUp) {
+                std::fprintf(stderr, "no Bluetooth link to %s\n", qPrintable(parser.value(QStringLiteral("ble-name"))));
+                QCoreApplication::exit(1);
+            }
+        });
+    } else {
+        clock.start();
+        tickClock->start(period, onTick);
+    }
     const int rc = application.exec();
     if (rc != 0)
         return rc;
     std::vector<double> sorted = jitter;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("rc_tick_jitter period %lld ms, %zu intervals, %s UI: |interval - period| p50 %.3f ms, p99 %.3f ms, "
+    std::printf("rc_tick_jitter period %lld ms over %s, %zu intervals, %s UI: |interval - period| p50 %.3f ms, p99 %.3f ms, "
                 "max %.3f ms; skipped periods %lld\n",
-                static_cast<long long>(period.count()), sorted.size(), quiet ? "quiet" : "busy", percentile(sorted, 0.5),
-                percentile(sorted, 0.99), sorted.empty() ? 0.0 : sorted.back(), static_cast<long long>(skipped));
+                static_cast<long long>(period.count()), ble ? "Bluetooth (simulated)" : "MQTT", sorted.size(),
+                quiet ? "quiet" : "busy", percentile(sorted, 0.5), percentile(sorted, 0.99),
+                sorted.empty() ? 0.0 : sorted.back(), static_cast<long long>(skipped));
+    if (ble) {
+        std::printf("ticks with control granted: %lld\n", static_cast<long long>(granted));
+        printStats("echo delay of the state frames", echoDelays);
+    }
     return 0;
 }
