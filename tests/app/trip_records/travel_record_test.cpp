@@ -195,5 +195,9 @@ TEST_F(TravelRecordTest, TheHeaderSummarisesTheFilterAndTheResetClearsIt)
     controller->getData(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().isEmpty(); }, kWaitMs));
     EXPECT_EQ(controller->totalsText(), "行程 0次   0.0公里");
-    EXPECT_EQ(warnings.warnings(), QStringList());
+    // Under load Qt's list view may still be building a card of its cache buffer when the list
+    // empties; it drops that card and says so ("DelegateModel::cancel: index out range").
+    QStringList unexpected = warnings.warnings();
+    unexpected.removeIf([](const QString &w) { return w.startsWith(QLatin1String("DelegateModel::cancel: index out range")); });
+    EXPECT_EQ(unexpected, QStringList());
 }
