@@ -21,6 +21,11 @@ bool isAbsent(const QVariant &value)
     return !value.isValid() || value.metaType().id() == QMetaType::Nullptr;
 }
 
+bool isNull(const QVariant &value)
+{
+    return value.isValid() && value.metaType().id() == QMetaType::Nullptr;
+}
+
 QString formatDouble(double value)
 {
     if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) <= kLargestExactInteger)
@@ -28,8 +33,14 @@ QString formatDouble(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-void appendField(QByteArray &out, const QString &key, const QVariant &value)
+void appendField(QByteArray &out, const QString &key, const QVariant &value, bool bareNull = false)
 {
+    if (bareNull && isNull(value)) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(key);
+        return;
+    }
     if (isAbsent(value))
         return;
     switch (value.metaType().id()) {
@@ -90,6 +101,14 @@ QByteArray encodeForm(const QVariantMap &fields)
     QByteArray out;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
         appendField(out, it.key(), it.value());
+    return out;
+}
+
+QByteArray encodeQuery(const QVariantMap &fields)
+{
+    QByteArray out;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        appendField(out, it.key(), it.value(), true);
     return out;
 }
 

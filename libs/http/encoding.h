@@ -16,6 +16,9 @@ namespace http {
 /// A-Z a-z 0-9 "-" "." "_" "~" is percent-encoded (UTF-8), so "+", "&", "=" and spaces arrive
 /// intact. Absent values are left out; lists repeat the key, nested maps use "key[sub]".
 [[nodiscard]] QByteArray encodeForm(const QVariantMap &fields);
+/// Query parameters, encoded like a form, except that a null value (nullptr) is written as the
+/// bare key, without "=" and value; an invalid value is still left out.
+[[nodiscard]] QByteArray encodeQuery(const QVariantMap &fields);
 
 /// Compact JSON of a map, list or scalar.
 [[nodiscard]] QByteArray encodeJson(const QVariant &value);

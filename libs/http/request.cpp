@@ -27,7 +27,7 @@ QUrl Request::url() const
             base.chop(1);
         text = path.startsWith(u'/') ? base + path : base + u'/' + path;
     }
-    const QByteArray encodedQuery = encodeForm(query);
+    const QByteArray encodedQuery = encodeQuery(query);
     if (!encodedQuery.isEmpty())
         text += (text.contains(u'?') ? u'&' : u'?') + QString::fromLatin1(encodedQuery);
     return QUrl(text, QUrl::StrictMode);

@@ -34,7 +34,7 @@ struct Request
     Method method = Method::get;
     /// A path under the client's base URL (starting with "/"), or a whole URL used unchanged.
     QString path;
-    /// Query parameters, encoded like a form (see encoding.h).
+    /// Query parameters, encoded like a form; a null value is sent as the bare key (encoding.h).
     QVariantMap query;
     /// The body: a map or list, encoded by the "Content-Type" header (form or JSON); a QByteArray
     /// is sent as it is. An invalid QVariant means no body.

@@ -51,6 +51,16 @@ TEST(Encoding, KeysAreEncodedAndAbsentFieldsLeaveNoSeparator)
     EXPECT_EQ(encodeForm(fields), QByteArray("b%26c=1&e=x"));
 }
 
+TEST(Encoding, AQueryWritesANullValueAsTheBareKey)
+{
+    const QVariantMap fields{{QStringLiteral("vehicleId"), QVariant::fromValue(nullptr)},
+                             {QStringLiteral("gone"), QVariant()},
+                             {QStringLiteral("pageNo"), 0},
+                             {QStringLiteral("startDate"), QStringLiteral("2026-12-01")}};
+    EXPECT_EQ(encodeQuery(fields), QByteArray("pageNo=0&startDate=2026-12-01&vehicleId"));
+    EXPECT_EQ(encodeForm(fields), QByteArray("pageNo=0&startDate=2026-12-01"));
+}
+
 TEST(Encoding, NestedValues)
 {
     const QVariantMap fields{{QStringLiteral("ids"), QVariantList{1, 2}},

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The StatisticalChart page; a placeholder that shows the page's name until the page is built.
+/// The trip statistics page: three charts of the shop's trips over a range of days.
 class StatisticalChartView : public pagekit::PageView<StatisticalChartController>
 {
     Q_OBJECT
 public:
-    StatisticalChartView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    StatisticalChartView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/statistical_chart/views/StatisticalChartView.qml")))
+    {
+    }
 };
 
 } // namespace app

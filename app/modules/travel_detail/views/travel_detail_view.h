@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The TravelDetail page; a placeholder that shows the page's name until the page is built.
+/// The trip detail page: the selected segment's route on the map under the trip's timeline.
 class TravelDetailView : public pagekit::PageView<TravelDetailController>
 {
     Q_OBJECT
 public:
-    TravelDetailView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    TravelDetailView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/travel_detail/views/TravelDetailView.qml")))
+    {
+    }
 };
 
 } // namespace app

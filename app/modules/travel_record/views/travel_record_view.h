@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The TravelRecord page; a placeholder that shows the page's name until the page is built.
+/// The trip records page "行程记录".
 class TravelRecordView : public pagekit::PageView<TravelRecordController>
 {
     Q_OBJECT
 public:
-    TravelRecordView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    TravelRecordView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/travel_record/views/TravelRecordView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The TravelRecordFilter page; a placeholder that shows the page's name until the page is built.
+/// The trip filter page "筛选".
 class TravelRecordFilterView : public pagekit::PageView<TravelRecordFilterController>
 {
     Q_OBJECT
 public:
-    TravelRecordFilterView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    TravelRecordFilterView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/travel_record_filter/views/TravelRecordFilterView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -1,0 +1,155 @@
+#include "modules/statistical_chart/controllers/statistical_chart_controller.h"
+
+#include "pagekit/container.h"
+#include "pagekit/navigator.h"
+#include "services/user_service.h"
+#include "utils/date_util.h"
+#include "utils/http_util.h"
+#include "widgets/dialog_util.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+constexpr qreal kRowHeight = 44;
+
+QDate parsedDay(const QString &text)
+{
+    const QDate day = QDate::fromString(text, kDayFormat);
+    return day.isValid() ? day : QDate::currentDate();
+}
+
+std::optional<QList<ChartData>> itemsOf(const QVariantList &list)
+{
+    QList<ChartData> items;
+    for (const QVariant &entry : list) {
+        const QVariantMap item = entry.toMap();
+        const QVariant num = item.value(QStringLiteral("num"));
+        bool ok = false;
+        double value = 0;
+        if (num.typeId() == QMetaType::QString)
+            value = num.toString().trimmed().toDouble(&ok);
+        else if (num.canConvert<double>() && !num.isNull() && num.typeId() != QMetaType::Bool)
+            value = num.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        ChartData data;
+        data.name = item.value(QStringLiteral("name")).toString();
+        data.value = value;
+        items.append(data);
+    }
+    return items;
+}
+
+} // namespace
+
+StatisticalChartController::StatisticalChartController(QObject *parent)
+    : Controller(parent)
+    , m_startDate(DateUtil::firstDayOfMonth(QDateTime::currentDateTime()))
+    , m_endDate(DateUtil::lastDayOfMonth(QDateTime::currentDateTime()))
+{
+    if (const auto users = pagekit::Container::instance().find<UserService>())
+        m_title = users->currentUser().shopName.value_or(QString());
+    if (m_title.isEmpty())
+        m_title = QStringLiteral("暂无名称");
+}
+
+void StatisticalChartController::onInit()
+{
+    getData();
+}
+
+QVariantList StatisticalChartController::chartDataQml() const
+{
+    QVariantList list;
+    for (const ChartData &data : m_chartData)
+        list.append(QVariantMap{{QStringLiteral("name"), data.name}, {QStringLiteral("value"), data.value}});
+    return list;
+}
+
+std::optional<QList<ChartData>> StatisticalChartController::chartDataOf(const QVariantMap &reply)
+{
+    QList<ChartData> data;
+    for (const QString &key : {QStringLiteral("stationList"), QStringLiteral("vehicleList")}) {
+        if (!reply.contains(key) || reply.value(key).isNull())
+            continue;
+        const auto items = itemsOf(reply.value(key).toList());
+        if (!items)
+            return std::nullopt;
+        data = *items;
+    }
+    return data;
+}
+
+qreal StatisticalChartController::horizontalChartHeight(int items, qreal screenWidth)
+{
+    return std::max(screenWidth, kRowHeight * items);
+}
+
+void StatisticalChartController::getData()
+{
+    m_chartData.clear();
+    Q_EMIT chartDataChanged();
+    const QString type = kTypes.value(m_selectedView);
+    const QString start = m_startDate;
+    const QString end = m_endDate;
+    const QVariantMap query{{QStringLiteral("startDate"), start}, {QStringLiteral("endDate"), end},
+                            {QStringLiteral("type"), type}};
+    HttpUtil::create()->get(kCountPath, query, this, [this, type, start, end](const HttpUtil::Reply &reply) {
+        applyReply(type, start, end, reply);
+    }, true);
+}
+
+void StatisticalChartController::applyReply(const QString &type, const QString &start, const QString &end,
+                                            const HttpUtil::Reply &reply)
+{
+    // A reply of another view or range than the one now selected is stale.
+    if (isClosed() || type != kTypes.value(m_selectedView) || start != m_startDate || end != m_endDate)
+        return;
+    if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+        return;
+    if (auto data = chartDataOf(*reply)) {
+        m_chartData = std::move(*data);
+        Q_EMIT chartDataChanged();
+    }
+}
+
+void StatisticalChartController::selectView(int index)
+{
+    if (index < 0 || index >= kTypes.size())
+        return;
+    m_selectedView = index;
+    Q_EMIT selectedViewChanged();
+    getData();
+}
+
+void StatisticalChartController::datePick()
+{
+    QPointer<StatisticalChartController> self(this);
+    DialogUtil::showDateSelect(
+        [self](QDate start, QDate end) {
+            if (self && !self->isClosed() && start.isValid())
+                self->applyRange(start, end.isValid() ? end : start);
+        },
+        {.start = parsedDay(m_startDate), .end = parsedDay(m_endDate)});
+}
+
+void StatisticalChartController::applyRange(const QDate &start, const QDate &end)
+{
+    m_startDate = start.toString(kDayFormat);
+    m_endDate = end.toString(kDayFormat);
+    Q_EMIT rangeChanged();
+    getData();
+}
+
+void StatisticalChartController::back()
+{
+    pagekit::Navigator::instance().back();
+}
+
+} // namespace app

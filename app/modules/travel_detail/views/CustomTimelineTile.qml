@@ -1,0 +1,174 @@
+import QtQuick
+import App
+
+// One row of the trip timeline: the leg's distance, time and consumption at the left, then the
+// row's title and its texts; a stop's receivers collapsed to the first one ("展开" shows all).
+// The row of the selected segment's first stop is tinted whole, the next row's title only.
+Item {
+    id: root
+
+    required property var row
+    /// The row starts the selected segment (tinted whole).
+    property bool segmentStart: false
+    /// The row ends the selected segment (its title tinted).
+    property bool segmentEnd: false
+    property bool expanded: false
+
+    readonly property color tint: "#F0F4FF"
+    readonly property color primary: "#0855F2"
+    readonly property var users: root.row.smsUsers || []
+
+    signal tapped()
+    signal receiverTapped(string name, string phone)
+
+    implicitHeight: item.implicitHeight
+
+    TapHandler {
+        onTapped: root.tapped()
+    }
+
+    CustomTimeLineItem {
+        id: item
+
+        width: root.width
+        leadingWidth: 65
+        isLast: root.row.isLast
+        leading: Item {
+            implicitHeight: 100
+
+            Column {
+                objectName: "leftTexts"
+                anchors.right: parent.right
+                anchors.rightMargin: 6
+                y: 25 + Math.max(0, (75 - height) / 2)
+
+                Repeater {
+                    model: root.row.leftTexts
+
+                    delegate: Text {
+                        required property string modelData
+
+                        anchors.right: parent.right
+                        horizontalAlignment: Text.AlignRight
+                        text: modelData
+                        color: "#666666"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                    }
+                }
+            }
+        }
+        card: Rectangle {
+            implicitHeight: content.implicitHeight + 10
+            color: root.segmentStart ? root.tint : "#FFFFFF"
+
+            Column {
+                id: content
+
+                width: parent.width
+                spacing: 4
+
+                Rectangle {
+                    objectName: "titleStrip"
+                    width: parent.width
+                    height: 22
+                    color: root.segmentStart || root.segmentEnd ? root.tint : "#FFFFFF"
+
+                    Text {
+                        objectName: "title"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 10
+                        elide: Text.ElideRight
+                        text: root.row.name
+                        color: root.primary
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 14
+                        font.bold: true
+                    }
+                }
+
+                // Receivers: the first, or all while expanded; the toggle follows the first.
+                Repeater {
+                    model: root.users
+
+                    delegate: Row {
+                        id: receiver
+
+                        required property var modelData
+                        required property int index
+
+                        visible: root.expanded || receiver.index === 0
+                        spacing: 6
+
+                        Text {
+                            objectName: "receiver" + receiver.index
+                            text: receiver.modelData.name + " " + receiver.modelData.phone
+                            color: root.primary
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 12
+
+                            TapHandler {
+                                onTapped: root.receiverTapped(receiver.modelData.name, receiver.modelData.phone)
+                            }
+                        }
+                        Text {
+                            objectName: "receiverToggle"
+                            visible: receiver.index === 0 && root.users.length >= 2
+                            text: root.expanded ? "收起 ⌃" : "展开 ⌄"
+                            color: root.primary
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 12
+
+                            TapHandler {
+                                onTapped: root.expanded = !root.expanded
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    visible: root.row.rightText1 !== undefined
+                    width: parent.width - 10
+                    height: visible ? line1.height + (more.text !== "" ? more.height : 0) : 0
+
+                    Text {
+                        id: line1
+
+                        objectName: "rightText1"
+                        text: root.row.rightText1 || ""
+                        color: "#333333"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                    }
+                    Text {
+                        objectName: "rightText1Extra"
+                        anchors.right: parent.right
+                        text: root.row.rightText1_extra || ""
+                        color: "#666666"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                    }
+                    Text {
+                        id: more
+
+                        objectName: "rightText1ExtraMore"
+                        anchors.right: parent.right
+                        anchors.top: line1.bottom
+                        text: root.row.rightText1_extra_more || ""
+                        color: "#666666"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                    }
+                }
+                Text {
+                    objectName: "rightText2"
+                    visible: root.row.rightText2 !== undefined
+                    text: root.row.rightText2 || ""
+                    color: "#333333"
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 12
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,72 @@
+#include "modules/travel_record/controllers/trip_record_list_model.h"
+
+#include "modules/travel_record/controllers/travel_record_controller.h"
+#include "utils/date_util.h"
+
+namespace app {
+
+TripRecordListModel::TripRecordListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int TripRecordListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_records.size());
+}
+
+QVariant TripRecordListModel::data(const QModelIndex &index, int role) const
+{
+    if (role != CardRole || !index.isValid() || index.row() >= m_records.size())
+        return {};
+    return card(m_records.at(index.row()));
+}
+
+QHash<int, QByteArray> TripRecordListModel::roleNames() const
+{
+    return {{CardRole, "trip"}};
+}
+
+void TripRecordListModel::reset(QList<Record> records)
+{
+    beginResetModel();
+    m_records = std::move(records);
+    endResetModel();
+    Q_EMIT countChanged();
+}
+
+void TripRecordListModel::append(const QList<Record> &records)
+{
+    if (records.isEmpty())
+        return;
+    beginInsertRows({}, int(m_records.size()), int(m_records.size() + records.size() - 1));
+    m_records.append(records);
+    endInsertRows();
+    Q_EMIT countChanged();
+}
+
+QVariantMap TripRecordListModel::card(const Record &record)
+{
+    QVariantList stops;
+    stops.reserve(record.travelStations.size());
+    for (const TravelStations &stop : record.travelStations) {
+        stops.append(QVariantMap{
+            {QStringLiteral("name"), stop.name.value_or(QString())},
+            {QStringLiteral("arrive"), stop.arriveTime != 0 ? DateUtil::formatDateMs(stop.arriveTime * 1000, QStringLiteral("HH:mm"))
+                                                                  + QStringLiteral(" 到达")
+                                                            : QString()}});
+    }
+    const int status = int(record.status.value_or(-1));
+    return {
+        {QStringLiteral("time"), DateUtil::formatDateMs(record.createTime * 1000, QStringLiteral("yyyy-MM-dd HH:mm"))},
+        {QStringLiteral("vehicle"), record.vehicleName.value_or(QString())},
+        {QStringLiteral("statusText"), TravelRecordController::getStatusText(status)},
+        {QStringLiteral("statusColor"), TravelRecordController::getStatusColor(status)},
+        {QStringLiteral("stops"), stops},
+        {QStringLiteral("distance"), TravelRecordController::shortestDecimal(record.distanceKm) + QStringLiteral("km")},
+        {QStringLiteral("duration"), DateUtil::formatDurationInSeconds(record.driveSeconds)},
+        {QStringLiteral("speed"), TravelRecordController::shortestDecimal(record.speed) + QStringLiteral("km/h")},
+        {QStringLiteral("consumption"), record.batteryConsume.value_or(QStringLiteral("0")) + QLatin1Char('%')}};
+}
+
+} // namespace app

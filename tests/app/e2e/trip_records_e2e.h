@@ -1,0 +1,42 @@
+#pragma once
+
+// The vehicle manager's trip pages end to end: the way in through the home's "mine" tab.
+#include "e2e_fixture.h"
+
+#include "modules/travel_record/views/travel_record_view.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace e2e {
+
+class TripPagesE2E : public AppE2E
+{
+protected:
+    /// Logs in as the vehicle manager and opens 行程记录 from the "mine" tab; waits for the
+    /// first page of trips.
+    app::TravelRecordController *openTripRecords()
+    {
+        logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+        tap(pageItem("tabItem1"));
+        QQuickItem *row = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (row = pageItem("travelRecordRow")) && row->isVisible(); }, kWaitMs));
+        tap(row);
+        if (!waitForRoute(QStringLiteral("/TravelRecordView")))
+            return nullptr;
+        auto *records = qobject_cast<app::TravelRecordView *>(Navigator::instance().topRoute()->view())->controller();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return records->records().size() == 20; }, kWaitMs));
+        return records;
+    }
+
+    /// The queries of the requests the simulator received for `path`, oldest first.
+    QList<QJsonObject> queriesSentTo(const QString &path) const
+    {
+        QList<QJsonObject> out;
+        for (const QJsonValue &request : sim->control(QStringLiteral("requests"), {{"path", path}}).toArray())
+            out.append(request.toObject().value("query").toObject());
+        return out;
+    }
+};
+
+} // namespace e2e
