@@ -1,13 +1,14 @@
 #pragma once
 
 // A window that shows the app's navigator as the app root does (with the loading overlay and the
-// toast layer), for tests that render pages to PNG and tap through their QML. Header-only, since
-// only tests that link App include it.
+// toast layer), for tests that render pages to PNG and tap through their QML; or any other QML
+// scene in a window of its own. Header-only, since only tests that link App include it.
 #include "toolkit/binding.h"
 
 #include <QDir>
 #include <QImage>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -38,14 +39,27 @@ Item {
     }
 }
 )").arg(width).arg(height).toUtf8();
-        QQmlComponent component(toolkit::Binding::ensureInitialized().qmlEngine());
-        component.setData(scene, QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("page_scene.qml"))));
+        return load(*toolkit::Binding::ensureInitialized().qmlEngine(), scene, QStringLiteral("page_scene.qml"),
+                    QSize(width, height));
+    }
+
+    /// Creates `qml` (named `fileName` in its messages) in `engine` as the root of a window of
+    /// `size` and shows it; with `activate` the window is also made active (for focus-dependent
+    /// components). Returns the error, empty when the window is on screen.
+    QString load(QQmlEngine &engine, const QByteArray &qml, const QString &fileName, QSize size, bool activate = false)
+    {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl::fromLocalFile(QDir::temp().filePath(fileName)));
         root.reset(qobject_cast<QQuickItem *>(component.create()));
         if (!root)
             return component.errorString();
-        window.resize(width, height);
+        window.resize(size);
         root->setParentItem(window.contentItem());
         window.show();
+        if (activate) {
+            window.requestActivate();
+            return QTest::qWaitForWindowActive(&window) ? QString() : QStringLiteral("window not active");
+        }
         return QTest::qWaitForWindowExposed(&window) ? QString() : QStringLiteral("window not exposed");
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A page test in a shown PageScene (375 × 812): pages are pushed by route name without a
 // transition, and no QML warning may be printed while the test runs. `Fixture` is the test's
-// own fixture (services, fake server, route table); it must provide kWaitMs through starttest.
+// own fixture (services, fake server, route table); it must provide frame().
 #include "pagekit/navigator.h"
 #include "pagekit/route.h"
 #include "support/page_scene.h"
@@ -26,25 +26,40 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        // A toast of an earlier test would be in the pictures.
+        openScene();
+    }
+
+    void TearDown() override
+    {
+        closeScene();
+        Fixture::TearDown();
+    }
+
+    /// Shows the scene once a toast of an earlier test is gone (it would be in the pictures);
+    /// from here on every QML warning fails the test. A test that sets up more between its
+    /// fixture and the scene calls this from its own SetUp.
+    void openScene()
+    {
         ASSERT_TRUE(QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kSceneWaitMs));
         warnings = std::make_unique<QmlWarningCollector>();
         const QString error = scene.show(375, 812);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
 
-    void TearDown() override
+    /// Empties the navigator and removes the scene, then checks the QML warnings.
+    void closeScene()
     {
         pagekit::Navigator::instance().reset();
         QTest::qWait(50);
         scene.root.reset();
+        if (!warnings) // the set-up stopped before the scene
+            return;
         QStringList qmlWarnings;
         for (const QString &w : warnings->warnings())
             if (w.contains(QLatin1String(".qml")))
                 qmlWarnings.append(w);
         warnings.reset();
         EXPECT_EQ(qmlWarnings, QStringList());
-        Fixture::TearDown();
     }
 
     /// Replaces the stack with the page named `route`, without a transition.
@@ -62,13 +77,14 @@ protected:
         return route && route->view() ? route->view()->item() : nullptr;
     }
 
-    /// A mouse click at the centre of `item`.
-    void tap(QQuickItem *item)
+    /// A mouse click at the centre of `item`, then `settleMs` of events (none with 0).
+    void tap(QQuickItem *item, int settleMs = 100)
     {
         ASSERT_NE(item, nullptr);
         QTest::mouseClick(&scene.window, Qt::LeftButton, {},
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        QTest::qWait(100);
+        if (settleMs > 0)
+            QTest::qWait(settleMs);
     }
 
     PageScene scene;

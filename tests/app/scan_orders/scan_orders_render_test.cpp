@@ -7,8 +7,7 @@
 #include "modules/code_take/controllers/code_take_controller.h"
 #include "receipt_images.h"
 #include "scanner/client/barcode_scanner.h"
-#include "support/page_scene.h"
-#include "support/qml_warning_collector.h"
+#include "support/page_scene_test.h"
 #include "widgets/confirm_dialog.h"
 
 #include <QBuffer>
@@ -28,44 +27,20 @@ QByteArray receiptPng(receipts::Code code, const QString &text)
     return bytes;
 }
 
-class ScanOrdersRenderTest : public scanorderstest::ScanOrdersFixture
+class ScanOrdersRenderTest : public apptest::ScenePageTest<scanorderstest::ScanOrdersFixture>
 {
 protected:
     void SetUp() override
     {
         ScanOrdersFixture::SetUp();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs));
         answer(CodeScanController::kTakeOrderPath, envelope(0));
-        warnings = std::make_unique<QmlWarningCollector>();
-        const QString error = scene.show(375, 812);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        openScene();
     }
 
-    void TearDown() override
-    {
-        Navigator::instance().reset();
-        QTest::qWait(50);
-        scene.root.reset();
-        QStringList qmlWarnings;
-        for (const QString &w : warnings->warnings())
-            if (w.contains(QLatin1String(".qml")))
-                qmlWarnings.append(w);
-        warnings.reset();
-        EXPECT_EQ(qmlWarnings, QStringList());
-        ScanOrdersFixture::TearDown();
-    }
+    QQuickItem *find(const char *name) const { return starttest::findItem(page(), QString::fromLatin1(name)); }
 
-    QQuickItem *find(const char *name) const
-    {
-        return starttest::findItem(Navigator::instance().topRoute()->view()->item(), QString::fromLatin1(name));
-    }
-
-    void tap(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
+    /// Taps without letting events run after it.
+    void tap(QQuickItem *item) { ScenePageTest::tap(item, 0); }
 
     CodeScanController *openScan(bool packaged)
     {
@@ -80,9 +55,6 @@ protected:
     }
 
     QImage render(const QString &name) { return scene.render(QStringLiteral("scan_orders"), name); }
-
-    apptest::PageScene scene;
-    std::unique_ptr<QmlWarningCollector> warnings;
 };
 
 } // namespace

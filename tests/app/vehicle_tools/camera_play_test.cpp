@@ -9,7 +9,7 @@
 #include "rtc_video/native/rtc_video_plugin.h"
 #include "rtc_video/native/rtc_video_view_item.h"
 #include "rtc_video/rtc_video_channel.h"
-#include "support/page_scene.h"
+#include "support/page_scene_test.h"
 #include "toolkit/platform_views.h"
 
 #include <QJsonArray>
@@ -78,7 +78,7 @@ QJsonObject roomInfo(const QJsonArray &cameras = {})
     return {{"appId", "app-1"}, {"roomName", "veh_cam_301"}, {"token", "secret-token-xyz"}, {"cameraList", list}};
 }
 
-class CameraPlayTest : public vehicletoolstest::VehicleToolsFixture
+class CameraPlayTest : public apptest::ScenePageTest<vehicletoolstest::VehicleToolsFixture>
 {
 protected:
     void SetUp() override
@@ -90,16 +90,12 @@ protected:
         engine = std::make_unique<RtcRoomEngine>(&toolkit::Binding::ensureInitialized().platformMessenger(), room.url());
         server.route("GET", kSpeedPath, envelope(0, {{"speed", 3.26}}));
         server.route("POST", kOpenPath, envelope(0));
-        ASSERT_TRUE(QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs));
-        const QString error = scene.show(375, 812);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        openScene();
     }
 
     void TearDown() override
     {
-        pagekit::Navigator::instance().reset();
-        QTest::qWait(50);
-        scene.root.reset();
+        closeScene();
         engine.reset();
         VehicleToolsFixture::TearDown();
     }
@@ -117,21 +113,15 @@ protected:
         return playerState();
     }
 
-    [[nodiscard]] QQuickItem *pageItem() const
-    {
-        const auto *route = pagekit::Navigator::instance().topRoute();
-        return route && route->view() ? route->view()->item() : nullptr;
-    }
-
     [[nodiscard]] RemoteVideoPlayerPageState *playerState() const
     {
-        QQuickItem *page = pageItem();
-        return page ? page->findChild<RemoteVideoPlayerPageState *>() : nullptr;
+        QQuickItem *item = page();
+        return item ? item->findChild<RemoteVideoPlayerPageState *>() : nullptr;
     }
 
     [[nodiscard]] QQuickItem *tile(int index) const
     {
-        return starttest::findItem(pageItem(), QStringLiteral("tile%1").arg(index));
+        return starttest::findItem(page(), QStringLiteral("tile%1").arg(index));
     }
 
     /// The native video view of a tile, or nullptr when the tile shows none.
@@ -156,7 +146,6 @@ protected:
 
     ScriptedRoom room;
     std::unique_ptr<RtcRoomEngine> engine;
-    apptest::PageScene scene;
 };
 
 } // namespace
@@ -317,5 +306,5 @@ TEST_F(CameraPlayTest, WithoutRoomInformationThePageStaysEmpty)
     QTest::qWait(300);
     EXPECT_EQ(playerState(), nullptr);
     EXPECT_TRUE(engine->callLog().isEmpty());
-    EXPECT_EQ(starttest::findItem(pageItem(), "topBar")->property("title").toString(), "无人车01-望京配送站");
+    EXPECT_EQ(starttest::findItem(page(), "topBar")->property("title").toString(), "无人车01-望京配送站");
 }

@@ -5,8 +5,7 @@
 #include "modules/offline_qrcode/controllers/offline_qrcode_controller.h"
 #include "modules/tire_pressure_info/controllers/tire_pressure_info_controller.h"
 #include "modules/vehicle_password_edit/controllers/vehicle_password_edit_controller.h"
-#include "support/page_scene.h"
-#include "support/qml_warning_collector.h"
+#include "support/page_scene_test.h"
 #include "widgets/tinted_image.h"
 
 
@@ -15,52 +14,16 @@
 
 #include <memory>
 
-using pagekit::Navigator;
-
 namespace {
 
-class VehicleToolsRenderTest : public vehicletoolstest::VehicleToolsFixture
+class VehicleToolsRenderTest : public apptest::ScenePageTest<vehicletoolstest::VehicleToolsFixture>
 {
 protected:
-    void SetUp() override
-    {
-        VehicleToolsFixture::SetUp();
-        // A toast left by an earlier test would cover the pictures.
-        ASSERT_TRUE(QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs));
-        warnings = std::make_unique<QmlWarningCollector>();
-        const QString error = scene.show(375, 812);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    }
-
-    void TearDown() override
-    {
-        Navigator::instance().reset();
-        QTest::qWait(50);
-        scene.root.reset();
-        QStringList qmlWarnings;
-        for (const QString &w : warnings->warnings())
-            if (w.contains(QLatin1String(".qml")))
-                qmlWarnings.append(w);
-        warnings.reset();
-        EXPECT_EQ(qmlWarnings, QStringList());
-        VehicleToolsFixture::TearDown();
-    }
-
-    void push(const QString &route, const QVariantMap &arguments = {})
-    {
-        Navigator::instance().offAllNamed(route, arguments, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
-        frame();
-    }
-
     QImage render(const QString &name) { return scene.render(QStringLiteral("vehicle_tools"), name); }
 
     [[nodiscard]] QQuickItem *find(const char *name, QQuickItem *under = nullptr) const
     {
-        if (!under) {
-            const auto *route = Navigator::instance().topRoute();
-            under = route && route->view() ? route->view()->item() : nullptr;
-        }
-        return starttest::findItem(under, QString::fromLatin1(name));
+        return starttest::findItem(under ? under : page(), QString::fromLatin1(name));
     }
 
     [[nodiscard]] QString textOf(const char *name, QQuickItem *under = nullptr) const
@@ -69,9 +32,7 @@ protected:
         return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
     }
 
-    apptest::PageScene scene;
     QQuickWindow &window = scene.window;
-    std::unique_ptr<QmlWarningCollector> warnings;
 };
 
 } // namespace

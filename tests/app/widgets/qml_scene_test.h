@@ -2,16 +2,14 @@
 
 // One QML scene of App components in a window of a given size, with the screen adapter set to
 // that size and every QML warning failing the test.
+#include "support/page_scene.h"
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
 #include "visual_tree.h"
 
-#include <QDir>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,19 +24,8 @@ protected:
         m_savedSize = toolkit::MediaData::instance().size();
         toolkit::MediaData::instance().setSize(size);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(qml, QUrl::fromLocalFile(QDir::temp().filePath(fileName)));
-        root.reset(qobject_cast<QQuickItem *>(component.create()));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        window.resize(size);
-        root->setParentItem(window.contentItem());
-        window.show();
-        if (activate) {
-            window.requestActivate();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        } else {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        }
+        const QString error = scene.load(engine, qml, fileName, size, activate);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
 
     void TearDown() override
@@ -57,8 +44,9 @@ protected:
 
     QmlWarningCollector collector;
     QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    apptest::PageScene scene;
+    QQuickWindow &window = scene.window;
+    std::unique_ptr<QQuickItem> &root = scene.root;
 
 private:
     QSizeF m_savedSize;
