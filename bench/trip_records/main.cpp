@@ -12,6 +12,8 @@
 #include "env/env.h"
 #include "toolkit/binding.h"
 
+#include "../frame_stats.h"
+
 #include <QCommandLineParser>
 #include <QDate>
 #include <QElapsedTimer>
@@ -29,20 +31,10 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+using bench::FrameTimer;
+using bench::residentMiB;
 
-/// Resident memory in MiB.
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
+namespace {
 
 /// Page `page` of 20 trips as the server sends them: one to four stops, arrived or not.
 QList<app::Record> tripPage(int page)
@@ -64,52 +56,6 @@ QList<app::Record> tripPage(int page)
     }
     return records;
 }
-
-/// Times the GUI thread's share of each frame, from the update request to the frame swapped.
-class FrameTimer : public QObject
-{
-public:
-    explicit FrameTimer(QQuickWindow *window) : m_window(window)
-    {
-        window->installEventFilter(this);
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            if (m_inFrame) {
-                frames.append(double(m_frame.nsecsElapsed()) / 1e6 + pendingTick);
-                pendingTick = 0;
-                m_inFrame = false;
-            }
-        });
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
-            m_frame.start();
-            m_inFrame = true;
-        }
-        return false;
-    }
-    void print(const char *what) const
-    {
-        if (frames.isEmpty()) {
-            std::printf("%s: no frames\n", what);
-            return;
-        }
-        double sum = 0;
-        for (double t : frames)
-            sum += t;
-        const double longest = *std::max_element(frames.begin(), frames.end());
-        const auto over = std::count_if(frames.begin(), frames.end(), [](double t) { return t > 16.7; });
-        std::printf("%s: %lld frames, mean %.2f ms, longest %.2f ms, over 16.7 ms: %lld\n", what,
-                    qlonglong(frames.size()), sum / frames.size(), longest, qlonglong(over));
-    }
-    QList<double> frames;
-    double pendingTick = 0;
-
-private:
-    QQuickWindow *m_window;
-    QElapsedTimer m_frame;
-    bool m_inFrame = false;
-};
 
 std::unique_ptr<QQuickItem> page(QQuickWindow &window, const char *qml, QObject *controller)
 {
@@ -153,7 +99,7 @@ int records(int pages)
             if (loaded == pages) {
                 tick->stop();
                 timer->frames.removeFirst();
-                timer->print(qPrintable(QStringLiteral("records scroll, %1 pages (%2 trips)").arg(pages).arg(pages * 20)));
+                timer->print((QStringLiteral("records scroll, %1 pages (%2 trips)").arg(pages).arg(pages * 20)));
                 std::sort(appends.begin(), appends.end());
                 std::printf("append of a page of 20: median %.2f ms, longest %.2f ms\n", appends.at(appends.size() / 2),
                             appends.last());
@@ -218,7 +164,7 @@ int chart(int stations, int view)
         sinceReply.start();
         controller.applyReply(app::StatisticalChartController::kTypes.value(view), start, end, reply);
         QTimer::singleShot(1200, &window, [before, view] {
-            timer->print(qPrintable(QStringLiteral("chart view %1 growing (1 s)").arg(view)));
+            timer->print((QStringLiteral("chart view %1 growing (1 s)").arg(view)));
             std::printf("resident memory: %.1f MiB before the reply, %.1f MiB with the chart\n", before, residentMiB());
             QCoreApplication::quit();
         });

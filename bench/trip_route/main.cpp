@@ -10,6 +10,8 @@
 #include "modules/travel_detail/controllers/travel_detail_controller.h"
 #include "toolkit/binding.h"
 
+#include "../frame_stats.h"
+
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,19 +29,10 @@
 
 using plugins::map_view::MapViewItem;
 
-namespace {
+using bench::FrameTimer;
+using bench::residentMiB;
 
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
+namespace {
 
 MapViewItem *nativeMap(QQuickItem *under)
 {
@@ -71,51 +64,6 @@ QVariantMap routeReply(int count)
     pieces.append(QVariant(piece));
     return {{QStringLiteral("status"), 0}, {QStringLiteral("points"), pieces}};
 }
-
-class FrameTimer : public QObject
-{
-public:
-    explicit FrameTimer(QQuickWindow *window) : m_window(window)
-    {
-        window->installEventFilter(this);
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            if (m_inFrame) {
-                frames.append(double(m_frame.nsecsElapsed()) / 1e6);
-                m_inFrame = false;
-            }
-        });
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
-            m_frame.start();
-            m_inFrame = true;
-        }
-        return false;
-    }
-    void print(const QString &what)
-    {
-        if (frames.isEmpty()) {
-            std::printf("%s: no frames\n", qPrintable(what));
-            return;
-        }
-        std::sort(frames.begin(), frames.end());
-        double sum = 0;
-        for (double t : frames)
-            sum += t;
-        const auto over = std::count_if(frames.begin(), frames.end(), [](double t) { return t > 16.7; });
-        std::printf("%s: %lld frames, mean %.2f ms, 95th %.2f ms, longest %.2f ms, over 16.7 ms: %lld\n",
-                    qPrintable(what), qlonglong(frames.size()), sum / frames.size(),
-                    frames.at(qsizetype(frames.size() * 0.95)), frames.last(), qlonglong(over));
-        frames.clear();
-    }
-    QList<double> frames;
-
-private:
-    QQuickWindow *m_window;
-    QElapsedTimer m_frame;
-    bool m_inFrame = false;
-};
 
 /// Runs `step` every 16 ms `count` times, then `done`.
 void every16ms(QObject *context, int count, std::function<void(int)> step, std::function<void()> done)

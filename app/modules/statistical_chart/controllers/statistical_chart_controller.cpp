@@ -1,11 +1,11 @@
 #include "modules/statistical_chart/controllers/statistical_chart_controller.h"
 
 #include "pagekit/container.h"
+#include "modules/travel_record/controllers/trip_days.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
-#include "widgets/dialog_util.h"
 
 #include <QPointer>
 
@@ -15,14 +15,7 @@ namespace app {
 
 namespace {
 
-const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 constexpr qreal kRowHeight = 44;
-
-QDate parsedDay(const QString &text)
-{
-    const QDate day = QDate::fromString(text, kDayFormat);
-    return day.isValid() ? day : QDate::currentDate();
-}
 
 std::optional<QList<ChartData>> itemsOf(const QVariantList &list)
 {
@@ -130,19 +123,13 @@ void StatisticalChartController::selectView(int index)
 
 void StatisticalChartController::datePick()
 {
-    QPointer<StatisticalChartController> self(this);
-    DialogUtil::showDateSelect(
-        [self](QDate start, QDate end) {
-            if (self && !self->isClosed() && start.isValid())
-                self->applyRange(start, end.isValid() ? end : start);
-        },
-        {.start = parsedDay(m_startDate), .end = parsedDay(m_endDate)});
+    trip_days::pickRange(this, m_startDate, m_endDate, [this](const QDate &start, const QDate &end) { applyRange(start, end); });
 }
 
 void StatisticalChartController::applyRange(const QDate &start, const QDate &end)
 {
-    m_startDate = start.toString(kDayFormat);
-    m_endDate = end.toString(kDayFormat);
+    m_startDate = start.toString(trip_days::kFormat);
+    m_endDate = end.toString(trip_days::kFormat);
     Q_EMIT rangeChanged();
     getData();
 }

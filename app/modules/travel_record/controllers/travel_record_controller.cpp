@@ -3,28 +3,16 @@
 #include "modules/statistical_chart/views/statistical_chart_view.h"
 #include "modules/travel_detail/views/travel_detail_view.h"
 #include "modules/travel_record_filter/views/travel_record_filter_view.h"
+#include "modules/travel_record/controllers/trip_days.h"
 #include "pagekit/navigator.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
-#include "widgets/dialog_util.h"
 
 #include <QJsonObject>
 #include <QLocale>
 #include <QPointer>
 
 namespace app {
-
-namespace {
-
-const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
-
-QDate parsedDay(const QString &text)
-{
-    const QDate day = QDate::fromString(text, kDayFormat);
-    return day.isValid() ? day : QDate::currentDate();
-}
-
-} // namespace
 
 TravelRecordController::TravelRecordController(QObject *parent)
     : Controller(parent)
@@ -140,19 +128,13 @@ void TravelRecordController::getData(bool isPullRefresh, bool useLoading)
 
 void TravelRecordController::datePick()
 {
-    QPointer<TravelRecordController> self(this);
-    DialogUtil::showDateSelect(
-        [self](QDate start, QDate end) {
-            if (self && !self->isClosed() && start.isValid())
-                self->applyRange(start, end.isValid() ? end : start);
-        },
-        {.start = parsedDay(m_startDate), .end = parsedDay(m_endDate)});
+    trip_days::pickRange(this, m_startDate, m_endDate, [this](const QDate &start, const QDate &end) { applyRange(start, end); });
 }
 
 void TravelRecordController::applyRange(const QDate &start, const QDate &end)
 {
-    m_startDate = start.toString(kDayFormat);
-    m_endDate = end.toString(kDayFormat);
+    m_startDate = start.toString(trip_days::kFormat);
+    m_endDate = end.toString(trip_days::kFormat);
     Q_EMIT filterChanged();
     getData();
 }

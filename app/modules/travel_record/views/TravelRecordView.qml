@@ -178,6 +178,8 @@ Rectangle {
                     height: 22 * root.unit
 
                     Row {
+                        id: timeRow
+
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4 * root.unit
 
@@ -198,13 +200,20 @@ Rectangle {
                     }
                     Text {
                         objectName: "vehicle"
-                        anchors.centerIn: parent
+                        anchors.left: timeRow.right
+                        anchors.leftMargin: 10 * root.unit
+                        anchors.right: statusText.left
+                        anchors.rightMargin: 8 * root.unit
+                        anchors.verticalCenter: parent.verticalCenter
+                        elide: Text.ElideRight
                         text: card.modelData.vehicle
                         color: "#333333"
                         font.pixelSize: 14 * root.textUnit
                         font.bold: true
                     }
                     Text {
+                        id: statusText
+
                         objectName: "status"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter

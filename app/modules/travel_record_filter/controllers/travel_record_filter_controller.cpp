@@ -1,27 +1,15 @@
 #include "modules/travel_record_filter/controllers/travel_record_filter_controller.h"
 
 #include "data/models/json_fields.h"
+#include "modules/travel_record/controllers/trip_days.h"
 #include "pagekit/navigator.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
-#include "widgets/dialog_util.h"
 
 #include <QJsonObject>
 #include <QPointer>
 
 namespace app {
-
-namespace {
-
-const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
-
-QDate parsedDay(const QString &text)
-{
-    const QDate day = QDate::fromString(text, kDayFormat);
-    return day.isValid() ? day : QDate::currentDate();
-}
-
-} // namespace
 
 TravelRecordFilterController::TravelRecordFilterController(QObject *parent)
     : Controller(parent)
@@ -80,19 +68,13 @@ void TravelRecordFilterController::getData()
 
 void TravelRecordFilterController::datePick()
 {
-    QPointer<TravelRecordFilterController> self(this);
-    DialogUtil::showDateSelect(
-        [self](QDate start, QDate end) {
-            if (self && !self->isClosed() && start.isValid())
-                self->applyRange(start, end.isValid() ? end : start);
-        },
-        {.start = parsedDay(m_startDate), .end = parsedDay(m_endDate)});
+    trip_days::pickRange(this, m_startDate, m_endDate, [this](const QDate &start, const QDate &end) { applyRange(start, end); });
 }
 
 void TravelRecordFilterController::applyRange(const QDate &start, const QDate &end)
 {
-    m_startDate = start.toString(kDayFormat);
-    m_endDate = end.toString(kDayFormat);
+    m_startDate = start.toString(trip_days::kFormat);
+    m_endDate = end.toString(trip_days::kFormat);
     Q_EMIT changed();
 }
 
