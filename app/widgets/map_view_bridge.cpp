@@ -169,4 +169,20 @@ QVariantMap MapViewBridge::toQml(const CameraPosition &p)
             {QStringLiteral("tilt"), p.tilt}};
 }
 
+CameraPosition MapViewBridge::cameraFromQml(const QVariant &given)
+{
+    const QVariant value = plain(given);
+    if (value.metaType() == QMetaType::fromType<CameraPosition>())
+        return value.value<CameraPosition>();
+    const QVariantMap map = value.toMap();
+    const QVariantMap target = plain(map.value(QStringLiteral("target"))).toMap();
+    CameraPosition p;
+    p.target = plugins::map_view::LatLng(target.value(QStringLiteral("latitude")).toDouble(),
+                                         target.value(QStringLiteral("longitude")).toDouble());
+    p.zoom = map.value(QStringLiteral("zoom"), p.zoom).toDouble();
+    p.bearing = map.value(QStringLiteral("bearing")).toDouble();
+    p.tilt = map.value(QStringLiteral("tilt")).toDouble();
+    return p;
+}
+
 } // namespace app

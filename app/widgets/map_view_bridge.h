@@ -62,6 +62,8 @@ public:
     static QMap<QString, plugins::map_view::MapPolyline> toPolylines(const QVariant &value);
     /// A camera position as QML reads it: {target: {latitude, longitude}, zoom, bearing, tilt}.
     static QVariantMap toQml(const plugins::map_view::CameraPosition &position);
+    /// The camera position QML hands back (what `toQml` made, possibly as a script value).
+    static plugins::map_view::CameraPosition cameraFromQml(const QVariant &position);
 
     void classBegin() override {}
     void componentComplete() override;

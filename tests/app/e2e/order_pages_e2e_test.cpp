@@ -81,7 +81,7 @@ protected:
 
 } // namespace
 
-TEST_F(OrderPagesE2E, DISABLED_CorrectALocationThenSeeTheMapTheLogAndAPhoto)
+TEST_F(OrderPagesE2E, CorrectALocationThenSeeTheMapTheLogAndAPhoto)
 {
     logIn("13800000001", QStringLiteral("/MainTabView"));
     constexpr qint64 kWaiting = 900141; // waiting for a receiver location (6)
@@ -102,6 +102,10 @@ TEST_F(OrderPagesE2E, DISABLED_CorrectALocationThenSeeTheMapTheLogAndAPhoto)
     QTest::qWait(400);
     const plugins::map_view::LatLng start = page->selectedLatLng();
     shot(QStringLiteral("order-pages-01-correct"));
+    // The map opened on the receiver location the server has.
+    const QVariantMap given = before.value("deliveryLocation").toMap();
+    EXPECT_NEAR(start.latitude(), given.value("lat").toDouble(), 1e-9);
+    EXPECT_NEAR(start.longitude(), given.value("lng").toDouble(), 1e-9);
 
     // Drag the map: the pin follows its centre.
     QQuickItem *map = pageItem("map");
@@ -112,6 +116,9 @@ TEST_F(OrderPagesE2E, DISABLED_CorrectALocationThenSeeTheMapTheLogAndAPhoto)
     QTest::qWait(300);
     const plugins::map_view::LatLng chosen = page->selectedLatLng();
     EXPECT_EQ(page->markers().first().position, chosen);
+    // A drag of a hundred points at zoom 14 moves the point by well under a kilometre.
+    EXPECT_NEAR(chosen.latitude(), start.latitude(), 0.01);
+    EXPECT_NEAR(chosen.longitude(), start.longitude(), 0.01);
     shot(QStringLiteral("order-pages-02-dragged"));
     tap(pageItem("confirmButton"));
     tap(popupItem("confirmButton"));

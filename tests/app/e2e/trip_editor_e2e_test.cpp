@@ -7,6 +7,7 @@
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
 #include "modules/vehicle_task_edit/views/vehicle_task_edit_view.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 
 using e2e::AppE2E;
@@ -14,7 +15,30 @@ using pagekit::Navigator;
 
 namespace {
 
-using TripEditorE2E = AppE2E;
+class TripEditorE2E : public AppE2E
+{
+protected:
+    /// Taps `item` once it stands still: a page sliding in (slow on a loaded machine) would
+    /// take the tap somewhere else.
+    void tapSettled(QQuickItem *item) const
+    {
+        ASSERT_NE(item, nullptr);
+        QPointF last(-1e9, -1e9);
+        QElapsedTimer still;
+        still.start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QPointF now = item->mapToScene(QPointF(0, 0));
+                if (now != last || !item->isVisible()) {
+                    last = now;
+                    still.restart();
+                }
+                return still.elapsed() >= 200;
+            },
+            kWaitMs));
+        tap(item);
+    }
+};
 
 QQuickItem *cardNamed(QQuickItem *in, const QString &name)
 {
@@ -33,9 +57,7 @@ QQuickItem *topItem()
 
 } // namespace
 
-// Disabled until the stop picker's rows show up in this walk (they do in the unit tests); see
-// the editor's note.
-TEST_F(TripEditorE2E, DISABLED_RouteAddStopCountAndStartTheTrip)
+TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     sim->control(QStringLiteral("presave"), {});
@@ -45,42 +67,60 @@ TEST_F(TripEditorE2E, DISABLED_RouteAddStopCountAndStartTheTrip)
     tap(card);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
     auto *page = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view())->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().openStatus.has_value(); }, kWaitMs));
+    // The card handed the vehicle over; the page's own data (its stations) comes with the first load.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->allStations().isEmpty(); }, kWaitMs));
     EXPECT_FALSE(page->currentPlan().planStart);
 
-    tap(pageItem("routeButton"));
+    tapSettled(pageItem("routeButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
     auto *editor = qobject_cast<app::VehicleTaskEditView *>(Navigator::instance().topRoute()->view())->controller();
     QTest::qWait(500);
     // The quick stop is empty: pick its station, then add a second stop and pick one for it too.
-    tap(pageItem("stopName"));
+    tapSettled(pageItem("stopName"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelStationSelectView")));
     shot(QStringLiteral("trip-editor-stations"));
     QQuickItem *row = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (row = pageItem("stationRow")) != nullptr; }, kWaitMs));
-    tap(row);
+    tapSettled(row);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->travelStations().size() == 1 && editor->travelStations().at(0).id; }, kWaitMs));
-    tap(pageItem("addStop"));
+    tapSettled(pageItem("addStop"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelStationSelectView")));
     QList<QQuickItem *> rows;
     ASSERT_TRUE(QTest::qWaitFor([&] { rows = findAllItems(topItem(), QStringLiteral("stationRow")); return rows.size() >= 2; }, kWaitMs));
-    tap(rows.at(1));
+    tapSettled(rows.at(1));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->travelStations().size() == 2 && editor->travelStations().at(1).id; }, kWaitMs));
     // A count on the first stop.
     typeInto(pageItem("countField"), "3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->travelStations().at(0).cnt == 3; }, kWaitMs));
+    // A receiver for the first stop, from the people notified about its station.
+    tapSettled(findAllItems(topItem(), QStringLiteral("receivers")).value(0));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyUserSelectView")));
+    QList<QQuickItem *> people;
+    ASSERT_TRUE(QTest::qWaitFor([&] { people = findAllItems(topItem(), QStringLiteral("userRow")); return !people.isEmpty(); }, kWaitMs));
+    tapSettled(people.first());
+    QTest::qWait(100);
+    tapSettled(pageItem("confirmButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->travelStations().at(0).smsUsers.isEmpty(); }, kWaitMs));
+    const QString receiverIds = editor->travelStations().at(0).smsUserIds();
+    QTest::qWait(300);
     shot(QStringLiteral("trip-editor"));
 
-    tap(pageItem("startButton"));
+    tapSettled(pageItem("startButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     QQuickItem *confirm = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = e2e::pageChild(topItem(), QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
     QTest::qWait(400);
     tap(confirm);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
-    EXPECT_EQ(sim->control(QStringLiteral("saved-plans")).toObject().value("count").toInt(), 1);
+    const QJsonObject saved = sim->control(QStringLiteral("saved-plans")).toObject();
+    EXPECT_EQ(saved.value("count").toInt(), 1);
+    // The body carried the stop's receivers.
+    const QJsonArray sentStops = saved.value("plans").toArray().last().toObject().value("body").toObject().value("travelStations").toArray();
+    ASSERT_FALSE(sentStops.isEmpty());
+    EXPECT_EQ(sentStops.first().toObject().value("smsUserIds").toString(), receiverIds);
     // The page reloaded: the trip has started, with its two stops and the shop's return.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentPlan().planStart; }, kWaitMs));
     EXPECT_EQ(page->currentPlan().travelStations->size(), 3);

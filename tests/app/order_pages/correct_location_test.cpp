@@ -109,7 +109,7 @@ TEST(CorrectLocationFormat, ShortestDecimalThatReadsBack)
     EXPECT_EQ(CorrectLocationController::locationData(LatLng(39.9, 116.4)), QStringLiteral("39.9,116.4"));
 }
 
-TEST_F(CorrectLocationTest, DISABLED_MapCreationMovesTheCameraCoversAndResetsThePin)
+TEST_F(CorrectLocationTest, MapCreationMovesTheCameraCoversAndResetsThePin)
 {
     Navigator::instance().toNamed(QStringLiteral("/correct-location"),
                                   {{QStringLiteral("location"), location(39.99, 116.47)},
@@ -152,7 +152,7 @@ TEST_F(CorrectLocationTest, DISABLED_MapCreationMovesTheCameraCoversAndResetsThe
     render(QStringLiteral("correct-location"));
 }
 
-TEST_F(CorrectLocationTest, DISABLED_ThePinFollowsTheCameraAndAZoomChangeEndsWithOnePlainMove)
+TEST_F(CorrectLocationTest, ThePinFollowsTheCameraAndAZoomChangeEndsWithOnePlainMove)
 {
     auto *page = openSettled();
     ASSERT_NE(page, nullptr);
@@ -207,7 +207,7 @@ TEST_F(CorrectLocationTest, DISABLED_ThePinFollowsTheCameraAndAZoomChangeEndsWit
     EXPECT_EQ(routeOnTop(), QStringLiteral("/HomeView"));
 }
 
-TEST_F(CorrectLocationTest, DISABLED_ConfirmingUntouchedSendsTheSettledPointAndARefusalKeepsThePage)
+TEST_F(CorrectLocationTest, ConfirmingUntouchedSendsTheSettledPointAndARefusalKeepsThePage)
 {
     answer(kUpdate, envelope(4003, {}, QStringLiteral("订单已结束,不能修改位置")));
     auto *page = openSettled();

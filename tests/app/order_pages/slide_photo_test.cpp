@@ -174,7 +174,7 @@ TEST_F(SlidePhotoTest, WithoutPhotosNothingShowsAndSaveDoesNothing)
     EXPECT_TRUE(saved.isEmpty());
 }
 
-TEST_F(SlidePhotoTest, DISABLED_ProgressWithAndWithoutATotal)
+TEST_F(SlidePhotoTest, ProgressWithAndWithoutATotal)
 {
     for (bool withLength : {true, false}) {
         SCOPED_TRACE(withLength ? "Content-Length" : "no Content-Length");

@@ -6,10 +6,7 @@
 #include "modules/arrangement_list/controllers/arrangement_list_controller.h"
 #include "modules/attendance_record/controllers/attendance_record_controller.h"
 #include "../widgets/visual_tree.h"
-#include "support/page_scene.h"
-#include "support/qml_warning_collector.h"
-
-#include <memory>
+#include "support/page_scene_test.h"
 
 using app::ArrangementListController;
 using app::AttendanceRecordController;
@@ -17,44 +14,9 @@ using pagekit::Navigator;
 
 namespace {
 
-class StaffAttendanceViewTest : public attendancetest::StaffAttendanceFixture
+class StaffAttendanceViewTest : public apptest::ScenePageTest<attendancetest::StaffAttendanceFixture>
 {
 protected:
-    void SetUp() override
-    {
-        StaffAttendanceFixture::SetUp();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs));
-        warnings = std::make_unique<QmlWarningCollector>();
-        const QString error = scene.show(375, 812);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    }
-
-    void TearDown() override
-    {
-        Navigator::instance().reset();
-        QTest::qWait(50);
-        scene.root.reset();
-        QStringList qmlWarnings;
-        for (const QString &w : warnings->warnings())
-            if (w.contains(QLatin1String(".qml")))
-                qmlWarnings.append(w);
-        warnings.reset();
-        EXPECT_EQ(qmlWarnings, QStringList());
-        StaffAttendanceFixture::TearDown();
-    }
-
-    void push(const QString &route, const QVariantMap &arguments = {})
-    {
-        Navigator::instance().offAllNamed(route, arguments, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
-        frame();
-    }
-
-    [[nodiscard]] QQuickItem *page() const
-    {
-        const auto *route = Navigator::instance().topRoute();
-        return route && route->view() ? route->view()->item() : nullptr;
-    }
-
     [[nodiscard]] QStringList textsOf(const char *name) const
     {
         QStringList out;
@@ -62,9 +24,6 @@ protected:
             out.append(item->property("text").toString());
         return out;
     }
-
-    apptest::PageScene scene;
-    std::unique_ptr<QmlWarningCollector> warnings;
 };
 
 QJsonObject person(int id, const char *name, QJsonValue partTime, qint64 seconds)

@@ -286,6 +286,31 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
     }
 }
 
+TEST_F(ThirdVehiclePageTest, RouteWaitsForTheVehiclesDataBeforeOpeningTheEditor)
+{
+    // The first load is slow: "路线" before it lands would open the editor without stations.
+    QJsonObject data = infoData(vehicleJson(1, true, 1));
+    data.insert("allStations", QJsonArray{QJsonObject{{"id", 501}, {"name", "望京花园东门"}}});
+    answer(kInfo, envelope(data).delayed(std::chrono::milliseconds(1500)));
+    ThirdVehicleInfoController::setTimingForTesting({std::chrono::minutes(10), std::chrono::minutes(10)});
+    answer(app::ThirdVehicleListController::kPath, envelope(QJsonObject{{"vehicles", QJsonArray{vehicleJson(1, true, 1)}}}));
+    showRoot();
+    showPage<app::TenantModeTabView>();
+    list = pagekit::Container::instance().find<app::ThirdVehicleListController>().get();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list && list->count() == 1; }, kWaitMs));
+    list->openRow(0);
+    page = qobject_cast<app::ThirdVehicleInfoView *>(pagekit::Navigator::instance().topRoute()->view())->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastViewId() != 0; }, kWaitMs));
+    recorder.sendCreated(recorder.lastViewId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kInfo).size() == 1; }, kWaitMs));
+    page->startPlan();
+    QTest::qWait(100);
+    EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/ThirdVehicleInfoView");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->allStations().size() == 1; }, kWaitMs));
+    page->startPlan();
+    EXPECT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/VehicleTaskEditView"; }, kWaitMs));
+}
+
 TEST_F(ThirdVehiclePageTest, ButtonsFollowPowerAndStartUpStep)
 {
     struct Case {

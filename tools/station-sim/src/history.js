@@ -189,7 +189,9 @@ function generateHistory(station, config, nowSeconds) {
       // period, history status and ranking board has entries.
       const count = Math.max(rng.int(config.minPerDay, config.maxPerDay), day === 0 ? kFinishTypes.length : 0);
       for (let i = 0; i < count; i++) {
-        const finish = Math.min(dayStart + rng.int(7 * 3600, 22 * 3600), nowSeconds - rng.int(60, 600));
+        // Never before the day's start: just after midnight "a few minutes ago" is yesterday.
+        const finish = Math.max(dayStart,
+          Math.min(dayStart + rng.int(7 * 3600, 22 * 3600), nowSeconds - rng.int(60, 600)));
         const r = rng.next();
         const drawn = r < 0.62 ? 'delivered' : r < 0.74 ? 'overtime' : r < 0.8 ? 'abnormal'
           : r < 0.87 ? 'external' : r < 0.94 ? 'selfTaken' : 'cancelled';

@@ -104,6 +104,8 @@ class Station extends EventEmitter {
     this.butlers = data.butlers || [];
     this.vehicles = data.vehicles || [];
     this.communities = data.communities || [];
+    // Each community is in at most one group; a group's butlers and communities are of its shop.
+    this.communityGroups = data.communityGroups || [];
     this.stations = data.stations || [];
     // Who the vehicle manager's arrival notifications reach, by station; and the trips driven.
     this.notifySettings = data.notifySettings || [];
@@ -147,6 +149,7 @@ class Station extends EventEmitter {
     }
     this.vehicleById = byId(this.vehicles);
     this.communityById = byId(this.communities);
+    this.communityGroupById = byId(this.communityGroups);
     this.stationById = byId(this.stations);
     this.orderById = byId(this.orders);
     this.transferTaskById = byId(this.transferTasks);
@@ -175,6 +178,7 @@ class Station extends EventEmitter {
     for (const kind of Object.keys(kWorkerKinds)) checkIds(kind, this[kind], true);
     checkIds('vehicles', this.vehicles, false);
     checkIds('communities', this.communities, false);
+    checkIds('communityGroups', this.communityGroups, false);
     checkIds('stations', this.stations, false);
     checkIds('orders', this.orders, false);
 
@@ -215,6 +219,7 @@ class Station extends EventEmitter {
       ref(where, this.stationById, v.currentTargetId, 'stop');
     });
     this.communities.forEach((c, i) => ref(`communities[${i}]`, this.shopById, c.shopId, 'shop'));
+    this.validateCommunityGroups(problems);
     this.stations.forEach((s, i) => ref(`stations[${i}]`, this.shopById, s.shopId, 'shop'));
     this.orders.forEach((o, i) => {
       const where = `orders[${i}] (id ${o.id})`;
@@ -316,6 +321,26 @@ class Station extends EventEmitter {
 
   ordersWhere(predicate) {
     return this.orders.filter(predicate);
+  }
+
+  validateCommunityGroups(problems) {
+    const groupOf = new Map(); // community id -> group id
+    this.communityGroups.forEach((g, i) => {
+      const where = `communityGroups[${i}]`;
+      if (!this.shopById.has(g.shopId)) problems.push(`${where}: no shop ${g.shopId}`);
+      for (const id of g.butlerIds || []) {
+        const entry = this.workerById.get(id);
+        if (!entry || entry.kind !== 'butlers') problems.push(`${where}: butler ${id} is not in butlers`);
+        else if (entry.worker.shopId !== g.shopId) problems.push(`${where}: butler ${id} is in another shop`);
+      }
+      for (const id of g.communityIds || []) {
+        const community = this.communityById.get(id);
+        if (!community) problems.push(`${where}: no community ${id}`);
+        else if (community.shopId !== g.shopId) problems.push(`${where}: community ${id} is in another shop`);
+        if (groupOf.has(id)) problems.push(`${where}: community ${id} is already in group ${groupOf.get(id)}`);
+        groupOf.set(id, g.id);
+      }
+    });
   }
 
   communityNames(ids) {

@@ -5,6 +5,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const { describe, it } = require('node:test');
 const { Station } = require('../src/station');
+const { kFinishTypes } = require('../src/history');
 const { kFixture } = require('../test_support/harness');
 
 const kTaskKeys = ['id', 'serial', 'title', 'contactNumber', 'pickAddress', 'pickLocation',
@@ -86,6 +87,30 @@ describe('station', () => {
     broken.smsCode = '12345';
     assert.throws(() => new Station(broken), (err) => {
       assert.equal(err.problems.length, 3, err.message);
+      return true;
+    });
+  });
+
+  it('keeps every way an order ends in today\'s history just after local midnight', () => {
+    const d = new Date(2026, 11, 17, 0, 3, 0); // three minutes into the local day
+    const dayStart = new Date(2026, 11, 17).getTime() / 1000;
+    const early = new Station(fixture(), { now: d.getTime() });
+    for (const shopId of [101]) {
+      const today = early.orders.filter((o) => o.shopId === shopId && o.finishType
+        && o.orderFinishTime >= dayStart && o.orderFinishTime <= d.getTime() / 1000);
+      const kinds = new Set(today.map((o) => o.finishType));
+      for (const kind of kFinishTypes) assert.ok(kinds.has(kind), `shop ${shopId}: no ${kind} order today`);
+    }
+  });
+
+  it('rejects community groups that name another shop\'s people or share a community', () => {
+    const broken = fixture();
+    const [first, second] = broken.communityGroups;
+    first.butlerIds = [22003]; // a butler of shop 102
+    first.communityIds = [...first.communityIds, 401]; // twice in one group
+    second.communityIds = [...second.communityIds, 402]; // in two groups
+    assert.throws(() => new Station(broken), (err) => {
+      assert.deepEqual(err.problems.filter((p) => p.startsWith('communityGroups')).length, 3, err.message);
       return true;
     });
   });

@@ -1,17 +1,90 @@
 #pragma once
 
+#include "data/models/community_models.h"
+#include "data/models/people_models.h"
 #include "pagekit/controller.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace app {
 
-/// Controller of the Communities page; a placeholder until the page is built: it only names the page.
+/// A butler's communities out of all the communities of the shop. Outside the edit mode the
+/// page lists the butler's saved communities; in the edit mode every community carries a tick
+/// and the set of ticks can be saved for the butler. Nothing on the page turns the edit mode on:
+/// opened from the butler detail the page is read-only.
 class CommunitiesController : public pagekit::Controller
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
+    /// The butler's name, in the edit mode "编辑" + name + "的社区".
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    /// The grey line under the title bar.
+    Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
+    Q_PROPERTY(bool canModify READ canModify NOTIFY changed)
+    /// The list: [{id, name, selected}]; the butler's communities, or in the edit mode all of
+    /// them in their current order with their ticks.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    /// Whether the butler has a name: the save bar is grey otherwise (its tap still saves).
+    Q_PROPERTY(bool butlerNamed READ butlerNamed NOTIFY changed)
 public:
-    using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("Communities"); }
+    static inline const QString kShopCommunitiesPath = QStringLiteral("/shop/communities");
+    static inline const QString kUserCommunitiesPath = QStringLiteral("/user/communities");
+    static inline const QString kUpdatePath = QStringLiteral("/user/update_communities");
+
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString headerText() const;
+    [[nodiscard]] bool canModify() const { return m_canModify; }
+    [[nodiscard]] QVariantList rows() const;
+    [[nodiscard]] bool butlerNamed() const;
+
+    [[nodiscard]] const RiderModel &butler() const { return *m_butler; }
+    [[nodiscard]] const QList<Community> &allCommunities() const { return m_all; }
+    [[nodiscard]] const QList<Community> &butlerCommunities() const { return m_butlerCommunities; }
+    [[nodiscard]] const QList<int> &selection() const { return m_selection; }
+
+    /// `communities` with those whose id is in `selected` first; each part keeps its order.
+    [[nodiscard]] static QList<Community> selectedFirst(const QList<Community> &communities,
+                                                       const QList<int> &selected);
+    /// Ids in decimal joined by "," ("" for none).
+    [[nodiscard]] static QString joinIds(const QList<int> &ids);
+
+    /// The shop's communities, then (only when they came) the butler's.
+    Q_INVOKABLE void loadCommunities();
+    /// The butler's communities: they become the selection and lead the list.
+    void loadSelectedCommunities();
+    /// Flips the edit mode; leaving it drops the ticks (back to the saved set).
+    Q_INVOKABLE void toggleCanModify();
+    /// In the edit mode: unticks `id`, or ticks it after the others.
+    Q_INVOKABLE void toggleCommunity(int id);
+    /// Saves the ticked set (in tick order) for the butler; on success leaves the edit mode and
+    /// reloads.
+    Q_INVOKABLE void confirmModify();
+    /// Pulling the list down: reloads outside the edit mode, nothing in it.
+    Q_INVOKABLE void refresh();
+    /// The back arrow: leaves the edit mode, else closes the page.
+    Q_INVOKABLE void back();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void onInit() override;
+
+private:
+    [[nodiscard]] QVariantMap userForm() const;
+    [[nodiscard]] static QList<Community> parse(const QVariantMap &reply);
+    [[nodiscard]] QList<int> savedIds() const;
+
+    RiderModelPtr m_butler = std::make_shared<RiderModel>();
+    QList<Community> m_all;
+    QList<Community> m_butlerCommunities;
+    QList<int> m_selection;
+    bool m_canModify = false;
 };
 
 } // namespace app

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The Communities page; a placeholder that shows the page's name until the page is built.
+/// A butler's communities; its view tree is CommunitiesView.qml.
 class CommunitiesView : public pagekit::PageView<CommunitiesController>
 {
     Q_OBJECT
 public:
-    CommunitiesView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    CommunitiesView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/communities/views/CommunitiesView.qml")))
+    {
+    }
 };
 
 } // namespace app

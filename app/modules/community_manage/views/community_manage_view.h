@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The CommunityManage page; a placeholder that shows the page's name until the page is built.
+/// The community groups page "社区管理"; its view tree is CommunityManageView.qml.
 class CommunityManageView : public pagekit::PageView<CommunityManageController>
 {
     Q_OBJECT
 public:
-    CommunityManageView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    CommunityManageView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/community_manage/views/CommunityManageView.qml")))
+    {
+    }
 };
 
 } // namespace app

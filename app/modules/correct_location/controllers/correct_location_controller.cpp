@@ -6,8 +6,7 @@
 #include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "widgets/dialog_util.h"
-
-#include <QJSValue>
+#include "widgets/map_view_bridge.h"
 
 #include <charconv>
 
@@ -24,12 +23,16 @@ void CorrectLocationController::onInit()
     m_location = latLngArgument(arguments.value(QStringLiteral("location"))).value_or(LatLng());
     m_task = arguments.value(QStringLiteral("taskModel")).value<TaskModel>();
     m_selected = m_location;
+    // Precise: a coarse timer may fire up to 5 % early, and the cover must not lift before the
+    // camera's first move has been drawn.
+    m_maskTimer.setTimerType(Qt::PreciseTimer);
     m_maskTimer.setSingleShot(true);
     m_maskTimer.setInterval(kMaskDelayMs);
     connect(&m_maskTimer, &QTimer::timeout, this, [this] {
         m_showMask = false;
         Q_EMIT showMaskChanged();
     });
+    m_pinTimer.setTimerType(Qt::PreciseTimer);
     m_pinTimer.setSingleShot(true);
     m_pinTimer.setInterval(kPinResetDelayMs);
     connect(&m_pinTimer, &QTimer::timeout, this, &CorrectLocationController::addMarker);
@@ -147,11 +150,7 @@ void CorrectLocationController::back()
 
 CameraPosition CorrectLocationController::cameraPositionOf(const QVariant &position)
 {
-    if (position.metaType() == QMetaType::fromType<CameraPosition>())
-        return position.value<CameraPosition>();
-    if (position.metaType() == QMetaType::fromType<QJSValue>())
-        return CameraPosition::fromMap(position.value<QJSValue>().toVariant());
-    return CameraPosition::fromMap(position);
+    return MapViewBridge::cameraFromQml(position);
 }
 
 QString CorrectLocationController::shortestDecimal(double value)

@@ -29,8 +29,11 @@ NetworkPhoto::NetworkPhoto(QQuickItem *parent) : QQuickPaintedItem(parent)
 
 NetworkPhoto::~NetworkPhoto()
 {
-    if (m_reply)
+    if (m_reply) {
+        m_reply->disconnect(this);
         m_reply->abort();
+        m_reply->deleteLater();
+    }
 }
 
 void NetworkPhoto::setSource(const QUrl &source)
@@ -63,8 +66,10 @@ void NetworkPhoto::load()
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
+        m_reply->deleteLater();
     }
     m_image = QImage();
+    m_bytes.clear();
     m_received = 0;
     m_total = -1;
     update();
@@ -76,12 +81,19 @@ void NetworkPhoto::load()
     Q_EMIT progressChanged();
     QNetworkReply *reply = network().get(QNetworkRequest(m_source));
     m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
-        if (received > kMaxPhotoBytes || total > kMaxPhotoBytes) {
+    // Progress is counted from the bytes as they arrive: the reply's own progress signal is
+    // throttled and may say nothing before the end of a short or chunked body.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        if (reply != m_reply)
+            return;
+        m_bytes += reply->readAll();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const qint64 total = length.isValid() ? length.toLongLong() : -1;
+        if (m_bytes.size() > kMaxPhotoBytes || total > kMaxPhotoBytes) {
             reply->abort();
             return;
         }
-        m_received = received;
+        m_received = m_bytes.size();
         m_total = total;
         Q_EMIT progressChanged();
     });
@@ -89,7 +101,12 @@ void NetworkPhoto::load()
         reply->deleteLater();
         if (reply != m_reply)
             return;
-        const QImage image = reply->error() == QNetworkReply::NoError ? QImage::fromData(reply->readAll()) : QImage();
+        QImage image;
+        if (reply->error() == QNetworkReply::NoError) {
+            m_bytes += reply->readAll();
+            image = QImage::fromData(m_bytes);
+        }
+        m_bytes.clear();
         if (image.isNull()) {
             // The address may carry access tokens: only the error goes to the log.
             qCWarning(NetworkPhotoLog) << "photo not shown:" << reply->error();

@@ -56,6 +56,7 @@ private:
     qint64 m_received = 0;
     qint64 m_total = -1;
     QImage m_image;
+    QByteArray m_bytes; ///< what arrived so far
     QPointer<QNetworkReply> m_reply;
 };
 

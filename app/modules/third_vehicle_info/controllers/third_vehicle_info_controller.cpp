@@ -250,6 +250,7 @@ void ThirdVehicleInfoController::applyReply(const QVariantMap &reply, bool useLo
         if (isObject(s))
             m_allStations.append(TravelStation::fromJson(objectOf(s)));
     }
+    m_loaded = true;
     const QVariant plan = reply.value(QStringLiteral("currentPlan"));
     m_currentPlan = CurrentPlan::fromJson(isObject(plan) ? objectOf(plan) : QJsonObject());
 
@@ -635,6 +636,9 @@ void ThirdVehicleInfoController::goTyre()
 
 void ThirdVehicleInfoController::startPlan()
 {
+    // Before the vehicle's data arrived the editor would open without stations, shop or plan.
+    if (!m_loaded)
+        return;
     if (!m_currentPlan.planStart) {
         goMultiStationTaskEdit();
         return;

@@ -219,6 +219,7 @@ private:
     QTimer *m_poll = nullptr;
     QTimer m_repoll;
     bool m_paused = false;
+    bool m_loaded = false; ///< the vehicle's data (stations, plan, shop) arrived at least once
     bool m_chooserOpen = false;
     bool m_observing = false;
     Timing m_timing;

@@ -1,0 +1,155 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import App
+
+// One community group: a header row (arrow and name) that folds the group, a row with its
+// butlers and "修改管家", and while expanded one row per community, indented 40.
+Column {
+    id: root
+
+    required property CommunityManageController controller
+    required property int groupIndex
+    /// Collapsed when the element is made.
+    property bool expanded: false
+    readonly property var group: root.controller.groupRows[root.groupIndex] ?? ({})
+
+    objectName: "communityGroup" + root.groupIndex
+
+    Rectangle {
+        objectName: "groupHeader"
+        width: root.width
+        height: 44
+        color: "white"
+
+        Image {
+            objectName: "groupArrow"
+            x: 15
+            anchors.verticalCenter: parent.verticalCenter
+            width: 8
+            height: 14
+            rotation: root.expanded ? 90 : 0
+            source: "qrc:/assets/public/arrow_right.png"
+        }
+        Text {
+            objectName: "groupName"
+            x: 35
+            width: parent.width - 50
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.group.name ?? ""
+            color: "#333333"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 16
+            font.bold: true
+            elide: Text.ElideRight
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.expanded = !root.expanded
+        }
+    }
+
+    Rectangle {
+        width: root.width
+        height: 44
+        color: "white"
+
+        Rectangle {
+            x: 15
+            width: parent.width - 30
+            height: 1
+            color: "#F2F2F2"
+        }
+        Row {
+            objectName: "butlersLine"
+            x: 15
+            width: parent.width - button.width - 40
+            anchors.verticalCenter: parent.verticalCenter
+            clip: true
+
+            Repeater {
+                model: root.group.butlerNames ?? []
+
+                Row {
+                    id: entry
+
+                    required property string modelData
+
+                    Text {
+                        objectName: "butlerName"
+                        text: entry.modelData
+                        color: "#333333"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 14
+                    }
+                    Text {
+                        text: " | "
+                        color: "#DDDDDD"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 14
+                    }
+                }
+            }
+        }
+        Rectangle {
+            id: button
+
+            objectName: "bindButlerButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            width: label.implicitWidth + 16
+            height: 26
+            radius: 2
+            color: "#E2ECFE"
+            border.width: 1
+            border.color: AppTheme.primaryColor
+
+            Text {
+                id: label
+
+                anchors.centerIn: parent
+                text: "修改管家"
+                color: AppTheme.primaryColor
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 13
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.controller.bindButlerAt(root.groupIndex)
+            }
+        }
+    }
+
+    Repeater {
+        model: root.expanded ? (root.group.communities ?? []) : []
+
+        Rectangle {
+            id: community
+
+            required property string modelData
+
+            objectName: "communityRow"
+            width: root.width
+            height: 40
+            color: "white"
+
+            Rectangle {
+                x: 40
+                width: parent.width - 40
+                height: 1
+                color: "#F2F2F2"
+            }
+            Text {
+                objectName: "communityName"
+                x: 40
+                width: parent.width - 55
+                anchors.verticalCenter: parent.verticalCenter
+                text: community.modelData
+                color: "#666666"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 14
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A page test in a shown PageScene (375 × 812): pages are pushed by route name without a
+// transition, and no QML warning may be printed while the test runs. `Fixture` is the test's
+// own fixture (services, fake server, route table); it must provide kWaitMs through starttest.
+#include "pagekit/navigator.h"
+#include "pagekit/route.h"
+#include "support/page_scene.h"
+#include "support/qml_warning_collector.h"
+#include "widgets/overlay_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <memory>
+
+namespace apptest {
+
+template <class Fixture>
+class ScenePageTest : public Fixture
+{
+protected:
+    static constexpr int kSceneWaitMs = 10000;
+
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        // A toast of an earlier test would be in the pictures.
+        ASSERT_TRUE(QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kSceneWaitMs));
+        warnings = std::make_unique<QmlWarningCollector>();
+        const QString error = scene.show(375, 812);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+
+    void TearDown() override
+    {
+        pagekit::Navigator::instance().reset();
+        QTest::qWait(50);
+        scene.root.reset();
+        QStringList qmlWarnings;
+        for (const QString &w : warnings->warnings())
+            if (w.contains(QLatin1String(".qml")))
+                qmlWarnings.append(w);
+        warnings.reset();
+        EXPECT_EQ(qmlWarnings, QStringList());
+        Fixture::TearDown();
+    }
+
+    /// Replaces the stack with the page named `route`, without a transition.
+    void push(const QString &route, const QVariantMap &arguments = {})
+    {
+        pagekit::Navigator::instance().offAllNamed(route, arguments,
+                                                   pagekit::RouteOptions::of(pagekit::Route::Transition::None));
+        this->frame();
+    }
+
+    /// The item of the top route's view, or null.
+    [[nodiscard]] QQuickItem *page() const
+    {
+        const auto *route = pagekit::Navigator::instance().topRoute();
+        return route && route->view() ? route->view()->item() : nullptr;
+    }
+
+    /// A mouse click at the centre of `item`.
+    void tap(QQuickItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTest::qWait(100);
+    }
+
+    PageScene scene;
+    std::unique_ptr<QmlWarningCollector> warnings;
+};
+
+} // namespace apptest
