@@ -81,6 +81,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     QQuickItem *button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(pageItem("page1"), "actionButton")) != nullptr; },
                                 kWaitMs));
+    QTest::qWait(400); // the board's pages settle on the tab
     EXPECT_EQ(findItem(button, "actionLabel")->property("text").toString(), "派单");
     tap(button);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/DispatchOrderView")));
