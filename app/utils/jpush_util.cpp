@@ -117,6 +117,8 @@ void JpushUtil::onOpenNotification(const QVariantMap &message)
             if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
                 return;
             const QJsonObject json = QJsonObject::fromVariantMap(*reply);
+            // A detail already open keeps its own controller; the new page makes its own.
+            pagekit::Container::instance().remove<OrderDetailController>();
             pagekit::Navigator::instance().to(
                 pagekit::builder<OrderDetailView>(),
                 {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(json))},

@@ -10,8 +10,10 @@ Row {
     property int count
     property color countColor: "#333333"
     property bool greyPlus: true
+    /// The count from which the plus is grey.
+    property int most: 10
     readonly property bool minusActive: WorkerStepperRule.minusActive(count)
-    readonly property int plusState: WorkerStepperRule.plus(count, greyPlus)
+    readonly property int plusState: WorkerStepperRule.plus(count, greyPlus, most)
 
     signal minus()
     signal plus()

@@ -46,6 +46,17 @@ pagekit::RouteOptions powerSheetOptions()
     return options;
 }
 
+/// The route just pushed when it is on top, one deeper than `depth` and of `kind`; null when
+/// the push was deferred.
+QPointer<pagekit::Route> pushedOnTop(int depth, pagekit::Route::Kind kind)
+{
+    auto &navigator = pagekit::Navigator::instance();
+    pagekit::Route *top = navigator.topRoute();
+    if (navigator.depth() == depth + 1 && top && top->kind() == kind)
+        return top;
+    return nullptr;
+}
+
 } // namespace
 
 QString mapTypeName(MapType type)
@@ -65,10 +76,7 @@ QPointer<pagekit::Route> DialogUtil::showDialog(DialogOptions options)
     auto &navigator = pagekit::Navigator::instance();
     const int depth = navigator.depth();
     navigator.dialog([options = std::move(options)] { return std::make_unique<ConfirmDialogView>(options); });
-    pagekit::Route *top = navigator.topRoute();
-    if (navigator.depth() == depth + 1 && top && top->kind() == pagekit::Route::Kind::Dialog)
-        return top;
-    return nullptr;
+    return pushedOnTop(depth, pagekit::Route::Kind::Dialog);
 }
 
 void DialogUtil::showCommonSheet(const QStringList &items, std::function<void(int)> onChosen)
@@ -91,16 +99,20 @@ void DialogUtil::showMapSheetWith(std::function<void(MapType)> onChosen)
         options);
 }
 
-void DialogUtil::showReassign(std::function<void(const AbnormalType &, const QString &)> onChosen,
-                              const TaskModel &task, const QString &assigneeName)
+QPointer<pagekit::Route> DialogUtil::showReassign(
+    std::function<void(const AbnormalType &, const QString &)> onChosen, const TaskModel &task,
+    const QString &assigneeName)
 {
     pagekit::RouteOptions options;
     options.scrollControlled = true;
-    pagekit::Navigator::instance().bottomSheet(
+    auto &navigator = pagekit::Navigator::instance();
+    const int depth = navigator.depth();
+    navigator.bottomSheet(
         [onChosen = std::move(onChosen), task, assigneeName] {
             return std::make_unique<ReassignReasonPickView>(onChosen, task, assigneeName);
         },
         options);
+    return pushedOnTop(depth, pagekit::Route::Kind::BottomSheet);
 }
 
 void DialogUtil::showSelectPeople(std::function<void(const QList<Butlers> &)> onConfirm,

@@ -98,8 +98,9 @@ public:
     static void showMapSheetWith(std::function<void(MapType)> onChosen);
     /// The re-dispatch reason sheet for `task` going to `assigneeName`. Its confirm calls
     /// `onChosen` with the reason and the text ("" when none) and leaves the sheet open: the
-    /// caller closes it.
-    static void showReassign(std::function<void(const AbnormalType &, const QString &)> onChosen,
+    /// caller closes it, by the route returned (null when the push was deferred behind a route
+    /// being built).
+    static QPointer<pagekit::Route> showReassign(std::function<void(const AbnormalType &, const QString &)> onChosen,
                              const TaskModel &task, const QString &assigneeName);
     /// The people picker over `all` (the caller's list, read afresh while the sheet shows), the
     /// entries with an id in `preselectedIds` ticked. "确定" closes the sheet, then calls

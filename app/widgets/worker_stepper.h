@@ -6,8 +6,9 @@
 namespace app {
 
 /// When the limit steppers of the staff detail pages let a count go down or up: minus from 2 on,
-/// plus below 10. A count the server sends outside 1–10 is shown as it is; only the buttons keep
-/// a count set here within that range.
+/// plus below 10 (below `most` where a stepper has another bound, 20 for a vehicle's cargo box).
+/// A count the server sends outside the range is shown as it is; only the buttons keep a count
+/// set here within it.
 class WorkerStepperRule : public QObject
 {
     Q_OBJECT
@@ -26,9 +27,9 @@ public:
     /// The active minus (else the grey, inert one).
     Q_INVOKABLE [[nodiscard]] static bool minusActive(int count) { return count > kLeast; }
     /// The plus at `count`; from kMost on it is grey and inert, or gone when `greyWhenFull` is false.
-    Q_INVOKABLE [[nodiscard]] static app::WorkerStepperRule::Plus plus(int count, bool greyWhenFull)
+    Q_INVOKABLE [[nodiscard]] static app::WorkerStepperRule::Plus plus(int count, bool greyWhenFull, int most = kMost)
     {
-        if (count < kMost)
+        if (count < most)
             return Plus::Active;
         return greyWhenFull ? Plus::Grey : Plus::Absent;
     }

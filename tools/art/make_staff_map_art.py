@@ -68,6 +68,16 @@ def main():
     person = minus(union(head, shoulders), lambda x, y: not disc(x, y))
     write_png(os.path.join(images, "mine_avatar.png"),
               compose([(disc, (0xE8, 0xEE, 0xFB)), (person, (0x9E, 0xB4, 0xE8))], (120, 120), 1.0))
+    # A butler: an orange dot with a white person, as large as the vehicle marker.
+    write_png(os.path.join(public, "butler_marker.png"),
+              compose([(circle(30, 30, 29), WHITE), (circle(30, 30, 26), (0xFF, 0x98, 0x00)),
+                       (circle(30, 22, 7), WHITE),
+                       (lambda x, y: (x - 30) ** 2 / 13 ** 2 + (y - 46) ** 2 / 12 ** 2 <= 1 and y <= 46, WHITE)],
+                      (40, 40), 2 / 3))
+    # The phone's own position (the location map's layer icon).
+    write_png(os.path.join(public, "mine_marker.png"),
+              compose([(circle(24, 24, 23), (0xC9, 0xD6, 0xF7)), (circle(24, 24, 12), WHITE),
+                       (circle(24, 24, 8), (0x19, 0xBE, 0x6B))], (48, 48), 1.0))
     return 0
 
 

@@ -2,6 +2,7 @@
 
 #include "map_view/client/map_view_controller.h"
 #include "modules/order_detail/views/order_detail_view.h"
+#include "pagekit/container.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/http_util.h"
@@ -253,6 +254,7 @@ void WorkerMapController::onTapOrderMarker(std::optional<qint64> orderId)
             if (!isLive() || !statusOk(reply))
                 return;
             const QJsonObject data = QJsonObject::fromVariantMap(*reply);
+            pagekit::Container::instance().remove<OrderDetailController>();
             pagekit::Navigator::instance().to(pagekit::builder<OrderDetailView>(),
                                               {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(data))},
                                                {QStringLiteral("detailModel"),

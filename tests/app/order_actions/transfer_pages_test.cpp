@@ -1,12 +1,12 @@
 // The two vehicle-transfer pages against a fake API server: the record page's list, pick,
 // dialog and request; the edit page's tabs, loads, picks and the request of each tab.
-#include "../order_history/order_history_fixture.h"
+#include "action_pages_fixture.h"
 
 #include "modules/record_transfer/views/record_transfer_view.h"
 #include "modules/transfer_task_modify/views/transfer_task_modify_view.h"
 #include "support/qml_warning_collector.h"
 
-using namespace orderhistory;
+using namespace orderactions;
 using app::RecordTransferController;
 using app::TransferTaskModifyController;
 
@@ -21,12 +21,12 @@ QJsonArray people(std::initializer_list<std::pair<int, const char *>> entries)
     return list;
 }
 
-class TransferPagesTest : public OrderHistoryFixture
+class TransferPagesTest : public ActionPagesFixture
 {
 protected:
     void SetUp() override
     {
-        OrderHistoryFixture::SetUp();
+        ActionPagesFixture::SetUp();
         answer(RecordTransferController::kVehiclesPath,
                ok({{"vehicles", people({{305, "无人车05"}, {302, "无人车02"}, {308, "无人车08"}, {301, "无人车01"}})}}));
         answer(TransferTaskModifyController::kOperatorsPath,
@@ -34,46 +34,6 @@ protected:
         answer(RecordTransferController::kTransferPath, ok({}));
         answer(TransferTaskModifyController::kManualPath, ok({}));
     }
-
-    /// The dialog on top, or null.
-    [[nodiscard]] QQuickItem *dialog() const
-    {
-        auto &navigator = pagekit::Navigator::instance();
-        return navigator.isDialogOpen() ? navigator.topRoute()->view()->item() : nullptr;
-    }
-    void tapDialog(const char *button)
-    {
-        QQuickItem *box = dialog();
-        ASSERT_NE(box, nullptr);
-        tap(findItem(box, QString::fromLatin1(button)));
-        QTest::qWait(100);
-    }
-
-    [[nodiscard]] QList<QVariantMap> formsTo(const QString &path) const
-    {
-        QList<QVariantMap> forms;
-        for (const FakeHttpRequest &request : requestsTo(path))
-            forms.append(formOf(request));
-        return forms;
-    }
-
-    /// Pushes `V` over the base page and records what it closes with.
-    template <class V>
-    V *openAndWatch(const QVariantMap &arguments)
-    {
-        V *view = open<V>(arguments);
-        if (view) {
-            pagekit::Navigator::instance().topRoute()->result().then(&resultContext, [this](const QVariant &value) {
-                closedWith = value;
-                closed = true;
-            });
-        }
-        return view;
-    }
-
-    QObject resultContext;
-    QVariant closedWith;
-    bool closed = false;
 };
 
 QVariantMap transferTask()

@@ -27,6 +27,9 @@ protected:
             FakeHttpReply reply = ok({{"orders", orders(1000 * (pageNo + 1), count)}});
             return delay.count() ? reply.delayed(delay) : reply;
         });
+        // The detail the list opens loads its order.
+        server.route(app::OrderDetailController::kDetailPath,
+                     [](const FakeHttpRequest &) { return ok({{"id", 1000}, {"taskStatus", 2}}); });
     }
 
     OrderListPageController *openList(const QVariantMap &arguments = {})
@@ -171,7 +174,13 @@ TEST_F(OrderListPageTest, TheDetailOpensFreshAndATrueResultReloadsUnderTheOverla
 
     // Closed with true: page 0 again, with the overlay.
     delay = 300ms;
+    const qsizetype detailsBefore = requestsTo(app::OrderDetailController::kDetailPath).size();
     controller->goToDetail(0);
+    // The detail has loaded its order (its overlay gone) before the station master acts on it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return requestsTo(app::OrderDetailController::kDetailPath).size() == detailsBefore + 1
+            && !app::CommonUtil::isLoadingShowing();
+    }, kWaitMs));
     navigator.back(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pagesAsked().size() == 1; }, kWaitMs));
     EXPECT_TRUE(app::CommonUtil::isLoadingShowing());

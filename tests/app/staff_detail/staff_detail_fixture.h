@@ -5,6 +5,8 @@
 #include "pagekit/navigator.h"
 #include "pagekit/route.h"
 #include "services/time_center_service.h"
+#include "toolkit/binding.h"
+#include "toolkit/method_channel.h"
 #include "toolkit/lifecycle.h"
 #include "widgets/common_sheets.h"
 #include "widgets/confirm_dialog.h"
@@ -14,6 +16,34 @@
 namespace staffdetail {
 
 using namespace stationlists;
+
+/// Records what the app sends to one map view's channel.
+struct MapRecorder
+{
+    QString channel = QStringLiteral("test/staff_map/%1").arg(reinterpret_cast<quintptr>(this));
+    QList<QPair<QString, QVariantMap>> calls;
+
+    MapRecorder()
+    {
+        toolkit::MethodChannel(channel, toolkit::Binding::ensureInitialized().platformMessenger())
+            .setMethodCallHandler([this](const toolkit::MethodCall &call, const toolkit::MethodResultSender &r) {
+                calls.append({call.method, call.arguments.toMap()});
+                r.success();
+            });
+    }
+    ~MapRecorder()
+    {
+        toolkit::MethodChannel(channel, toolkit::Binding::ensureInitialized().platformMessenger()).setMethodCallHandler({});
+    }
+    [[nodiscard]] QList<QVariantMap> of(const char *method) const
+    {
+        QList<QVariantMap> out;
+        for (const auto &[m, args] : calls)
+            if (m == QLatin1String(method))
+                out.append(args);
+        return out;
+    }
+};
 
 /// The staff detail pages against a fake API server, with a driven app clock.
 class StaffDetailFixture : public StationListsFixture

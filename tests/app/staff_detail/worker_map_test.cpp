@@ -117,34 +117,6 @@ FakeHttpReply planReply(const QJsonArray &plan)
 
 const QByteArray kDetail = R"({"code":0,"data":{"communityCount":3,"location":{"lat":39.99,"lng":116.47}}})";
 
-/// Records what the app sends to one map view's channel.
-struct MapRecorder
-{
-    QString channel = QStringLiteral("test/staff_map/%1").arg(reinterpret_cast<quintptr>(this));
-    QList<QPair<QString, QVariantMap>> calls;
-
-    MapRecorder()
-    {
-        toolkit::MethodChannel(channel, toolkit::Binding::ensureInitialized().platformMessenger())
-            .setMethodCallHandler([this](const toolkit::MethodCall &call, const toolkit::MethodResultSender &r) {
-                calls.append({call.method, call.arguments.toMap()});
-                r.success();
-            });
-    }
-    ~MapRecorder()
-    {
-        toolkit::MethodChannel(channel, toolkit::Binding::ensureInitialized().platformMessenger()).setMethodCallHandler({});
-    }
-    [[nodiscard]] QList<QVariantMap> of(const char *method) const
-    {
-        QList<QVariantMap> out;
-        for (const auto &[m, args] : calls)
-            if (m == QLatin1String(method))
-                out.append(args);
-        return out;
-    }
-};
-
 class WorkerMapTest : public StaffDetailFixture
 {
 protected:

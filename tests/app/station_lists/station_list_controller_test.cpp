@@ -257,7 +257,8 @@ TEST_F(StationListControllerTest, TheVehicleDetailStartsFreshAndItsReturnDoesNot
     server.clearRequests();
     navigator.back(true);
     QTest::qWait(150);
-    EXPECT_TRUE(server.requests().isEmpty());
+    // The detail page's own loads may still arrive; the list is not asked again.
+    EXPECT_TRUE(requestsTo(app::VehicleController::kPath).isEmpty());
     // A detail controller still registered (a leftover) gives way to a new one.
     pagekit::Container::instance().put<app::VehicleDetailController>(std::make_unique<app::VehicleDetailController>());
     const auto leftover = pagekit::Container::instance().find<app::VehicleDetailController>();

@@ -13,6 +13,7 @@ const { kControlCommands: kArrangeCommands } = require('../routes/arrange');
 const { kControlCommands: kStaffMapCommands } = require('../routes/staff_maps');
 const { kUpdateCommands } = require('./update_server');
 const { kSmsCommands } = require('../routes/veh_manager_sms');
+const { kControlCommands: kVehicleDetailCommands } = require('../routes/vehicle_detail');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -329,6 +330,7 @@ const kCommands = {
   ...kStaffMapCommands,
   ...kUpdateCommands,
   ...kSmsCommands,
+  ...kVehicleDetailCommands,
 };
 
 function commandOf(name) {

@@ -307,6 +307,11 @@ describe('station-sim order world', { timeout: 60000 }, () => {
     const abnormal = await detail(900004);
     assert.equal(abnormal.abnormalList[0].userName, '张骑手');
     assert.equal(abnormal.abnormalList[0].imageList.length, 2);
+    // A report without its category, by somebody without a number, and a photo listed twice.
+    const second = (await detail(900136)).abnormalList;
+    assert.deepEqual([second[1].abnormalCategory, second[1].userMobile, second[1].imageList], [null, '', []]);
+    assert.ok(second[1].abnormalReason.length > 10);
+    assert.equal(second[0].imageList[0], second[0].imageList[2]);
     const photo = await fetch(abnormal.abnormalList[0].imageList[0]);
     assert.equal(photo.status, 200);
     assert.equal(photo.headers.get('content-type'), 'image/png');

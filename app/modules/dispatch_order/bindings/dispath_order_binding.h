@@ -5,7 +5,7 @@
 
 namespace app {
 
-/// Registers the DispatchOrder page's controller lazily for the route table.
+/// Registers the dispatch page's controller lazily for the route table.
 class DispathOrderBinding : public pagekit::LazyBinding<DispatchOrderController>
 {
 };

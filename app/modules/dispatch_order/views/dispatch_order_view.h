@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The DispatchOrder page; a placeholder that shows the page's name until the page is built.
+/// The dispatch page "订单指派".
 class DispatchOrderView : public pagekit::PageView<DispatchOrderController>
 {
     Q_OBJECT
 public:
-    DispatchOrderView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    DispatchOrderView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/dispatch_order/views/DispatchOrderView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -5,7 +5,7 @@
 
 namespace app {
 
-/// Registers the DispatcherSelect page's controller lazily for the route table.
+/// Registers the rider reassignment page's controller lazily for the route table.
 class DispatcherSelectBinding : public pagekit::LazyBinding<DispatcherSelectController>
 {
 };

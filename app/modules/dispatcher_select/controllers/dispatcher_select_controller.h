@@ -1,17 +1,27 @@
 #pragma once
 
-#include "pagekit/controller.h"
+#include "modules/select_butler/controllers/person_pick_controller.h"
 
 namespace app {
 
-/// Controller of the DispatcherSelect page; a placeholder until the page is built: it only names the page.
-class DispatcherSelectController : public pagekit::Controller
+/// Controller of the rider reassignment page "改派骑手": another rider at work takes the order,
+/// with a re-dispatch reason, as on the riders tab of the dispatch page.
+class DispatcherSelectController : public PersonPickController
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its view")
 public:
-    using Controller::Controller;
-    [[nodiscard]] QString title() const { return QStringLiteral("DispatcherSelect"); }
+    static inline const QString kRidersPath = QStringLiteral("/shop/riders");
+
+    using PersonPickController::PersonPickController;
+
+    [[nodiscard]] QString title() const override { return QStringLiteral("改派骑手"); }
+    /// The riders at work ("status" 1), without the loading overlay.
+    void fetchData() override;
+    /// The reason sheet, the confirm dialog, then the assignment; on success the sheet and the
+    /// page close with true.
+    void rebindButler() override;
 };
 
 } // namespace app

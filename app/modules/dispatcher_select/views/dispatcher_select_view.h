@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The DispatcherSelect page; a placeholder that shows the page's name until the page is built.
+/// The rider reassignment page "改派骑手" (built alike with the butler choice page).
 class DispatcherSelectView : public pagekit::PageView<DispatcherSelectController>
 {
     Q_OBJECT
 public:
-    DispatcherSelectView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    DispatcherSelectView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/select_butler/views/PersonPickPage.qml")))
+    {
+    }
 };
 
 } // namespace app

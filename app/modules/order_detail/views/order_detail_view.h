@@ -5,12 +5,16 @@
 
 namespace app {
 
-/// The OrderDetail page; a placeholder that shows the page's name until the page is built.
+/// The order detail page: the order's card, cargo, customer, rows, abnormal reports, delivery
+/// steps, proof photos and the actions that fit it. Its constructor registers its own controller.
 class OrderDetailView : public pagekit::PageView<OrderDetailController>
 {
     Q_OBJECT
 public:
-    OrderDetailView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    OrderDetailView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/order_detail/views/OrderDetailView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -5,7 +5,7 @@
 
 namespace app {
 
-/// Registers the SelectButler page's controller lazily for the route table.
+/// Registers the butler choice page's controller lazily for the route table.
 class SelectButlerBinding : public pagekit::LazyBinding<SelectButlerController>
 {
 };

@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The SelectButler page; a placeholder that shows the page's name until the page is built.
+/// The butler choice page "选择管家".
 class SelectButlerView : public pagekit::PageView<SelectButlerController>
 {
     Q_OBJECT
 public:
-    SelectButlerView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    SelectButlerView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/select_butler/views/PersonPickPage.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -5,12 +5,16 @@
 
 namespace app {
 
-/// The VehicleDetail page; a placeholder that shows the page's name until the page is built.
+/// The station vehicle detail: map with the trip, the depart, return and dispatch bars, the mask
+/// and the three-snap sheet of the vehicle's header, dispatch state and cargo boxes.
 class VehicleDetailView : public pagekit::PageView<VehicleDetailController>
 {
     Q_OBJECT
 public:
-    VehicleDetailView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    VehicleDetailView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_detail/views/VehicleDetailView.qml")))
+    {
+    }
 };
 
 } // namespace app

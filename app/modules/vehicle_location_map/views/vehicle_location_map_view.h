@@ -5,12 +5,15 @@
 
 namespace app {
 
-/// The VehicleLocationMap page; a placeholder that shows the page's name until the page is built.
+/// The vehicle location map: one position, following the map's centre when it may be modified.
 class VehicleLocationMapView : public pagekit::PageView<VehicleLocationMapController>
 {
     Q_OBJECT
 public:
-    VehicleLocationMapView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    VehicleLocationMapView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_location_map/views/VehicleLocationMapView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -1,0 +1,432 @@
+import QtQuick
+import PageKit
+import App
+
+// The order detail: the top bar, then one scrolling column with the order card, the cargo
+// lines with their fold row, the order's position, the customer, the common rows, the
+// abnormal reports, the delivery steps, the proof photos and the action buttons.
+Rectangle {
+    id: root
+
+    required property OrderDetailController controller
+
+    readonly property real unit: ScreenAdapter.scaleWidth
+
+    color: "#F5F6F8"
+
+    CenteredTitleBar {
+        id: bar
+
+        objectName: "topBar"
+        z: 1
+        title: "订单详情"
+        leadingIcon: "qrc:/assets/public/back_arrow.png"
+        onLeadingTapped: root.controller.back()
+    }
+
+    Flickable {
+        id: scroller
+
+        objectName: "detailList"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        contentHeight: column.implicitHeight + 20 * root.unit
+        clip: true
+
+        Column {
+            id: column
+
+            x: 10 * root.unit
+            width: scroller.width - 20 * root.unit
+            spacing: 10 * root.unit
+            topPadding: 2 * root.unit
+
+            // The order card: the shared card, or for a package the header with its two tags.
+            Loader {
+                objectName: "orderCard"
+                width: column.width
+                sourceComponent: root.controller.isPackage ? packageCard : taskCard
+            }
+            Component {
+                id: taskCard
+                OrderTaskItem {
+                    objectName: "taskItem"
+                    task: root.controller.taskModel
+                    showType: 0
+                }
+            }
+            Component {
+                id: packageCard
+                Rectangle {
+                    objectName: "packageCard"
+                    radius: 8
+                    color: "white"
+                    height: packageColumn.implicitHeight + 10 * root.unit
+                    Column {
+                        id: packageColumn
+
+                        width: parent.width
+                        CommonItemHeader {
+                            width: packageColumn.width
+                            task: root.controller.taskModel
+                        }
+                        Row {
+                            x: 15 * root.unit
+                            spacing: 6 * root.unit
+                            Repeater {
+                                model: root.controller.packageTags
+                                delegate: Rectangle {
+                                    id: tag
+
+                                    required property string modelData
+                                    required property int index
+
+                                    objectName: "packageTag"
+                                    width: tagText.implicitWidth + 10 * root.unit
+                                    height: 20 * root.unit
+                                    radius: 3
+                                    color: tag.index === 0 ? "#FFF3E6" : "#E8F0FF"
+                                    Text {
+                                        id: tagText
+
+                                        objectName: "packageTagText"
+                                        anchors.centerIn: parent
+                                        text: tag.modelData
+                                        color: tag.index === 0 ? "#FF8A00" : AppTheme.primaryColor
+                                        font.pixelSize: 12 * ScreenAdapter.textScaleFactor
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // Cargo lines and the fold row.
+            Rectangle {
+                objectName: "cargoBlock"
+                visible: root.controller.cargoLines.length > 0
+                width: column.width
+                height: cargoColumn.implicitHeight
+                radius: 8
+                color: "white"
+                Column {
+                    id: cargoColumn
+
+                    width: parent.width
+                    Repeater {
+                        model: root.controller.cargoFolded ? root.controller.cargoLines.slice(0, 1)
+                                                           : root.controller.cargoLines
+                        delegate: Item {
+                            id: line
+
+                            required property var modelData
+
+                            objectName: "cargoLine"
+                            width: cargoColumn.width
+                            height: Math.max(cargoName.implicitHeight, 20 * root.unit) + 16 * root.unit
+                            Text {
+                                id: cargoName
+
+                                objectName: "cargoName"
+                                x: 15 * root.unit
+                                y: 8 * root.unit
+                                width: Math.min(implicitWidth, line.width - 140 * root.unit)
+                                text: line.modelData.name
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                color: "#333333"
+                                font.pixelSize: 14 * ScreenAdapter.textScaleFactor
+                            }
+                            Text {
+                                x: cargoName.x + cargoName.width + 6 * root.unit
+                                y: 8 * root.unit
+                                text: line.modelData.spec
+                                color: "#999999"
+                                font.pixelSize: 13 * ScreenAdapter.textScaleFactor
+                            }
+                            Text {
+                                objectName: "cargoCount"
+                                anchors.right: parent.right
+                                anchors.rightMargin: 15 * root.unit
+                                y: 8 * root.unit
+                                text: line.modelData.count
+                                color: "#333333"
+                                font.pixelSize: 14 * ScreenAdapter.textScaleFactor
+                            }
+                        }
+                    }
+                    Item {
+                        objectName: "foldRow"
+                        visible: root.controller.foldText !== ""
+                        width: cargoColumn.width
+                        height: visible ? 36 * root.unit : 0
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 4 * root.unit
+                            Text {
+                                objectName: "foldText"
+                                text: root.controller.foldText
+                                color: "#666666"
+                                font.pixelSize: 13 * ScreenAdapter.textScaleFactor
+                            }
+                            Text {
+                                text: root.controller.cargoFolded ? "▾" : "▴"
+                                color: "#666666"
+                                font.pixelSize: 13 * ScreenAdapter.textScaleFactor
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.controller.toggleCargo()
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "infoBlock"
+                width: column.width
+                height: infoColumn.implicitHeight
+                radius: 8
+                color: "white"
+                Column {
+                    id: infoColumn
+
+                    width: parent.width
+
+                    Item {
+                        objectName: "locationRow"
+                        visible: root.controller.hasOrderLocation
+                        width: infoColumn.width
+                        height: visible ? 44 * root.unit : 0
+                        Text {
+                            x: 15 * root.unit
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "查看订单位置"
+                            color: "#333333"
+                            font.pixelSize: 14 * ScreenAdapter.textScaleFactor
+                        }
+                        Row {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 15 * root.unit
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text {
+                                text: "进入 "
+                                color: "#999999"
+                                font.pixelSize: 13 * ScreenAdapter.textScaleFactor
+                            }
+                            Image {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 12 * root.unit
+                                height: width
+                                source: "qrc:/assets/public/arrow_right.png"
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.controller.goLocationMap()
+                        }
+                    }
+                    Item {
+                        objectName: "customerRow"
+                        width: infoColumn.width
+                        height: 44 * root.unit
+                        Text {
+                            x: 15 * root.unit
+                            width: 70 * root.unit
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "顾客"
+                            color: "#999999"
+                            font.pixelSize: 14 * ScreenAdapter.textScaleFactor
+                        }
+                        Text {
+                            objectName: "customerName"
+                            x: 85 * root.unit
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.controller.customerName
+                            color: "#333333"
+                            font.pixelSize: 14 * ScreenAdapter.textScaleFactor
+                        }
+                        Image {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 15 * root.unit
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 20 * root.unit
+                            height: width
+                            sourceSize: Qt.size(60, 60)
+                            source: "qrc:/assets/svg/phone_round.svg"
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.controller.callCustomer()
+                        }
+                    }
+                    Repeater {
+                        model: root.controller.commonRows
+                        delegate: OrderDetailRow {
+                            required property var modelData
+                            objectName: "commonRow"
+                            width: infoColumn.width
+                            controller: root.controller
+                            row: modelData
+                        }
+                    }
+                }
+            }
+
+            // The abnormal reports.
+            Repeater {
+                model: root.controller.abnormalReports
+                delegate: Rectangle {
+                    id: report
+
+                    required property var modelData
+
+                    objectName: "abnormalReport"
+                    width: column.width
+                    height: reportColumn.implicitHeight + 8 * root.unit
+                    radius: 8
+                    color: "white"
+                    Column {
+                        id: reportColumn
+
+                        width: parent.width
+                        spacing: 4 * root.unit
+                        OrderDetailBlockHeader {
+                            width: reportColumn.width
+                            controller: root.controller
+                            header: report.modelData.header
+                        }
+                        Text {
+                            visible: report.modelData.images.length > 0
+                            x: 15 * root.unit
+                            text: "订单截图、现场照片"
+                            color: "#666666"
+                            font.pixelSize: 13 * ScreenAdapter.textScaleFactor
+                        }
+                        OrderDetailPhotoGrid {
+                            visible: report.modelData.images.length > 0
+                            x: 15 * root.unit
+                            width: reportColumn.width - 30 * root.unit
+                            controller: root.controller
+                            images: report.modelData.images
+                        }
+                        Loader {
+                            active: report.modelData.reportRow !== null
+                            width: reportColumn.width
+                            sourceComponent: OrderDetailRow {
+                                controller: root.controller
+                                row: report.modelData.reportRow
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The delivery block.
+            Rectangle {
+                objectName: "deliveryBlock"
+                width: column.width
+                height: deliveryColumn.implicitHeight + 8 * root.unit
+                radius: 8
+                color: "white"
+                Column {
+                    id: deliveryColumn
+
+                    width: parent.width
+                    OrderDetailBlockHeader {
+                        objectName: "deliveryHeader"
+                        width: deliveryColumn.width
+                        controller: root.controller
+                        header: root.controller.deliveryHeader
+                    }
+                    Repeater {
+                        model: root.controller.deliveryRows
+                        delegate: OrderDetailRow {
+                            required property var modelData
+                            objectName: "deliveryRow"
+                            width: deliveryColumn.width
+                            controller: root.controller
+                            row: modelData
+                        }
+                    }
+                }
+            }
+
+            // The proof photos.
+            Rectangle {
+                objectName: "proofBlock"
+                visible: root.controller.signedImages.length > 0
+                width: column.width
+                height: proofColumn.implicitHeight + 16 * root.unit
+                radius: 8
+                color: "white"
+                Column {
+                    id: proofColumn
+
+                    y: 8 * root.unit
+                    x: 15 * root.unit
+                    width: parent.width - 30 * root.unit
+                    spacing: 8 * root.unit
+                    Text {
+                        text: "货品照片凭证"
+                        color: "#333333"
+                        font.pixelSize: 14 * ScreenAdapter.textScaleFactor
+                        font.weight: Font.Bold
+                    }
+                    OrderDetailPhotoGrid {
+                        objectName: "proofGrid"
+                        width: proofColumn.width
+                        controller: root.controller
+                        images: root.controller.signedImages
+                    }
+                }
+            }
+
+            // The action buttons, right-aligned.
+            Item {
+                objectName: "actionRow"
+                visible: root.controller.actions.length > 0
+                width: column.width
+                height: visible ? 44 * root.unit : 0
+                Row {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10 * root.unit
+                    Repeater {
+                        model: root.controller.actions
+                        delegate: Rectangle {
+                            id: action
+
+                            required property var modelData
+
+                            objectName: "actionButton"
+                            width: actionText.implicitWidth + 24 * root.unit
+                            height: 32 * root.unit
+                            radius: 4
+                            color: "white"
+                            border.color: AppTheme.primaryColor
+                            border.width: 1
+                            Text {
+                                id: actionText
+
+                                objectName: "actionLabel"
+                                anchors.centerIn: parent
+                                text: action.modelData.label
+                                color: AppTheme.primaryColor
+                                font.pixelSize: 14 * ScreenAdapter.textScaleFactor
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.controller.runAction(action.modelData.action)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,27 @@
+#include "modules/select_butler/controllers/select_butler_controller.h"
+
+#include "utils/http_util.h"
+#include "utils/route_util.h"
+
+namespace app {
+
+void SelectButlerController::fetchData()
+{
+    load(kButlersPath, {}, "butlers", true);
+}
+
+void SelectButlerController::rebindButler()
+{
+    if (!hasPick() || isClosed())
+        return;
+    QVariantMap body{{QStringLiteral("butlerId"), *m_picked.id}};
+    if (m_order.id)
+        body.insert(QStringLiteral("orderId"), *m_order.id);
+    HttpUtil::create()->post(kAssignPath, body, this, [this](const HttpUtil::Reply &reply) {
+        if (isClosed() || !reply || reply->value(QStringLiteral("status"), -1).toInt() != 0)
+            return;
+        RouteUtil::close(m_route, true);
+    }, {.useLoading = true});
+}
+
+} // namespace app

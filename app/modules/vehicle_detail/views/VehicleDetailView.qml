@@ -1,0 +1,333 @@
+import QtQuick
+import PageKit
+import App
+
+// The station vehicle detail: the map with the trip, the depart, return and dispatch bars over
+// its top edge, the mask, and the three-snap sheet with the vehicle's header, dispatch state
+// and cargo boxes; the on-line switch in the title bar.
+Rectangle {
+    id: root
+
+    required property VehicleDetailController controller
+    readonly property var header: controller.header
+
+    color: "white"
+
+    // A bar of the depart or return time.
+    component TimeBar: Rectangle {
+        id: bar
+
+        property string icon
+        property string text
+        property color tint
+        property var target
+
+        width: parent ? parent.width : 0
+        height: row.implicitHeight + 20
+        color: Qt.rgba(1, 1, 1, 0.9)
+
+        Row {
+            id: row
+
+            anchors.centerIn: parent
+            spacing: 4
+
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16
+                height: 16
+                source: bar.icon
+                sourceSize: Qt.size(32, 32)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: bar.text
+                color: bar.tint
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 16
+            }
+            CommonCountdownView {
+                objectName: "countdown"
+                anchors.verticalCenter: parent.verticalCenter
+                targetTime: bar.target
+                normalPrefix: "剩余"
+                overtimePrefix: "超时"
+                onFinished: root.controller.countdownFinished()
+            }
+        }
+    }
+
+    CenteredTitleBar {
+        id: bar
+
+        objectName: "topBar"
+        z: 2
+        title: "车辆详情"
+        leadingIcon: "qrc:/assets/public/back_arrow.png"
+        onLeadingTapped: root.controller.back()
+
+        Text {
+            objectName: "workSwitch"
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.header.working ? "下线" : "上线"
+            color: AppTheme.primaryColor
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 16
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -8
+                onClicked: root.controller.toggleVehicleWorkingState()
+            }
+        }
+    }
+
+    Item {
+        id: body
+
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+
+        AppMapView {
+            objectName: "map"
+            anchors.fill: parent
+            markers: root.controller.markers
+            polylines: root.controller.polylines
+            minZoom: 13
+            maxZoom: 25
+            rotateGesturesEnabled: false
+            tiltGesturesEnabled: false
+            myLocationEnabled: false
+            onMapCreated: mapController => root.controller.onMapCreated(mapController)
+        }
+
+        Loader {
+            objectName: "departBar"
+            width: parent.width
+            active: root.controller.departBarShown
+            visible: active
+            sourceComponent: TimeBar {
+                icon: "qrc:/assets/svg/clock_time_icon.svg"
+                text: "待出发 "
+                tint: AppTheme.primaryColor
+                target: root.controller.departTime
+            }
+        }
+        Loader {
+            objectName: "returnBar"
+            width: parent.width
+            active: root.controller.returnBarShown
+            visible: active
+            sourceComponent: TimeBar {
+                icon: "qrc:/assets/svg/return_time_icon.svg"
+                text: "待返回 "
+                tint: "#01B556"
+                target: root.controller.returnTime
+            }
+        }
+        Loader {
+            objectName: "dispatchBar"
+            x: 15
+            y: 15
+            width: parent.width - 30
+            height: 50
+            active: root.controller.dispatchBarShown
+            visible: active
+            sourceComponent: Rectangle {
+                radius: 8
+                color: Qt.rgba(1, 1, 1, 187 / 255)
+
+                VehicleDetailCountDownView {
+                    objectName: "countDown"
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    endTime: root.controller.waitingEndTime
+                }
+                WorkerSwitchButton {
+                    objectName: "finishDispatch"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 90
+                    height: 30
+                    text: "结束派单"
+                    onTapped: root.controller.finishDispatch()
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "mask"
+            anchors.fill: parent
+            color: "#FFFFFF"
+            visible: root.controller.mask
+        }
+
+        WorkerMapSheet {
+            id: sheet
+
+            objectName: "vehicleSheet"
+            snaps: [0.36, 0.6, 0.85 - 32.5 / Math.max(1, body.height)]
+            grabHeight: 65
+            contentColor: "#EDEFF3"
+            grab: WorkerMapLegend {
+                items: [{ dot: "#EE792F", text: "站点" }, { dot: AppTheme.primaryColor.toString(), text: "送货" }]
+                perRow: 1
+                onRefresh: root.controller.refresh()
+            }
+
+            Column {
+                width: parent.width
+                spacing: 10
+
+                Rectangle {
+                    objectName: "header"
+                    width: parent.width
+                    height: 55
+                    color: "white"
+
+                    Row {
+                        x: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 30
+                            height: 30
+                            source: "qrc:/assets/images/vehicle_icon.png"
+                            fillMode: Image.PreserveAspectFit
+                        }
+                        Text {
+                            objectName: "shortName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.header.shortName
+                            color: "#333333"
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 17
+                        }
+                        WorkTagWithCount {
+                            anchors.verticalCenter: parent.verticalCenter
+                            workingState: root.header.workingState
+                            workingStateTime: root.header.workingStateTime
+                        }
+                    }
+                    Row {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 21.5
+                            height: 11.5
+                            source: root.header.batteryIcon
+                        }
+                        Text {
+                            objectName: "battery"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.header.batteryText
+                            color: AppTheme.primaryColor
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 15
+                        }
+                    }
+                }
+
+                WorkerSettingRow {
+                    objectName: "dispatchStateRow"
+                    label: "派单状态"
+                    value: root.header.dispatchStateName
+                    separator: false
+                }
+
+                Repeater {
+                    model: root.controller.cabinets
+                    delegate: Rectangle {
+                        id: card
+
+                        required property var modelData
+                        required property int index
+
+                        objectName: "cabinet" + card.index
+                        x: 15
+                        width: parent.width - 30
+                        height: 100
+                        radius: 8
+                        color: "white"
+
+                        Row {
+                            x: 15
+                            y: 15
+                            spacing: 8
+
+                            Text {
+                                objectName: "cabinetTitle"
+                                text: card.modelData.title
+                                color: "#333333"
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 17
+                            }
+                            LockTag {
+                                anchors.verticalCenter: parent.verticalCenter
+                                isLocked: card.modelData.isLocked
+                            }
+                        }
+                        Rectangle {
+                            objectName: "openButton"
+                            anchors.right: parent.right
+                            anchors.rightMargin: 15
+                            y: 10
+                            width: 90
+                            height: 30
+                            radius: 15
+                            color: "#2554E9"
+                            Text {
+                                anchors.centerIn: parent
+                                text: "开启"
+                                color: "white"
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 15
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.controller.openCabinet(card.modelData.cabinetIndex)
+                            }
+                        }
+                        Text {
+                            objectName: "load"
+                            x: 15
+                            y: 60
+                            textFormat: Text.StyledText
+                            text: "已装<font color=\"" + AppTheme.primaryColor + "\">" + card.modelData.loadedOrderCount
+                                  + "</font> 单  /  最大容量<font color=\"" + AppTheme.primaryColor + "\">"
+                                  + card.modelData.maxOrderCount + "</font>"
+                            color: "#333333"
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 14
+                        }
+                        WorkerStepper {
+                            objectName: "capacity"
+                            anchors.right: parent.right
+                            anchors.rightMargin: 15
+                            y: 54
+                            count: card.modelData.maxOrderCount
+                            most: 20
+                            countColor: "#2554E9"
+                            onMinus: root.controller.reduceMaxTakeCount(card.index)
+                            onPlus: root.controller.addMaxTakeCount(card.index)
+                        }
+                    }
+                }
+                Item {
+                    width: 1
+                    height: 20
+                }
+            }
+        }
+    }
+}

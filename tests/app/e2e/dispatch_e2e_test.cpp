@@ -1,0 +1,214 @@
+// Dispatch against the station simulator: a counter order handed to a rider with a reason
+// leaves "台面订单" and arrives under "待取货" of "骑手订单"; a butler is picked for a loaded
+// vehicle order; the rider reassignment page opens by its route.
+#include "e2e_fixture.h"
+
+#include "data/models/order_status.h"
+#include "modules/dispatch_order/controllers/dispatch_order_controller.h"
+#include "modules/dispatcher_select/controllers/dispatcher_select_controller.h"
+#include "modules/real_time_orders/controllers/real_time_orders_controller.h"
+#include "modules/select_butler/controllers/select_butler_controller.h"
+
+#include <QJsonArray>
+
+using app::OrderStatus;
+using app::RealTimeOrdersController;
+using e2e::AppE2E;
+using pagekit::Navigator;
+
+namespace {
+
+class DispatchE2E : public AppE2E
+{
+protected:
+    [[nodiscard]] QQuickItem *topItem() const { return Navigator::instance().topRoute()->view()->item(); }
+
+    /// The params of every request of `path` the simulator received, oldest first.
+    [[nodiscard]] QList<QJsonObject> sent(const QString &path) const
+    {
+        QList<QJsonObject> out;
+        for (const QJsonValue &request : sim->control(QStringLiteral("requests"), {{"path", path}}).toArray())
+            out.append(request.toObject().value("params").toObject());
+        return out;
+    }
+
+    /// Opens the board from the home tile of `status` and waits for its first page.
+    std::shared_ptr<RealTimeOrdersController> openBoard(QQuickItem *home, OrderStatus status)
+    {
+        tap(e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status))));
+        EXPECT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+        auto board = pagekit::Container::instance().find<RealTimeOrdersController>();
+        EXPECT_NE(board, nullptr);
+        if (board) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return board->loadState() == app::LoadState::success; }, kWaitMs));
+        }
+        return board;
+    }
+
+    /// Whether the board lists order `id` under state `code`, loading further pages as needed.
+    static bool boardHolds(RealTimeOrdersController *board, int code, qint64 id)
+    {
+        for (int pages = 0; pages < 6; ++pages) {
+            for (const app::TaskModel &order : board->ordersOf(code)->orders()) {
+                if (order.id == id)
+                    return true;
+            }
+            const int before = board->ordersOf(code)->count();
+            board->fetchData(false);
+            if (!QTest::qWaitFor([&] { return board->ordersOf(code)->count() > before; }, 3000))
+                return false;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
+{
+    ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
+    logIn("13800000001", QStringLiteral("/MainTabView"));
+    auto &navigator = Navigator::instance();
+    QQuickItem *home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+
+    // "台面订单": the first order's "派单" opens the dispatch page.
+    auto board = openBoard(home, OrderStatus::pending);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() > 0; }, kWaitMs));
+    const app::TaskModel order = board->ordersOf(0)->at(0);
+    const qint64 orderId = order.id.value_or(-1);
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(pageItem("page1"), "actionButton")) != nullptr; },
+                                kWaitMs));
+    EXPECT_EQ(findItem(button, "actionLabel")->property("text").toString(), "派单");
+    tap(button);
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/DispatchOrderView")));
+    auto dispatch = pagekit::Container::instance().find<app::DispatchOrderController>();
+    ASSERT_NE(dispatch, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dispatch->riders().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(dispatch->order().id, orderId);
+    EXPECT_EQ(sent(app::DispatchOrderController::kCapacityPath).last().value("orderId").toString(),
+              QString::number(orderId));
+    for (const app::RiderModel &rider : dispatch->riders())
+        EXPECT_NE(rider.workingState, 0) << rider.id.value_or(-1);
+    QTest::qWait(400);
+    EXPECT_EQ(pageItem("backToCounterButton")->isVisible(), false);
+    shot(QStringLiteral("40-dispatch-riders"));
+
+    // The vehicles tab and back: the rider picked first is still picked.
+    tap(pageItem("riderRow0"));
+    const app::RiderModel rider = dispatch->pickedRider();
+    ASSERT_TRUE(rider.id.has_value());
+    tap(pageItem("tab1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dispatch->tabIndex() == 1; }, kWaitMs));
+    QTest::qWait(400);
+    shot(QStringLiteral("41-dispatch-vehicles"));
+    tap(pageItem("tab0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dispatch->tabIndex() == 0; }, kWaitMs));
+    QTest::qWait(400);
+    EXPECT_EQ(dispatch->pickedRider().id, rider.id);
+    EXPECT_EQ(pageItem("dispatchLabel")->property("text").toString(), "派单给" + rider.name.value_or(QString()));
+    EXPECT_EQ(findItem(pageItem("riderRow0"), "tick")->property("source").toUrl().fileName(), "checked.png");
+    shot(QStringLiteral("41b-dispatch-riders-again"));
+
+    // The reason sheet: a reason and a text, then the confirm dialog.
+    tap(pageItem("dispatchButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isBottomSheetOpen(); }, kWaitMs));
+    QTest::qWait(400);
+    tap(findItem(topItem(), "reason1"));
+    typeInto(findItem(topItem(), "reasonField"), " on the way ");
+    shot(QStringLiteral("42-dispatch-reason"));
+    tap(findItem(topItem(), "confirmButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isDialogOpen(); }, kWaitMs));
+    EXPECT_EQ(findItem(topItem(), "contentText")->property("text").toString(),
+              "确定要将" + order.title.value_or(QString()) + "派给" + rider.name.value_or(QString()));
+    shot(QStringLiteral("43-dispatch-confirm"));
+    tap(findItem(topItem(), "confirmButton"));
+
+    // The sheet and the page close; the board reloads without the order.
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+    EXPECT_FALSE(navigator.isBottomSheetOpen());
+    const QList<QJsonObject> assigned = sent(QStringLiteral("/order/assignment"));
+    ASSERT_EQ(assigned.size(), 1);
+    EXPECT_EQ(assigned.at(0).value("orderId").toString(), QString::number(orderId));
+    EXPECT_EQ(assigned.at(0).value("type").toString(), "0");
+    EXPECT_EQ(assigned.at(0).value("extraValue").toString(), QString::number(rider.id.value_or(-1)));
+    EXPECT_EQ(assigned.at(0).value("reassignmentType").toString(), "1");
+    EXPECT_EQ(assigned.at(0).value("reason").toString(), "on the way");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const app::TaskModel &listed : board->ordersOf(0)->orders()) {
+                if (listed.id == orderId)
+                    return false;
+            }
+            return board->loadState() == app::LoadState::success;
+        },
+        kWaitMs));
+    shot(QStringLiteral("44-board-after-dispatch"));
+    navigator.back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+
+    // "骑手订单", "待取货": the order is there.
+    board = openBoard(home, OrderStatus::taking);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->title(), "骑手订单");
+    EXPECT_EQ(board->status(), OrderStatus::taking);
+    EXPECT_TRUE(boardHolds(board.get(), 1, orderId));
+    shot(QStringLiteral("45-board-rider-taking"));
+    navigator.back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+
+    // "已装车": "改派" on a loaded order opens the butler choice; the picked butler is sent.
+    board = openBoard(home, OrderStatus::loaded);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(12)->count() > 0; }, kWaitMs));
+    const auto position = app::orderGroupOf(OrderStatus::loaded);
+    ASSERT_TRUE(position.has_value());
+    QQuickItem *page = pageItem(QStringLiteral("page%1").arg(position->index).toLatin1().constData());
+    button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(page, "actionButton")) != nullptr; }, kWaitMs));
+    QTest::qWait(400); // the board's pages settle on the tab
+    EXPECT_EQ(findItem(button, "actionLabel")->property("text").toString(), "改派");
+    tap(button);
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/SelectButlerView")));
+    auto butlers = pagekit::Container::instance().find<app::SelectButlerController>();
+    ASSERT_NE(butlers, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return butlers->people().size() > 1; }, kWaitMs));
+    const qint64 loadedId = butlers->order().id.value_or(-1);
+    QTest::qWait(400);
+    tap(pageItem("personRow1"));
+    const qint64 butlerId = butlers->picked().id.value_or(-1);
+    const QString butlerName = butlers->picked().name.value_or(QString());
+    shot(QStringLiteral("46-select-butler"));
+    tap(pageItem("confirmButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+    const QList<QJsonObject> butlerSent = sent(app::SelectButlerController::kAssignPath);
+    ASSERT_EQ(butlerSent.size(), 1);
+    EXPECT_EQ(butlerSent.at(0).value("orderId").toString(), QString::number(loadedId));
+    EXPECT_EQ(butlerSent.at(0).value("butlerId").toString(), QString::number(butlerId));
+    bool found = false;
+    for (const QJsonValue &value : sim->control(QStringLiteral("orders"), {{"shopId", 101}, {"full", 1}}).toArray()) {
+        if (value.toObject().value("id").toInteger() == loadedId) {
+            found = true;
+            EXPECT_EQ(value.toObject().value("butlerName").toString(), butlerName);
+        }
+    }
+    EXPECT_TRUE(found);
+    navigator.back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+
+    // The rider reassignment page, by its route: the riders at work.
+    navigator.toNamed(QStringLiteral("/dispatcher-select"), {{"model", QVariant::fromValue(order)}});
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/dispatcher-select")));
+    auto riders = pagekit::Container::instance().find<app::DispatcherSelectController>();
+    ASSERT_NE(riders, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !riders->people().isEmpty(); }, kWaitMs));
+    for (const app::RiderModel &listed : riders->people())
+        EXPECT_NE(listed.workingState, 0);
+    QTest::qWait(400);
+    shot(QStringLiteral("47-dispatcher-select"));
+    tap(pageItem("leading"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    logOut();
+}
