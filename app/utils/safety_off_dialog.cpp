@@ -9,7 +9,7 @@
 
 namespace app {
 
-QPointer<QObject> showSafetyOffDialog(std::function<void()> turnOff, std::function<void()> keepOn)
+QPointer<QObject> showSafetyOffDialog(std::function<void(bool safetyOn)> answer)
 {
     // "再想想" closes this dialog itself; the route is known only once it is shown.
     auto dialog = std::make_shared<QPointer<pagekit::Route>>();
@@ -20,10 +20,9 @@ QPointer<QObject> showSafetyOffDialog(std::function<void()> turnOff, std::functi
     options.mainColor = QColor(0xF4, 0x43, 0x36);
     options.cancelBtnTitle = QStringLiteral("再想想");
     options.confirmBtnTitle = QStringLiteral("已知晓");
-    options.onConfirm = std::move(turnOff);
-    options.onCancel = [dialog, keepOn = std::move(keepOn)] {
-        if (keepOn)
-            keepOn();
+    options.onConfirm = [answer] { answer(false); };
+    options.onCancel = [dialog, answer] {
+        answer(true);
         if (pagekit::Route *route = dialog->data())
             pagekit::Navigator::instance().removeRoute(route);
         toolkit::Binding::ensureInitialized().requestRebuild();

@@ -129,17 +129,6 @@ protected:
     }
 };
 
-/// The card whose short name reads `name`.
-QQuickItem *cardNamed(QQuickItem *in, const QString &name)
-{
-    for (QQuickItem *card : findAllItems(in, QStringLiteral("vehicleCard"))) {
-        QQuickItem *label = findItem(card, QStringLiteral("shortName"));
-        if (label && label->property("text").toString() == name)
-            return card;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
@@ -149,7 +138,7 @@ TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
     int since = traceEnd();
     QQuickItem *home = Navigator::instance().topRoute()->view()->item();
     QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = cardNamed(home, QStringLiteral("无人车01"))) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(home, QStringLiteral("无人车01"))) != nullptr; }, kWaitMs));
     tap(card);
     ASSERT_NE(vehiclePage(), nullptr);
     const int depth = Navigator::instance().depth();

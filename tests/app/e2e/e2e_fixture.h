@@ -44,6 +44,17 @@ inline QQuickItem *pageChild(QQuickItem *item, const QString &name)
     return findItem(item, name);
 }
 
+/// The vehicle-manager list's card whose short name reads `name`.
+inline QQuickItem *vehicleCardNamed(QQuickItem *in, const QString &name)
+{
+    for (QQuickItem *card : findAllItems(in, QStringLiteral("vehicleCard"))) {
+        QQuickItem *label = findItem(card, QStringLiteral("shortName"));
+        if (label && label->property("text").toString() == name)
+            return card;
+    }
+    return nullptr;
+}
+
 /// One app per process, started logged out against a simulator without periodic pushes.
 /// Every test suite of the process shares that app, simulator and broker: the app starts once
 /// and keeps the API host it read at start, so the peers must outlive every suite. They stop

@@ -40,16 +40,6 @@ protected:
     }
 };
 
-QQuickItem *cardNamed(QQuickItem *in, const QString &name)
-{
-    for (QQuickItem *card : findAllItems(in, QStringLiteral("vehicleCard"))) {
-        QQuickItem *label = findItem(card, QStringLiteral("shortName"));
-        if (label && label->property("text").toString() == name)
-            return card;
-    }
-    return nullptr;
-}
-
 QQuickItem *topItem()
 {
     return Navigator::instance().topRoute()->view()->item();
@@ -63,7 +53,7 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     sim->control(QStringLiteral("presave"), {});
     logIn("13800000002", QStringLiteral("/TenantModeTabView"));
     QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = cardNamed(topItem(), QStringLiteral("无人车06"))) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(topItem(), QStringLiteral("无人车06"))) != nullptr; }, kWaitMs));
     tap(card);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
     auto *page = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view())->controller();

@@ -23,17 +23,6 @@ int requestsOf(StationSimProcess *sim, const QString &path)
     return int(sim->control(QStringLiteral("requests"), {{"path", path}}).toArray().size());
 }
 
-/// The card whose short name reads `name`.
-QQuickItem *cardNamed(QQuickItem *in, const QString &name)
-{
-    for (QQuickItem *card : findAllItems(in, QStringLiteral("vehicleCard"))) {
-        QQuickItem *label = findItem(card, QStringLiteral("shortName"));
-        if (label && label->property("text").toString() == name)
-            return card;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class VehiclePageFlow : public VehiclePageE2E
@@ -46,7 +35,7 @@ protected:
         logIn("13800000002", QStringLiteral("/TenantModeTabView"));
         QQuickItem *home = Navigator::instance().topRoute()->view()->item();
         QQuickItem *card = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (card = cardNamed(home, name)) != nullptr; }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(home, name)) != nullptr; }, kWaitMs));
         tap(card);
         EXPECT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
         auto *view = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view());

@@ -171,18 +171,7 @@ void BleControlPageController::requestSafety(bool on)
         m_panel->setSafety(true);
         return;
     }
-    const QPointer<BleControlPageController> self(this);
-    m_safetyDialog = showSafetyOffDialog(
-        [self] {
-            if (self && self->m_panel)
-                self->m_panel->setSafety(false);
-        },
-        [self] {
-            if (self && self->m_panel) {
-                self->m_panel->setSafety(true);
-                self->m_panel->refresh();
-            }
-        });
+    m_safetyDialog = showSafetyOffDialogFor<BleRemoteControlPanelState>(this, [this] { return m_panel.data(); });
 }
 
 void BleControlPageController::closeOwnDialogs()

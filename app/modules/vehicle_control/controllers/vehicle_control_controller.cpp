@@ -131,18 +131,7 @@ void VehicleControlController::requestSafety(bool on)
         m_panel->setSafety(true);
         return;
     }
-    const QPointer<VehicleControlController> self(this);
-    m_safetyDialog = showSafetyOffDialog(
-        [self] {
-            if (self && self->m_panel)
-                self->m_panel->setSafety(false);
-        },
-        [self] {
-            if (self && self->m_panel) {
-                self->m_panel->setSafety(true);
-                self->m_panel->refresh(); // the switch shows "on" again
-            }
-        });
+    m_safetyDialog = showSafetyOffDialogFor<RemoteControlPanelState>(this, [this] { return m_panel.data(); });
 }
 
 void VehicleControlController::removePanel(const QString &reason)
