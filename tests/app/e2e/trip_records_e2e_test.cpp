@@ -7,6 +7,8 @@
 #include "modules/travel_record/views/travel_record_view.h"
 #include "modules/travel_record_filter/views/travel_record_filter_view.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -60,8 +62,12 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
         const QJsonObject q = queriesSentTo("/veh_manager/get_history_records").last();
         return q.value("vehicleId").toString() == "301" && q.value("status").toString() == "1";
     }, kWaitMs));
+    // The unfiltered list may also start with 无人车01: wait until every record shown is of it.
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return !records->records().isEmpty() && records->records().at(0).vehicleName == QStringLiteral("无人车01");
+        const auto &shown = records->records();
+        return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [](const app::Record &r) {
+            return r.vehicleName == QStringLiteral("无人车01");
+        });
     }, kWaitMs));
     for (const app::Record &record : records->records())
         EXPECT_EQ(record.status, 1);
