@@ -6,6 +6,7 @@
 //                                                    and times every frame (polish, sync, render)
 //   board_bench idle   [--orders 50] [--bare] [--seconds 10]   CPU while 50 cards with live
 //                                                    countdowns stay on screen
+#include "../frame_stats.h"
 #include "data/models/order_status.h"
 #include "data/view_models/order_list_model.h"
 #include "modules/real_time_orders/controllers/real_time_orders_controller.h"
@@ -138,38 +139,7 @@ double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-/// Times the GUI thread's share of each frame: from the update request (polish, sync, render)
-/// to the frame swapped, plus the work of the tick that moved the list.
-class FrameTimer : public QObject
-{
-public:
-    explicit FrameTimer(QQuickWindow *window) : m_window(window)
-    {
-        window->installEventFilter(this);
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            if (m_inFrame) {
-                frames.append(double(m_frame.nsecsElapsed()) / 1e6 + pendingTick);
-                pendingTick = 0;
-                m_inFrame = false;
-            }
-        });
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
-            m_frame.start();
-            m_inFrame = true;
-        }
-        return false;
-    }
-    QList<double> frames;
-    double pendingTick = 0;
-
-private:
-    QQuickWindow *m_window;
-    QElapsedTimer m_frame;
-    bool m_inFrame = false;
-};
+using bench::FrameTimer;
 
 } // namespace
 
