@@ -43,7 +43,11 @@ protected:
     {
         answer(kPath, vehiclesReply(vehicles));
         showRoot();
-        showPage<app::ThirdVehicleListView>();
+        auto *list = showPage<app::ThirdVehicleListView>();
+        ASSERT_NE(list, nullptr);
+        // The list below loads from the same path; let its load finish first so that it is not
+        // counted as the map's.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->controller()->count() == vehicles.size(); }, kWaitMs));
         pagekit::Navigator::instance().to(pagekit::builder<app::VehicleOverviewMapView>());
         auto *view = qobject_cast<app::VehicleOverviewMapView *>(pagekit::Navigator::instance().topRoute()->view());
         ASSERT_NE(view, nullptr);
