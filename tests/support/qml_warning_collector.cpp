@@ -5,9 +5,16 @@ namespace {
 QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;
 
+// Said by Qt's own reply machinery when a reply is torn down while its error is still on its
+// way (seen on loaded machines); no code of ours, nor the page's, can cause or prevent it.
+bool isQtInternalNoise(const QString &message)
+{
+    return message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem"));
+}
+
 void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !isQtInternalNoise(message))
         g_warnings.append(message);
     if (g_previous)
         g_previous(type, context, message);

@@ -82,10 +82,14 @@ TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)
     QQuickItem *confirm = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = e2e::pageChild(dialog, QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
     QTest::qWait(400);
+    // The vehicles' clock stands still until the page has shown the start-up under way, however
+    // slowly this machine answers.
+    sim->control(QStringLiteral("vehicle-clock"), {{"pause", true}});
     tap(confirm);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().openStatus == app::VehicleStatus::StartupInProgress; }, kWaitMs));
     shot(QStringLiteral("vehicle-page-starting"));
+    sim->control(QStringLiteral("vehicle-clock"), {{"pause", false}});
     // The re-polls follow the start-up; the sheet closes once the vehicle is on and operable.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isBottomSheetOpen(); }, 15000));
     EXPECT_EQ(page->vehicle().openStatus, app::VehicleStatus::Startup);
