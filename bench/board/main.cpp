@@ -189,17 +189,25 @@ int main(int argc, char **argv)
     window.show();
 
     FrameTimer timer(&window);
+    // The scroll clock lives as long as the event loop: its tick and the start below refer to it.
+    QTimer tick;
     if (mode == QLatin1String("scroll")) {
         const qreal step = parser.value(speedOption).toDouble();
-        QTimer tick;
         tick.setInterval(16);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
+        QObject::connect(&tick, &QTimer::timeout, [&, step] {
             QElapsedTimer work;
             work.start();
-            const qreal end = list->property("contentHeight").toReal() - list->height();
+            // The list's content may begin above 0 (originY) once delegates of other heights were laid out.
+            const qreal end = list->property("originY").toReal() + list->property("contentHeight").toReal()
+                - list->height();
             const qreal y = list->property("contentY").toReal();
             if (y >= end - 1) {
                 tick.stop();
+                if (timer.frames.size() < 2) {
+                    std::fprintf(stderr, "scroll: no frames were drawn\n");
+                    QCoreApplication::exit(1);
+                    return;
+                }
                 timer.frames.removeFirst(); // the first frame builds the window
                 const double longest = *std::max_element(timer.frames.begin(), timer.frames.end());
                 const auto over = std::count_if(timer.frames.begin(), timer.frames.end(), [](double t) { return t > 16.7; });
