@@ -22,14 +22,18 @@
 #include "widgets/ble_remote_control_panel.h"
 
 #include <QCommandLineParser>
+#include <QHash>
+#include <QMetaEnum>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -74,12 +78,114 @@ void printStats(const char *what, std::vector<double> values)
                 percentile(values, 0.99), values.empty() ? 0.0 : values.back());
 }
 
+/// With --profile: times every event the GUI thread handles (outermost deliveries only), keyed
+/// by receiver class, object name and event type, and for every late tick charges the part of
+/// each event that fell between the tick's due time and its callback. Time in that window that no
+/// event covers went to the event loop itself or to the OS (another process on the core).
+class ProfilingApplication : public QGuiApplication
+{
+public:
+    using QGuiApplication::QGuiApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        // Other threads (the QML loader's, the network's) deliver their own events here too.
+        if (!profiling || m_depth > 0 || QThread::currentThread() != thread())
+            return QGuiApplication::notify(receiver, event);
+        // Named before the delivery: the event may delete its receiver.
+        QString key = QString::fromLatin1(receiver->metaObject()->className());
+        if (!receiver->objectName().isEmpty())
+            key += QLatin1String(" \"") + receiver->objectName() + QLatin1Char('"');
+        const char *type = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
+        key += QLatin1String(" / ") + (type ? QString::fromLatin1(type) : QString::number(int(event->type())));
+        ++m_depth;
+        const qint64 start = clock.nsecsElapsed();
+        const bool result = QGuiApplication::notify(receiver, event);
+        const qint64 end = clock.nsecsElapsed();
+        --m_depth;
+        m_recent.push_back({start, end, key});
+        while (m_recent.size() > 4096)
+            m_recent.pop_front();
+        Share &share = m_total[key];
+        share.ns += end - start;
+        ++share.count;
+        return result;
+    }
+
+    /// A tick was due at `due` and its callback started at `now` (both on `clock`).
+    void chargeLateTick(qint64 due, qint64 now)
+    {
+        ++m_lateTicks;
+        m_lateNs += now - due;
+        qint64 covered = 0;
+        for (const Span &span : m_recent) {
+            const qint64 from = std::max(span.start, due);
+            const qint64 to = std::min(span.end, now);
+            if (to <= from)
+                continue;
+            covered += to - from;
+            Share &share = m_late[span.key];
+            share.ns += to - from;
+            ++share.count;
+        }
+        m_uncoveredNs += std::max<qint64>(0, now - due - covered);
+    }
+
+    void print(double wallSeconds) const
+    {
+        std::printf("GUI thread, whole run (%.1f s): share of wall time by receiver / event\n", wallSeconds);
+        printShares(m_total, wallSeconds * 1e9);
+        if (m_lateTicks == 0)
+            return;
+        std::printf("%lld ticks more than 2 ms late, %.1f ms late in all; what ran in their lateness:\n",
+                    m_lateTicks, double(m_lateNs) / 1e6);
+        printShares(m_late, double(m_lateNs));
+        std::printf("  %6.1f %%  %9.1f ms  (no event: the event loop itself, or the thread not scheduled)\n",
+                    100.0 * double(m_uncoveredNs) / double(m_lateNs), double(m_uncoveredNs) / 1e6);
+    }
+
+    QElapsedTimer clock;
+    bool profiling = false;
+
+private:
+    struct Span
+    {
+        qint64 start;
+        qint64 end;
+        QString key;
+    };
+    struct Share
+    {
+        qint64 ns = 0;
+        qint64 count = 0;
+    };
+
+    static void printShares(const QHash<QString, Share> &shares, double wholeNs)
+    {
+        QList<std::pair<QString, Share>> sorted;
+        for (auto it = shares.begin(); it != shares.end(); ++it)
+            sorted.append({it.key(), it.value()});
+        std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.second.ns > b.second.ns; });
+        for (qsizetype i = 0; i < std::min<qsizetype>(sorted.size(), 12); ++i)
+            std::printf("  %6.1f %%  %9.1f ms  %7lld x  %s\n", 100.0 * double(sorted[i].second.ns) / wholeNs,
+                        double(sorted[i].second.ns) / 1e6, sorted[i].second.count, qPrintable(sorted[i].first));
+    }
+
+    int m_depth = 0;
+    std::deque<Span> m_recent;
+    QHash<QString, Share> m_total;
+    QHash<QString, Share> m_late;
+    qint64 m_lateTicks = 0;
+    qint64 m_lateNs = 0;
+    qint64 m_uncoveredNs = 0;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication application(argc, argv);
+    ProfilingApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({QStringLiteral("host"), QStringLiteral("broker host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")});
@@ -89,7 +195,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("ticks"), QStringLiteral("ticks to measure (default 3000, 2000 over Bluetooth)"), QStringLiteral("n")});
     parser.addOption({QStringLiteral("period-ms"), QStringLiteral("tick period (default 100, 150 over Bluetooth)"), QStringLiteral("ms")});
     parser.addOption({QStringLiteral("quiet-ui"), QStringLiteral("no animation and no jobs (the baseline)")});
+    parser.addOption({QStringLiteral("profile"), QStringLiteral("time the GUI thread's events and charge late ticks to them")});
     parser.process(application);
+    application.profiling = parser.isSet(QStringLiteral("profile"));
+    application.clock.start();
     const bool ble = parser.isSet(QStringLiteral("ble-air"));
     if (!ble && !parser.isSet(QStringLiteral("port"))) {
         std::fprintf(stderr, "--port or --ble-air is required\n");
@@ -136,6 +245,7 @@ int main(int argc, char **argv)
         view.show();
     }
     QTimer jobs;
+    jobs.setObjectName(QStringLiteral("bench jobs"));
     jobs.setSingleShot(true);
     QObject::connect(&jobs, &QTimer::timeout, [&] {
         busy(5 + int(QRandomGenerator::global()->bounded(11)));
@@ -156,8 +266,15 @@ int main(int argc, char **argv)
     auto tickClock = app::TickClock::create();
     const auto onTick = [&](qint64 t) {
         const qint64 now = clock.nsecsElapsed();
-        if (lastNs >= 0)
+        if (lastNs >= 0) {
             jitter.push_back(std::abs(double(now - lastNs) / 1e6 - double(period.count())));
+            // Due one period after the previous callback (as the interval above is measured).
+            const qint64 due = lastNs + std::chrono::nanoseconds(period).count();
+            if (application.profiling && now - due > 2'000'000) {
+                const qint64 appNow = application.clock.nsecsElapsed();
+                application.chargeLateTick(appNow - (now - due), appNow);
+            }
+        }
         skipped += t - lastTick - 1;
         lastTick = t;
         lastNs = now;
@@ -230,5 +347,7 @@ int main(int argc, char **argv)
         std::printf("ticks with control granted: %lld\n", static_cast<long long>(granted));
         printStats("echo delay of the state frames", echoDelays);
     }
+    if (application.profiling)
+        application.print(double(application.clock.nsecsElapsed()) / 1e9);
     return 0;
 }
