@@ -290,8 +290,9 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
         EXPECT_TRUE(form.contains({"id", "9001"}));
         EXPECT_EQ(page->quickStation().id.has_value(), code != 0);
         EXPECT_EQ(requestsTo(kInfo).size() > loads, code == 0);
-        if (code == 0)
+        if (code == 0) {
             EXPECT_EQ(toast(), "行程已取消");
+        }
     }
 }
 
