@@ -131,6 +131,10 @@ TEST_F(ThirdVehicleListTest, LoadsWithTheOverlayOnceAndKeepsTheListWhenALoadFail
         EXPECT_EQ(controller->loadState(), app::LoadState::success);
     }
     EXPECT_EQ(controller->updateChecks(), 1);
+    // The list ended empty: the empty view stands in its place.
+    QQuickItem *empty = findItem(topItem(), "emptyText");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
 }
 
 TEST_F(ThirdVehicleListTest, TheVehiclePageGetsAFreshControllerAndTheListReloadsOnceItIsGone)
