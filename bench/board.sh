@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The live board's figures: parsing 1,000 orders, scrolling 1,000 cards against a bare list, and
-# idle CPU with 50 cards against a bare list. Run by hand after a build:
+# idle CPU with 50 cards against a bare list (each scroll run takes about 80 s). Run by hand after a build:
 #   bench/board.sh [build-dir]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

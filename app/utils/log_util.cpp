@@ -25,6 +25,10 @@ namespace {
 struct LogState
 {
     QVariantList records;
+    /// The compact JSON of each record, index for index with `records`; empty until the record is
+    /// first written to the file. An offline log is rewritten on every new record, so each
+    /// record is encoded once instead of the whole log each time.
+    QByteArrayList encoded;
     /// True while an upload attempt runs.
     bool uploading = false;
     /// Context of the running attempt's continuations; replaced to drop them.
@@ -54,19 +58,22 @@ qint64 now()
     return s.clock ? s.clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
-void trim(QVariantList &records)
+void trim(LogState &s)
 {
-    if (records.size() > LogUtil::kMaxRecords) {
-        const qsizetype dropped = records.size() - LogUtil::kMaxRecords;
-        records.remove(0, dropped);
+    if (s.records.size() > LogUtil::kMaxRecords) {
+        const qsizetype dropped = s.records.size() - LogUtil::kMaxRecords;
+        s.records.remove(0, dropped);
+        s.encoded.remove(0, dropped);
         qCWarning(LogUtilLog) << "log full; dropped the" << dropped << "oldest records";
     }
 }
 
+#ifndef NDEBUG
 QByteArray toJson(const QVariantList &records)
 {
     return QJsonDocument::fromVariant(records).toJson(QJsonDocument::Compact);
 }
+#endif
 
 void realUpload(const QVariantList &records, QObject *context,
                 std::function<void(const std::optional<QVariantMap> &)> done)
@@ -78,7 +85,17 @@ void realUpload(const QVariantList &records, QObject *context,
                              options);
 }
 
-void storeLocally(const QVariantList &records)
+/// The whole log as one compact JSON array: the same text as the JSON of `records` at once.
+QByteArray logJson(LogState &s)
+{
+    for (qsizetype i = 0; i < s.records.size(); ++i) {
+        if (s.encoded[i].isEmpty())
+            s.encoded[i] = QJsonDocument::fromVariant(s.records.at(i)).toJson(QJsonDocument::Compact);
+    }
+    return '[' + s.encoded.join(',') + ']';
+}
+
+void storeLocally(LogState &s)
 {
     const QString path = LogUtil::logFilePath();
     if (path.isEmpty()) {
@@ -87,7 +104,7 @@ void storeLocally(const QVariantList &records)
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
-    if (kvstore::AtomicFileWriter::write(path, toJson(records), &error))
+    if (kvstore::AtomicFileWriter::write(path, logJson(s), &error))
         qCDebug(LogUtilLog) << "Logs stored locally.";
     else
         qCWarning(LogUtilLog) << "could not store the log:" << error;
@@ -105,7 +122,8 @@ void LogUtil::recordLog(const QString &type, const QVariantMap &msg)
     LogState &s = state();
     QVariantMap entry{{QStringLiteral("ts"), now()}, {QStringLiteral("msg"), msg}};
     s.records.append(QVariantMap{{QStringLiteral("type"), type}, {type, entry}});
-    trim(s.records);
+    s.encoded.append(QByteArray());
+    trim(s);
     if (s.records.size() >= kUploadThreshold && !s.uploading)
         uploadLogs();
 }
@@ -122,18 +140,20 @@ void LogUtil::uploadLogs()
         LogState &s = state();
         if (!online) {
             qCDebug(LogUtilLog) << "No internet connection. Storing logs locally.";
-            storeLocally(s.records);
+            storeLocally(s);
             finishAttempt();
             return;
         }
         const QVariantList batch = s.records;
+        const QByteArrayList encodedBatch = s.encoded;
         s.records.clear();
+        s.encoded.clear();
 #ifndef NDEBUG
         qCDebug(LogUtilLog).noquote() << "Uploading logs: "
                                       << QString::fromUtf8(toJson(http::redactValue(batch).toList()));
 #endif
         const Uploader upload = s.uploader ? s.uploader : Uploader(&realUpload);
-        upload(batch, context, [batch](const std::optional<QVariantMap> &reply) {
+        upload(batch, context, [batch, encodedBatch](const std::optional<QVariantMap> &reply) {
             LogState &s = state();
             finishAttempt();
             if (!reply) {
@@ -142,7 +162,8 @@ void LogUtil::uploadLogs()
                 // asked again and again.
                 qCInfo(LogUtilLog) << "upload failed; keeping" << batch.size() << "records";
                 s.records = batch + s.records;
-                trim(s.records);
+                s.encoded = encodedBatch + s.encoded;
+                trim(s);
                 return;
             }
             if (!s.records.isEmpty())
@@ -196,6 +217,7 @@ void LogUtil::resetForTesting()
     LogState &s = state();
     delete s.context.data();
     s.records.clear();
+    s.encoded.clear();
     s.uploading = false;
     s.clock = {};
     s.probe = {};

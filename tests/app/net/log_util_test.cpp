@@ -161,6 +161,47 @@ TEST_F(LogUtilTest, OfflineKeepsTheRecordsAndRewritesTheFile)
     EXPECT_TRUE(transport.uploads.isEmpty());
 }
 
+// The offline copy stays the exact JSON of the whole log while records come back from a failed
+// upload in front of newer ones and the oldest are dropped at the limit.
+TEST_F(LogUtilTest, OfflineFileFollowsTheLogThroughRestoresAndTrimming)
+{
+    const auto fileBytes = [] {
+        QFile file(LogUtil::logFilePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const auto logBytes = [] {
+        return QJsonDocument::fromVariant(LogUtil::records()).toJson(QJsonDocument::Compact);
+    };
+
+    record(1, 50);
+    LogUtil::recordLog("ble_cmd", {{"ble_name", "TV-0301 \"北\"\n"}, {"cmd", QVariantList{170, 0, 13, 10}}});
+    ASSERT_EQ(transport.probes.size(), 1);
+    transport.answerProbe(false);
+    EXPECT_EQ(fileBytes(), logBytes());
+
+    record(52, 52); // probes again; online this time, and the upload fails
+    transport.answerProbe(true);
+    ASSERT_EQ(transport.uploads.size(), 1);
+    record(53, 54);
+    transport.answerUpload(std::nullopt);
+    record(55, 55);
+    ASSERT_EQ(transport.probes.size(), 1);
+    transport.answerProbe(false);
+    const QList<int> expected = QList<int>{} << range(1, 50) << -1 << range(52, 55);
+    EXPECT_EQ(indexes(QJsonDocument::fromJson(fileBytes()).toVariant().toList()), expected);
+    EXPECT_EQ(fileBytes(), logBytes());
+
+    record(56, LogUtil::kMaxRecords + 20); // one probe waits meanwhile; the oldest go
+    ASSERT_EQ(transport.probes.size(), 1);
+    transport.answerProbe(false);
+    const QList<int> kept = indexes(QJsonDocument::fromJson(fileBytes()).toVariant().toList());
+    ASSERT_EQ(kept.size(), LogUtil::kMaxRecords);
+    EXPECT_EQ(kept.first(), 21);
+    EXPECT_EQ(kept.last(), LogUtil::kMaxRecords + 20);
+    EXPECT_EQ(fileBytes(), logBytes());
+}
+
 TEST_F(LogUtilTest, KeepsTheNewestRecordsOnly)
 {
     // The probe never answers, so nothing leaves the log.
