@@ -55,7 +55,7 @@ protected:
     QQuickItem *popupItem(const char *name) const
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 auto *route = Navigator::instance().topRoute();
                 found = route && route->kind() != pagekit::Route::Kind::Page && route->view()->item()
