@@ -94,7 +94,7 @@ TEST_P(BleDriveSafetyTest, FifthQuittingTickAfterAStall)
     holdForward(panel);
     ASSERT_TRUE(harness.waitTick(panel->tickNumber() + 5));
     panel->quit();
-    harness.stallOver(panel->tickNumber() + 5);
+    harness.stallOverCallback(5);
     ASSERT_TRUE(harness.waitDriveOver());
     EXPECT_EQ(harness.closingTick(), harness.firstTickAfterStall());
     expectInvariants();
