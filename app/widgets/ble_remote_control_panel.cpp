@@ -70,6 +70,9 @@ BleRemoteControlPanelState::BleRemoteControlPanelState(Variant variant, QString 
     , m_link(environment.link ? std::move(environment.link) : BleDriveLink::app())
     , m_clock(environment.tickClock ? std::move(environment.tickClock) : TickClock::create())
     , m_hooks(std::move(environment.hooks))
+    , m_idle(this, kIdleTicks, m_hooks.showIdleDialog, m_hooks.closeDialog,
+             {[this] { quitWithToast(QStringLiteral("长时间无操作手动退出...")); },
+              [this] { quitWithToast(QStringLiteral("长时间无操作自动退出...")); }})
     , m_delayKey(new SmoothDelayDisplayKey(this))
     , m_keyControl(variant == Variant::Landscape && keyControl)
 {
@@ -180,10 +183,7 @@ void BleRemoteControlPanelState::onTick(qint64 n)
         const int direction = m_isQuit ? 0 : truncated(m_steer * 100);
         const int throttle = m_isQuit ? 0 : truncated(m_throttleInput * throttleFactor());
         send(ControlUtil::encodeCmd(brake, m_safety, false, m_seq, direction, throttle));
-        if (m_throttleInput != 0 || m_steer != 0)
-            m_idleTicks = 0;
-        else
-            ++m_idleTicks;
+        m_idle.count(m_steer, m_throttleInput);
     } else {
         send(ControlUtil::encodeCmd(30, false, true, m_seq));
     }
@@ -202,21 +202,7 @@ void BleRemoteControlPanelState::onTick(qint64 n)
     }
     if (!self)
         return;
-    if (m_idleTicks == kIdleTicks && !m_isQuit && m_hooks.showIdleDialog) {
-        m_idleDialog = m_hooks.showIdleDialog(
-            [self] {
-                if (self)
-                    self->idleExit();
-            },
-            [self] {
-                if (self)
-                    self->idleContinue();
-            },
-            [self] {
-                if (self)
-                    self->idleCountdownEnded();
-            });
-    }
+    m_idle.openDialogIfDue(m_isQuit);
     leaveIfPending();
     if (self)
         Q_EMIT ticked(n);
@@ -335,8 +321,7 @@ void BleRemoteControlPanelState::sendStopAndDisconnect()
     m_leavePending = false;
     m_leaveTimer.stop();
     cancelTimer();
-    if (m_hooks.closeDialog)
-        m_hooks.closeDialog(m_idleDialog);
+    m_idle.closeDialog();
     if (m_linkDropped)
         return;
     beginEnding(QStringLiteral("leaving"));
@@ -349,25 +334,6 @@ void BleRemoteControlPanelState::sendStopAndDisconnect()
     Q_EMIT linkDropping(stopSent);
     m_linkDropped = true;
     m_link->disconnect();
-}
-
-void BleRemoteControlPanelState::idleContinue()
-{
-    m_idleTicks = 0;
-    if (m_hooks.closeDialog)
-        m_hooks.closeDialog(m_idleDialog);
-}
-
-void BleRemoteControlPanelState::idleExit()
-{
-    quitWithToast(QStringLiteral("长时间无操作手动退出..."));
-}
-
-void BleRemoteControlPanelState::idleCountdownEnded()
-{
-    if (m_hooks.closeDialog)
-        m_hooks.closeDialog(m_idleDialog);
-    quitWithToast(QStringLiteral("长时间无操作自动退出..."));
 }
 
 void BleRemoteControlPanelState::setSteer(qreal value)

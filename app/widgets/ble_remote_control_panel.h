@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/vehicle_control/controllers/drive_idle_watch.h"
 #include "modules/vehicle_control/controllers/tick_clock.h"
 #include "smooth_delay_display.h"
 #include "utils/control_util.h"
@@ -47,7 +48,7 @@ public:
 /// What the Bluetooth loop does to its page and the screen.
 struct BlePageHooks
 {
-    using DialogHandle = QPointer<QObject>;
+    using DialogHandle = DriveIdleWatch::DialogHandle;
 
     /// The panel's page is the navigator's top route.
     std::function<bool()> pageIsTop;
@@ -55,10 +56,8 @@ struct BlePageHooks
     std::function<void()> exit;
     std::function<void(const QString &text)> toast;
     std::function<void(const QString &type, const QVariantMap &message)> record;
-    std::function<DialogHandle(std::function<void()> onExit, std::function<void()> onContinue,
-                               std::function<void()> onCountdownEnd)>
-        showIdleDialog;
-    std::function<void(const DialogHandle &dialog)> closeDialog;
+    DriveIdleWatch::ShowDialog showIdleDialog;
+    DriveIdleWatch::CloseDialog closeDialog;
 
     /// The app's: toasts, LogUtil, DialogUtil and the navigator, with `page` as the panel's page.
     [[nodiscard]] static BlePageHooks app(QPointer<QObject> page, std::function<void()> exit);
@@ -132,10 +131,6 @@ public:
     void sendStopAndDisconnect();
     void cancelTimer();
 
-    void idleContinue();
-    void idleExit();
-    void idleCountdownEnded();
-
     [[nodiscard]] static QString modeText(int mode, bool granted);
 
     // --- inputs and switches -------------------------------------------------------------------
@@ -167,7 +162,7 @@ public:
     [[nodiscard]] bool granted() const { return ControlUtil::controlGranted; }
     [[nodiscard]] bool isQuit() const { return m_isQuit; }
     [[nodiscard]] int seq() const { return m_seq; }
-    [[nodiscard]] int idleTicks() const { return m_idleTicks; }
+    [[nodiscard]] int idleTicks() const { return m_idle.ticks(); }
     [[nodiscard]] int quitTicks() const { return m_quitTicks; }
     [[nodiscard]] qint64 tickNumber() const { return m_tick; }
     [[nodiscard]] bool tickClockActive() const { return m_clock && m_clock->isActive(); }
@@ -201,6 +196,7 @@ private:
     std::unique_ptr<BleDriveLink> m_link;
     std::unique_ptr<TickClock> m_clock;
     BlePageHooks m_hooks;
+    DriveIdleWatch m_idle;
     QPointer<SmoothDelayDisplayKey> m_delayKey;
 
     qreal m_steer = 0;
@@ -214,7 +210,6 @@ private:
     bool m_controlObtained = false;
     int m_seq = 0;
     int m_quitTicks = 0;
-    int m_idleTicks = 0;
     int m_currentState = -1;
     QString m_stateMode = QStringLiteral("UNKNOWN");
 
@@ -229,7 +224,6 @@ private:
     bool m_leavePending = false;
     bool m_left = false;
     QTimer m_leaveTimer;
-    BlePageHooks::DialogHandle m_idleDialog;
 };
 
 } // namespace app

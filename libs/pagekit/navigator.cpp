@@ -94,7 +94,7 @@ Result Navigator::push(Route::Kind kind, const QString &name, const std::functio
         // Asked for while another route is being built: it runs once that route is on the stack.
         Result deferred;
         QPointer<Navigator> self(this);
-        m_deferred.append([=] {
+        m_deferred.append([=, this] {
             if (!self)
                 return;
             push(kind, name, binding, makeView, arguments, options, replace)

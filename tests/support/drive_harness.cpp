@@ -160,7 +160,8 @@ void DriveHarness::attach(app::RemoteControlPanelState *panel)
 
 void DriveHarness::onTick(qint64 t)
 {
-    if (m_stallTick >= 0 && t == m_stallTick - 1) {
+    const bool callbackDue = m_stallCallbacksLeft > 0 && --m_stallCallbacksLeft == 0;
+    if (callbackDue || (m_stallTick >= 0 && t == m_stallTick - 1)) {
         const auto length = m_stallLength;
         // Half a period later, so that the stall covers tick m_stallTick whole.
         QTimer::singleShot(50, this, [this, length] {
@@ -341,8 +342,15 @@ QString DriveHarness::restartBroker()
     return m_broker.restart();
 }
 
+void DriveHarness::stallOverCallback(int callbacks, std::chrono::milliseconds length)
+{
+    stallOver(-1, length);
+    m_stallCallbacksLeft = callbacks - 1;
+}
+
 void DriveHarness::stallOver(qint64 tick, std::chrono::milliseconds length)
 {
+    m_stallCallbacksLeft = 0;
     m_stallTick = tick;
     m_stallLength = length;
     m_stallDone = false;

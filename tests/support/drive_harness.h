@@ -85,6 +85,9 @@ public:
     QString restartBroker();
     /// Keeps the UI thread busy for `length`, starting half a period before tick `tick`.
     void stallOver(qint64 tick, std::chrono::milliseconds length = 200ms);
+    /// The same, over the `callbacks`-th tick callback from now: ticks a busy machine skipped
+    /// raise the tick number but are no callback, and the quitting ticks count callbacks.
+    void stallOverCallback(int callbacks, std::chrono::milliseconds length = 200ms);
     void setLifecycle(toolkit::AppLifecycleState state);
     /// A dialog of someone else above the page; closed with closeForeignDialog().
     void openForeignDialog();
@@ -146,6 +149,7 @@ private:
     qint64 m_closingTick = -1;
     int m_cleanDisconnects = 0;
     qint64 m_stallTick = -1;
+    int m_stallCallbacksLeft = 0;
     std::chrono::milliseconds m_stallLength{0};
     bool m_stallDone = false;
     qint64 m_firstTickAfterStall = -1;

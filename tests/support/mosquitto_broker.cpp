@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kStartWaitMs = 10000;
+constexpr int kStartWaitMs = 30000;
 
 bool accepts(quint16 port)
 {

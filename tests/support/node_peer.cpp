@@ -39,7 +39,8 @@ QString NodePeer::start(const QStringList &arguments)
     m_process.start(node, QStringList{QStringLiteral("socketio_peer.js")} + arguments);
     if (!m_process.waitForStarted(5000))
         return QStringLiteral("node did not start: %1").arg(m_process.errorString());
-    const std::optional<QJsonObject> listening = waitFor(QStringLiteral("listening"));
+    // Starting node is slow on a loaded machine: wait longer for it than for a report.
+    const std::optional<QJsonObject> listening = waitFor(QStringLiteral("listening"), {}, std::chrono::seconds(30));
     if (!listening)
         return QStringLiteral("the peer did not report its port");
     m_port = quint16(listening->value(QLatin1String("port")).toInt());

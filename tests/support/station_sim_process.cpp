@@ -40,7 +40,7 @@ QString StationSimProcess::start(const QStringList &extraArguments)
                 m_port = quint16(match.captured(1).toUInt());
             return m_port != 0 || m_process.state() == QProcess::NotRunning;
         },
-        10000);
+        30000); // starting node and loading the simulator is slow on a loaded machine
     if (!up || m_port == 0)
         return QStringLiteral("the simulator did not start: ") + QString::fromUtf8(m_output);
     // The update server's line comes before the listening line.

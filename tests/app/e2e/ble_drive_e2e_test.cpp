@@ -100,14 +100,24 @@ protected:
                 return std::nullopt;
             return point;
         };
-        if (!QTest::qWaitFor([&] { return centre().has_value(); }, kWaitMs))
-            return nullptr;
-        QTest::qWait(400);
-        const std::optional<QPoint> point = centre();
-        if (!point)
-            return nullptr;
-        QTest::mouseClick(window(), Qt::LeftButton, {}, *point);
-        if (!QTest::qWaitFor([] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs))
+        // A poll's reply can rebuild the button under the click on a slow machine: tap again
+        // while no sheet has opened.
+        bool open = false;
+        for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+            if (!QTest::qWaitFor([&] { return centre().has_value(); }, kWaitMs))
+                return nullptr;
+            QTest::qWait(400);
+            if (Navigator::instance().isBottomSheetOpen()) {
+                open = true; // the earlier tap was only slow
+                break;
+            }
+            const std::optional<QPoint> point = centre();
+            if (!point)
+                continue;
+            QTest::mouseClick(window(), Qt::LeftButton, {}, *point);
+            open = QTest::qWaitFor([] { return Navigator::instance().isBottomSheetOpen(); }, 3000);
+        }
+        if (!open)
             return nullptr;
         QTest::qWait(400); // the sheet slides in
         return pageItem("tile1");

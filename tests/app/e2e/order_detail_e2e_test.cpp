@@ -36,7 +36,7 @@ protected:
     QQuickItem *actionButton(const QString &label) const
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 for (QQuickItem *button : findAllItems(pageItem("actionRow"), "actionButton")) {
                     if (findItem(button, "actionLabel")->property("text").toString() == label && button->isVisible())
@@ -62,7 +62,7 @@ protected:
         toolkit::MethodChannel(QStringLiteral("bootvane/push"), toolkit::Binding::ensureInitialized().messenger())
             .invokeMethod(QStringLiteral("inject"), QVariantMap{{"event", event}, {"message", message}}, &context,
                           [&](const toolkit::MethodResult &result) { done = result.value.toBool(); });
-        QTest::qWaitFor([&] { return done.has_value(); }, kWaitMs);
+        (void)QTest::qWaitFor([&] { return done.has_value(); }, kWaitMs);
         return done.value_or(false);
     }
 };

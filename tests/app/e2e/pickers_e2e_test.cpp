@@ -34,7 +34,7 @@ QList<app::Butlers> fetchButlers(int waitMs)
                                       }
                                       done = true;
                                   });
-    QTest::qWaitFor([&] { return done; }, waitMs);
+    (void)QTest::qWaitFor([&] { return done; }, waitMs);
     return out;
 }
 

@@ -133,7 +133,7 @@ void probe()
     // The login page, as a person fills it in.
     const QByteArray mobile = qgetenv("RUN_PROBE_MOBILE").isEmpty() ? QByteArray("13800000001")
                                                                      : qgetenv("RUN_PROBE_MOBILE");
-    QTest::qWaitFor([] { return pageItem("phoneField") && pageItem("phoneField")->isVisible(); }, kWaitMs);
+    (void)QTest::qWaitFor([] { return pageItem("phoneField") && pageItem("phoneField")->isVisible(); }, kWaitMs);
     if (!typeInto("phoneField", mobile) || !tap("codeButton"))
         return finish(4, QStringLiteral("the login page has no phone field or code button"));
     const bool codeSent = QTest::qWaitFor(

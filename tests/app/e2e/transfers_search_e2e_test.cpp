@@ -74,8 +74,9 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
     orders = sim->control(QStringLiteral("orders"), {{"shopId", 101}}).toArray();
     for (const QJsonValue &value : orders) {
         const QJsonObject order = value.toObject();
-        if (carried.contains(order.value("id").toInteger()))
+        if (carried.contains(order.value("id").toInteger())) {
             EXPECT_EQ(order.value("vehicleId").toInteger(), to) << order.value("id").toInteger();
+        }
     }
 
     // Vehicle 302's transfer task goes to 吴管家.

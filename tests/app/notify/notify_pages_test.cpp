@@ -229,8 +229,9 @@ TEST_F(NotifyPagesTest, EditorRefusesAnEmptyNameAndAWrongNumberAndCutsLongInput)
     for (const char *wrong : {"12912345678", "1391234567", "1391234567a", ""}) {
         SCOPED_TRACE(wrong);
         editor->setPhone(QString::fromLatin1(wrong));
-        if (*wrong)
+        if (*wrong) {
             EXPECT_EQ(editor->phoneError(), "请输入正确的手机号");
+        }
         editor->saveItem();
         EXPECT_EQ(toasts.last(), "请输入正确的手机号");
         EXPECT_EQ(topDialog(), nullptr);
@@ -294,8 +295,9 @@ TEST_F(NotifyPagesTest, PickerTogglesByIdAndReturnsHiddenSelectionsOrNothing)
             picker->back();
         ASSERT_TRUE(result.isCompleted());
         EXPECT_EQ(result.hasValue(), c.returned.has_value());
-        if (c.returned)
+        if (c.returned) {
             EXPECT_EQ(idsOf(result.value().value<QList<app::Stations>>()), *c.returned);
+        }
     }
 }
 

@@ -294,7 +294,7 @@ TEST_F(RankingDataTest, AHistoryReplyMissingACounterChangesNothing)
         EXPECT_EQ(controller->onTimeRateCells().size(), 2);
     }
     // "deliveredCount" absent or null is 0.
-    for (const QJsonValue delivered : {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null)}) {
+    for (const QJsonValue &delivered : {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null)}) {
         QJsonObject data = historyData(7);
         if (delivered.isUndefined())
             data.remove("deliveredCount");

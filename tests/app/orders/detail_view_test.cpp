@@ -84,7 +84,7 @@ protected:
     void render(const QString &name)
     {
         // The fixture's opening toast goes first.
-        QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs);
+        (void)QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs);
         QTest::qWait(600);
         QDir dir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
         dir.mkpath("renders/order_detail");

@@ -187,8 +187,9 @@ TEST_F(SheetsTest, ReasonTextIsCutAtFiftyCharactersAsAPersonCountsThem)
         SCOPED_TRACE(c.name);
         const QString shown = ReassignReasonPickState::fieldText(c.typed, c.composing);
         EXPECT_EQ(shown, c.shown);
-        if (!c.composing)
+        if (!c.composing) {
             EXPECT_LE(ReassignReasonPickState::characterCount(shown), 50);
+        }
     }
     EXPECT_EQ(ReassignReasonPickState::characterCount(han.repeated(49) + family), 50);
     EXPECT_EQ(ReassignReasonPickState::characterCount(QString()), 0);

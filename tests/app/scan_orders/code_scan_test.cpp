@@ -70,8 +70,9 @@ protected:
         const qsizetype before = server.requestCount();
         scan->onDetect(barcode);
         QTest::qWait(20);
-        if (server.requestCount() > before || app::CommonUtil::isLoadingShowing())
+        if (server.requestCount() > before || app::CommonUtil::isLoadingShowing()) {
             EXPECT_TRUE(QTest::qWaitFor([] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
+        }
         QTest::qWait(30);
     }
 

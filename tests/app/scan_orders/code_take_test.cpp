@@ -30,8 +30,9 @@ protected:
             const qsizetype before = server.requestCount();
             take->keyboardClick(key);
             QTest::qWait(10);
-            if (server.requestCount() > before || app::CommonUtil::isLoadingShowing())
+            if (server.requestCount() > before || app::CommonUtil::isLoadingShowing()) {
                 EXPECT_TRUE(QTest::qWaitFor([] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
+            }
         }
     }
 };

@@ -185,8 +185,9 @@ TEST_F(SettingsControllerTest, LogOutAndDeletionKeepTheLoginWhenRefusedOrUnanswe
             EXPECT_TRUE(userService->isLoggedIn());
             EXPECT_NE(socket->currentSocket(), nullptr);
             EXPECT_EQ(routeNames(), QStringList{"/View"});
-            if (!c.toast.isEmpty())
+            if (!c.toast.isEmpty()) {
                 EXPECT_EQ(toasts.last(), c.toast);
+            }
             pagekit::Container::instance().remove<SettingPageController>();
             pagekit::Container::instance().remove<AccountDeletionController>();
         }

@@ -52,6 +52,15 @@ protected:
         return false;
     }
 
+    /// The simulated vehicle's count of clean disconnects once the app's disconnect has crossed
+    /// the air (it lands there a little after the page has gone).
+    int cleanDisconnects()
+    {
+        (void)QTest::qWaitFor([&] { return harness.bleCleanDisconnects() > 0; }, 5000);
+        QTest::qWait(100);
+        return harness.bleCleanDisconnects();
+    }
+
     void expectInvariants()
     {
         const QStringList violations = harness.checkBleInvariants();
@@ -74,7 +83,7 @@ TEST_P(BleDriveSafetyTest, QuitWhileHoldingForwardStopsAndDropsTheLink)
     EXPECT_EQ(currentRoute(), QStringLiteral("/ThirdVehicleInfoView"));
     EXPECT_TRUE(moved());
     EXPECT_EQ(harness.bleStopsBeforeDrop(), 1);
-    EXPECT_EQ(harness.bleCleanDisconnects(), 1);
+    EXPECT_EQ(cleanDisconnects(), 1);
     expectInvariants();
 }
 
@@ -85,7 +94,7 @@ TEST_P(BleDriveSafetyTest, FifthQuittingTickAfterAStall)
     holdForward(panel);
     ASSERT_TRUE(harness.waitTick(panel->tickNumber() + 5));
     panel->quit();
-    harness.stallOver(panel->tickNumber() + 5);
+    harness.stallOverCallback(5);
     ASSERT_TRUE(harness.waitDriveOver());
     EXPECT_EQ(harness.closingTick(), harness.firstTickAfterStall());
     expectInvariants();
@@ -169,7 +178,7 @@ TEST_P(BleDriveSafetyTest, PageClosedMidDriveStopsFirst)
     harness.closePage();
     ASSERT_TRUE(harness.waitDriveOver());
     EXPECT_EQ(harness.bleStopsBeforeDrop(), 1);
-    EXPECT_EQ(harness.bleCleanDisconnects(), 1);
+    EXPECT_EQ(cleanDisconnects(), 1);
     expectInvariants();
 }
 

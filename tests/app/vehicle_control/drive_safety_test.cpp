@@ -132,7 +132,7 @@ TEST_F(DriveSafetyTest, FifthQuittingTickClosesTheLinkAfterAStall)
     holdForward(panel);
     ASSERT_TRUE(harness.waitTick(38));
     panel->quit();
-    harness.stallOver(panel->tickNumber() + 5);
+    harness.stallOverCallback(5);
     ASSERT_TRUE(harness.waitDriveOver());
     EXPECT_EQ(harness.closingTick(), harness.firstTickAfterStall());
     EXPECT_EQ(harness.cleanDisconnects(), 1);

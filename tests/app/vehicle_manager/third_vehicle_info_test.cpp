@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <numbers>
 
@@ -94,8 +95,11 @@ protected:
         controller = view->controller();
         ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastViewId() != 0; }, kWaitMs));
         server.clearRequests();
+        QSignalSpy applied(controller.data(), &ThirdVehicleInfoController::loaded);
         recorder.sendCreated(recorder.lastViewId());
         ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kPath).size() == 1; }, kWaitMs));
+        // A reply without a vehicle or stations never says it loaded: give those a moment only.
+        (void)QTest::qWaitFor([&] { return applied.count() > 0; }, 1000);
         QTest::qWait(150);
     }
 
@@ -299,6 +303,15 @@ TEST_F(ThirdVehicleInfoTest, DuringAPowerChangeOneRepollRunsBesideThePoll)
     server.clearRequests();
     QTest::qWait(1000);
     EXPECT_LE(requestsTo(kPath).size(), 6u);
+    EXPECT_FALSE(controller->isRepollPending());
+}
+
+TEST_F(ThirdVehicleInfoTest, AReplyAfterTheChangeDropsTheRepollAnEarlierReplyScheduled)
+{
+    // A poll's reply can end the change while the re-poll of an earlier reply is still waiting.
+    open(infoData(located(11, false)), {std::chrono::minutes(10), std::chrono::minutes(10)});
+    ASSERT_TRUE(controller->isRepollPending());
+    controller->applyReply(infoData(located(1)).toVariantMap(), false);
     EXPECT_FALSE(controller->isRepollPending());
 }
 

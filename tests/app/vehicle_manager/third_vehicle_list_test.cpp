@@ -131,6 +131,10 @@ TEST_F(ThirdVehicleListTest, LoadsWithTheOverlayOnceAndKeepsTheListWhenALoadFail
         EXPECT_EQ(controller->loadState(), app::LoadState::success);
     }
     EXPECT_EQ(controller->updateChecks(), 1);
+    // The list ended empty: the empty view stands in its place.
+    QQuickItem *empty = findItem(topItem(), "emptyText");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
 }
 
 TEST_F(ThirdVehicleListTest, TheVehiclePageGetsAFreshControllerAndTheListReloadsOnceItIsGone)
@@ -226,14 +230,15 @@ TEST_F(ThirdVehicleListTest, OpeningTheHomeChecksForAnUpdateByPackageNameAndShow
         };
         ASSERT_TRUE(QTest::qWaitFor(asked, kWaitMs));
         app::AppUpdateDialogView *dialog = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 dialog = qobject_cast<app::AppUpdateDialogView *>(pagekit::Navigator::instance().topRoute()->view());
                 return dialog != nullptr;
             },
             c.dialog ? kWaitMs : 300);
         ASSERT_EQ(dialog != nullptr, c.dialog) << pagekit::Navigator::instance().currentRoute().toStdString();
-        if (dialog)
+        if (dialog) {
             EXPECT_EQ(dialog->state()->title(), "是否升级到" + c.offered.value("version").toString() + "版本？");
+        }
     }
 }

@@ -5,6 +5,7 @@
 // rule, the trip cancel; the buttons, the header strip, the sheet's extents; and renderings.
 #include "vehicle_manager_fixture.h"
 
+#include "modules/camera_play/controllers/camera_play_controller.h"
 #include "modules/tenant_mode_tab/views/tenant_mode_tab_view.h"
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
@@ -251,11 +252,19 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
         SCOPED_TRACE(testing::Message() << c.openStatus << c.operable);
         page->applyReply(infoData(vehicleJson(c.openStatus, c.operable, c.network), plan(4)).toVariantMap(), false);
         clearToast();
+        const auto cameraLoads = requestsTo(app::CameraPlayController::kRtcInfoPath).size();
         page->goCamera();
         QTest::qWait(100);
         if (c.allowed) {
             EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/CameraPlayView");
             EXPECT_TRUE(page->isPaused());
+            // The camera page's own load (unanswered here) ends before it closes, so that its
+            // error toast cannot land in the next case.
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return requestsTo(app::CameraPlayController::kRtcInfoPath).size() > cameraLoads
+                       && !app::OverlayState::instance().loadingVisible();
+            }, kWaitMs));
+            QTest::qWait(50);
             pagekit::Navigator::instance().back();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPaused(); }, kWaitMs));
         } else {
@@ -281,8 +290,9 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
         EXPECT_TRUE(form.contains({"id", "9001"}));
         EXPECT_EQ(page->quickStation().id.has_value(), code != 0);
         EXPECT_EQ(requestsTo(kInfo).size() > loads, code == 0);
-        if (code == 0)
+        if (code == 0) {
             EXPECT_EQ(toast(), "行程已取消");
+        }
     }
 }
 

@@ -182,8 +182,9 @@ TEST_F(VehicleTaskEditTest, ReorderingMovesUnfinishedStopsOnly)
         SCOPED_TRACE(testing::Message() << c.from << "→" << c.to);
         const auto moved = VehicleTaskEditController::reordered(stops, c.from, c.to);
         ASSERT_EQ(moved.has_value(), c.expected.has_value());
-        if (moved)
+        if (moved) {
             EXPECT_EQ(ids(*moved), *c.expected);
+        }
     }
     auto editor = controller();
     editor->takeOver(arguments(stops, stop(500), 1));
@@ -225,8 +226,9 @@ TEST_F(VehicleTaskEditTest, TimeRowsFromTheFirstTimeOrNowUpToTodays2340)
         EXPECT_EQ(rows.size(), c.count);
         EXPECT_EQ(rows.value(0), c.firstRow);
         EXPECT_EQ(rows.value(1), c.secondRow);
-        if (!rows.isEmpty() && rows.last() != TimePickerBottomSheetState::kImmediate)
+        if (!rows.isEmpty() && rows.last() != TimePickerBottomSheetState::kImmediate) {
             EXPECT_EQ(rows.last(), "23:40");
+        }
     }
     // Highlight and jump: the row equal to the current value, at index × 48.
     TimePickerBottomSheetState sheet(QStringLiteral("16:20"), std::nullopt, true, at(10, 7));

@@ -260,8 +260,9 @@ TEST(CustomSwitchTest, TapsAndFlings)
         else
             state.tap();
         ASSERT_EQ(asked.count(), c.asked ? 1 : 0);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(asked.at(0).at(0).toBool(), *c.asked);
+        }
         EXPECT_EQ(state.shown(), c.shownAfter);
         EXPECT_EQ(state.thumbX(), c.shownAfter ? 25 : 1);
         EXPECT_EQ(state.fill(), QColor::fromRgba(c.shownAfter ? 0xff0855f2 : 0xff859bc7));

@@ -7,8 +7,8 @@ const path = require('path');
 
 const kMain = path.join(__dirname, '..', 'src', 'main.js');
 const kFixture = path.join(__dirname, '..', 'fixtures', 'station.json');
-const kStartTimeoutMs = 10000;
-const kWaitTimeoutMs = 5000;
+const kStartTimeoutMs = 30000;
+const kWaitTimeoutMs = 20000; // generous: starting node is slow on a loaded machine
 
 /** Rejects after `ms` with `what` in the message; a guard against hangs, not a timing check. */
 function withTimeout(promise, what, ms = kWaitTimeoutMs) {

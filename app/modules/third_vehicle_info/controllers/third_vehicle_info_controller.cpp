@@ -264,10 +264,14 @@ void ThirdVehicleInfoController::applyReply(const QVariantMap &reply, bool useLo
     }
 
     const auto status = vehicle().openStatus;
-    if (status == VehicleStatus::StartupInProgress || status == VehicleStatus::ShutdownInProgress)
+    if (status == VehicleStatus::StartupInProgress || status == VehicleStatus::ShutdownInProgress) {
         scheduleRepoll();
-    else if (useLoading && m_map && vehicle().location)
-        moveCameraToVehicle();
+    } else {
+        // The change is over: a re-poll an earlier reply scheduled has nothing left to follow.
+        m_repoll.stop();
+        if (useLoading && m_map && vehicle().location)
+            moveCameraToVehicle();
+    }
 
     auto &navigator = pagekit::Navigator::instance();
     if (closesSheet(navigator.isBottomSheetOpen(), m_chooserOpen, navigator.currentRoute(), vehicle()))

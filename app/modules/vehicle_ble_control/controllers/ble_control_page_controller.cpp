@@ -4,15 +4,13 @@
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
 #include "modules/vehicle_ble_control/controllers/vehicle_ble_control_controller.h"
 #include "modules/vehicle_ble_control_new/controllers/vehicle_ble_control_new_controller.h"
+#include "modules/vehicle_control/controllers/drive_page_switches.h"
 #include "modules/vehicle_control/controllers/remote_control_page_hooks.h"
-#include "pagekit/container.h"
 #include "pagekit/navigator.h"
-#include "services/user_service.h"
 #include "toolkit/binding.h"
 #include "utils/blue_tooth_util.h"
 #include "utils/control_util.h"
 #include "utils/log_util.h"
-#include "utils/safety_off_dialog.h"
 
 namespace app {
 
@@ -113,11 +111,8 @@ void BleControlPageController::showPanel()
                 self->exitControl();
         });
     }
-    bool keyControl = false;
-    if (const auto users = pagekit::Container::instance().find<UserService>())
-        keyControl = users->useKeyControl();
-    m_panel = new BleRemoteControlPanelState(m_variant, vehicleName(), m_vehicle.bleName.value_or(QString()), keyControl,
-                                             std::move(environment), this);
+    m_panel = new BleRemoteControlPanelState(m_variant, vehicleName(), m_vehicle.bleName.value_or(QString()),
+                                             storedKeyControl(), std::move(environment), this);
     connect(m_panel, &BleRemoteControlPanelState::controlObtainedChanged, this, [this] {
         if (!m_controlObtained) {
             m_controlObtained = true;
@@ -157,21 +152,12 @@ void BleControlPageController::exitControl()
 
 void BleControlPageController::setKeyControl(bool on)
 {
-    if (m_panel)
-        m_panel->setKeyControl(on);
-    if (const auto users = pagekit::Container::instance().find<UserService>())
-        users->setUseKeyControl(on);
+    switchKeyControl(m_panel.data(), on);
 }
 
 void BleControlPageController::requestSafety(bool on)
 {
-    if (!m_panel)
-        return;
-    if (on) {
-        m_panel->setSafety(true);
-        return;
-    }
-    m_safetyDialog = showSafetyOffDialogFor<BleRemoteControlPanelState>(this, [this] { return m_panel.data(); });
+    requestPanelSafety(this, m_panel, on, m_safetyDialog);
 }
 
 void BleControlPageController::closeOwnDialogs()

@@ -66,6 +66,8 @@ RemoteControlPanelState::RemoteControlPanelState(qint64 vehicleId, QString vehic
     , m_clock(environment.tickClock ? std::move(environment.tickClock) : TickClock::create())
     , m_epochMs(environment.epochMs ? std::move(environment.epochMs) : [] { return QDateTime::currentMSecsSinceEpoch(); })
     , m_hooks(std::move(environment.hooks))
+    // Either answer of the idle dialog that ends the drive quits as the "退出" button does.
+    , m_idle(this, kIdleTicks, m_hooks.showIdleDialog, m_hooks.closeDialog, {[this] { quit(); }, [this] { quit(); }})
     , m_keyControl(keyControl)
 {
     m_quitLeaveTimer.setSingleShot(true);
@@ -179,10 +181,7 @@ void RemoteControlPanelState::onTick(qint64 t)
             }
         }
         computeCommand(m_steer, m_throttleInput);
-        if (m_throttleInput != 0 || m_steer != 0)
-            m_idleTicks = 0;
-        else
-            ++m_idleTicks;
+        m_idle.count(m_steer, m_throttleInput);
     }
 
     // Range checks, each once: a tick a busy thread skipped must not skip the check with it.
@@ -207,21 +206,7 @@ void RemoteControlPanelState::onTick(qint64 t)
         m_safety = true;
         rebuild();
     }
-    if (m_idleTicks == kIdleTicks && !m_ending && m_hooks.showIdleDialog) {
-        m_idleDialog = m_hooks.showIdleDialog(
-            [self] {
-                if (self)
-                    self->idleExit();
-            },
-            [self] {
-                if (self)
-                    self->idleContinue();
-            },
-            [self] {
-                if (self)
-                    self->idleCountdownEnded();
-            });
-    }
+    m_idle.openDialogIfDue(m_ending);
     if (m_isQuit) {
         ++m_quitTicks;
         if (m_quitTicks == kQuitTicks) {
@@ -451,29 +436,9 @@ void RemoteControlPanelState::shutdown(const QString &reason)
         sendStopAndClose();
     }
     cancelTimer();
-    if (m_hooks.closeDialog) {
-        m_hooks.closeDialog(m_idleDialog);
+    m_idle.closeDialog();
+    if (m_hooks.closeDialog)
         m_hooks.closeDialog(m_overTimeDialog);
-    }
-}
-
-void RemoteControlPanelState::idleContinue()
-{
-    m_idleTicks = 0;
-    if (m_hooks.closeDialog)
-        m_hooks.closeDialog(m_idleDialog);
-}
-
-void RemoteControlPanelState::idleExit()
-{
-    quit();
-}
-
-void RemoteControlPanelState::idleCountdownEnded()
-{
-    if (m_hooks.closeDialog)
-        m_hooks.closeDialog(m_idleDialog);
-    quit();
 }
 
 void RemoteControlPanelState::setSteer(qreal value)

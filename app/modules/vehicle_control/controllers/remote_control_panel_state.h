@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/remote_control_command.h"
+#include "modules/vehicle_control/controllers/drive_idle_watch.h"
 #include "modules/vehicle_control/controllers/remote_control_transport.h"
 #include "modules/vehicle_control/controllers/tick_clock.h"
 
@@ -25,7 +26,7 @@ namespace app {
 struct RemoteControlPageHooks
 {
     /// Names a dialog the loop opened; closing it by this name never closes another route.
-    using DialogHandle = QPointer<QObject>;
+    using DialogHandle = DriveIdleWatch::DialogHandle;
 
     /// The control page is the navigator's top route (no dialog, sheet or page above it).
     std::function<bool()> pageIsTop;
@@ -43,11 +44,9 @@ struct RemoteControlPageHooks
     /// The time-out dialog: the reason as its title, only "确认".
     std::function<DialogHandle(const QString &reason, std::function<void()> onConfirm)> showOverTimeDialog;
     /// The idle dialog: red warning icon, the count-down sentence, "直接退出" and "继续遥控".
-    std::function<DialogHandle(std::function<void()> onExit, std::function<void()> onContinue,
-                               std::function<void()> onCountdownEnd)>
-        showIdleDialog;
+    DriveIdleWatch::ShowDialog showIdleDialog;
     /// Closes a dialog the loop opened, if it is still open.
-    std::function<void(const DialogHandle &dialog)> closeDialog;
+    DriveIdleWatch::CloseDialog closeDialog;
 };
 
 /// The state of the cellular control panel: the drive from the first show to its end. Once the
@@ -133,11 +132,6 @@ public:
     /// The page is closing: the drive ends, one stop goes out, the link closes, the ticks stop.
     void shutdown(const QString &reason);
 
-    // --- the idle dialog's answers (also the dialog's callbacks) ------------------------------
-    void idleContinue();
-    void idleExit();
-    void idleCountdownEnded();
-
     // --- inputs -----------------------------------------------------------------------------
     [[nodiscard]] qreal steer() const { return m_steer; }
     [[nodiscard]] qreal throttleInput() const { return m_throttleInput; }
@@ -159,7 +153,7 @@ public:
     [[nodiscard]] qint64 delayMs() const { return m_delayMs; }
     [[nodiscard]] qint64 clientId() const { return m_clientId; }
     [[nodiscard]] qint64 tickNumber() const { return m_tick; }
-    [[nodiscard]] int idleTicks() const { return m_idleTicks; }
+    [[nodiscard]] int idleTicks() const { return m_idle.ticks(); }
     [[nodiscard]] int quitTicks() const { return m_quitTicks; }
     [[nodiscard]] int lateCount() const { return m_lateCount; }
     [[nodiscard]] qreal brakeLevel() const { return m_brakeLevel; }
@@ -213,6 +207,7 @@ private:
     std::unique_ptr<TickClock> m_clock;
     EpochClock m_epochMs;
     RemoteControlPageHooks m_hooks;
+    DriveIdleWatch m_idle;
 
     RemoteControlCommand m_command;
     RemoteControlTopics m_topics;
@@ -232,7 +227,6 @@ private:
     int m_lateCount = 0;
     bool m_controlObtained = false;
     bool m_overTimeQuitting = false;
-    int m_idleTicks = 0;
 
     bool m_shown = false;
     qint64 m_tick = 0;
@@ -246,7 +240,6 @@ private:
     bool m_leavePending = false;
     bool m_left = false;
     QTimer m_quitLeaveTimer;
-    RemoteControlPageHooks::DialogHandle m_idleDialog;
     RemoteControlPageHooks::DialogHandle m_overTimeDialog;
 };
 

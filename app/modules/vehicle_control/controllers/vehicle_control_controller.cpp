@@ -1,5 +1,6 @@
 #include "modules/vehicle_control/controllers/vehicle_control_controller.h"
 
+#include "modules/vehicle_control/controllers/drive_page_switches.h"
 #include "modules/vehicle_control/controllers/remote_control_transport.h"
 #include "mqtt/mqtt_client.h"
 #include "pagekit/container.h"
@@ -7,7 +8,6 @@
 #include "services/user_service.h"
 #include "lock_screen/client/lock_screen.h"
 #include "toolkit/binding.h"
-#include "utils/safety_off_dialog.h"
 
 #include <QLoggingCategory>
 
@@ -92,12 +92,10 @@ void VehicleControlController::setLandscape(bool landscape)
     if (!environment.hooks.pageIsTop)
         environment.hooks = RemoteControlPanelState::appHooks(m_route);
     qint64 userId = 0;
-    bool keyControl = false;
-    if (const auto users = pagekit::Container::instance().find<UserService>()) {
+    if (const auto users = pagekit::Container::instance().find<UserService>())
         userId = users->currentUser().id.value_or(0);
-        keyControl = users->useKeyControl();
-    }
-    m_panel = new RemoteControlPanelState(m_vehicleId, vehicleName(), userId, keyControl, std::move(environment), this);
+    m_panel = new RemoteControlPanelState(m_vehicleId, vehicleName(), userId, storedKeyControl(), std::move(environment),
+                                          this);
     connect(m_panel, &RemoteControlPanelState::controlObtainedChanged, this, [this] {
         if (!m_controlObtained) {
             m_controlObtained = true;
@@ -117,21 +115,12 @@ void VehicleControlController::quitPanel()
 
 void VehicleControlController::setKeyControl(bool on)
 {
-    if (m_panel)
-        m_panel->setKeyControl(on);
-    if (const auto users = pagekit::Container::instance().find<UserService>())
-        users->setUseKeyControl(on);
+    switchKeyControl(m_panel.data(), on);
 }
 
 void VehicleControlController::requestSafety(bool on)
 {
-    if (!m_panel)
-        return;
-    if (on) {
-        m_panel->setSafety(true);
-        return;
-    }
-    m_safetyDialog = showSafetyOffDialogFor<RemoteControlPanelState>(this, [this] { return m_panel.data(); });
+    requestPanelSafety(this, m_panel, on, m_safetyDialog);
 }
 
 void VehicleControlController::removePanel(const QString &reason)
