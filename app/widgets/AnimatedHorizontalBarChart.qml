@@ -15,6 +15,8 @@ Rectangle {
     property int fractionDigits: 0
     /// Growth of the bars, 0 … 1.
     property real progress: 0
+    /// The painting's height: as high as the rows need where the chart has room for them.
+    readonly property real paintingHeight: Math.min(root.height, 50 * (root.chartData ? root.chartData.length : 0))
 
     color: "#0d2366"
 
@@ -25,11 +27,27 @@ Rectangle {
         duration: 1000
     }
 
+    // What of the chart shows on screen (a long chart sits in a scrolling list).
+    VisibleArea {
+        id: shown
+
+        item: root
+    }
+
+    // Only the slice of the painting in sight is painted: from the first visible row to the last,
+    // on whole points (one more either side) so that it falls on the same pixels as the whole.
     HorizontalBarChartPainter {
         objectName: "bars"
+
+        readonly property real sliceTop: shown.rect.height > 0 ? Math.max(0, Math.floor(shown.rect.top) - 1) : 0
+        readonly property real sliceBottom: shown.rect.height > 0
+                                            ? Math.min(root.paintingHeight, Math.ceil(shown.rect.bottom) + 1) : 0
+
+        y: sliceTop
         width: root.width
-        // As high as the rows need where the chart has room for them.
-        height: Math.min(root.height, 50 * (root.chartData ? root.chartData.length : 0))
+        height: Math.max(0, sliceBottom - sliceTop)
+        contentY: sliceTop
+        contentHeight: root.paintingHeight
         chartData: root.chartData
         progress: root.progress
         labelWidth: root.labelWidth

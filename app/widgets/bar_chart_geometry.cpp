@@ -144,15 +144,26 @@ Geometry axisLabels(const QList<ChartData> &data, qreal height)
     return geometry;
 }
 
-Geometry barChart(const QList<ChartData> &data, QSizeF size, double progress, int fractionDigits, qreal labelWidth)
+Geometry barChart(const QList<ChartData> &data, QSizeF size, double progress, int fractionDigits, qreal labelWidth,
+                  qreal visibleFrom, qreal visibleTo)
 {
     const qreal span = 0.85 * (size.width() - labelWidth);
     if (data.isEmpty() || !(span > 0))
         return {};
     Geometry geometry;
     geometry.top = scaleTop(data);
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const qreal y = 12.5 + kRowPitch * qreal(i);
+    // Row i's band runs from its bar's top − 11 to its top + 33; it holds the bar and both labels.
+    constexpr qreal kFirstTop = 12.5;
+    constexpr qreal kBandAbove = (kRowPitch - kBarThickness) / 2;
+    qsizetype first = 0;
+    if (visibleFrom > kFirstTop + kRowPitch - kBandAbove)
+        first = qsizetype(std::floor((visibleFrom - kFirstTop - kRowPitch + kBandAbove) / kRowPitch));
+    for (qsizetype i = first; i < data.size(); ++i) {
+        const qreal y = kFirstTop + kRowPitch * qreal(i);
+        if (y - kBandAbove >= visibleTo)
+            break;
+        if (y - kBandAbove + kRowPitch <= visibleFrom)
+            continue;
         const qreal length = data[i].value / geometry.top * span * progress;
         Bar bar;
         bar.rect = QRectF(labelWidth, y, length, kBarThickness);
@@ -169,10 +180,26 @@ Geometry barChart(const QList<ChartData> &data, QSizeF size, double progress, in
         const qreal x = labelWidth + span / kGridSteps * k;
         if (x > size.width())
             break;
-        dashes(0, size.height(), 0, std::numeric_limits<qreal>::infinity(),
+        // The pen's square caps reach half a point past each end of a dash.
+        dashes(0, size.height(), visibleFrom - 0.5, visibleTo + 0.5,
                [&](qreal y) { geometry.dashes.append(QLineF(x, y, x, y + kDashLength)); });
     }
     return geometry;
+}
+
+void Geometry::translate(QPointF offset)
+{
+    for (Bar &bar : bars) {
+        bar.rect.translate(offset);
+        bar.gradientStart += offset;
+        bar.gradientEnd += offset;
+        bar.value.box.translate(offset);
+        bar.name.box.translate(offset);
+    }
+    for (QLineF &dash : dashes)
+        dash.translate(offset);
+    for (TextBox &label : labels)
+        label.box.translate(offset);
 }
 
 QFont chartFont()

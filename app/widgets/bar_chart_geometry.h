@@ -97,6 +97,8 @@ struct Geometry
     /// Axis labels (the y-axis strip).
     QList<TextBox> labels;
     [[nodiscard]] bool isEmpty() const { return bars.isEmpty() && dashes.isEmpty() && labels.isEmpty(); }
+    /// Moves everything by `offset` (into an item that shows a slice of the painting).
+    void translate(QPointF offset);
 };
 
 /// The scale's top: the largest value rounded up to a multiple of 5, at least 5.
@@ -126,10 +128,12 @@ struct Geometry
 [[nodiscard]] Geometry axisLabels(const QList<ChartData> &data, qreal height);
 
 /// The bar chart painted on `size`: one square-ended bar per row right of the label column,
-/// value after the bar, name in the column, dashed vertical grid. Nothing for empty data or a
-/// width of `labelWidth` or less.
+/// value after the bar, name in the column, dashed vertical grid. Only the rows whose 44-point
+/// band (the bar's middle ± 22) and the dashes that reach into [visibleFrom, visibleTo) are
+/// listed (a dash with its pen's caps). Nothing for empty data or a width of `labelWidth` or less.
 [[nodiscard]] Geometry barChart(const QList<ChartData> &data, QSizeF size, double progress, int fractionDigits,
-                                qreal labelWidth = kLabelWidth);
+                                qreal labelWidth = kLabelWidth, qreal visibleFrom = 0,
+                                qreal visibleTo = std::numeric_limits<qreal>::infinity());
 
 /// The font of every chart text: "HmRegular", 14 pixels.
 [[nodiscard]] QFont chartFont();

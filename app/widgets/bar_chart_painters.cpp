@@ -80,16 +80,7 @@ barchart::Geometry VerticalBarChartPainter::geometry() const
 {
     barchart::Geometry geometry = barchart::columnChart(m_data, QSizeF(contentWidth(), height()), m_progress,
                                                         m_contentX, m_contentX + width());
-    // Into the item's coordinates.
-    for (barchart::Bar &bar : geometry.bars) {
-        bar.rect.translate(-m_contentX, 0);
-        bar.gradientStart.rx() -= m_contentX;
-        bar.gradientEnd.rx() -= m_contentX;
-        bar.value.box.translate(-m_contentX, 0);
-        bar.name.box.translate(-m_contentX, 0);
-    }
-    for (QLineF &dash : geometry.dashes)
-        dash.translate(-m_contentX, 0);
+    geometry.translate(QPointF(-m_contentX, 0));
     return geometry;
 }
 
@@ -153,9 +144,43 @@ void HorizontalBarChartPainter::setFractionDigits(int digits)
     update();
 }
 
+void HorizontalBarChartPainter::setContentY(qreal y)
+{
+    if (!assign(m_contentY, y))
+        return;
+    Q_EMIT contentYChanged();
+    update();
+}
+
+void HorizontalBarChartPainter::setContentHeight(qreal height)
+{
+    if (!assign(m_contentHeight, height))
+        return;
+    Q_EMIT contentHeightChanged();
+    update();
+}
+
+void HorizontalBarChartPainter::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    // A slice that grows or shrinks shows other rows.
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+barchart::Geometry HorizontalBarChartPainter::geometry() const
+{
+    const qreal paintingHeight = m_contentHeight > 0 ? m_contentHeight : height();
+    barchart::Geometry geometry = barchart::barChart(m_data, QSizeF(width(), paintingHeight), m_progress,
+                                                     m_fractionDigits, m_labelWidth, m_contentY,
+                                                     m_contentY + height());
+    geometry.translate(QPointF(0, -m_contentY));
+    return geometry;
+}
+
 void HorizontalBarChartPainter::paint(QPainter *painter)
 {
-    barchart::paint(*painter, barchart::barChart(m_data, size(), m_progress, m_fractionDigits, m_labelWidth));
+    barchart::paint(*painter, geometry());
 }
 
 } // namespace app

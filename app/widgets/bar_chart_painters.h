@@ -83,7 +83,9 @@ private:
     QList<ChartData> m_data;
 };
 
-/// The bars, names and values of the horizontal bar chart.
+/// The bars, names and values of the horizontal bar chart. By default the item is the whole
+/// painting; given a `contentHeight`, it is a slice of a painting that tall, starting at
+/// `contentY`, so that a chart of many rows paints only the rows in sight.
 class HorizontalBarChartPainter : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -94,6 +96,10 @@ class HorizontalBarChartPainter : public QQuickPaintedItem
     Q_PROPERTY(qreal labelWidth READ labelWidth WRITE setLabelWidth NOTIFY labelWidthChanged)
     /// Decimals of the value labels.
     Q_PROPERTY(int fractionDigits READ fractionDigits WRITE setFractionDigits NOTIFY fractionDigitsChanged)
+    /// The painting's y at the item's top edge.
+    Q_PROPERTY(qreal contentY READ contentY WRITE setContentY NOTIFY contentYChanged)
+    /// The whole painting's height; 0 (the default): the item's own height.
+    Q_PROPERTY(qreal contentHeight READ contentHeight WRITE setContentHeight NOTIFY contentHeightChanged)
 public:
     explicit HorizontalBarChartPainter(QQuickItem *parent = nullptr);
     void paint(QPainter *painter) override;
@@ -106,12 +112,24 @@ public:
     void setLabelWidth(qreal width);
     [[nodiscard]] int fractionDigits() const { return m_fractionDigits; }
     void setFractionDigits(int digits);
+    [[nodiscard]] qreal contentY() const { return m_contentY; }
+    void setContentY(qreal y);
+    [[nodiscard]] qreal contentHeight() const { return m_contentHeight; }
+    void setContentHeight(qreal height);
+
+    /// What paint() draws, in the item's coordinates.
+    [[nodiscard]] barchart::Geometry geometry() const;
 
 Q_SIGNALS:
     void chartDataChanged();
     void progressChanged();
     void labelWidthChanged();
     void fractionDigitsChanged();
+    void contentYChanged();
+    void contentHeightChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     QVariantList m_list;
@@ -119,6 +137,8 @@ private:
     qreal m_progress = 1;
     qreal m_labelWidth = barchart::kLabelWidth;
     int m_fractionDigits = 0;
+    qreal m_contentY = 0;
+    qreal m_contentHeight = 0;
 };
 
 } // namespace app

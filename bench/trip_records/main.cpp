@@ -3,10 +3,13 @@
 //                                               page of 20 trips is appended each time the list
 //                                               reaches its end, up to 50 pages: frame times, the
 //                                               cost of each append, resident memory
-//   trip_records_bench chart [--stations 300] [--view 1]   the statistics page given a year's
-//                                               counts for that many stops: time from the reply to
-//                                               the first frame with the chart, frame times of the
-//                                               1 s bar animation, resident memory
+//   trip_records_bench chart [--stations 300] [--view 1] [--shots DIR]   the statistics page given
+//                                               a year's counts for that many stops: time from the
+//                                               reply to the first frame with the chart, frame times
+//                                               of the 1 s bar animation, resident memory; for the
+//                                               bar charts (views 1, 2) then frame times of scrolling
+//                                               the list to its end, and with --shots the window
+//                                               saved as PNG at the top, the middle and the end
 #include "modules/statistical_chart/controllers/statistical_chart_controller.h"
 #include "modules/travel_record/controllers/travel_record_controller.h"
 #include "env/env.h"
@@ -16,6 +19,7 @@
 
 #include <QCommandLineParser>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -28,6 +32,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -121,7 +126,43 @@ int records(int pages)
     return QGuiApplication::exec();
 }
 
-int chart(int stations, int view)
+/// Scrolls `list` 40 points a frame from its top to its end, timing the frames, then saves the
+/// window at the top, the middle and the end to `shots` (when given) and quits.
+void scrollChart(QQuickWindow &window, QQuickItem *list, int view, const QString &shots)
+{
+    static FrameTimer *timer = nullptr;
+    timer = new FrameTimer(&window);
+    auto *tick = new QTimer(&window);
+    tick->setInterval(16);
+    const qreal end = list->property("contentHeight").toReal() - list->height();
+    QObject::connect(tick, &QTimer::timeout, [&window, tick, list, view, shots, end] {
+        QElapsedTimer work;
+        work.start();
+        const qreal y = list->property("contentY").toReal();
+        if (y >= end - 0.5) {
+            tick->stop();
+            timer->print(QStringLiteral("chart view %1 scrolled to its end").arg(view));
+            std::printf("resident memory after scrolling: %.1f MiB\n", residentMiB());
+            if (!shots.isEmpty()) {
+                QDir().mkpath(shots);
+                for (const auto &[name, at] : {std::pair{"top", 0.0}, std::pair{"middle", std::floor(end / 2) + 0.5},
+                                               std::pair{"end", end}}) {
+                    list->setProperty("contentY", at);
+                    const QString file = QDir(shots).filePath(QStringLiteral("chart-view%1-%2.png").arg(view).arg(QLatin1String(name)));
+                    if (!window.grabWindow().save(file))
+                        std::fprintf(stderr, "could not save %s\n", qPrintable(file));
+                }
+            }
+            QCoreApplication::quit();
+            return;
+        }
+        list->setProperty("contentY", std::min(end, y + 40));
+        timer->pendingTick += double(work.nsecsElapsed()) / 1e6;
+    });
+    tick->start();
+}
+
+int chart(int stations, int view, const QString &shots)
 {
     // The tab tap sends a request nobody answers (no server here); the bench hands the page the
     // reply itself.
@@ -157,16 +198,29 @@ int chart(int stations, int view)
             timer->frames.clear();
         }
     });
-    QTimer::singleShot(800, &window, [&, start, end, reply, view] {
+    QTimer::singleShot(800, &window, [&, start, end, reply, view, shots] {
         controller.applyRange(QDate::fromString(start, QStringLiteral("yyyy-MM-dd")),
                               QDate::fromString(end, QStringLiteral("yyyy-MM-dd")));
         QCoreApplication::processEvents();
         sinceReply.start();
         controller.applyReply(app::StatisticalChartController::kTypes.value(view), start, end, reply);
-        QTimer::singleShot(1200, &window, [before, view] {
+        QTimer::singleShot(1200, &window, [&window, item = item.get(), before, view, shots] {
             timer->print((QStringLiteral("chart view %1 growing (1 s)").arg(view)));
             std::printf("resident memory: %.1f MiB before the reply, %.1f MiB with the chart\n", before, residentMiB());
-            QCoreApplication::quit();
+            if (view == 0) {
+                QCoreApplication::quit();
+                return;
+            }
+            // The list that holds the bar chart: the chart's nearest ancestor that scrolls vertically.
+            QQuickItem *list = item->findChild<QQuickItem *>(QStringLiteral("horizontalChart"));
+            while (list && !list->property("contentY").isValid())
+                list = list->parentItem();
+            if (!list) {
+                std::fprintf(stderr, "no scrolling list around the chart\n");
+                QCoreApplication::exit(1);
+                return;
+            }
+            scrollChart(window, list, view, shots);
         });
     });
     return QGuiApplication::exec();
@@ -185,10 +239,12 @@ int main(int argc, char **argv)
     const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Pages."), QStringLiteral("n"), QStringLiteral("50"));
     const QCommandLineOption stationsOption(QStringLiteral("stations"), QStringLiteral("Stops."), QStringLiteral("n"), QStringLiteral("300"));
     const QCommandLineOption viewOption(QStringLiteral("view"), QStringLiteral("Chart view 0-2."), QStringLiteral("n"), QStringLiteral("1"));
-    parser.addOptions({pagesOption, stationsOption, viewOption});
+    const QCommandLineOption shotsOption(QStringLiteral("shots"), QStringLiteral("Folder for the chart's PNGs."),
+                                         QStringLiteral("dir"));
+    parser.addOptions({pagesOption, stationsOption, viewOption, shotsOption});
     parser.process(application);
     toolkit::Binding::ensureInitialized();
     if (parser.positionalArguments().value(0) == QLatin1String("chart"))
-        return chart(parser.value(stationsOption).toInt(), parser.value(viewOption).toInt());
+        return chart(parser.value(stationsOption).toInt(), parser.value(viewOption).toInt(), parser.value(shotsOption));
     return records(std::max(1, parser.value(pagesOption).toInt()));
 }

@@ -36,13 +36,15 @@ struct WatchedPage
                          {[this] { events.append(QStringLiteral("exit")); },
                           [this] { events.append(QStringLiteral("countdown exit")); }}};
 
-    /// One tick per letter: '.' no input, 's' steering, 't' throttle, 'b' reverse throttle.
+    /// One tick per letter: '.' no input, 's' steering, 't' throttle, 'b' reverse throttle, 'x' a
+    /// tick that sends no inputs and so does not count (no link, no grant).
     void ticks(const char *script, bool ending = false)
     {
         for (const char *c = script; *c; ++c) {
             const qreal steer = *c == 's' ? 0.3 : 0;
             const qreal throttle = *c == 't' ? 0.5 : *c == 'b' ? -0.5 : 0;
-            watch.count(steer, throttle);
+            if (*c != 'x')
+                watch.count(steer, throttle);
             watch.openDialogIfDue(ending);
         }
     }
@@ -66,6 +68,8 @@ TEST(DriveIdleWatchTest, TheDialogOpensOnceWhenTheIdleCountReachesTheLimit)
         {"..b..", false, 2, 0},  // so does reversing
         {"..s...", false, 3, 1},
         {"...", true, 3, 0}, // an ending drive asks nothing
+        {"...xxxx", false, 3, 1}, // ticks that do not count leave the count at the limit: one dialog
+        {"..xx.x", false, 3, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.script) + (c.ending ? " ending" : ""));

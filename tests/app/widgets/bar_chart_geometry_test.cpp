@@ -315,3 +315,42 @@ TEST(BarChartGeometry, ChartDataComeFromGadgetsAndObjects)
     EXPECT_EQ(data[0], (ChartData{QStringLiteral("甲"), 3}));
     EXPECT_EQ(data[1], (ChartData{QStringLiteral("乙"), 4.5}));
 }
+
+TEST(BarChartGeometry, ASliceOfTheBarChartPaintsExactlyWhatTheWholeChartPaintsThere)
+{
+    // 40 rows with names of one and of two lines; the painting as tall as the page makes it.
+    QList<ChartData> data;
+    for (int i = 0; i < 40; ++i)
+        data.append({QStringLiteral("站点%1 望京西园%2号楼").arg(i + 1).arg(i % 7).left(i % 3 == 0 ? 4 : 20),
+                     (i * 37) % 50 + 0.25});
+    const QSizeF size(375, 44 * 40);
+    const auto picture = [](const bc::Geometry &geometry, QSize size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        bc::paint(painter, geometry);
+        return image;
+    };
+    const QImage whole = picture(bc::barChart(data, size, 0.6, 1), size.toSize());
+
+    struct Slice
+    {
+        int from;
+        int to;
+    };
+    // The top, rows cut at both edges, a slice inside one row, the end.
+    for (const Slice slice : {Slice{0, 400}, Slice{457, 873}, Slice{1001, 1020}, Slice{1359, 1760}}) {
+        SCOPED_TRACE(slice.from);
+        bc::Geometry geometry = bc::barChart(data, size, 0.6, 1, bc::kLabelWidth, slice.from, slice.to);
+        // Only the rows whose band reaches into the slice.
+        for (const bc::Bar &bar : geometry.bars) {
+            EXPECT_GT(bar.rect.top() + 33, slice.from);
+            EXPECT_LT(bar.rect.top() - 11, slice.to);
+        }
+        EXPECT_LE(geometry.bars.size(), (slice.to - slice.from) / 44 + 2);
+        geometry.translate(QPointF(0, -slice.from));
+        const QImage part = picture(geometry, QSize(375, slice.to - slice.from));
+        const QImage expected = whole.copy(0, slice.from, 375, slice.to - slice.from);
+        EXPECT_TRUE(part == expected);
+    }
+}

@@ -1,5 +1,7 @@
 #include "modules/vehicle_control/controllers/drive_idle_watch.h"
 
+#include <utility>
+
 namespace app {
 
 DriveIdleWatch::DriveIdleWatch(QObject *owner, int limit, ShowDialog show, CloseDialog close, Exits exits)
@@ -13,6 +15,7 @@ DriveIdleWatch::DriveIdleWatch(QObject *owner, int limit, ShowDialog show, Close
 
 void DriveIdleWatch::count(qreal steer, qreal throttle)
 {
+    m_countedSinceCheck = true;
     if (throttle != 0 || steer != 0)
         m_ticks = 0;
     else
@@ -21,7 +24,10 @@ void DriveIdleWatch::count(qreal steer, qreal throttle)
 
 void DriveIdleWatch::openDialogIfDue(bool ending)
 {
-    if (m_ticks != m_limit || ending || !m_show)
+    // Only a count that reached the limit opens the dialog: ticks that do not count (no link, no
+    // grant) leave the count standing at the limit, and must not open it again each time.
+    const bool counted = std::exchange(m_countedSinceCheck, false);
+    if (!counted || m_ticks != m_limit || ending || !m_show)
         return;
     const QPointer<QObject> owner = m_owner;
     m_dialog = m_show(

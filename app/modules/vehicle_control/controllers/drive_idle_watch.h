@@ -40,7 +40,8 @@ public:
 
     /// A tick that sent these inputs: any steering or throttle starts the count again.
     void count(qreal steer, qreal throttle);
-    /// Opens the dialog while the count stands at the limit, unless the drive is ending.
+    /// Opens the dialog when the count has reached the limit since the last check, unless the
+    /// drive is ending; a count left standing at the limit opens it once.
     void openDialogIfDue(bool ending);
     /// Closes the dialog if it is still open (the drive stops).
     void closeDialog();
@@ -55,6 +56,7 @@ private:
     CloseDialog m_close;
     Exits m_exits;
     int m_ticks = 0;
+    bool m_countedSinceCheck = false;
     DialogHandle m_dialog;
 };
 
