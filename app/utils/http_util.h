@@ -41,7 +41,7 @@ struct HttpPostOptions
 /// and deletes itself once its request has ended:
 ///
 ///   HttpUtil::create()->post("/shop/order/count", {}, this, [this](const HttpUtil::Reply &reply) {
-///       if (reply && reply->value("status").toInt() == 0) { ... }
+///       if (HttpUtil::succeeded(reply)) { ... }
 ///   }, {.useLoading = true});
 ///
 /// The reply is the envelope's "data" map with "status" set to its "code", or nothing when no
@@ -63,6 +63,12 @@ public:
     static inline const QByteArray kAppName = QByteArrayLiteral("torvi_station_master");
     static inline const QByteArray kPlatform = QByteArrayLiteral("ios");
     static constexpr int kMaxRetries = http::RetryPolicy::kMaxRetries;
+
+    /// Whether an answer came and its "status" is 0 (the server's success).
+    [[nodiscard]] static bool succeeded(const Reply &reply)
+    {
+        return reply && reply->value(QStringLiteral("status")).toInt() == 0;
+    }
 
     /// A new client for one request (or several): it deletes itself when its last request has
     /// ended, delivered or dropped.

@@ -114,7 +114,7 @@ void JpushUtil::onOpenNotification(const QVariantMap &message)
     HttpUtil::create()->post(
         kOrderDetailPath, QVariantMap{{QStringLiteral("orderId"), ids.first()}}, &handle().context,
         [](const HttpUtil::Reply &reply) {
-            if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (!HttpUtil::succeeded(reply))
                 return;
             const QJsonObject json = QJsonObject::fromVariantMap(*reply);
             // A detail already open keeps its own controller; the new page makes its own.

@@ -115,7 +115,7 @@ void LinkHandler::start()
     CommonUtil::showLoading();
     HttpUtil::create()->get(kOperateInfoPath, queryOf(m_url), this, [this](const HttpUtil::Reply &reply) {
         // No reply, or a server error: the client has already said why.
-        if (!reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+        if (!HttpUtil::succeeded(reply)) {
             CommonUtil::dismissLoading();
             stop();
             return;

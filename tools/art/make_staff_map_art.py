@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Draws the pictures of the staff map pages into app/assets: the marker backgrounds (blue,
-orange, green, red), the person's position dot, the station pin and the avatar. Shapes and PNG
-writing come from make_sheet_art; the output is deterministic."""
-import math
+orange, green, red), the person's position dot and the avatar. The station pin these maps show
+(images/station_icon.png) is drawn by make_vehicle_manager_art.py alone. Shapes and PNG writing
+come from make_sheet_art; the output is deterministic."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_sheet_art import circle, compose, minus, rect, union, write_png  # noqa: E402
+from make_sheet_art import circle, compose, minus, union, write_png  # noqa: E402
 
 WHITE = (0xFF, 0xFF, 0xFF)
 BACKGROUNDS = {
@@ -35,13 +35,6 @@ def pin(size):
     return inside
 
 
-def house(cx, cy, s):
-    """A small house: a roof over a body."""
-    def roof(x, y):
-        return cy - s <= y <= cy and abs(x - cx) <= (y - (cy - s)) * 1.1
-    return union(roof, rect(cx - s * 0.7, cy - 0.5, cx + s * 0.7, cy + s * 0.8))
-
-
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "assets")
     public = os.path.join(root, "public")
@@ -54,12 +47,6 @@ def main():
     write_png(os.path.join(public, "location_icon.png"),
               compose([(circle(30, 30, 29), (0xC9, 0xD6, 0xF7)), (circle(30, 30, 16), WHITE),
                        (circle(30, 30, 11), (0x08, 0x55, 0xF2))], (60, 60), 1.0))
-
-    # The station: a red pin with a white house on its head.
-    station = 90
-    write_png(os.path.join(images, "station_icon.png"),
-              compose([(pin(station), (0xF4, 0x43, 0x36)), (house(station / 2, station * 0.47, station * 0.2), WHITE)],
-                      (station, station), 1.0))
 
     # The avatar: a grey silhouette in a light circle.
     head = circle(60, 46, 20)

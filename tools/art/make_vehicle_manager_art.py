@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the map pictures of the vehicle manager's pages (vehicle markers by working state, the
 manager's own-position avatar, the stop pin) into app/assets/images, with the shape helpers of
-make_sheet_art.py. Deterministic; run it again after changing a shape."""
+make_sheet_art.py. The stop pin (station_icon.png) is also the station on the staff maps; this
+script alone draws it. Deterministic; run it again after changing a shape."""
 import os
 import sys
 

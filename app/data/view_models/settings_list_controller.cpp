@@ -113,7 +113,7 @@ void SettingsListController::logout()
         HttpUtil::create()->post(
             QStringLiteral("/user/logout"), QVariantMap(), this,
             [](const HttpUtil::Reply &reply) {
-                if (!reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+                if (!HttpUtil::succeeded(reply)) {
                     qCInfo(SettingsListLog) << "log-out refused; staying logged in";
                     return;
                 }

@@ -100,7 +100,7 @@ void StationListController::load(bool isPullRefresh)
 
 void StationListController::apply(int status, const std::optional<QVariantMap> &reply)
 {
-    if (!reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+    if (!HttpUtil::succeeded(reply)) {
         setLoadState(LoadState::error);
         return;
     }

@@ -160,7 +160,7 @@ void WorkerDetailController::post(const QString &path, const QVariantMap &body, 
     HttpUtil::create()->post(
         path, body, this,
         [this, onSuccess = std::move(onSuccess)](const HttpUtil::Reply &reply) {
-            if (isLive() && reply && reply->value(QStringLiteral("status")).toInt() == 0)
+            if (isLive() && HttpUtil::succeeded(reply))
                 onSuccess();
         },
         {.useLoading = true});

@@ -20,11 +20,6 @@ using plugins::map_view::MapPolyline;
 
 namespace {
 
-bool statusOk(const HttpUtil::Reply &reply)
-{
-    return reply && reply->value(QStringLiteral("status")).toInt() == 0;
-}
-
 std::optional<LatLng> latLngOf(const std::optional<Location> &location)
 {
     if (!location || !location->lat || !location->lng)
@@ -99,7 +94,7 @@ void WorkerMapController::fetchDetail()
     HttpUtil::create()->post(
         kUserDetailPath, QVariantMap{{QStringLiteral("userId"), worker()->id.value_or(0)}}, this,
         [this, generation](const HttpUtil::Reply &reply) {
-            if (!isCurrent(generation) || !statusOk(reply))
+            if (!isCurrent(generation) || !HttpUtil::succeeded(reply))
                 return;
             const QVariant location = reply->value(QStringLiteral("location"));
             const bool hasLocation = location.isValid() && !location.isNull();
@@ -132,7 +127,7 @@ void WorkerMapController::loadPlan(int generation)
         [this, generation](const HttpUtil::Reply &reply) {
             if (!isCurrent(generation))
                 return;
-            if (statusOk(reply)) {
+            if (HttpUtil::succeeded(reply)) {
                 QList<MissionPlan> plan;
                 for (const QVariant &entry : reply->value(QStringLiteral("missionPlanVOS")).toList())
                     plan.append(MissionPlan::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
@@ -251,7 +246,7 @@ void WorkerMapController::onTapOrderMarker(std::optional<qint64> orderId)
     HttpUtil::create()->post(
         kOrderDetailPath, QVariantMap{{QStringLiteral("orderId"), *orderId}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!isLive() || !statusOk(reply))
+            if (!isLive() || !HttpUtil::succeeded(reply))
                 return;
             const QJsonObject data = QJsonObject::fromVariantMap(*reply);
             pagekit::Container::instance().remove<OrderDetailController>();

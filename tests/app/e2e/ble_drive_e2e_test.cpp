@@ -146,7 +146,7 @@ TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
     logIn("13800000002", QStringLiteral("/TenantModeTabView"));
     sim->control(QStringLiteral("rc-reset"));
     int since = traceEnd();
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *home = topItem();
     QQuickItem *card = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(home, QStringLiteral("无人车01"))) != nullptr; }, kWaitMs));
     tap(card);

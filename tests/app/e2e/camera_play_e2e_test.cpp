@@ -25,7 +25,7 @@ TEST_F(CameraPlayE2E, APlayButtonStartsACameraWhoseTilePlaysAndLeavingLeavesTheR
     Navigator::instance().toNamed(QStringLiteral("/camera-play"),
                                   {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(vehicle))}});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/camera-play")));
-    QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *page = topItem();
     app::RemoteVideoPlayerPageState *state = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (state = page->findChild<app::RemoteVideoPlayerPageState *>()); }, kWaitMs));
     ASSERT_EQ(state->tiles().size(), 3);

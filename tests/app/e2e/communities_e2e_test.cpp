@@ -12,38 +12,14 @@
 #include <QJsonObject>
 
 using e2e::AppE2E;
+using e2e::itemWithText;
+using e2e::paramsSentTo;
+using e2e::visibleTextsOf;
 using pagekit::Navigator;
 
 namespace {
 
 using CommunitiesE2E = AppE2E;
-
-QStringList textsOf(QQuickItem *in, const QString &name)
-{
-    QStringList out;
-    for (QQuickItem *item : findAllItems(in, name))
-        if (item->isVisible())
-            out.append(item->property("text").toString());
-    return out;
-}
-
-QQuickItem *itemWithText(QQuickItem *in, const QString &name, const QString &text)
-{
-    for (QQuickItem *item : findAllItems(in, name)) {
-        if (item->property("text").toString() == text)
-            return item;
-    }
-    return nullptr;
-}
-
-/// The form fields of the simulator's requests on `path`, oldest first.
-QList<QJsonObject> paramsSent(StationSimProcess *sim, const QString &path)
-{
-    QList<QJsonObject> out;
-    for (const QJsonValue &request : sim->control(QStringLiteral("requests"), {{"path", path}}).toArray())
-        out.append(request.toObject().value("params").toObject());
-    return out;
-}
 
 } // namespace
 
@@ -52,7 +28,7 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     logIn("13800000001", QStringLiteral("/MainTabView"));
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
 
     // Butler tab → 黄管家 → "进入".
@@ -64,18 +40,18 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
         kWaitMs));
     tap(name);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ButlerDetailView")));
-    QQuickItem *detail = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *detail = topItem();
     QQuickItem *communityRow = e2e::pageChild(detail, QStringLiteral("communityRow"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return communityRow->property("value").toString() == "3个"; }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(detail, QStringLiteral("openCommunities")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/CommunitiesView")));
-    QQuickItem *page = Navigator::instance().topRoute()->view()->item();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(page, "communityName").size() == 3; }, kWaitMs));
-    EXPECT_EQ(textsOf(page, "headerText"), QStringList{"共12社区 当前负责3个社区"});
-    EXPECT_EQ(textsOf(page, "communityName"), QStringList({"望京花园", "望京西园", "望京东园"}));
-    EXPECT_EQ(paramsSent(sim, app::CommunitiesController::kShopCommunitiesPath).value(0).value("userId").toString(), "22001");
-    EXPECT_EQ(paramsSent(sim, app::CommunitiesController::kUserCommunitiesPath).value(0).value("userId").toString(), "22001");
+    QQuickItem *page = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(page, "communityName").size() == 3; }, kWaitMs));
+    EXPECT_EQ(visibleTextsOf(page, "headerText"), QStringList{"共12社区 当前负责3个社区"});
+    EXPECT_EQ(visibleTextsOf(page, "communityName"), QStringList({"望京花园", "望京西园", "望京东园"}));
+    EXPECT_EQ(paramsSentTo(sim, app::CommunitiesController::kShopCommunitiesPath).value(0).value("userId").toString(), "22001");
+    EXPECT_EQ(paramsSentTo(sim, app::CommunitiesController::kUserCommunitiesPath).value(0).value("userId").toString(), "22001");
     shot(QStringLiteral("communities"));
     // The back arrow closes the page.
     tap(e2e::pageChild(e2e::pageChild(page, QStringLiteral("topBar")), QStringLiteral("leading")));
@@ -86,18 +62,18 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     // Settings → "社区管理": the shop's three groups.
     tap(e2e::pageChild(butlers, QStringLiteral("settingsButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
-    QQuickItem *settings = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *settings = topItem();
     QTest::qWait(400);
     tap(e2e::pageChild(settings, QStringLiteral("communityRow")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/CommunityManageView")));
-    page = Navigator::instance().topRoute()->view()->item();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(page, "groupName").size() == 3; }, kWaitMs));
-    EXPECT_EQ(textsOf(page, "groupName"), QStringList({"望京北区", "望京南区", "花家地片区"}));
+    page = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(page, "groupName").size() == 3; }, kWaitMs));
+    EXPECT_EQ(visibleTextsOf(page, "groupName"), QStringList({"望京北区", "望京南区", "花家地片区"}));
     QQuickItem *south = e2e::pageChild(page, QStringLiteral("communityGroup1"));
-    EXPECT_EQ(textsOf(south, "butlerName"), QStringList{"冯管家"});
-    EXPECT_EQ(textsOf(e2e::pageChild(page, QStringLiteral("communityGroup2")), "butlerName"), QStringList{"暂无管家"});
+    EXPECT_EQ(visibleTextsOf(south, "butlerName"), QStringList{"冯管家"});
+    EXPECT_EQ(visibleTextsOf(e2e::pageChild(page, QStringLiteral("communityGroup2")), "butlerName"), QStringList{"暂无管家"});
     tap(e2e::pageChild(south, QStringLiteral("groupHeader")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(south, "communityName").size() == 6; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(south, "communityName").size() == 6; }, kWaitMs));
     shot(QStringLiteral("community-manage"));
 
     // "修改管家" of 望京南区: its resting butler is not offered, so nothing is ticked; tick 陈管家.
@@ -118,12 +94,12 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     shot(QStringLiteral("community-manage-picker"));
     tap(e2e::pageChild(picker->item(), QStringLiteral("confirmButton")));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !paramsSent(sim, app::CommunityManageController::kUpdatePath).isEmpty(); }, kWaitMs));
-    const QJsonObject sent = paramsSent(sim, app::CommunityManageController::kUpdatePath).last();
+        [&] { return !paramsSentTo(sim, app::CommunityManageController::kUpdatePath).isEmpty(); }, kWaitMs));
+    const QJsonObject sent = paramsSentTo(sim, app::CommunityManageController::kUpdatePath).last();
     EXPECT_EQ(sent.value("groupId").toString(), "602");
     EXPECT_EQ(sent.value("butlerIds").toString(), "22005");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(south, "butlerName") == QStringList{"陈管家"}; }, kWaitMs));
-    EXPECT_EQ(paramsSent(sim, app::CommunityManageController::kGroupsPath).size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(south, "butlerName") == QStringList{"陈管家"}; }, kWaitMs));
+    EXPECT_EQ(paramsSentTo(sim, app::CommunityManageController::kGroupsPath).size(), 2);
     shot(QStringLiteral("community-manage-changed"));
 
     Navigator::instance().back();

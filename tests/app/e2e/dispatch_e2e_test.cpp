@@ -14,6 +14,7 @@
 using app::OrderStatus;
 using app::RealTimeOrdersController;
 using e2e::AppE2E;
+using e2e::paramsSentTo;
 using pagekit::Navigator;
 
 namespace {
@@ -21,17 +22,6 @@ namespace {
 class DispatchE2E : public AppE2E
 {
 protected:
-    [[nodiscard]] QQuickItem *topItem() const { return Navigator::instance().topRoute()->view()->item(); }
-
-    /// The params of every request of `path` the simulator received, oldest first.
-    [[nodiscard]] QList<QJsonObject> sent(const QString &path) const
-    {
-        QList<QJsonObject> out;
-        for (const QJsonValue &request : sim->control(QStringLiteral("requests"), {{"path", path}}).toArray())
-            out.append(request.toObject().value("params").toObject());
-        return out;
-    }
-
     /// Opens the board from the home tile of `status` and waits for its first page.
     std::shared_ptr<RealTimeOrdersController> openBoard(QQuickItem *home, OrderStatus status)
     {
@@ -89,7 +79,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     ASSERT_NE(dispatch, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dispatch->riders().isEmpty(); }, kWaitMs));
     EXPECT_EQ(dispatch->order().id, orderId);
-    EXPECT_EQ(sent(app::DispatchOrderController::kCapacityPath).last().value("orderId").toString(),
+    EXPECT_EQ(paramsSentTo(sim, app::DispatchOrderController::kCapacityPath).last().value("orderId").toString(),
               QString::number(orderId));
     for (const app::RiderModel &rider : dispatch->riders())
         EXPECT_NE(rider.workingState, 0) << rider.id.value_or(-1);
@@ -130,7 +120,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     // The sheet and the page close; the board reloads without the order.
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
     EXPECT_FALSE(navigator.isBottomSheetOpen());
-    const QList<QJsonObject> assigned = sent(QStringLiteral("/order/assignment"));
+    const QList<QJsonObject> assigned = paramsSentTo(sim, QStringLiteral("/order/assignment"));
     ASSERT_EQ(assigned.size(), 1);
     EXPECT_EQ(assigned.at(0).value("orderId").toString(), QString::number(orderId));
     EXPECT_EQ(assigned.at(0).value("type").toString(), "0");
@@ -184,7 +174,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     shot(QStringLiteral("46-select-butler"));
     tap(pageItem("confirmButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
-    const QList<QJsonObject> butlerSent = sent(app::SelectButlerController::kAssignPath);
+    const QList<QJsonObject> butlerSent = paramsSentTo(sim, app::SelectButlerController::kAssignPath);
     ASSERT_EQ(butlerSent.size(), 1);
     EXPECT_EQ(butlerSent.at(0).value("orderId").toString(), QString::number(loadedId));
     EXPECT_EQ(butlerSent.at(0).value("butlerId").toString(), QString::number(butlerId));

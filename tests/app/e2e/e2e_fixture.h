@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -53,6 +54,70 @@ inline QQuickItem *vehicleCardNamed(QQuickItem *in, const QString &name)
             return card;
     }
     return nullptr;
+}
+
+/// The texts of the items named `name` under `in`, in the order of the tree.
+inline QStringList textsOf(QQuickItem *in, const QString &name)
+{
+    QStringList out;
+    for (QQuickItem *item : findAllItems(in, name))
+        out.append(item->property("text").toString());
+    return out;
+}
+
+/// The texts of the visible items named `name` under `in`, in the order of the tree.
+inline QStringList visibleTextsOf(QQuickItem *in, const QString &name)
+{
+    QStringList out;
+    for (QQuickItem *item : findAllItems(in, name)) {
+        if (item->isVisible())
+            out.append(item->property("text").toString());
+    }
+    return out;
+}
+
+/// The first item named `name` under `in` whose text is `text`.
+inline QQuickItem *itemWithText(QQuickItem *in, const QString &name, const QString &text)
+{
+    for (QQuickItem *item : findAllItems(in, name)) {
+        if (item->property("text").toString() == text)
+            return item;
+    }
+    return nullptr;
+}
+
+/// The requests the simulator received on `path`, oldest first.
+inline QJsonArray requestsOf(StationSimProcess *sim, const QString &path)
+{
+    return sim->control(QStringLiteral("requests"), {{"path", path}}).toArray();
+}
+
+/// How many requests the simulator received on `path`.
+inline int requestCount(StationSimProcess *sim, const QString &path)
+{
+    return int(requestsOf(sim, path).size());
+}
+
+/// One member ("params": the form or JSON fields; "query": the URL query) of every request the
+/// simulator received on `path`, oldest first.
+inline QList<QJsonObject> sentTo(StationSimProcess *sim, const QString &path, const char *member)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue &request : requestsOf(sim, path))
+        out.append(request.toObject().value(QLatin1String(member)).toObject());
+    return out;
+}
+
+/// The fields of every request the simulator received on `path`, oldest first.
+inline QList<QJsonObject> paramsSentTo(StationSimProcess *sim, const QString &path)
+{
+    return sentTo(sim, path, "params");
+}
+
+/// The URL queries of every request the simulator received on `path`, oldest first.
+inline QList<QJsonObject> queriesSentTo(StationSimProcess *sim, const QString &path)
+{
+    return sentTo(sim, path, "query");
 }
 
 /// One app per process, started logged out against a simulator without periodic pushes.
@@ -131,11 +196,26 @@ protected:
         return QTest::qWaitFor([&] { return Navigator::instance().currentRoute() == name; }, kWaitMs);
     }
 
-    QQuickItem *pageItem(const char *name) const
-    {
-        return pageChild(Navigator::instance().topRoute()->view()->item(), QString::fromLatin1(name));
-    }
+    /// The item of the page, dialog or sheet on top.
+    static QQuickItem *topItem() { return Navigator::instance().topRoute()->view()->item(); }
 
+    QQuickItem *pageItem(const char *name) const { return pageChild(topItem(), QString::fromLatin1(name)); }
+
+    /// The item `name` of the dialog or sheet on top, once it is on screen.
+    QQuickItem *popupItem(const char *name) const
+    {
+        QQuickItem *found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                auto *route = Navigator::instance().topRoute();
+                found = route && route->kind() != pagekit::Route::Kind::Page && route->view()->item()
+                    ? pageChild(route->view()->item(), QString::fromLatin1(name))
+                    : nullptr;
+                return found && found->isVisible();
+            },
+            kWaitMs);
+        return found;
+    }
 
     void tap(QQuickItem *item) const
     {
@@ -177,7 +257,7 @@ protected:
     void logIn(const char *mobile, const QString &expectedHome)
     {
         ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
-        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        QQuickItem *page = topItem();
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->window() == window(); }, kWaitMs));
         typeInto(pageItem("phoneField"), mobile);
         tap(pageItem("codeButton"));
@@ -198,7 +278,7 @@ protected:
         QObject context;
         app::HttpUtil::create()->post(QStringLiteral("/user/logout"), QVariantMap{}, &context,
                                       [&](const app::HttpUtil::Reply &reply) {
-                                          if (reply && reply->value(QStringLiteral("status")).toInt() == 0)
+                                          if (app::HttpUtil::succeeded(reply))
                                               app::LogoutFlow::logout(QStringLiteral("退出登录"));
                                           done = true;
                                       });

@@ -11,21 +11,13 @@
 using app::OrderStatus;
 using app::RealTimeOrdersController;
 using e2e::AppE2E;
+using e2e::paramsSentTo;
+using e2e::requestsOf;
 using pagekit::Navigator;
 
 namespace {
 
 using LiveBoardE2E = AppE2E;
-
-/// The form fields of every "/shop/order/list_info" request the simulator received, oldest first.
-QList<QJsonObject> listRequests(StationSimProcess *sim)
-{
-    QList<QJsonObject> out;
-    for (const QJsonValue &request :
-         sim->control(QStringLiteral("requests"), {{"path", RealTimeOrdersController::kListPath}}).toArray())
-        out.append(request.toObject().value("params").toObject());
-    return out;
-}
 
 QList<qint64> orderIds(RealTimeOrdersController *board, int code)
 {
@@ -43,7 +35,7 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     // Enough orders at the counter for a second page.
     ASSERT_FALSE(sim->control(QStringLiteral("seed-orders"), {{"status", 0}, {"count", 12}}).isUndefined());
     logIn("13800000001", QStringLiteral("/MainTabView"));
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     auto tileCount = [&](OrderStatus status) {
         auto *tile = e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status)));
@@ -61,7 +53,7 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() == 10; }, kWaitMs));
     EXPECT_EQ(board->title(), "待处理订单");
-    EXPECT_EQ(listRequests(sim).last().value("pageNo").toString(), "0");
+    EXPECT_EQ(paramsSentTo(sim, RealTimeOrdersController::kListPath).last().value("pageNo").toString(), "0");
     QQuickItem *page = pageItem("page1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return findAllItems(page, "card").size() >= 3; }, kWaitMs));
     shot(QStringLiteral("20-board-counter"));
@@ -75,15 +67,15 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     dragBy(bottom, -300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() > 10; }, kWaitMs))
         << board->ordersOf(0)->count();
-    EXPECT_EQ(listRequests(sim).last().value("pageNo").toString(), "1");
+    EXPECT_EQ(paramsSentTo(sim, RealTimeOrdersController::kListPath).last().value("pageNo").toString(), "1");
     EXPECT_EQ(board->pageNo(), 1);
     shot(QStringLiteral("21-board-next-page"));
 
     // A tap on "配送异常" selects it and loads it from page 0.
     tap(pageItem("tab2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->status() == OrderStatus::abnormal; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listRequests(sim).last().value("status").toString() == "5"; }, kWaitMs));
-    EXPECT_EQ(listRequests(sim).last().value("pageNo").toString(), "0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paramsSentTo(sim, RealTimeOrdersController::kListPath).last().value("status").toString() == "5"; }, kWaitMs));
+    EXPECT_EQ(paramsSentTo(sim, RealTimeOrdersController::kListPath).last().value("pageNo").toString(), "0");
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->loadState() == app::LoadState::success; }, kWaitMs));
     for (const app::TaskModel &order : board->ordersOf(5)->orders())
         EXPECT_EQ(order.taskStatus, 5);
@@ -105,11 +97,11 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     tap(button);
     ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     shot(QStringLiteral("24-board-send-back-confirm"));
-    tap(e2e::pageChild(Navigator::instance().topRoute()->view()->item(), QStringLiteral("confirmButton")));
+    tap(e2e::pageChild(topItem(), QStringLiteral("confirmButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !orderIds(board.get(), 2).contains(orderId); }, kWaitMs));
     EXPECT_EQ(board->title(), "骑手订单");
     EXPECT_EQ(board->status(), OrderStatus::delivering);
-    const QJsonArray sent = sim->control(QStringLiteral("requests"), {{"path", "/order/re_schedule"}}).toArray();
+    const QJsonArray sent = requestsOf(sim, "/order/re_schedule");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.at(0).toObject().value("params").toObject().value("notAutoDispatchTo").toString(), "1");
 

@@ -93,7 +93,7 @@ TEST_F(LoginFlowE2E, TickSquareGivesTheTapFeedback)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
     QQuickItem *widget = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        QQuickItem *page = topItem();
         widget = page ? findItem(page, QStringLiteral("gallerySquareUnticked")) : nullptr;
         return widget && widget->isVisible() && widget->window() == window();
     }, kWaitMs));
@@ -131,7 +131,7 @@ TEST_F(LoginFlowE2E, CountdownLabelsRunOnTheLiveClockAndCatchUpAfterAPause)
     };
     QQuickItem *text = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *label = findItem(Navigator::instance().topRoute()->view()->item(), QStringLiteral("boardCountdown"));
+        QQuickItem *label = findItem(topItem(), QStringLiteral("boardCountdown"));
         text = label ? label->findChild<QQuickItem *>(QStringLiteral("countdownText")) : nullptr;
         return text && !text->property("text").toString().isEmpty();
     }, kWaitMs));
@@ -320,7 +320,7 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     Navigator::instance().to([&] { return std::make_unique<OrderCardPage>(QUrl::fromLocalFile(page.fileName()), task); });
     QQuickItem *card = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *item = Navigator::instance().topRoute()->view()->item();
+        QQuickItem *item = topItem();
         card = item ? findItem(item, QStringLiteral("orderCard")) : nullptr;
         return card && card->isVisible() && card->window() == window();
     }, kWaitMs));
@@ -350,7 +350,7 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     tap(findItem(card, QStringLiteral("navigationTapArea")));
     QQuickItem *amap = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *sheet = Navigator::instance().topRoute()->view()->item();
+        QQuickItem *sheet = topItem();
         amap = sheet ? findItem(sheet, QStringLiteral("amapRow")) : nullptr;
         return amap && amap->isVisible() && amap->window() == window();
     }, kWaitMs));
@@ -419,7 +419,7 @@ TEST_F(LoginFlowE2E, HeldDriveButtonRepeatsAndReleasesWhenTheAppGoesToTheBackgro
     ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
     QQuickItem *button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        QQuickItem *page = topItem();
         button = page ? findItem(page, QStringLiteral("galleryForward")) : nullptr;
         return button && button->isVisible() && button->window() == window();
     }, kWaitMs));
@@ -477,7 +477,7 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
         [&](const app::AbnormalType &reason, const QString &text) { calls.append({reason.value, reason.name, text}); },
         *order, QStringLiteral("王小明"));
     ASSERT_TRUE(Navigator::instance().isBottomSheetOpen());
-    QQuickItem *sheet = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *sheet = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->window() == window() && sheet->isVisible(); }, kWaitMs));
     QTest::qWait(400); // the sheet's entrance
     EXPECT_TRUE(findItem(sheet, QStringLiteral("heading"))->property("text").toString().contains(
@@ -555,7 +555,7 @@ TEST_F(LoginFlowE2E, VehicleManagerChartsGrowAndTheColumnChartFlicksToItsEnd)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
     QList<QQuickItem *> charts;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+        QQuickItem *page = topItem();
         charts.clear();
         for (const char *name : {"galleryColumnChart12", "galleryBarChartWhole"}) {
             if (QQuickItem *chart = page ? findItem(page, QString::fromLatin1(name)) : nullptr)
@@ -599,7 +599,7 @@ TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
         EXPECT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
         QQuickItem *found = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+            QQuickItem *page = topItem();
             found = page ? findItem(page, name) : nullptr;
             return found && found->isVisible() && found->window() == window();
         }, kWaitMs)) << name.toStdString();

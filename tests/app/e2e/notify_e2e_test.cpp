@@ -10,20 +10,13 @@
 #include <QJsonArray>
 
 using e2e::AppE2E;
+using e2e::textsOf;
 using pagekit::Container;
 using pagekit::Navigator;
 
 namespace {
 
 using NotifyE2E = AppE2E;
-
-QStringList textsOf(QQuickItem *in, const QString &name)
-{
-    QStringList out;
-    for (QQuickItem *item : findAllItems(in, name))
-        out.append(item->property("text").toString());
-    return out;
-}
 
 } // namespace
 
@@ -34,14 +27,14 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     // The "mine" tab, as the vehicle-manager home shows it.
     if (Navigator::instance().currentRoute() != QLatin1String("/TenantMineView"))
         Navigator::instance().to(pagekit::builder<app::TenantMineView>());
-    QQuickItem *mine = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *mine = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mine->isVisible() && mine->window() == window(); }, kWaitMs));
     QTest::qWait(400);
     shot(QStringLiteral("notify-mine"));
 
     tap(e2e::pageChild(mine, QStringLiteral("notifyRow")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyConfigListView")));
-    QQuickItem *list = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *list = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(list, QStringLiteral("card2")) != nullptr; }, kWaitMs));
     EXPECT_TRUE(textsOf(e2e::pageChild(list, QStringLiteral("card0")), QStringLiteral("value")).contains("望京花园东门、望京西园北门"));
     QTest::qWait(400);
@@ -50,7 +43,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     // 添加: number, name, two stations, 电话通知, 保存.
     tap(e2e::pageChild(list, QStringLiteral("addAction")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/AddNotifyConfigView")));
-    QQuickItem *editor = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *editor = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible() && editor->window() == window(); }, kWaitMs));
     QTest::qWait(400);
     typeInto(e2e::pageChild(e2e::pageChild(editor, QStringLiteral("phoneField")), QStringLiteral("input")), "13600001111");
@@ -61,7 +54,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     nameInput->setProperty("text", QStringLiteral("周五"));
     tap(e2e::pageChild(editor, QStringLiteral("stationsBox")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SelectStationPageView")));
-    QQuickItem *picker = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *picker = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(picker, QStringLiteral("stationRow503")) != nullptr; }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(picker, QStringLiteral("stationRow503")));
@@ -76,7 +69,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     shot(QStringLiteral("notify-editor"));
     tap(e2e::pageChild(editor, QStringLiteral("saveButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-    QQuickItem *confirm = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *confirm = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(confirm, QStringLiteral("confirmButton")));
@@ -95,7 +88,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     // 通知记录: the first page, then the next at the end of the list.
     tap(e2e::pageChild(list, QStringLiteral("historyBar")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyHistoryView")));
-    QQuickItem *history = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *history = topItem();
     auto *controller = qobject_cast<app::NotifyHistoryView *>(Navigator::instance().topRoute()->view())->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(history, QStringLiteral("record0")) != nullptr; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 20; }, kWaitMs));
@@ -111,7 +104,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     // 退出登录 through its dialog.
     tap(e2e::pageChild(mine, QStringLiteral("logoutRow")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-    confirm = Navigator::instance().topRoute()->view()->item();
+    confirm = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(confirm, QStringLiteral("confirmButton")));

@@ -17,6 +17,8 @@
 using app::OrderDetailController;
 using app::OrderStatus;
 using e2e::AppE2E;
+using e2e::requestCount;
+using e2e::requestsOf;
 using pagekit::Navigator;
 
 namespace {
@@ -49,7 +51,7 @@ protected:
     QQuickItem *dialogItem(const char *name) const
     {
         EXPECT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-        return e2e::pageChild(Navigator::instance().topRoute()->view()->item(), QString::fromLatin1(name));
+        return e2e::pageChild(topItem(), QString::fromLatin1(name));
     }
 
     /// Hands an event to the push stand-in as the phone's push service would.
@@ -71,7 +73,7 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     logIn("13800000001", QStringLiteral("/MainTabView"));
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     auto tileCount = [&](OrderStatus status) {
         auto *tile = e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status)));
@@ -97,7 +99,7 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     ASSERT_TRUE(QTest::qWaitFor([&] { return detail->detail().taskStatus == 0; }, kWaitMs));
     EXPECT_EQ(detail->taskModel().id, order.id);
     const QJsonArray detailRequests =
-        sim->control(QStringLiteral("requests"), {{"path", OrderDetailController::kDetailPath}}).toArray();
+        requestsOf(sim, OrderDetailController::kDetailPath);
     ASSERT_EQ(detailRequests.size(), 1);
     EXPECT_EQ(detailRequests.at(0).toObject().value("params").toObject().value("orderId").toString(),
               QString::number(order.id.value_or(-1)));
@@ -122,7 +124,7 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return app::OverlayState::instance().toastText() == QStringLiteral("操作完成"); }, kWaitMs));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
-    const QJsonArray taken = sim->control(QStringLiteral("requests"), {{"path", "/order/self_taken"}}).toArray();
+    const QJsonArray taken = requestsOf(sim, "/order/self_taken");
     ASSERT_EQ(taken.size(), 1);
     EXPECT_EQ(taken.at(0).toObject().value("params").toObject(),
               (QJsonObject{{"orderId", QString::number(order.id.value_or(-1))}}));
@@ -144,7 +146,7 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->taskModel().id, kAbnormal);
     EXPECT_EQ(detail->detail().taskStatus, 5);
-    EXPECT_EQ(sim->control(QStringLiteral("requests"), {{"path", OrderDetailController::kDetailPath}}).toArray().size(), 2);
+    EXPECT_EQ(requestCount(sim, OrderDetailController::kDetailPath), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(pageItem("detailList"), "abnormalReport") != nullptr; }, kWaitMs));
     QTest::qWait(500);
     shot(QStringLiteral("order-detail-04-notification"));

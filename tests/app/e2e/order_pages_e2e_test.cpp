@@ -29,7 +29,7 @@ protected:
         bool done = false;
         QObject context;
         app::HttpUtil::create()->post(path, body, &context, [&](const app::HttpUtil::Reply &reply) {
-            if (reply && reply->value(QStringLiteral("status")).toInt() == 0)
+            if (app::HttpUtil::succeeded(reply))
                 result = *reply;
             done = true;
         });
@@ -50,21 +50,6 @@ protected:
     static app::TaskModel taskOf(qint64 id)
     {
         return app::TaskModel::fromJson(QJsonObject{{"id", id}});
-    }
-
-    QQuickItem *popupItem(const char *name) const
-    {
-        QQuickItem *found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                auto *route = Navigator::instance().topRoute();
-                found = route && route->kind() != pagekit::Route::Kind::Page && route->view()->item()
-                    ? e2e::pageChild(route->view()->item(), QString::fromLatin1(name))
-                    : nullptr;
-                return found && found->isVisible();
-            },
-            kWaitMs);
-        return found;
     }
 
     /// Drags with the mouse by `delta` in small steps, then lets go.

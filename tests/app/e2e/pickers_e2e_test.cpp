@@ -43,7 +43,7 @@ QList<app::Butlers> fetchButlers(int waitMs)
 TEST_F(PickersE2E, DateAndPeoplePickersOverTheHome)
 {
     logIn("13800000001", QStringLiteral("/MainTabView"));
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
 
     // The range picker, opened on today: tap two days of this month, confirm.

@@ -11,20 +11,12 @@
 #include <QJsonObject>
 
 using e2e::AppE2E;
+using e2e::paramsSentTo;
 using pagekit::Navigator;
 
 namespace {
 
 using RankingHistoryE2E = AppE2E;
-
-/// The parameters of every request the simulator received on `path`, oldest first.
-QList<QJsonObject> fieldsSentTo(StationSimProcess *sim, const QString &path)
-{
-    QList<QJsonObject> out;
-    for (const QJsonValue &request : sim->control(QStringLiteral("requests"), {{"path", path}}).toArray())
-        out.append(request.toObject().value("params").toObject());
-    return out;
-}
 
 template <class V>
 V *topView()
@@ -50,10 +42,10 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     sim->control(QStringLiteral("clear-requests"), {});
     tap(pageItem("periodChip1"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return fieldsSentTo(sim, "/shop/ranking").size() == 1 && !ranking->rankingRows().isEmpty();
+        return paramsSentTo(sim, "/shop/ranking").size() == 1 && !ranking->rankingRows().isEmpty();
     }, kWaitMs));
-    EXPECT_EQ(fieldsSentTo(sim, "/shop/ranking").at(0).value("period").toString(), "2");
-    EXPECT_EQ(fieldsSentTo(sim, "/shop/order/history").at(0).value("period").toString(), "2");
+    EXPECT_EQ(paramsSentTo(sim, "/shop/ranking").at(0).value("period").toString(), "2");
+    EXPECT_EQ(paramsSentTo(sim, "/shop/order/history").at(0).value("period").toString(), "2");
     EXPECT_EQ(pageItem("panelTitle")->property("text").toString(), "本月门店数据(单）");
     shot(QStringLiteral("21-ranking-month"));
 
@@ -86,7 +78,7 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
     const QString firstDay = earliest.toString("yyyy-MM-dd");
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto sent = fieldsSentTo(sim, "/shop/order/history");
+        const auto sent = paramsSentTo(sim, "/shop/order/history");
         return !sent.isEmpty() && sent.last().value("startTime").toString() == firstDay + " 00:00:00"
                && sent.last().value("endTime").toString() == today.toString("yyyy-MM-dd") + " 23:59:59"
                && ranking->canceledCount() > 20;
@@ -100,7 +92,7 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     auto *history = topView<app::OrderListPageView>()->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->orders().size() == 20; }, kWaitMs));
     EXPECT_EQ(history->title(), firstDay + " - " + today.toString("yyyy-MM-dd") + "取消订单");
-    const QJsonObject first = fieldsSentTo(sim, "/shop/order/history/list").last();
+    const QJsonObject first = paramsSentTo(sim, "/shop/order/history/list").last();
     EXPECT_EQ(first.value("period").toString(), "4");
     EXPECT_EQ(first.value("status").toString(), "4");
     EXPECT_EQ(first.value("pageNo").toString(), "0");
@@ -112,7 +104,7 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     QTest::qWait(100);
     dragBy(list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint(), -300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->orders().size() == qMin(canceled, 40); }, kWaitMs));
-    EXPECT_EQ(fieldsSentTo(sim, "/shop/order/history/list").last().value("pageNo").toString(), "1");
+    EXPECT_EQ(paramsSentTo(sim, "/shop/order/history/list").last().value("pageNo").toString(), "1");
     EXPECT_EQ(history->nextPage(), 2);
 
     // An order's detail.

@@ -13,6 +13,8 @@
 #include <QJsonArray>
 
 using e2e::AppE2E;
+using e2e::requestCount;
+using e2e::requestsOf;
 using pagekit::Container;
 using pagekit::Navigator;
 
@@ -37,22 +39,6 @@ protected:
         plugins::BarcodeScanner::injectFrame(png);
     }
 
-    /// The item `name` of the dialog or sheet on top, once it is on screen.
-    QQuickItem *popupItem(const char *name) const
-    {
-        QQuickItem *found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                auto *route = Navigator::instance().topRoute();
-                found = route && route->kind() != pagekit::Route::Kind::Page && route->view()->item()
-                    ? e2e::pageChild(route->view()->item(), QString::fromLatin1(name))
-                    : nullptr;
-                return found && found->isVisible();
-            },
-            kWaitMs);
-        return found;
-    }
-
     bool waitForDialogText(const QString &text) const
     {
         return QTest::qWaitFor(
@@ -61,11 +47,6 @@ protected:
                 return content && content->property("text").toString() == text;
             },
             kWaitMs);
-    }
-
-    int takeRequests() const
-    {
-        return int(sim->control(QStringLiteral("requests"), {{"path", "/shop/manager/take_order"}}).toArray().size());
     }
 };
 
@@ -97,7 +78,7 @@ TEST_F(ScanOrdersE2E, ScanReceiptsTypeACodeAndReturnHome)
     holdUp(receipts::Code::Qr, QStringLiteral("https://example.invalid/q"));
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return app::OverlayState::instance().toastText() == QStringLiteral("请扫描条形码"); }, kWaitMs));
-    EXPECT_EQ(takeRequests(), 1);
+    EXPECT_EQ(requestCount(sim, "/shop/manager/take_order"), 1);
 
     // By hand: the three-dot sheet, then the last six digits of WJ202612160013.
     tap(pageItem("moreButton"));
@@ -107,7 +88,7 @@ TEST_F(ScanOrdersE2E, ScanReceiptsTypeACodeAndReturnHome)
     for (const char *key : {"key1", "key6", "key0", "key0", "key1", "key3"})
         tap(pageItem(key));
     ASSERT_TRUE(waitForDialogText(QStringLiteral("取货成功")));
-    const QJsonArray typed = sim->control(QStringLiteral("requests"), {{"path", "/shop/manager/take_order"}}).toArray();
+    const QJsonArray typed = requestsOf(sim, "/shop/manager/take_order");
     ASSERT_EQ(typed.size(), 2);
     shot(QStringLiteral("scan-03-typed"));
     tap(popupItem("confirmButton")); // "返回": back to the scan page

@@ -7,20 +7,13 @@
 #include <QJsonArray>
 
 using e2e::AppE2E;
+using e2e::textsOf;
 using pagekit::Container;
 using pagekit::Navigator;
 
 namespace {
 
 using SettingsE2E = AppE2E;
-
-QStringList textsOf(QQuickItem *in, const QString &name)
-{
-    QStringList out;
-    for (QQuickItem *item : findAllItems(in, name))
-        out.append(item->property("text").toString());
-    return out;
-}
 
 } // namespace
 
@@ -35,7 +28,7 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
 
     // The home's update check offers 9.0.0.1 in the dialog; its close control takes it away.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-    QQuickItem *dialog = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *dialog = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && dialog->window() == window(); }, kWaitMs));
     EXPECT_EQ(e2e::pageChild(dialog, QStringLiteral("titleText"))->property("text").toString(), "是否升级到9.0.0.1版本？");
     shot(QStringLiteral("settings-update-dialog"));
@@ -43,13 +36,13 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isDialogOpen(); }, kWaitMs));
 
     // Riders tab → its settings icon → the settings page with the offer.
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *home = topItem();
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     QQuickItem *riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(riders, QStringLiteral("name")).contains("吴骑手"); }, kWaitMs));
     tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
-    QQuickItem *settings = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *settings = topItem();
     QQuickItem *versionRow = e2e::pageChild(settings, QStringLiteral("versionRow"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return e2e::pageChild(versionRow, QStringLiteral("rowNote"))->property("text").toString() == "有新版本"; },
@@ -62,7 +55,7 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     // The shop switch: shop 101 ticked; tick 102 and switch.
     tap(e2e::pageChild(settings, QStringLiteral("shopRow")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ShopSwitchView")));
-    QQuickItem *shops = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *shops = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(shops, QStringLiteral("shopRow_102")) != nullptr; }, kWaitMs));
     QTest::qWait(400); // the page's entrance
     tap(e2e::pageChild(shops, QStringLiteral("shopRow_102")));
@@ -75,7 +68,7 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
     EXPECT_EQ(Navigator::instance().depth(), 1);
     EXPECT_EQ(Container::instance().find<app::UserService>()->currentUser().shopName, "酒仙桥配送站");
-    home = Navigator::instance().topRoute()->view()->item();
+    home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
@@ -87,12 +80,12 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     // Settings again, then the log-out bar and its dialog.
     tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
-    settings = Navigator::instance().topRoute()->view()->item();
+    settings = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible() && settings->window() == window(); }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(settings, QStringLiteral("logoutButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-    QQuickItem *confirm = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *confirm = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
     QTest::qWait(400);
     shot(QStringLiteral("settings-logout-confirm"));

@@ -10,28 +10,19 @@
 #include <QJsonArray>
 
 using e2e::AppE2E;
+using e2e::textsOf;
 using pagekit::Navigator;
 
 namespace {
 
 using StaffAttendanceE2E = AppE2E;
 
-/// The raw queries the simulator received on `path`, oldest first.
-QStringList queriesSent(StationSimProcess *sim, const QString &path)
+/// The "date" the simulator received on `path` with each request, oldest first.
+QStringList datesSentTo(StationSimProcess *sim, const QString &path)
 {
     QStringList out;
-    for (const QJsonValue &request : sim->control(QStringLiteral("requests"), {{"path", path}}).toArray()) {
-        const QJsonObject query = request.toObject().value("query").toObject();
+    for (const QJsonObject &query : e2e::queriesSentTo(sim, path))
         out.append(query.value("date").toString());
-    }
-    return out;
-}
-
-QStringList textsOf(QQuickItem *in, const QString &name)
-{
-    QStringList out;
-    for (QQuickItem *item : findAllItems(in, name))
-        out.append(item->property("text").toString());
     return out;
 }
 
@@ -47,9 +38,9 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     // The settings page's "排班考勤" row opens the schedule.
     Navigator::instance().toNamed(QStringLiteral("/arrangement-list"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/arrangement-list")));
-    QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *page = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(page, "personName").size() >= 5; }, kWaitMs));
-    EXPECT_EQ(queriesSent(sim, "/shop/arrange"), QStringList{today.toString("yyyy-MM-dd")});
+    EXPECT_EQ(datesSentTo(sim, "/shop/arrange"), QStringList{today.toString("yyyy-MM-dd")});
     EXPECT_TRUE(textsOf(page, "shiftTime").first().startsWith("今日 "));
     EXPECT_TRUE(textsOf(page, "onlineText").contains("在线  0秒"));
     EXPECT_TRUE(textsOf(page, "onlineText").contains("在线  1时1分"));
@@ -70,8 +61,8 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     shot(QStringLiteral("arrangement-list-picker"));
     tap(e2e::pageChild(picker->item(), QStringLiteral("confirmButton")));
     const QString yesterdayText = yesterday.toString("yyyy-MM-dd");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queriesSent(sim, "/shop/arrange").size() == 2; }, kWaitMs));
-    EXPECT_EQ(queriesSent(sim, "/shop/arrange").last(), yesterdayText);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return datesSentTo(sim, "/shop/arrange").size() == 2; }, kWaitMs));
+    EXPECT_EQ(datesSentTo(sim, "/shop/arrange").last(), yesterdayText);
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(page, "shiftTime").value(0).startsWith(yesterdayText); }, kWaitMs));
     shot(QStringLiteral("arrangement-list-yesterday"));
 
@@ -105,7 +96,7 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     EXPECT_EQ(record->dayLabel(), yesterdayText);
     EXPECT_GE(record->record().monthSeconds, seconds);
     EXPECT_FALSE(record->timelineRows().isEmpty());
-    QQuickItem *attendance = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *attendance = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(attendance, "cardTitle").value(1) == yesterdayText + "班次"; }, kWaitMs));
     shot(QStringLiteral("attendance-record"));
 

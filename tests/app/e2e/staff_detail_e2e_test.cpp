@@ -7,27 +7,13 @@
 #include <QJsonObject>
 
 using e2e::AppE2E;
+using e2e::itemWithText;
+using e2e::requestsOf;
 using pagekit::Navigator;
 
 namespace {
 
 using StaffDetailE2E = AppE2E;
-
-/// The requests the simulator received on `path`, oldest first.
-QJsonArray requestsOf(StationSimProcess *sim, const QString &path)
-{
-    return sim->control(QStringLiteral("requests"), {{"path", path}}).toArray();
-}
-
-/// The items named `name` under `in` whose text is `text`.
-QQuickItem *itemWithText(QQuickItem *in, const QString &name, const QString &text)
-{
-    for (QQuickItem *item : findAllItems(in, name)) {
-        if (item->property("text").toString() == text)
-            return item;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -35,7 +21,7 @@ TEST_F(StaffDetailE2E, LoaderDetailRoleSwitchMovesTheLoaderToTheButlers)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
     logIn("13800000001", QStringLiteral("/MainTabView"));
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
 
     tap(e2e::pageChild(home, QStringLiteral("tabItem2")));

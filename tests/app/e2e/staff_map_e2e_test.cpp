@@ -9,21 +9,14 @@
 #include <QJsonObject>
 
 using e2e::AppE2E;
+using e2e::itemWithText;
+using e2e::requestsOf;
 using pagekit::Navigator;
 using plugins::map_view::MapMarker;
 
 namespace {
 
 using StaffMapE2E = AppE2E;
-
-QQuickItem *itemWithText(QQuickItem *in, const QString &name, const QString &text)
-{
-    for (QQuickItem *item : findAllItems(in, name)) {
-        if (item->property("text").toString() == text)
-            return item;
-    }
-    return nullptr;
-}
 
 QStringList markerIds(const app::WorkerMapController *c)
 {
@@ -40,7 +33,7 @@ TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
     logIn("13800000001", QStringLiteral("/MainTabView"));
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     QQuickItem *riders = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage1")), QStringLiteral("page0"));
@@ -68,7 +61,7 @@ TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
     ASSERT_TRUE(order && order->onTap);
     order->onTap();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
-    const QJsonArray asked = sim->control(QStringLiteral("requests"), {{"path", "/order/detail"}}).toArray();
+    const QJsonArray asked = requestsOf(sim, "/order/detail");
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.last().toObject().value("params").toObject().value("orderId").toString(), "900013");
     EXPECT_TRUE(Navigator::instance().topRoute()->arguments().contains("detailModel"));

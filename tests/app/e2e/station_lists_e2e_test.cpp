@@ -7,6 +7,7 @@
 #include <QJsonArray>
 
 using e2e::AppE2E;
+using e2e::textsOf;
 using pagekit::Navigator;
 
 namespace {
@@ -17,17 +18,8 @@ using StationListsE2E = AppE2E;
 QStringList statusesSent(StationSimProcess *sim, const QString &path)
 {
     QStringList out;
-    for (const QJsonValue &request : sim->control(QStringLiteral("requests"), {{"path", path}}).toArray())
-        out.append(request.toObject().value("params").toObject().value("status").toString());
-    return out;
-}
-
-/// The texts of the items named `name` under `in`, in order.
-QStringList textsOf(QQuickItem *in, const QString &name)
-{
-    QStringList out;
-    for (QQuickItem *item : findAllItems(in, name))
-        out.append(item->property("text").toString());
+    for (const QJsonObject &params : e2e::paramsSentTo(sim, path))
+        out.append(params.value("status").toString());
     return out;
 }
 
@@ -37,7 +29,7 @@ TEST_F(StationListsE2E, HomeTabsShowTheStationsPeopleAndVehicles)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     logIn("13800000001", QStringLiteral("/MainTabView"));
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     // Every list asked for its working people once, as the home was made.
     for (const char *path : {"/shop/riders", "/shop/loaders", "/shop/butlers", "/shop/vehicles"}) {

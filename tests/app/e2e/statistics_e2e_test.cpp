@@ -11,6 +11,7 @@
 
 using app::OrderStatus;
 using e2e::AppE2E;
+using e2e::requestCount;
 using pagekit::Navigator;
 
 namespace {
@@ -38,11 +39,6 @@ QJsonObject expectedTiles(const QJsonObject &counts)
     return expected;
 }
 
-int requestCount(StationSimProcess *sim, const QString &path)
-{
-    return int(sim->control(QStringLiteral("requests"), {{"path", path}}).toArray().size());
-}
-
 } // namespace
 
 TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
@@ -50,7 +46,7 @@ TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
     logIn("13800000001", QStringLiteral("/MainTabView"));
     Navigator::instance().to(pagekit::builder<app::StatisticsView>());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/StatisticsView")));
-    QQuickItem *page = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *page = topItem();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->window() == window(); }, kWaitMs));
 

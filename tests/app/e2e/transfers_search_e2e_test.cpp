@@ -14,6 +14,7 @@
 #include <QJsonObject>
 
 using e2e::AppE2E;
+using e2e::requestsOf;
 using pagekit::Navigator;
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
     tap(pageItem("confirmButton"));
     tapDialogButton("confirmButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.currentRoute() != "/TransferTaskModifyView"; }, kWaitMs));
-    const QJsonArray manual = sim->control(QStringLiteral("requests"), {{"path", "/shop/transfer_task/manual"}}).toArray();
+    const QJsonArray manual = requestsOf(sim, "/shop/transfer_task/manual");
     ASSERT_EQ(manual.size(), 1);
     const QJsonObject sent = manual.at(0).toObject().value("params").toObject();
     EXPECT_EQ(sent.value("from").toString(), "302");

@@ -5,6 +5,7 @@
 
 #include "modules/travel_detail/views/travel_detail_view.h"
 
+using e2e::queriesSentTo;
 using pagekit::Navigator;
 
 namespace {
@@ -55,10 +56,10 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
     // The first leg: its line, the two bubbles, the timeline with the start and the stops.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !detail->polylines().isEmpty() && detail->markers().size() == 2; }, kWaitMs));
     const QString id = QString::number(*record.id);
-    const auto info = queriesSentTo("/veh_manager/get_history_record_info");
+    const auto info = queriesSentTo(sim, "/veh_manager/get_history_record_info");
     ASSERT_FALSE(info.isEmpty());
     EXPECT_EQ(info.last().value("id").toString(), id);
-    const auto first = queriesSentTo("/veh_manager/get_history_record_routing");
+    const auto first = queriesSentTo(sim, "/veh_manager/get_history_record_routing");
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(first.last().value("seq").toString(), "0");
     EXPECT_EQ(detail->timeline().size(), 2 + record.travelStations.size() + 1); // setup, start, stops, 完成行程
@@ -78,7 +79,7 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (row = pageItem("timelineRow3")) && row->isVisible(); }, kWaitMs));
     tap(row);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto sent = queriesSentTo("/veh_manager/get_history_record_routing");
+        const auto sent = queriesSentTo(sim, "/veh_manager/get_history_record_routing");
         return sent.size() == 2 && sent.last().value("seq").toString() == "2";
     }, kWaitMs));
     const auto second = detail->plan().travelStations.at(1);

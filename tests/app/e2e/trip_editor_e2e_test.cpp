@@ -40,11 +40,6 @@ protected:
     }
 };
 
-QQuickItem *topItem()
-{
-    return Navigator::instance().topRoute()->view()->item();
-}
-
 } // namespace
 
 TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)

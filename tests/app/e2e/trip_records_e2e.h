@@ -28,15 +28,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return records->records().size() == 20; }, kWaitMs));
         return records;
     }
-
-    /// The queries of the requests the simulator received for `path`, oldest first.
-    QList<QJsonObject> queriesSentTo(const QString &path) const
-    {
-        QList<QJsonObject> out;
-        for (const QJsonValue &request : sim->control(QStringLiteral("requests"), {{"path", path}}).toArray())
-            out.append(request.toObject().value("query").toObject());
-        return out;
-    }
 };
 
 } // namespace e2e

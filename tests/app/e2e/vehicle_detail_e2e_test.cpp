@@ -11,23 +11,11 @@
 #include <QJsonObject>
 
 using e2e::AppE2E;
+using e2e::itemWithText;
+using e2e::requestsOf;
 using pagekit::Navigator;
 
 namespace {
-
-QJsonArray requestsOf(StationSimProcess *sim, const QString &path)
-{
-    return sim->control(QStringLiteral("requests"), {{"path", path}}).toArray();
-}
-
-QQuickItem *itemWithText(QQuickItem *in, const QString &name, const QString &text)
-{
-    for (QQuickItem *item : findAllItems(in, name)) {
-        if (item->property("text").toString() == text)
-            return item;
-    }
-    return nullptr;
-}
 
 class VehicleDetailE2E : public AppE2E
 {
@@ -37,7 +25,7 @@ protected:
     {
         ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
         logIn("13800000001", QStringLiteral("/MainTabView"));
-        QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+        QQuickItem *home = topItem();
         ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
         tap(e2e::pageChild(home, QStringLiteral("tabItem4")));
         vehicles = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage4")), QStringLiteral("page0"));

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 
 using e2e::AppE2E;
+using e2e::requestCount;
+using e2e::visibleTextsOf;
 using pagekit::Navigator;
 
 namespace {
@@ -18,38 +20,23 @@ using VehicleManagerE2E = AppE2E;
 
 const QString kVehiclesPath = QStringLiteral("/veh_manager/get_vehicles");
 
-int requestsOf(StationSimProcess *sim, const QString &path)
-{
-    return int(sim->control(QStringLiteral("requests"), {{"path", path}}).toArray().size());
-}
-
-QStringList textsOf(QQuickItem *in, const QString &name)
-{
-    QStringList out;
-    for (QQuickItem *item : findAllItems(in, name)) {
-        if (item->isVisible())
-            out.append(item->property("text").toString());
-    }
-    return out;
-}
-
 } // namespace
 
 TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     logIn("13800000002", QStringLiteral("/TenantModeTabView"));
-    QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     QQuickItem *list = e2e::pageChild(home, QStringLiteral("tabPage0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(list, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
-    const QStringList batteries = textsOf(list, QStringLiteral("batteryText"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(list, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
+    const QStringList batteries = visibleTextsOf(list, QStringLiteral("batteryText"));
     EXPECT_TRUE(batteries.contains("29.9%"));
     // Cards fill in after the list has laid them out: wait until the one alert is the only one shown.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return textsOf(list, QStringLiteral("alertText")) == QStringList{"急停按钮已按下"}; }, kWaitMs))
-        << textsOf(list, QStringLiteral("alertText")).join('|').toStdString();
-    EXPECT_EQ(requestsOf(sim, kVehiclesPath), 1);
+        [&] { return visibleTextsOf(list, QStringLiteral("alertText")) == QStringList{"急停按钮已按下"}; }, kWaitMs))
+        << visibleTextsOf(list, QStringLiteral("alertText")).join('|').toStdString();
+    EXPECT_EQ(requestCount(sim, kVehiclesPath), 1);
     shot(QStringLiteral("tenant-home"));
 
     // The overview map: one marker per vehicle with a location (313 has none).
@@ -67,7 +54,7 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
     shot(QStringLiteral("tenant-overview-map"));
     tap(pageItem("backButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
-    const int afterMap = requestsOf(sim, kVehiclesPath);
+    const int afterMap = requestCount(sim, kVehiclesPath);
     EXPECT_EQ(afterMap, 2); // the map's own load; returning does not reload the list
 
     // "我的" shows the mine page; back to "车辆".
@@ -82,9 +69,9 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
     shot(QStringLiteral("tenant-vehicle-page"));
     Navigator::instance().back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, kVehiclesPath) == afterMap + 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestCount(sim, kVehiclesPath) == afterMap + 1; }, kWaitMs));
     QTest::qWait(300);
-    EXPECT_EQ(requestsOf(sim, kVehiclesPath), afterMap + 1);
+    EXPECT_EQ(requestCount(sim, kVehiclesPath), afterMap + 1);
 
     logOut();
 }

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 
 using e2e::AppE2E;
+using e2e::requestCount;
 using pagekit::Navigator;
 
 namespace {
@@ -17,11 +18,6 @@ namespace {
 using VehiclePageE2E = AppE2E;
 
 const QString kInfoPath = QStringLiteral("/veh_manager/get_vehicle_info");
-
-int requestsOf(StationSimProcess *sim, const QString &path)
-{
-    return int(sim->control(QStringLiteral("requests"), {{"path", path}}).toArray().size());
-}
 
 } // namespace
 
@@ -33,7 +29,7 @@ protected:
     {
         EXPECT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
         logIn("13800000002", QStringLiteral("/TenantModeTabView"));
-        QQuickItem *home = Navigator::instance().topRoute()->view()->item();
+        QQuickItem *home = topItem();
         QQuickItem *card = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(home, name)) != nullptr; }, kWaitMs));
         tap(card);
@@ -53,10 +49,10 @@ TEST_F(VehiclePageFlow, TheMapShowsTheTripAndThePollFollowsTheVehicle)
     EXPECT_EQ(page->polylines().size(), 4);
     EXPECT_EQ(page->currentPlan().id, 9001);
     const auto before = page->vehicle().location;
-    const int loads = requestsOf(sim, kInfoPath);
+    const int loads = requestCount(sim, kInfoPath);
     shot(QStringLiteral("vehicle-page-trip"));
     // One poll (5 s), the vehicle having moved on the simulator's clock meanwhile.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, kInfoPath) == loads + 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestCount(sim, kInfoPath) == loads + 1; }, 8000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().location != before; }, kWaitMs));
     EXPECT_EQ(page->markers().size(), 5);
     shot(QStringLiteral("vehicle-page-moved"));
@@ -78,7 +74,7 @@ TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)
     QQuickItem *power = e2e::pageChild(pageItem("action_power"), QStringLiteral("actionButton"));
     tap(power);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-    QQuickItem *dialog = Navigator::instance().topRoute()->view()->item();
+    QQuickItem *dialog = topItem();
     QQuickItem *confirm = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = e2e::pageChild(dialog, QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
     QTest::qWait(400);
@@ -96,7 +92,7 @@ TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)
     EXPECT_TRUE(page->vehicle().operateAble.value_or(false));
     EXPECT_EQ(page->startUpStatus(), app::StartUpStatus::completed);
     EXPECT_FALSE(page->isRepollPending());
-    EXPECT_EQ(requestsOf(sim, QStringLiteral("/veh_manager/vehicle_open")), 1);
+    EXPECT_EQ(requestCount(sim, QStringLiteral("/veh_manager/vehicle_open")), 1);
     shot(QStringLiteral("vehicle-page-on"));
 
     tap(pageItem("backButton"));

@@ -29,7 +29,7 @@ void AccountDeletionController::deleteAccount()
         HttpUtil::create()->post(
             kDeletePath, QVariantMap(), this,
             [](const HttpUtil::Reply &reply) {
-                if (!reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+                if (!HttpUtil::succeeded(reply)) {
                     qCInfo(AccountDeletionLog) << "deletion refused; the account stays";
                     return;
                 }

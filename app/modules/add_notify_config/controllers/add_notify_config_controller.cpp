@@ -126,7 +126,7 @@ void AddNotifyConfigController::saveItem()
         HttpUtil::create()->post(
             path, saveBody(), this,
             [this](const HttpUtil::Reply &reply) {
-                if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+                if (isClosed() || !HttpUtil::succeeded(reply)) {
                     qCInfo(AddNotifyConfigLog) << "save refused; the page keeps the input";
                     return;
                 }

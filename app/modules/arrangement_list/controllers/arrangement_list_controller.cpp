@@ -87,7 +87,7 @@ void ArrangementListController::fetchData()
 {
     HttpUtil::create()->get(pathFor(m_day), {}, this,
                             [this](const HttpUtil::Reply &reply) {
-                                if (reply && reply->value(QStringLiteral("status")).toInt() == 0)
+                                if (HttpUtil::succeeded(reply))
                                     applyReply(*reply);
                             },
                             true);

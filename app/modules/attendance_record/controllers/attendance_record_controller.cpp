@@ -130,7 +130,7 @@ void AttendanceRecordController::fetchData()
 {
     HttpUtil::create()->get(pathFor(m_userId, m_day), {}, this,
                             [this](const HttpUtil::Reply &reply) {
-                                if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+                                if (!HttpUtil::succeeded(reply))
                                     return;
                                 std::optional<Record> record = parseRecord(*reply);
                                 if (!record) {

@@ -29,7 +29,7 @@ void CameraPlayController::getRtcInfo()
     HttpUtil::create()->get(
         kRtcInfoPath, query, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (!HttpUtil::succeeded(reply))
                 return;
             RtcInfoRs info = RtcInfoRs::fromJson(QJsonObject::fromVariantMap(*reply));
             info.vehicleId = m_vehicle.id.value_or(-1);

@@ -100,8 +100,7 @@ void RemoteVideoPlayerPageState::getVehicleInfo()
                             [this, sequence](const HttpUtil::Reply &reply) {
                                 // Polls overlap: an older reply than the one shown, or any reply
                                 // after disposal, is dropped.
-                                if (m_disposed || sequence <= m_applied || !reply
-                                    || reply->value(QStringLiteral("status")).toInt() != 0)
+                                if (m_disposed || sequence <= m_applied || !HttpUtil::succeeded(reply))
                                     return;
                                 m_applied = sequence;
                                 const double speed = reply->value(QStringLiteral("speed")).toDouble();

@@ -114,7 +114,7 @@ void CodeScanController::fetchShopConfig()
     HttpUtil::create()->get(
         kShopInfoPath, query, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             // Only the boolean true counts: "true" as text or 1 leave the mode off.
             const QVariant flag = reply->value(QStringLiteral("isPackagedEnable"));
@@ -158,7 +158,7 @@ void CodeScanController::commitOrder(const plugins::Barcode &barcode)
         [this, pickUp](const HttpUtil::Reply &reply) {
             if (isClosed())
                 return;
-            if (!reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+            if (!HttpUtil::succeeded(reply)) {
                 setScanReady(true);
                 return;
             }

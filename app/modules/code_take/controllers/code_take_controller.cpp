@@ -57,7 +57,7 @@ void CodeTakeController::dealWithCode(const QString &code)
     HttpUtil::create()->post(
         pickUp ? CodeScanController::kTakeOrderPath : CodeScanController::kPackageOrderPath, body, this,
         [this, pickUp](const HttpUtil::Reply &reply) {
-            if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             DialogOptions options;
             if (pickUp) {

@@ -10,13 +10,7 @@ namespace app {
 
 namespace {
 
-const QString kStatus = QStringLiteral("status");
 const QString kCommunities = QStringLiteral("communities");
-
-bool succeeded(const HttpUtil::Reply &reply)
-{
-    return reply && reply->value(kStatus).toInt() == 0;
-}
 
 } // namespace
 
@@ -106,7 +100,7 @@ void CommunitiesController::loadCommunities()
     HttpUtil::create()->post(
         kShopCommunitiesPath, userForm(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !succeeded(reply))
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             m_all = parse(*reply);
             Q_EMIT changed();
@@ -120,7 +114,7 @@ void CommunitiesController::loadSelectedCommunities()
     HttpUtil::create()->post(
         kUserCommunitiesPath, userForm(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !succeeded(reply))
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             m_butlerCommunities = parse(*reply);
             m_selection = savedIds();
@@ -154,7 +148,7 @@ void CommunitiesController::confirmModify()
     HttpUtil::create()->post(
         kUpdatePath, form, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !succeeded(reply))
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             m_all = selectedFirst(m_all, m_selection);
             toggleCanModify();

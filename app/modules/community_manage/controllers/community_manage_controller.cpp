@@ -14,14 +14,8 @@ namespace app {
 
 namespace {
 
-const QString kStatus = QStringLiteral("status");
 const QString kNoButler = QStringLiteral("暂无管家");
 const QString kSeparator = QStringLiteral(" | ");
-
-bool succeeded(const HttpUtil::Reply &reply)
-{
-    return reply && reply->value(kStatus).toInt() == 0;
-}
 
 } // namespace
 
@@ -88,7 +82,7 @@ void CommunityManageController::fetchData()
     HttpUtil::create()->post(
         kGroupsPath, QVariantMap(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !succeeded(reply))
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             QList<CommunityGroupListItem> groups;
             for (const QVariant &entry : reply->value(QStringLiteral("communityGroupList")).toList())
@@ -110,7 +104,7 @@ void CommunityManageController::bindButler(const CommunityGroupListItem &group)
     HttpUtil::create()->post(
         kAvailablePath, QVariantMap(), this,
         [this, group](const HttpUtil::Reply &reply) {
-            if (isClosed() || !succeeded(reply))
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             QList<Butlers> available;
             for (const QVariant &entry : reply->value(QStringLiteral("communityGroupButlers")).toList())
@@ -139,7 +133,7 @@ void CommunityManageController::bindButlerConfirm(const CommunityGroupListItem &
     HttpUtil::create()->post(
         kUpdatePath, form, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !succeeded(reply))
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             fetchData();
             CommonUtil::showToast(kDoneToast);

@@ -135,7 +135,7 @@ void CorrectLocationController::sendLocation()
     HttpUtil::create()->post(
         kUpdateLocationPath, body, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             CommonUtil::showToast(QStringLiteral("操作完成"));
             pagekit::Navigator::instance().back(true);

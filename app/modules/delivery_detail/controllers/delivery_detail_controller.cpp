@@ -22,7 +22,7 @@ void DeliveryDetailController::fetchData()
     HttpUtil::create()->post(
         kLogsPath, body, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             QList<DeliveryLog> logs;
             for (const QVariant &entry : reply->value(QStringLiteral("orderLogs")).toList())

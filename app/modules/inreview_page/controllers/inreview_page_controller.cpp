@@ -27,7 +27,7 @@ void InreviewPageController::refreshStatus()
     HttpUtil::create()->post(
         kReviewStatusPath, QVariantMap(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (reply && reply->value(QStringLiteral("status")).toInt() == 0)
+            if (HttpUtil::succeeded(reply))
                 handleReviewStatus(*reply);
         },
         {.useLoading = true});

@@ -52,7 +52,7 @@ void NotifyConfigListController::getData()
             if (isClosed())
                 return;
             const QVariant list = reply ? reply->value(QStringLiteral("settings")) : QVariant();
-            if (reply && reply->value(QStringLiteral("status")).toInt() == 0
+            if (HttpUtil::succeeded(reply)
                 && list.metaType().id() == QMetaType::QVariantList) {
                 QList<NotifyConfigItem> settings;
                 for (const QVariant &entry : list.toList())
@@ -100,7 +100,7 @@ void NotifyConfigListController::deleteConfig(int index)
         HttpUtil::create()->post(
             kDeletePath, QVariantMap{{QStringLiteral("id"), id ? QVariant(*id) : QVariant()}}, this,
             [this](const HttpUtil::Reply &reply) {
-                if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+                if (isClosed() || !HttpUtil::succeeded(reply))
                     return;
                 CommonUtil::showToast(QStringLiteral("删除成功"));
                 getData();

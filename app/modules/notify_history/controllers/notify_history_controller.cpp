@@ -46,7 +46,7 @@ void NotifyHistoryController::getData(bool isPullRefresh)
                 return;
             if (!isPullRefresh)
                 m_loadingMore = false;
-            if (!reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+            if (!HttpUtil::succeeded(reply)) {
                 Q_EMIT loadFinished(isPullRefresh, m_noMore);
                 return;
             }

@@ -34,7 +34,7 @@ void NotifyUserSelectController::fetchNotifyUsers()
     HttpUtil::create()->get(
         kPath, {{QStringLiteral("stationId"), m_stationId}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             QList<NotifyUser> users;
             for (const QVariant &entry : reply->value(QStringLiteral("list")).toList()) {

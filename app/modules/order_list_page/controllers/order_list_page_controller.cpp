@@ -146,7 +146,7 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
         [this, generation, page, isReload](const HttpUtil::Reply &reply) {
             if (isClosed() || generation != m_listGeneration)
                 return;
-            if (!reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+            if (!HttpUtil::succeeded(reply)) {
                 if (isReload)
                     setLoadState(LoadState::error);
                 Q_EMIT loadFinished(isReload, false, false);

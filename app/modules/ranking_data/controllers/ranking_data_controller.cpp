@@ -26,11 +26,6 @@ namespace app {
 
 namespace {
 
-bool succeeded(const HttpUtil::Reply &reply)
-{
-    return reply && reply->value(QStringLiteral("status")).toInt() == 0;
-}
-
 void finish(const RankingDataController::Done &done)
 {
     if (done)
@@ -164,7 +159,7 @@ void RankingDataController::loadOrdersWithPeriod(int periodIndex, bool useLoadin
     const quint64 generation = ++m_historyGeneration;
     HttpUtil::create()->post(kHistoryPath, QVariantMap{{QStringLiteral("period"), periodIndex + 1}}, this,
                              [this, generation, done](const HttpUtil::Reply &reply) {
-                                 if (generation == m_historyGeneration && !isClosed() && succeeded(reply))
+                                 if (generation == m_historyGeneration && !isClosed() && HttpUtil::succeeded(reply))
                                      applyHistoryReply(*reply);
                                  finish(done);
                              },
@@ -179,7 +174,7 @@ void RankingDataController::loadOrdersWith(const QString &startDay, const QStrin
                            {QStringLiteral("period"), m_periodIndex + 1}};
     HttpUtil::create()->post(kHistoryPath, body, this,
                              [this, generation, done](const HttpUtil::Reply &reply) {
-                                 if (generation == m_historyGeneration && !isClosed() && succeeded(reply))
+                                 if (generation == m_historyGeneration && !isClosed() && HttpUtil::succeeded(reply))
                                      applyHistoryReply(*reply);
                                  finish(done);
                              },
@@ -191,7 +186,7 @@ void RankingDataController::fetchRankingWithPeriod(int periodIndex, int boardInd
     const quint64 generation = ++m_rankingGeneration;
     const QVariantMap body{{QStringLiteral("period"), periodIndex + 1}, {QStringLiteral("type"), boardIndex + 1}};
     HttpUtil::create()->post(kRankingPath, body, this, [this, generation, done](const HttpUtil::Reply &reply) {
-        if (generation == m_rankingGeneration && !isClosed() && succeeded(reply)) {
+        if (generation == m_rankingGeneration && !isClosed() && HttpUtil::succeeded(reply)) {
             setRankings(json::toModelList<RankingModel>(
                 QJsonObject::fromVariantMap(*reply).value(QStringLiteral("rankings")).toArray()));
         }

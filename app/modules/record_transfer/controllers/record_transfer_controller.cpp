@@ -36,7 +36,7 @@ QVariantList RecordTransferController::vehicleRows() const
 void RecordTransferController::fetchData()
 {
     HttpUtil::create()->get(kVehiclesPath, {}, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+        if (isClosed() || !HttpUtil::succeeded(reply))
             return;
         QList<VehicleModel> vehicles = json::toModelList<VehicleModel>(
             QJsonObject::fromVariantMap(*reply).value(QStringLiteral("vehicles")).toArray());
@@ -69,7 +69,7 @@ void RecordTransferController::sendTransfer()
         return;
     const QVariantMap body{{QStringLiteral("from"), m_currentVehicleId}, {QStringLiteral("to"), *m_picked.id}};
     HttpUtil::create()->post(kTransferPath, body, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+        if (isClosed() || !HttpUtil::succeeded(reply))
             return;
         pagekit::Navigator::instance().back(true);
     }, {.useLoading = true});

@@ -52,8 +52,7 @@ void SearchPageController::searchWithKey(const QString &text)
     const quint64 generation = ++m_searchGeneration;
     HttpUtil::create()->post(kSearchPath, QVariantMap{{QStringLiteral("s"), text}}, this,
                              [this, generation](const HttpUtil::Reply &reply) {
-                                 if (isClosed() || generation != m_searchGeneration || !reply
-                                     || reply->value(QStringLiteral("status")).toInt() != 0)
+                                 if (isClosed() || generation != m_searchGeneration || !HttpUtil::succeeded(reply))
                                      return;
                                  auto tasks = json::readModelList<TaskModel>(QJsonObject::fromVariantMap(*reply), "tasks");
                                  if (tasks)

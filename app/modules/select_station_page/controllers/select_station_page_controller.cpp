@@ -35,7 +35,7 @@ void SelectStationPageController::getData()
     HttpUtil::create()->get(
         kStationsPath, {}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             QList<Stations> stations;
             for (const QVariant &entry : reply->value(QStringLiteral("stations")).toList())

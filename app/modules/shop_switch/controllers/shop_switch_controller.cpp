@@ -40,7 +40,7 @@ void ShopSwitchController::fetchShops()
     HttpUtil::create()->post(
         kShopsPath, QVariantMap(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<InnerShopModel> shops;
             const QVariantList entries = reply->value(QStringLiteral("innerShops")).toList();
@@ -86,7 +86,7 @@ void ShopSwitchController::switchShops(qint64 id)
     HttpUtil::create()->post(
         kSwitchPath, QVariantMap{{QStringLiteral("shopId"), id}}, this,
         [this, id](const HttpUtil::Reply &reply) {
-            if (!reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+            if (!HttpUtil::succeeded(reply)) {
                 qCInfo(ShopSwitchLog) << "switch refused; nothing changes";
                 return;
             }

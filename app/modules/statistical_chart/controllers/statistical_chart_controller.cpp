@@ -104,7 +104,7 @@ void StatisticalChartController::applyReply(const QString &type, const QString &
     // A reply of another view or range than the one now selected is stale.
     if (isClosed() || type != kTypes.value(m_selectedView) || start != m_startDate || end != m_endDate)
         return;
-    if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+    if (!HttpUtil::succeeded(reply))
         return;
     if (auto data = chartDataOf(*reply)) {
         m_chartData = std::move(*data);

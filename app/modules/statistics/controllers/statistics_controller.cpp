@@ -24,11 +24,6 @@ namespace app {
 
 namespace {
 
-bool succeeded(const HttpUtil::Reply &reply)
-{
-    return reply && reply->value(QStringLiteral("status")).toInt() == 0;
-}
-
 OptInt optIntOf(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -103,7 +98,7 @@ void StatisticsController::loadOrdersWithPeriod(int periodIndex)
 {
     HttpUtil::create()->post(kPeriodHistoryPath, QVariantMap{{QStringLiteral("period"), periodIndex + 1}}, this,
                              [this](const HttpUtil::Reply &reply) {
-                                 if (succeeded(reply))
+                                 if (HttpUtil::succeeded(reply))
                                      applyPeriodReply(*reply);
                              },
                              {.useLoading = true});
@@ -145,7 +140,7 @@ void StatisticsController::loadRealTime()
 {
     HttpUtil::create()->post(kRealTimeCountPath, QVariantMap{}, this,
                              [](const HttpUtil::Reply &reply) {
-                                 if (!succeeded(reply))
+                                 if (!HttpUtil::succeeded(reply))
                                      return;
                                  const auto sockets = pagekit::Container::instance().find<SocketIoService>();
                                  if (!sockets)

@@ -69,7 +69,7 @@ void ThirdVehicleListController::getData(bool useLoading)
 
 std::optional<QList<VehicleModel>> ThirdVehicleListController::vehiclesOf(const HttpUtil::Reply &reply)
 {
-    if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+    if (!HttpUtil::succeeded(reply))
         return std::nullopt;
     const QVariant list = reply->value(QStringLiteral("vehicles"));
     if (list.typeId() != QMetaType::QVariantList) {

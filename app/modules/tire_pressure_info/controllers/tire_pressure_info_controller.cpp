@@ -106,7 +106,7 @@ void TirePressureInfoController::fetchData(bool useLoading)
     HttpUtil::create()->get(
         kPressurePath, query, this,
         [this, sequence](const HttpUtil::Reply &reply) {
-            if (reply && reply->value(QStringLiteral("status")).toInt() == 0)
+            if (HttpUtil::succeeded(reply))
                 applyReply(sequence, *reply);
         },
         useLoading);

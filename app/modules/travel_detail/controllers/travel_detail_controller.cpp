@@ -135,7 +135,7 @@ void TravelDetailController::getData(std::function<void()> done)
     HttpUtil::create()->get(kInfoPath, query, this, [this, done = std::move(done)](const HttpUtil::Reply &reply) {
         if (isClosed())
             return;
-        if (reply && reply->value(QStringLiteral("status")).toInt() == 0) {
+        if (HttpUtil::succeeded(reply)) {
             m_detail = TravelInfoRs::fromJson(QJsonObject::fromVariantMap(*reply));
             m_plan = m_detail.planInfo;
             m_vehicle = m_detail.vehicle.value_or(Vehicle());
@@ -169,7 +169,7 @@ void TravelDetailController::applyRoute(int segment, const HttpUtil::Reply &repl
     // Only the reply of the segment still selected draws; an older one is dropped.
     if (isClosed() || segment != m_selectedSegment)
         return;
-    if (!reply || reply->value(QStringLiteral("status")).toInt() != 0 || !reply->contains(QStringLiteral("points")))
+    if (!HttpUtil::succeeded(reply) || !reply->contains(QStringLiteral("points")))
         return;
     m_polylines = routeLines(reply->value(QStringLiteral("points")).toList());
     Q_EMIT polylinesChanged();

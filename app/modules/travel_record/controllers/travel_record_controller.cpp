@@ -107,7 +107,7 @@ void TravelRecordController::getData(bool isPullRefresh, bool useLoading)
         [this, generation, page, isPullRefresh](const HttpUtil::Reply &reply) {
             if (isClosed() || generation != m_generation)
                 return;
-            if (!reply || reply->value(QStringLiteral("status")).toInt() != 0) {
+            if (!HttpUtil::succeeded(reply)) {
                 Q_EMIT loadFinished(isPullRefresh, false, false);
                 return;
             }

@@ -57,7 +57,7 @@ QVariantMap TravelRecordFilterController::result() const
 void TravelRecordFilterController::getData()
 {
     HttpUtil::create()->get(kVehiclesPath, {}, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+        if (isClosed() || !HttpUtil::succeeded(reply))
             return;
         if (auto vehicles = json::readModelList<Vehicle>(QJsonObject::fromVariantMap(*reply), "vehicles")) {
             m_vehicles = std::move(*vehicles);

@@ -27,11 +27,6 @@ using plugins::map_view::MapPolyline;
 
 namespace {
 
-bool statusOk(const HttpUtil::Reply &reply)
-{
-    return reply && reply->value(QStringLiteral("status")).toInt() == 0;
-}
-
 QJsonObject objectOf(const QVariant &value)
 {
     return QJsonObject::fromVariantMap(value.toMap());
@@ -159,7 +154,7 @@ void VehicleDetailController::fetchExceptedTime()
     HttpUtil::create()->get(
         kTimesPath, {{QStringLiteral("vehicleId"), vehicleId()}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!isLive() || !statusOk(reply))
+            if (!isLive() || !HttpUtil::succeeded(reply))
                 return;
             m_departTime = reply->value(QStringLiteral("departTime")).toLongLong();
             m_returnTime = reply->value(QStringLiteral("returningTime")).toLongLong();
@@ -189,7 +184,7 @@ void VehicleDetailController::fetchDetail(std::function<void()> done)
                     done();
                 return;
             }
-            if (statusOk(reply)) {
+            if (HttpUtil::succeeded(reply)) {
                 QList<RiderModelPtr> butlers;
                 for (const QVariant &entry : reply->value(QStringLiteral("butlers")).toList())
                     butlers.append(std::make_shared<RiderModel>(RiderModel::fromJson(objectOf(entry))));
@@ -199,7 +194,7 @@ void VehicleDetailController::fetchDetail(std::function<void()> done)
             HttpUtil::create()->post(
                 kDetailPath, body, nullptr,
                 [self, done](const HttpUtil::Reply &reply) {
-                    if (self && self->isLive() && statusOk(reply))
+                    if (self && self->isLive() && HttpUtil::succeeded(reply))
                         self->takeDetail(*reply);
                     if (done)
                         done();
@@ -235,7 +230,7 @@ void VehicleDetailController::fetchTravelPlan()
     HttpUtil::create()->post(
         kPlanPath, QVariantMap{{QStringLiteral("vehicleId"), vehicleId()}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!isLive() || !statusOk(reply))
+            if (!isLive() || !HttpUtil::succeeded(reply))
                 return;
             m_plan = TravelPlanResult::fromJson(QJsonObject::fromVariantMap(*reply));
             updateCamera();
@@ -445,7 +440,7 @@ void VehicleDetailController::postOverlaid(const QString &path, const QVariantMa
     CommonUtil::showLoading();
     HttpUtil::create()->post(path, body, nullptr, [self = QPointer<VehicleDetailController>(this)](const HttpUtil::Reply &reply) {
         if (self)
-            self->reloadAfterAction(statusOk(reply));
+            self->reloadAfterAction(HttpUtil::succeeded(reply));
         else
             CommonUtil::dismissLoading();
     });
@@ -487,7 +482,7 @@ void VehicleDetailController::finishDispatch()
                                               kFinishDispatchPath, QVariantMap{{QStringLiteral("vehicleId"), vehicleId()}},
                                               this,
                                               [this](const HttpUtil::Reply &reply) {
-                                                  if (isLive() && statusOk(reply))
+                                                  if (isLive() && HttpUtil::succeeded(reply))
                                                       fetchDetail();
                                               },
                                               {.useLoading = true});
@@ -510,7 +505,7 @@ void VehicleDetailController::changeCapacity(int row, int delta)
         kCabinetConfigPath,
         QVariantMap{{QStringLiteral("cabinetId"), id.value_or(0)}, {QStringLiteral("maxOrderCount"), value}}, this,
         [this, id, value](const HttpUtil::Reply &reply) {
-            if (!isLive() || !statusOk(reply))
+            if (!isLive() || !HttpUtil::succeeded(reply))
                 return;
             for (const CabinetPtr &c : std::as_const(m_cabinets)) {
                 if (c->cabinetId == id)

@@ -65,7 +65,7 @@ void VehiclePasswordEditController::savePwd()
     HttpUtil::create()->post(
         kSavePath, form, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (!HttpUtil::succeeded(reply))
                 return; // HttpUtil has shown why; the fields stay for another try
             CommonUtil::showToast(kSavedToast);
             if (!isClosed())

@@ -152,7 +152,7 @@ QVariantList VehicleTaskEditController::recentLineRows() const
 void VehicleTaskEditController::loadRecentLines()
 {
     HttpUtil::create()->get(kRecentLinesPath, {}, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+        if (isClosed() || !HttpUtil::succeeded(reply))
             return;
         const QVariant list = reply->value(QStringLiteral("recentLines"));
         if (list.typeId() != QMetaType::QVariantList)
@@ -377,7 +377,7 @@ void VehicleTaskEditController::sendPreSave(const QJsonObject &request)
         kPreSavePath, request.toVariantMap(), this,
         [this, request](const HttpUtil::Reply &reply) {
             m_sending = false;
-            if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+            if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             const QString failMsg = reply->value(QStringLiteral("failMsg")).toString();
             if (failMsg.isEmpty()) {
@@ -409,7 +409,7 @@ void VehicleTaskEditController::savePlan(const QJsonObject &request)
                                     [this](const HttpUtil::Reply &reply) {
                                         m_sending = false;
                                         CommonUtil::dismissLoading();
-                                        if (isClosed() || !reply || reply->value(QStringLiteral("status")).toInt() != 0)
+                                        if (isClosed() || !HttpUtil::succeeded(reply))
                                             return;
                                         back();
                                     },
