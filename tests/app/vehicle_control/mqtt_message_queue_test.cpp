@@ -3,6 +3,7 @@
 // time-out, and none of them is sent once the client is back.
 #include "link_test_support.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace link_test;
@@ -93,6 +94,45 @@ TEST(MqttMessageQueueTest, WhileNotConnectedMessagesWaitGiveWayAndExpire)
         vehicle.received.clear();
         client.disconnectFromBroker();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MqttMessageQueueTest, AMessagePastItsTimeOutIsNeverSentEvenBeforeItsTimerRuns)
+{
+    // A busy thread runs the expiry timer late: the message is stale all the same, and a command
+    // queued after it must not be held back behind it.
+    constexpr std::chrono::milliseconds kTimeout(300);
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.start().isEmpty());
+    VehicleSide vehicle;
+    ASSERT_TRUE(vehicle.start(broker, QStringLiteral("remote_control_command_012")));
+    MqttClient client; // not connected yet
+    MqttMessageQueue queue(&client, kTimeout);
+    QElapsedTimer sinceQueued;
+    sinceQueued.start();
+    queue.addMessage(QStringLiteral("remote_control_command_012"), "stale");
+
+    mqtt::MqttClientSettings settings;
+    settings.host = MosquittoBroker::host();
+    settings.port = broker.port();
+    settings.clientId = QStringLiteral("queue-client-late-timer");
+    client.setSettings(settings);
+    QSignalSpy finished(&client, &MqttClient::connectFinished);
+    client.connectToBroker();
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    // Busy past the time-out without running events, so the expiry timer has had no chance.
+    while (sinceQueued.elapsed() <= kTimeout.count() + 20) {
+    }
+    queue.addMessage(QStringLiteral("remote_control_command_012"), "fresh");
+    EXPECT_EQ(queue.size(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vehicle.received.isEmpty(); }, kWaitMs));
+    QTest::qWait(100);
+    ASSERT_EQ(vehicle.received.size(), 1);
+    EXPECT_EQ(vehicle.received[0].payload, QByteArray("fresh"));
+    client.disconnectFromBroker();
 }
 
 } // namespace

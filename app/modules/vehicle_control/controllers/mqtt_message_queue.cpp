@@ -38,6 +38,7 @@ void MqttMessageQueue::addMessage(const QString &topic, const QByteArray &payloa
         removeMessage(identity);
     });
     message->timer->start(m_messageTimeout);
+    message->expiry = QDeadlineTimer(m_messageTimeout, Qt::PreciseTimer);
     m_queue.push_back(std::move(message));
 
     _sendNextMessage();
@@ -46,6 +47,13 @@ void MqttMessageQueue::addMessage(const QString &topic, const QByteArray &payloa
 void MqttMessageQueue::_sendNextMessage()
 {
     if (m_queue.empty() || !m_client || m_client->connectionState() != mqtt::MqttClient::State::Connected)
+        return;
+    // Messages whose time-out has passed go as their timers would have sent them, had they run.
+    while (!m_queue.empty() && m_queue.front()->expiry.hasExpired()) {
+        qCInfo(RemoteControlLog).noquote() << "Message to " + m_queue.front()->topic + " timed out and will be discarded";
+        removeMessage(m_queue.front().get());
+    }
+    if (m_queue.empty())
         return;
     std::unique_ptr<QueuedMessage> message = std::move(m_queue.front());
     m_queue.pop_front();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -20,8 +21,9 @@ namespace app {
 /// publications (the oldest dropped first), each discarded once it has waited the time-out.
 /// Every addMessage() ends by publishing the oldest waiting message, so while the client is
 /// connected the queue is empty again when addMessage() returns. While the client is not
-/// connected messages wait (and expire); a publication the client refuses is dropped, never
-/// tried again.
+/// connected messages wait (and expire: a message that has waited its time-out is never
+/// published, even when its timer has not run yet); a publication the client refuses is
+/// dropped, never tried again.
 class MqttMessageQueue : public QObject
 {
     Q_OBJECT
@@ -45,6 +47,9 @@ private:
         int qos = 0;
         QByteArray payload;
         std::unique_ptr<QTimer> timer;
+        /// When the message has waited its time-out. A busy thread can run the timer late; the
+        /// message is stale from this moment all the same and is never published after it.
+        QDeadlineTimer expiry;
     };
 
     /// Publishes the oldest waiting message, if any and if the client is connected.
