@@ -16,6 +16,19 @@ namespace {
 const QString kFull = QStringLiteral("Queue full, discarding oldest message");
 const QString kTimedOut = QStringLiteral("Message to remote_control_command_012 timed out and will be discarded");
 
+/// Connects the client to the broker; whether the attempt ended in time.
+bool connectTo(MqttClient &client, const MosquittoBroker &broker, const QString &clientId)
+{
+    mqtt::MqttClientSettings settings;
+    settings.host = MosquittoBroker::host();
+    settings.port = broker.port();
+    settings.clientId = clientId;
+    client.setSettings(settings);
+    QSignalSpy finished(&client, &MqttClient::connectFinished);
+    client.connectToBroker();
+    return finished.wait(kWaitMs);
+}
+
 TEST(MqttMessageQueueTest, CommandsLeaveAtOnceAndInOrderWhileConnected)
 {
     MosquittoBroker broker;
@@ -77,14 +90,7 @@ TEST(MqttMessageQueueTest, WhileNotConnectedMessagesWaitGiveWayAndExpire)
 
         // Once the client connects, nothing of what waited goes out: the next command is the
         // first to leave.
-        mqtt::MqttClientSettings settings;
-        settings.host = MosquittoBroker::host();
-        settings.port = broker.port();
-        settings.clientId = QStringLiteral("queue-client");
-        client.setSettings(settings);
-        QSignalSpy finished(&client, &MqttClient::connectFinished);
-        client.connectToBroker();
-        ASSERT_TRUE(finished.wait(kWaitMs));
+        ASSERT_TRUE(connectTo(client, broker, QStringLiteral("queue-client")));
         QTest::qWait(2 * int(RemoteControlLink::kQueueTimeout.count()));
         queue.addMessage(QStringLiteral("remote_control_command_012"), "fresh");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !vehicle.received.isEmpty(); }, kWaitMs));
@@ -115,14 +121,7 @@ TEST(MqttMessageQueueTest, AMessagePastItsTimeOutIsNeverSentEvenBeforeItsTimerRu
     sinceQueued.start();
     queue.addMessage(QStringLiteral("remote_control_command_012"), "stale");
 
-    mqtt::MqttClientSettings settings;
-    settings.host = MosquittoBroker::host();
-    settings.port = broker.port();
-    settings.clientId = QStringLiteral("queue-client-late-timer");
-    client.setSettings(settings);
-    QSignalSpy finished(&client, &MqttClient::connectFinished);
-    client.connectToBroker();
-    ASSERT_TRUE(finished.wait(kWaitMs));
+    ASSERT_TRUE(connectTo(client, broker, QStringLiteral("queue-client-late-timer")));
     // Busy past the time-out without running events, so the expiry timer has had no chance.
     while (sinceQueued.elapsed() <= kTimeout.count() + 20) {
     }
