@@ -226,8 +226,9 @@ TEST_F(CodeScanTest, ContinueKeepsScanningAndReturnLandsOnAFreshHome)
 TEST_F(CodeScanTest, NothingHappensAfterThePageClosed)
 {
     answer(kTake, envelope(0).delayed(300ms));
-    auto *scan = openScan();
-    ASSERT_NE(scan, nullptr);
+    // The controller goes with its page (deleted later): watch it through a guarded pointer.
+    QPointer<app::CodeScanController> scan = openScan();
+    ASSERT_FALSE(scan.isNull());
     EXPECT_TRUE(scan->isScanLineRunning());
     QPointer<plugins::BarcodeScanner> scanner = scan->scannerController();
     ASSERT_FALSE(scanner.isNull());
@@ -238,13 +239,14 @@ TEST_F(CodeScanTest, NothingHappensAfterThePageClosed)
     QTest::qWait(100);
     EXPECT_EQ(top<app::ConfirmDialogView>(), nullptr);
     EXPECT_EQ(routeOnTop(), QStringLiteral("/HomeView"));
-    EXPECT_FALSE(scan->isScanLineRunning());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scanner.isNull(); }, kWaitMs));
-    // A late detection touches nothing.
+    EXPECT_TRUE(scan.isNull() || !scan->isScanLineRunning());
+    // A late detection, while the closed controller still lives, touches nothing.
     const qsizetype before = server.requestCount();
-    scan->onDetect(code128(QStringLiteral("WJ9")));
+    if (scan)
+        scan->onDetect(code128(QStringLiteral("WJ9")));
     QTest::qWait(50);
     EXPECT_EQ(server.requestCount(), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scanner.isNull() && scan.isNull(); }, kWaitMs));
 }
 
 TEST_F(CodeScanTest, ScanLineSweepsDownAndBackUp)
