@@ -9,8 +9,7 @@
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
 #include "modules/vehicle_ble_control/controllers/vehicle_ble_control_controller.h"
 #include "modules/vehicle_ble_control_new/controllers/vehicle_ble_control_new_controller.h"
-#include "toolkit/method_channel.h"
-#include "url_launcher/url_launcher_channel.h"
+#include "support/launched_urls.h"
 #include "utils/blue_tooth_util.h"
 #include "utils/link_handler.h"
 
@@ -123,20 +122,7 @@ protected:
         return pageItem("tile1");
     }
 
-    static QStringList launchedUrls()
-    {
-        QStringList urls;
-        bool answered = false;
-        QObject context;
-        toolkit::MethodChannel(plugins::url_launcher::kChannel, toolkit::Binding::ensureInitialized().messenger())
-            .invokeMethod("launchedUrls", {}, &context, [&](const toolkit::MethodResult &result) {
-                for (const QVariant &url : result.value.toList())
-                    urls.append(url.toString());
-                answered = true;
-            });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, kWaitMs));
-        return urls;
-    }
+    static QStringList launchedUrls() { return testing_support::launchedUrls(kWaitMs); }
 };
 
 } // namespace

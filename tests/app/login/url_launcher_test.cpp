@@ -2,6 +2,7 @@
 // platform can open and records every launch.
 #include "login_fixture.h"
 #include "env/app_settings.h"
+#include "support/launched_urls.h"
 #include "url_launcher/client/url_launcher.h"
 #include "url_launcher/url_launcher_channel.h"
 
@@ -15,17 +16,7 @@ using UrlLauncherTest = LoginFixture;
 
 QStringList launchedUrls()
 {
-    QStringList urls;
-    bool answered = false;
-    QObject context;
-    toolkit::MethodChannel(plugins::url_launcher::kChannel, toolkit::Binding::ensureInitialized().messenger())
-        .invokeMethod("launchedUrls", {}, &context, [&](const toolkit::MethodResult &result) {
-            for (const QVariant &url : result.value.toList())
-                urls.append(url.toString());
-            answered = true;
-        });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, kWaitMs));
-    return urls;
+    return testing_support::launchedUrls(kWaitMs);
 }
 
 } // namespace
