@@ -13,13 +13,13 @@
 #include "ble/client/ble_central.h"
 #include "ble/native/ble_plugin.h"
 #include "data/models/remote_control_command.h"
-#include "modules/vehicle_control/controllers/tick_clock.h"
+#include "drive/tick_clock.h"
 #include "mqtt/mqtt_client.h"
 #include "toolkit/binding.h"
 #include "toolkit/plugin_registry.h"
 #include "utils/blue_tooth_util.h"
 #include "utils/control_util.h"
-#include "widgets/ble_remote_control_panel.h"
+#include "drive/ble_remote_control_panel.h"
 
 #include <QCommandLineParser>
 #include <QHash>

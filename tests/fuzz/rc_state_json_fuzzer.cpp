@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary payloads into the state reader of a cellular control panel that
 // is connected, granted and past its brake phase. It must never crash or throw, keep lateCount
 // within 0-3, and leave the panel's members valid.
-#include "modules/vehicle_control/controllers/remote_control_panel_state.h"
+#include "drive/remote_control_panel_state.h"
 
 #include <QCoreApplication>
 

@@ -9,7 +9,7 @@
 #include "lock_screen/native/lock_screen_plugin.h"
 #include "modules/vehicle_ble_control/views/vehicle_ble_control_view.h"
 #include "modules/vehicle_ble_control_new/views/vehicle_ble_control_new_view.h"
-#include "modules/vehicle_control/controllers/remote_control_panel_state.h"
+#include "drive/remote_control_panel_state.h"
 #include "toolkit/plugin_registry.h"
 #include "utils/blue_tooth_util.h"
 #include "utils/control_util.h"

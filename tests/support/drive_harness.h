@@ -7,7 +7,7 @@
 //      drive, and no will message appears;
 //   2. no throttle once the drive began to end, whatever the inputs do meanwhile;
 //   3. an exit due at a tick that a stall covered happens at the first tick after the stall.
-#include "modules/vehicle_control/controllers/remote_control_panel_state.h"
+#include "drive/remote_control_panel_state.h"
 #include "modules/vehicle_control/controllers/vehicle_control_controller.h"
 #include "modules/vehicle_ble_control/controllers/ble_control_page_controller.h"
 #include "support/mosquitto_broker.h"

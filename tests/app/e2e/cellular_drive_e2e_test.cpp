@@ -6,7 +6,7 @@
 #include "e2e_fixture.h"
 
 #include "data/models/vehicle_models.h"
-#include "modules/vehicle_control/controllers/remote_control_panel_state.h"
+#include "drive/remote_control_panel_state.h"
 #include "modules/vehicle_control/controllers/vehicle_control_controller.h"
 #include "modules/vehicle_control/views/vehicle_control_view.h"
 

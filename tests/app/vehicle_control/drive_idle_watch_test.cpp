@@ -1,6 +1,6 @@
 // The idle rule both control loops share: which ticks count, when the dialog opens, what each of
 // its answers does, and that answers arriving after the loop is gone do nothing.
-#include "modules/vehicle_control/controllers/drive_idle_watch.h"
+#include "drive/drive_idle_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // every clean disconnect, no throttle once the drive began to end, exits that survive stalls.
 #include "support/drive_harness.h"
 
-#include "modules/vehicle_control/controllers/remote_control_panel_state.h"
+#include "drive/remote_control_panel_state.h"
 #include "modules/vehicle_control/controllers/vehicle_control_controller.h"
 #include "pagekit/navigator.h"
 #include "toolkit/lifecycle.h"

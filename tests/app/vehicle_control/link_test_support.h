@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/vehicle_control/controllers/remote_control_link.h"
+#include "drive/remote_control_link.h"
 #include "mqtt/mqtt_client.h"
 #include "support/mosquitto_broker.h"
 

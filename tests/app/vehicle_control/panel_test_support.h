@@ -4,8 +4,8 @@
 // decoded commands, page hooks that record what the loop does to the screen, and a wall clock the
 // test sets.
 #include "data/models/remote_control_command.h"
-#include "modules/vehicle_control/controllers/remote_control_panel_state.h"
-#include "widgets/ble_remote_control_panel.h"
+#include "drive/remote_control_panel_state.h"
+#include "drive/ble_remote_control_panel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 // drive ends, one stop before the link closes, exits that survive skipped ticks).
 #include "panel_test_support.h"
 
-#include "modules/vehicle_control/controllers/tick_clock.h"
+#include "drive/tick_clock.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,10 +2,8 @@
 
 #include "lock_screen/client/lock_screen.h"
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
-#include "modules/vehicle_ble_control/controllers/vehicle_ble_control_controller.h"
-#include "modules/vehicle_ble_control_new/controllers/vehicle_ble_control_new_controller.h"
-#include "modules/vehicle_control/controllers/drive_page_switches.h"
-#include "modules/vehicle_control/controllers/remote_control_page_hooks.h"
+#include "drive/drive_page_switches.h"
+#include "drive/remote_control_page_hooks.h"
 #include "pagekit/navigator.h"
 #include "toolkit/binding.h"
 #include "utils/blue_tooth_util.h"
@@ -26,11 +24,6 @@ std::chrono::milliseconds &takeOverLimit()
 {
     static std::chrono::milliseconds limit = BleControlPageController::kTakeOverLimit;
     return limit;
-}
-
-void allowOrientations(int mask)
-{
-    toolkit::Binding::ensureInitialized().setPreferredOrientations(mask);
 }
 
 } // namespace
@@ -202,17 +195,6 @@ void BleControlPageController::onResumed()
 {
     if (m_isAlive && isCurrentPage())
         exitControl();
-}
-
-void VehicleBleControlController::onReady()
-{
-    allowOrientations(toolkit::LandscapeRight);
-}
-
-void VehicleBleControlNewController::onClose()
-{
-    BleControlPageController::onClose();
-    LogUtil::recordLog(QStringLiteral("close_ble_page"), {});
 }
 
 } // namespace app

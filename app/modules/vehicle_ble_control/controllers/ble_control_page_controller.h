@@ -2,7 +2,7 @@
 
 #include "data/models/vehicle_models.h"
 #include "pagekit/controller.h"
-#include "widgets/ble_remote_control_panel.h"
+#include "drive/ble_remote_control_panel.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "modules/vehicle_control/controllers/vehicle_control_controller.h"
 
-#include "modules/vehicle_control/controllers/drive_page_switches.h"
-#include "modules/vehicle_control/controllers/remote_control_transport.h"
+#include "drive/drive_page_switches.h"
+#include "drive/remote_control_transport.h"
 #include "mqtt/mqtt_client.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
@@ -21,11 +21,6 @@ VehicleControlController::PanelEnvironmentFactory &environmentFactory()
 {
     static VehicleControlController::PanelEnvironmentFactory factory;
     return factory;
-}
-
-void allowOrientations(int mask)
-{
-    toolkit::Binding::ensureInitialized().setPreferredOrientations(mask);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/vehicle_models.h"
-#include "modules/vehicle_control/controllers/remote_control_panel_state.h"
+#include "drive/remote_control_panel_state.h"
 #include "pagekit/controller.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "modules/vehicle_control/controllers/mqtt_message_queue.h"
+#include "drive/mqtt_message_queue.h"
 
-#include "modules/vehicle_control/controllers/remote_control_link.h"
+#include "drive/remote_control_link.h"
 #include "mqtt/mqtt_client.h"
 
 #include <QTimer>

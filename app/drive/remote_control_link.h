@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/vehicle_control/controllers/mqtt_message_queue.h"
+#include "drive/mqtt_message_queue.h"
 #include "mqtt/mqtt_client.h"
 
 #include <QLoggingCategory>

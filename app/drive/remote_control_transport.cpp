@@ -1,4 +1,4 @@
-#include "modules/vehicle_control/controllers/remote_control_transport.h"
+#include "drive/remote_control_transport.h"
 
 #include "mqtt/mqtt_client.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/models/remote_control_command.h"
-#include "modules/vehicle_control/controllers/drive_idle_watch.h"
-#include "modules/vehicle_control/controllers/remote_control_transport.h"
-#include "modules/vehicle_control/controllers/tick_clock.h"
+#include "drive/drive_idle_watch.h"
+#include "drive/remote_control_transport.h"
+#include "drive/tick_clock.h"
 
 #include <QJsonObject>
 #include <QObject>

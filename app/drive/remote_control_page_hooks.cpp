@@ -1,5 +1,5 @@
-#include "modules/vehicle_control/controllers/remote_control_page_hooks.h"
-#include "modules/vehicle_control/controllers/remote_control_panel_state.h"
+#include "drive/remote_control_page_hooks.h"
+#include "drive/remote_control_panel_state.h"
 
 #include "pagekit/navigator.h"
 #include "utils/common_util.h"

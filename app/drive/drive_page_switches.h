@@ -9,6 +9,9 @@ namespace app {
 
 // The switches of the control pages (cellular and Bluetooth) as the page hands them to its panel.
 
+/// The screen orientations the control page allows while it is shown (a toolkit orientation mask).
+void allowOrientations(int mask);
+
 /// The key-steering choice kept for the next drive (false without a user service).
 [[nodiscard]] bool storedKeyControl();
 /// Keeps the key-steering choice for the next drive.

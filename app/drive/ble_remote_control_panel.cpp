@@ -1,7 +1,7 @@
-#include "ble_remote_control_panel.h"
+#include "drive/ble_remote_control_panel.h"
 
-#include "smooth_delay_display.h"
-#include "modules/vehicle_control/controllers/remote_control_page_hooks.h"
+#include "widgets/smooth_delay_display.h"
+#include "drive/remote_control_page_hooks.h"
 #include "pagekit/navigator.h"
 #include "utils/blue_tooth_util.h"
 #include "utils/common_util.h"

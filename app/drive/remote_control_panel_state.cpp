@@ -1,4 +1,4 @@
-#include "modules/vehicle_control/controllers/remote_control_panel_state.h"
+#include "drive/remote_control_panel_state.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

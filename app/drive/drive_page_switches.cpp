@@ -1,9 +1,15 @@
-#include "modules/vehicle_control/controllers/drive_page_switches.h"
+#include "drive/drive_page_switches.h"
 
 #include "pagekit/container.h"
 #include "services/user_service.h"
+#include "toolkit/binding.h"
 
 namespace app {
+
+void allowOrientations(int mask)
+{
+    toolkit::Binding::ensureInitialized().setPreferredOrientations(mask);
+}
 
 bool storedKeyControl()
 {

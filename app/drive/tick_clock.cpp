@@ -1,4 +1,4 @@
-#include "modules/vehicle_control/controllers/tick_clock.h"
+#include "drive/tick_clock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "modules/vehicle_control/controllers/drive_idle_watch.h"
-#include "modules/vehicle_control/controllers/tick_clock.h"
-#include "smooth_delay_display.h"
+#include "drive/drive_idle_watch.h"
+#include "drive/tick_clock.h"
+#include "widgets/smooth_delay_display.h"
 #include "utils/control_util.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "modules/vehicle_control/controllers/remote_control_link.h"
+#include "drive/remote_control_link.h"
 
 #include "env/app_settings.h"
 

@@ -1,4 +1,4 @@
-#include "modules/vehicle_control/controllers/drive_idle_watch.h"
+#include "drive/drive_idle_watch.h"
 
 #include <utility>
 
