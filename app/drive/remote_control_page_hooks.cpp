@@ -5,13 +5,20 @@
 #include "utils/common_util.h"
 #include "utils/event_bus.h"
 #include "utils/log_util.h"
+#include "utils/safety_off_dialog.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/dialog_util.h"
+
+#include <QLoggingCategory>
+#include <QQuickItem>
 
 #include <algorithm>
 
 namespace app {
 
 namespace {
+
+Q_LOGGING_CATEGORY(PageHooksLog, "app.remotecontrol.hooks")
 
 constexpr QRgb kWarningRed = 0xFFF44336;
 const QString kVehiclePage = QStringLiteral("/ThirdVehicleInfoView");
@@ -21,15 +28,11 @@ pagekit::Route *routeOf(const QPointer<QObject> &object)
     return qobject_cast<pagekit::Route *>(object.data());
 }
 
-} // namespace
-
-QPointer<QObject> showRemoteControlIdleDialog(std::function<void()> onExit, std::function<void()> onContinue,
-                                              std::function<void()> onCountdownEnd)
+DialogOptions idleDialogOptions(std::function<void()> onExit, std::function<void()> onContinue, CountdownRelay *relay)
 {
     DialogOptions options;
     options.titleWidget = DialogWidget{
         QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlWarningTitle.qml")), {}};
-    auto *relay = new CountdownRelay(std::move(onCountdownEnd));
     options.contentWidget =
         DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlIdleContent.qml")),
                      {{QStringLiteral("relay"), QVariant::fromValue<QObject *>(relay)}}};
@@ -38,13 +41,45 @@ QPointer<QObject> showRemoteControlIdleDialog(std::function<void()> onExit, std:
     options.cancelBtnTitle = QStringLiteral("继续遥控");
     options.onConfirm = std::move(onExit);
     options.onCancel = std::move(onContinue);
-    QPointer<pagekit::Route> route = DialogUtil::showDialog(std::move(options));
+    return options;
+}
+
+/// A dialog built from `options` and never shown; its items go with it.
+void buildHidden(DialogOptions options, QObject *owner, QQmlEngine *engine)
+{
+    auto *view = new ConfirmDialogView(std::move(options));
+    view->setParent(owner);
+    if (!view->build(engine)) {
+        qCWarning(PageHooksLog) << "a drive dialog could not be prepared";
+        return;
+    }
+    view->item()->setVisible(false);
+}
+
+} // namespace
+
+QPointer<QObject> showRemoteControlIdleDialog(std::function<void()> onExit, std::function<void()> onContinue,
+                                              std::function<void()> onCountdownEnd)
+{
+    auto *relay = new CountdownRelay(std::move(onCountdownEnd));
+    QPointer<pagekit::Route> route =
+        DialogUtil::showDialog(idleDialogOptions(std::move(onExit), std::move(onContinue), relay));
     // The relay lives as long as the dialog.
     if (route)
         relay->setParent(route);
     else
         relay->deleteLater();
     return route.data();
+}
+
+void prepareRemoteControlDialogs(QObject *owner)
+{
+    QQmlEngine *engine = pagekit::Navigator::instance().engine();
+    if (!owner || !engine)
+        return;
+    auto *relay = new CountdownRelay(nullptr, owner);
+    buildHidden(idleDialogOptions(nullptr, nullptr, relay), owner, engine);
+    buildHidden(safetyOffDialogOptions([](bool) {}, [] {}), owner, engine);
 }
 
 void closeRemoteControlDialog(const QPointer<QObject> &dialog)

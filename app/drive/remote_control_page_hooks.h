@@ -37,6 +37,14 @@ private:
 QPointer<QObject> showRemoteControlIdleDialog(std::function<void()> onExit, std::function<void()> onContinue,
                                               std::function<void()> onCountdownEnd);
 
+/// Builds the drive's own dialogs (the idle dialog and the safety warning) once while a control
+/// page opens, before its beat starts, and keeps them hidden until `owner` goes: their QML is
+/// then compiled, the warning sign loaded and their texts laid out, so that opening one over the
+/// running drive only creates a few items on the one UI thread (a few milliseconds) and does not
+/// hold up the command beat (the first one built cold took up to about 190 ms on a loaded
+/// machine, all of it between two ticks).
+void prepareRemoteControlDialogs(QObject *owner);
+
 /// Closes a dialog by its route, if it is still open; nothing else is closed.
 void closeRemoteControlDialog(const QPointer<QObject> &dialog);
 

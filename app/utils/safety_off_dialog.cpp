@@ -3,16 +3,13 @@
 #include "pagekit/navigator.h"
 #include "pagekit/route.h"
 #include "toolkit/binding.h"
-#include "widgets/dialog_util.h"
 
 #include <memory>
 
 namespace app {
 
-QPointer<QObject> showSafetyOffDialog(std::function<void(bool safetyOn)> answer)
+DialogOptions safetyOffDialogOptions(std::function<void(bool safetyOn)> answer, std::function<void()> close)
 {
-    // "再想想" closes this dialog itself; the route is known only once it is shown.
-    auto dialog = std::make_shared<QPointer<pagekit::Route>>();
     DialogOptions options;
     options.titleWidget = DialogWidget{
         QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlWarningTitle.qml")), {}};
@@ -21,13 +18,22 @@ QPointer<QObject> showSafetyOffDialog(std::function<void(bool safetyOn)> answer)
     options.cancelBtnTitle = QStringLiteral("再想想");
     options.confirmBtnTitle = QStringLiteral("已知晓");
     options.onConfirm = [answer] { answer(false); };
-    options.onCancel = [dialog, answer] {
+    options.onCancel = [answer, close = std::move(close)] {
         answer(true);
-        if (pagekit::Route *route = dialog->data())
-            pagekit::Navigator::instance().removeRoute(route);
+        close();
         toolkit::Binding::ensureInitialized().requestRebuild();
     };
-    *dialog = DialogUtil::showDialog(std::move(options));
+    return options;
+}
+
+QPointer<QObject> showSafetyOffDialog(std::function<void(bool safetyOn)> answer)
+{
+    // "再想想" closes this dialog itself; the route is known only once it is shown.
+    auto dialog = std::make_shared<QPointer<pagekit::Route>>();
+    *dialog = DialogUtil::showDialog(safetyOffDialogOptions(std::move(answer), [dialog] {
+        if (pagekit::Route *route = dialog->data())
+            pagekit::Navigator::instance().removeRoute(route);
+    }));
     return dialog->data();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/dialog_util.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -13,6 +15,10 @@ namespace app {
 /// Returns the dialog, by which the drive closes exactly this one when it ends (null when the
 /// push was deferred).
 QPointer<QObject> showSafetyOffDialog(std::function<void(bool safetyOn)> answer);
+
+/// What the warning shows and does: `answer` as above, `close` closes the dialog after "再想想".
+[[nodiscard]] DialogOptions safetyOffDialogOptions(std::function<void(bool safetyOn)> answer,
+                                                   std::function<void()> close);
 
 /// The same for a page's panel (`setSafety`, `refresh`), read when the answer comes: a panel gone
 /// by then is left alone.

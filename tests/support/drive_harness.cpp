@@ -23,8 +23,11 @@
 #include "toolkit/lifecycle.h"
 #include "widgets/dialog_util.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QTest>
+
+#include <algorithm>
 
 namespace drivetest {
 
@@ -410,6 +413,38 @@ QList<QJsonObject> DriveHarness::driveCommands()
             commands.append(e.value("fields").toObject());
     }
     return commands;
+}
+
+qint64 DriveHarness::nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QList<qint64> DriveHarness::commandArrivals()
+{
+    // A Bluetooth drive's link, else this cellular drive's client.
+    const bool ble = m_blePanel || m_bleController;
+    const QString client = ble ? bleClientId() : QString::number(m_clientId);
+    QList<qint64> arrivals;
+    for (const QJsonValue &entry : trace()) {
+        const QJsonObject e = entry.toObject();
+        if (e.value("kind").toString() == QStringLiteral("command")
+            && e.value("transport").toString() == (ble ? QStringLiteral("ble") : QStringLiteral("mqtt"))
+            && e.value("clientId").toString() == client)
+            arrivals.append(qint64(e.value("at").toDouble()));
+    }
+    return arrivals;
+}
+
+qint64 DriveHarness::longestCommandGap(qint64 fromMs, qint64 toMs)
+{
+    const QList<qint64> arrivals = commandArrivals();
+    qint64 longest = 0;
+    for (qsizetype i = 1; i < arrivals.size(); ++i) {
+        if (arrivals.at(i) >= fromMs && arrivals.at(i - 1) <= toMs)
+            longest = std::max(longest, arrivals.at(i) - arrivals.at(i - 1));
+    }
+    return longest;
 }
 
 bool DriveHarness::isStop(const QJsonObject &f)

@@ -109,6 +109,16 @@ public:
     [[nodiscard]] qint64 firstTickAfterStall() const { return m_firstTickAfterStall; }
     [[nodiscard]] int cleanDisconnects() const { return m_cleanDisconnects; }
 
+    // --- the command beat ------------------------------------------------------------------------
+    /// Now on the clock of the vehicle's trace (epoch milliseconds).
+    [[nodiscard]] static qint64 nowMs();
+    /// When each command (cellular) or frame (Bluetooth) of this drive reached the vehicle (epoch
+    /// milliseconds), in order.
+    QList<qint64> commandArrivals();
+    /// The longest interval between two successive commands of this drive that overlaps
+    /// [fromMs, toMs] (0 with fewer than two commands).
+    qint64 longestCommandGap(qint64 fromMs, qint64 toMs);
+
     /// The three invariants on the trace (after a short settle); empty when they hold.
     QStringList checkInvariants();
     /// The same for a Bluetooth drive.

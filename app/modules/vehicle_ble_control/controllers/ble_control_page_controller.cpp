@@ -103,6 +103,8 @@ void BleControlPageController::showPanel()
             if (self)
                 self->exitControl();
         });
+        // Before the beat starts: the drive's dialogs must open over it without holding it up.
+        prepareRemoteControlDialogs(this);
     }
     m_panel = new BleRemoteControlPanelState(m_variant, vehicleName(), m_vehicle.bleName.value_or(QString()),
                                              storedKeyControl(), std::move(environment), this);

@@ -1,6 +1,7 @@
 #include "modules/vehicle_control/controllers/vehicle_control_controller.h"
 
 #include "drive/drive_page_switches.h"
+#include "drive/remote_control_page_hooks.h"
 #include "drive/remote_control_transport.h"
 #include "mqtt/mqtt_client.h"
 #include "pagekit/container.h"
@@ -84,8 +85,11 @@ void VehicleControlController::setLandscape(bool landscape)
     }
     if (!environment.transport)
         environment.transport = std::make_unique<MqttRemoteControlTransport>(m_client.get(), m_vehicleId);
-    if (!environment.hooks.pageIsTop)
+    if (!environment.hooks.pageIsTop) {
         environment.hooks = RemoteControlPanelState::appHooks(m_route);
+        // Before the beat starts: the drive's dialogs must open over it without holding it up.
+        prepareRemoteControlDialogs(this);
+    }
     qint64 userId = 0;
     if (const auto users = pagekit::Container::instance().find<UserService>())
         userId = users->currentUser().id.value_or(0);
