@@ -6,7 +6,9 @@
 // Per record it reports the time the UI thread is busy from recordLog to the probe's answer
 // handled (wall clock: the file's sync counts when it runs on this thread), and the UI thread's
 // CPU time over the whole run divided by the records (this includes the event loop between
-// records). The file is written to the app data folder: set XDG_DATA_HOME to choose the disk.
+// records). A first row runs the same loop with a queued no-op in place of the record: the
+// harness's own cost (the event loop's wake-ups on this machine), to be subtracted.
+// The file is written to the app data folder: set XDG_DATA_HOME to choose the disk.
 #include "utils/log_util.h"
 
 #include <QCommandLineParser>
@@ -54,6 +56,32 @@ double percentile(QList<double> values, double p)
 {
     std::sort(values.begin(), values.end());
     return values.at(std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size()))));
+}
+
+void harness(int measured, int paceMs)
+{
+    QObject context;
+    int answered = 0;
+    QList<double> busy;
+    const double cpu0 = threadCpuMs();
+    for (int i = 0; i < measured; ++i) {
+        wait(paceMs);
+        const int before = answered;
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(&context, [&answered] { ++answered; }, Qt::QueuedConnection);
+        while (answered == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        busy.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    wait(paceMs);
+    const double cpuPerRecord = (threadCpuMs() - cpu0) / measured;
+    double sum = 0;
+    for (double b : busy)
+        sum += b;
+    std::printf("%7s %8s %10.3f %10.3f %10.3f %10.3f   %s\n", "-", "-", sum / busy.size(), percentile(busy, 0.5),
+                percentile(busy, 0.95), cpuPerRecord, "(harness alone)");
+    std::fflush(stdout);
 }
 
 void run(int size, int measured, int paceMs)
@@ -128,6 +156,7 @@ int main(int argc, char **argv)
     std::printf("%7s %8s %10s %10s %10s %10s   %s\n", "offline", "in log", "busy mean", "median", "p95",
                 "CPU/rec", "file after the run");
     std::printf("%7s %8s %10s %10s %10s %10s\n", "records", "", "ms", "ms", "ms", "ms");
+    harness(measured, pace);
     for (const QString &size : parser.value(QStringLiteral("sizes")).split(QLatin1Char(',')))
         run(size.toInt(), measured, pace);
     LogUtil::resetForTesting();
