@@ -3,8 +3,8 @@
 #include "env/app_settings.h"
 #include "http/redaction.h"
 #include "http/request.h"
-#include "kvstore/atomic_file_writer.h"
 #include "utils/http_util.h"
+#include "utils/log_file_writer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,10 +25,13 @@ namespace {
 struct LogState
 {
     QVariantList records;
-    /// The compact JSON of each record, index for index with `records`; empty until the record is
-    /// first written to the file. An offline log is rewritten on every new record, so each
-    /// record is encoded once instead of the whole log each time.
-    QByteArrayList encoded;
+    /// The compact JSON of the first records of `records`, index for index; a record is encoded
+    /// when the log is first copied to the file with it. An offline log is copied on every new
+    /// record, so each record is encoded once instead of the whole log each time, and the copy
+    /// handed to the file writer shares these texts.
+    EncodedRecords encoded;
+    /// Writes the offline copy off the UI thread, one write at a time, the newest copy last.
+    LogFileWriter file;
     /// True while an upload attempt runs.
     bool uploading = false;
     /// Context of the running attempt's continuations; replaced to drop them.
@@ -38,9 +41,21 @@ struct LogState
     LogUtil::Uploader uploader;
 };
 
+void reportFileWrite(bool ok, const QString &error)
+{
+    if (ok)
+        qCDebug(LogUtilLog) << "Logs stored locally.";
+    else
+        qCWarning(LogUtilLog) << "could not store the log:" << error;
+}
+
 LogState &state()
 {
-    static LogState *s = new LogState; // lives to the end of the process
+    static LogState *s = [] {
+        auto *created = new LogState; // lives to the end of the process
+        created->file.setReport(&reportFileWrite);
+        return created;
+    }();
     return *s;
 }
 
@@ -63,7 +78,7 @@ void trim(LogState &s)
     if (s.records.size() > LogUtil::kMaxRecords) {
         const qsizetype dropped = s.records.size() - LogUtil::kMaxRecords;
         s.records.remove(0, dropped);
-        s.encoded.remove(0, dropped);
+        s.encoded.removeFirst(dropped);
         qCWarning(LogUtilLog) << "log full; dropped the" << dropped << "oldest records";
     }
 }
@@ -85,16 +100,17 @@ void realUpload(const QVariantList &records, QObject *context,
                              options);
 }
 
-/// The whole log as one compact JSON array: the same text as the JSON of `records` at once.
-QByteArray logJson(LogState &s)
+/// The whole log's records as compact JSON, as they are now: its JSON array is the same text as
+/// the JSON of `records` at once. Only the records not encoded before are encoded.
+EncodedRecords encodedLog(LogState &s)
 {
-    for (qsizetype i = 0; i < s.records.size(); ++i) {
-        if (s.encoded[i].isEmpty())
-            s.encoded[i] = QJsonDocument::fromVariant(s.records.at(i)).toJson(QJsonDocument::Compact);
-    }
-    return '[' + s.encoded.join(',') + ']';
+    for (qsizetype i = s.encoded.size(); i < s.records.size(); ++i)
+        s.encoded.append(QJsonDocument::fromVariant(s.records.at(i)).toJson(QJsonDocument::Compact));
+    return s.encoded;
 }
 
+/// Hands a copy of the whole log to the file writer; the file is replaced off the UI thread and
+/// the records stay in the log whatever becomes of the write.
 void storeLocally(LogState &s)
 {
     const QString path = LogUtil::logFilePath();
@@ -102,12 +118,7 @@ void storeLocally(LogState &s)
         qCWarning(LogUtilLog) << "no data folder; the log stays in memory only";
         return;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QString error;
-    if (kvstore::AtomicFileWriter::write(path, logJson(s), &error))
-        qCDebug(LogUtilLog) << "Logs stored locally.";
-    else
-        qCWarning(LogUtilLog) << "could not store the log:" << error;
+    s.file.write(path, encodedLog(s));
 }
 
 void finishAttempt()
@@ -122,7 +133,6 @@ void LogUtil::recordLog(const QString &type, const QVariantMap &msg)
     LogState &s = state();
     QVariantMap entry{{QStringLiteral("ts"), now()}, {QStringLiteral("msg"), msg}};
     s.records.append(QVariantMap{{QStringLiteral("type"), type}, {type, entry}});
-    s.encoded.append(QByteArray());
     trim(s);
     if (s.records.size() >= kUploadThreshold && !s.uploading)
         uploadLogs();
@@ -145,7 +155,7 @@ void LogUtil::uploadLogs()
             return;
         }
         const QVariantList batch = s.records;
-        const QByteArrayList encodedBatch = s.encoded;
+        const EncodedRecords encodedBatch = s.encoded;
         s.records.clear();
         s.encoded.clear();
 #ifndef NDEBUG
@@ -161,8 +171,13 @@ void LogUtil::uploadLogs()
                 // for the next 50-record mark or the next pause, so a failing server is not
                 // asked again and again.
                 qCInfo(LogUtilLog) << "upload failed; keeping" << batch.size() << "records";
+                // The texts stay index for index with the records: those of the newer records follow
+                // only when the whole batch was encoded.
+                if (encodedBatch.size() == batch.size())
+                    s.encoded.prepend(encodedBatch);
+                else
+                    s.encoded = encodedBatch;
                 s.records = batch + s.records;
-                s.encoded = encodedBatch + s.encoded;
                 trim(s);
                 return;
             }
@@ -212,9 +227,20 @@ void LogUtil::setUploaderForTesting(Uploader uploader)
     state().uploader = std::move(uploader);
 }
 
+bool LogUtil::isWritingFile()
+{
+    return state().file.isBusy();
+}
+
+void LogUtil::setFileWriteForTesting(FileWrite write)
+{
+    state().file.setWriteFunctionForTesting(std::move(write));
+}
+
 void LogUtil::resetForTesting()
 {
     LogState &s = state();
+    s.file.reset();
     delete s.context.data();
     s.records.clear();
     s.encoded.clear();

@@ -2,8 +2,14 @@
 
 #include "utils/lifecycle_event_handler.h"
 
+#include "kvstore/atomic_file_writer.h"
+
 #include <QFile>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QSemaphore>
+
+#include <atomic>
 
 using namespace nettest;
 using app::LogUtil;
@@ -55,6 +61,60 @@ QList<int> range(int from, int to)
     return out;
 }
 
+/// The file's bytes (empty when there is no file).
+QByteArray fileBytes()
+{
+    QFile file(LogUtil::logFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The whole log as compact JSON, as the file must hold it.
+QByteArray logBytes()
+{
+    return QJsonDocument::fromVariant(LogUtil::records()).toJson(QJsonDocument::Compact);
+}
+
+/// A file write that holds each write until the test lets it go, and records what it was given.
+struct GatedFileWrite
+{
+    QMutex mutex;
+    QByteArrayList started; // the content of each write, in order
+    QSemaphore go;
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+    std::atomic<bool> fail{false};
+
+    void install()
+    {
+        LogUtil::setFileWriteForTesting([this](const QString &path, const QByteArray &data, QString *error) {
+            const int now = ++running;
+            mostAtOnce = std::max(mostAtOnce.load(), now);
+            {
+                QMutexLocker lock(&mutex);
+                started.append(data);
+            }
+            go.acquire();
+            bool ok = false;
+            if (fail && error)
+                *error = QStringLiteral("disk full");
+            else if (!fail)
+                ok = kvstore::AtomicFileWriter::write(path, data, error);
+            --running;
+            return ok;
+        });
+    }
+    qsizetype startedCount()
+    {
+        QMutexLocker lock(&mutex);
+        return started.size();
+    }
+    QByteArray startedAt(qsizetype i)
+    {
+        QMutexLocker lock(&mutex);
+        return started.value(i);
+    }
+};
+
 class LogUtilTest : public NetFixture
 {
 protected:
@@ -65,13 +125,26 @@ protected:
         LogUtil::setClockForTesting([] { return qint64(1'700'000'000'123); });
         transport.install();
     }
+    void TearDown() override
+    {
+        gate.go.release(1000); // a write still held ends before the reset waits for it
+        LogUtil::resetForTesting();
+        NetFixture::TearDown();
+    }
     void record(int from, int to)
     {
         for (int i = from; i <= to; ++i)
             LogUtil::recordLog("ble_state", {{"i", i}});
     }
+    /// The file is written off this thread: waits until no write runs or waits.
+    static void waitForFile()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LogUtil::isWritingFile(); }, kWaitMs));
+    }
 
     FakeLogTransport transport;
+    /// Installed by the tests that hold writes.
+    GatedFileWrite gate;
 };
 
 } // namespace
@@ -145,11 +218,8 @@ TEST_F(LogUtilTest, OfflineKeepsTheRecordsAndRewritesTheFile)
     EXPECT_EQ(LogUtil::records().size(), 50);
     EXPECT_FALSE(LogUtil::isUploading());
 
-    const auto fileContent = [] {
-        QFile file(LogUtil::logFilePath());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QJsonDocument::fromJson(file.readAll()).toVariant();
-    };
+    const auto fileContent = [] { return QJsonDocument::fromJson(fileBytes()).toVariant(); };
+    waitForFile();
     EXPECT_TRUE(QFileInfo(LogUtil::logFilePath()).isAbsolute());
     EXPECT_EQ(QFileInfo(LogUtil::logFilePath()).fileName(), "logs.txt");
     EXPECT_EQ(fileContent(), QVariant(LogUtil::records()));
@@ -157,6 +227,7 @@ TEST_F(LogUtilTest, OfflineKeepsTheRecordsAndRewritesTheFile)
     record(51, 51);
     ASSERT_EQ(transport.probes.size(), 1) << "each further record probes again";
     transport.answerProbe(false);
+    waitForFile();
     EXPECT_EQ(indexes(fileContent().toList()), range(1, 51));
     EXPECT_TRUE(transport.uploads.isEmpty());
 }
@@ -165,19 +236,11 @@ TEST_F(LogUtilTest, OfflineKeepsTheRecordsAndRewritesTheFile)
 // upload in front of newer ones and the oldest are dropped at the limit.
 TEST_F(LogUtilTest, OfflineFileFollowsTheLogThroughRestoresAndTrimming)
 {
-    const auto fileBytes = [] {
-        QFile file(LogUtil::logFilePath());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    };
-    const auto logBytes = [] {
-        return QJsonDocument::fromVariant(LogUtil::records()).toJson(QJsonDocument::Compact);
-    };
-
     record(1, 50);
     LogUtil::recordLog("ble_cmd", {{"ble_name", "TV-0301 \"北\"\n"}, {"cmd", QVariantList{170, 0, 13, 10}}});
     ASSERT_EQ(transport.probes.size(), 1);
     transport.answerProbe(false);
+    waitForFile();
     EXPECT_EQ(fileBytes(), logBytes());
 
     record(52, 52); // probes again; online this time, and the upload fails
@@ -188,6 +251,7 @@ TEST_F(LogUtilTest, OfflineFileFollowsTheLogThroughRestoresAndTrimming)
     record(55, 55);
     ASSERT_EQ(transport.probes.size(), 1);
     transport.answerProbe(false);
+    waitForFile();
     const QList<int> expected = QList<int>{} << range(1, 50) << -1 << range(52, 55);
     EXPECT_EQ(indexes(QJsonDocument::fromJson(fileBytes()).toVariant().toList()), expected);
     EXPECT_EQ(fileBytes(), logBytes());
@@ -195,11 +259,114 @@ TEST_F(LogUtilTest, OfflineFileFollowsTheLogThroughRestoresAndTrimming)
     record(56, LogUtil::kMaxRecords + 20); // one probe waits meanwhile; the oldest go
     ASSERT_EQ(transport.probes.size(), 1);
     transport.answerProbe(false);
+    waitForFile();
     const QList<int> kept = indexes(QJsonDocument::fromJson(fileBytes()).toVariant().toList());
     ASSERT_EQ(kept.size(), LogUtil::kMaxRecords);
     EXPECT_EQ(kept.first(), 21);
     EXPECT_EQ(kept.last(), LogUtil::kMaxRecords + 20);
     EXPECT_EQ(fileBytes(), logBytes());
+}
+
+// A burst of offline records, each answered at once while the event loop is busy with the burst:
+// the guard never waits for the file, the first copy is written while the others are folded into
+// one write of the newest, and the file ends as the whole log.
+TEST_F(LogUtilTest, BurstOfOfflineRecordsEndsWithTheWholeLogInTheFile)
+{
+    std::atomic<int> writes{0};
+    LogUtil::setFileWriteForTesting([&writes](const QString &path, const QByteArray &data, QString *error) {
+        ++writes;
+        return kvstore::AtomicFileWriter::write(path, data, error);
+    });
+    int probes = 0;
+    LogUtil::setProbeForTesting([&probes](QObject *, std::function<void(bool)> answer) {
+        ++probes;
+        answer(false);
+    });
+    record(1, 49);
+    LogUtil::recordLog("ble_cmd", {{"ble_name", "TV-0301 \"北\"\n"}, {"cmd", QVariantList{170, 0, 13, 10}}});
+    record(51, 400);
+    EXPECT_EQ(probes, 351) << "each record from the 50th on probes";
+    EXPECT_FALSE(LogUtil::isUploading());
+    EXPECT_EQ(LogUtil::records().size(), 400);
+
+    waitForFile();
+    EXPECT_EQ(fileBytes(), logBytes());
+    EXPECT_EQ(writes, 2) << "the first copy, then one write of the newest";
+    EXPECT_TRUE(transport.uploads.isEmpty());
+}
+
+// While a write runs nothing else is written: copies made meanwhile wait, the newest replacing the
+// older, and the newest is written when the running write ends.
+TEST_F(LogUtilTest, NothingIsWrittenWhileAWriteRuns)
+{
+    gate.install();
+    record(1, 50);
+    transport.answerProbe(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.startedCount() == 1; }, kWaitMs));
+    EXPECT_EQ(indexes(QJsonDocument::fromJson(gate.startedAt(0)).toVariant().toList()), range(1, 50));
+
+    for (int i = 51; i <= 55; ++i) {
+        record(i, i);
+        ASSERT_EQ(transport.probes.size(), 1);
+        transport.answerProbe(false);
+        EXPECT_FALSE(LogUtil::isUploading()) << "the guard does not wait for the file";
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(gate.startedCount(), 1);
+    EXPECT_TRUE(LogUtil::isWritingFile());
+
+    gate.go.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.startedCount() == 2; }, kWaitMs));
+    EXPECT_EQ(indexes(QJsonDocument::fromJson(gate.startedAt(1)).toVariant().toList()), range(1, 55));
+    gate.go.release();
+    waitForFile();
+    QTest::qWait(20);
+    EXPECT_EQ(gate.startedCount(), 2) << "the older copies that waited are never written";
+    EXPECT_EQ(gate.mostAtOnce, 1);
+    EXPECT_EQ(fileBytes(), logBytes());
+}
+
+// A copy taken while offline is written as it was, even when an upload has taken the records
+// out of the log before the write could start.
+TEST_F(LogUtilTest, WaitingCopyIsWrittenAsItWasTaken)
+{
+    gate.install();
+    record(1, 50);
+    transport.answerProbe(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.startedCount() == 1; }, kWaitMs));
+    record(51, 51);
+    transport.answerProbe(false); // waits behind the running write
+    record(52, 52);
+    transport.answerProbe(true); // back online: the log goes out
+    ASSERT_EQ(transport.uploads.size(), 1);
+    EXPECT_TRUE(LogUtil::records().isEmpty());
+
+    gate.go.release(2);
+    waitForFile();
+    EXPECT_EQ(indexes(QJsonDocument::fromJson(fileBytes()).toVariant().toList()), range(1, 51));
+}
+
+// A failed write leaves the records in the log and the guard released; the next offline answer
+// writes the whole log again.
+TEST_F(LogUtilTest, FailedWriteLeavesTheRecords)
+{
+    gate.fail = true;
+    gate.go.release(100);
+    gate.install();
+    record(1, 50);
+    transport.answerProbe(false);
+    waitForFile();
+    EXPECT_EQ(gate.startedCount(), 1);
+    EXPECT_EQ(indexes(LogUtil::records()), range(1, 50));
+    EXPECT_FALSE(LogUtil::isUploading());
+    EXPECT_TRUE(fileBytes().isEmpty()) << "nothing was written";
+
+    gate.fail = false;
+    record(51, 51);
+    transport.answerProbe(false);
+    waitForFile();
+    EXPECT_EQ(gate.startedCount(), 2);
+    EXPECT_EQ(indexes(QJsonDocument::fromJson(fileBytes()).toVariant().toList()), range(1, 51));
 }
 
 TEST_F(LogUtilTest, KeepsTheNewestRecordsOnly)
