@@ -311,6 +311,64 @@ TEST_F(DispatchPagesTest, TapsOnTheBottomBarNeverPickTheRowUnderIt)
     EXPECT_EQ(find("tick", find("riderRow0"))->property("source").toUrl().fileName(), "checked.png");
 }
 
+TEST_F(DispatchPagesTest, TheReasonSheetTakesEveryTapOnItAndItsWholeBoxFocusesTheField)
+{
+    QJsonArray riders;
+    for (int i = 0; i < 14; ++i)
+        riders.append(person(20100 + i, "骑手", 3));
+    answer(DispatchOrderController::kCapacityPath, ok({{"riders", riders}}));
+    auto *view = openAndWatch<app::DispatchOrderView>(modelArgs(900004, 5));
+    ASSERT_NE(view, nullptr);
+    DispatchOrderController *controller = view->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->riders().size() == 14; }, kWaitMs));
+    settle();
+    tap(find("riderRow0"));
+    ASSERT_EQ(controller->pickedRider().id, 20100);
+    tap(find("dispatchButton"));
+    ASSERT_NE(reasonSheet(), nullptr);
+    QPointer<pagekit::Route> sheetRoute = top();
+    QQuickItem *sheet = sheetRoute->view()->item();
+    settle();
+
+    // Each point lies over a rider row of the page under the sheet; none of the taps reaches it.
+    QQuickItem *heading = findItem(sheet, "heading");
+    QQuickItem *fieldBox = findItem(sheet, "fieldBox");
+    QQuickItem *counter = findItem(sheet, "counter");
+    ASSERT_TRUE(heading && fieldBox && counter);
+    const struct {
+        const char *what;
+        QPointF scenePoint;
+    } points[] = {
+        {"heading", heading->mapToScene({heading->width() / 2, heading->height() / 2})},
+        {"sheet edge by the heading", sheet->mapToScene({4, heading->y() + 20})},
+        {"band", sheet->mapToScene({sheet->width() - 10, heading->y() + heading->height() + 20})},
+        {"field box below the first line", fieldBox->mapToScene({fieldBox->width() / 2, fieldBox->height() - 6})},
+        {"beside the counter", counter->mapToScene({-40, counter->height() / 2})},
+    };
+    QList<QQuickItem *> rows;
+    for (int i = 0; i < 14; ++i)
+        rows.append(find(QStringLiteral("riderRow%1").arg(i)));
+    for (const auto &p : points) {
+        SCOPED_TRACE(p.what);
+        const bool overARow = std::any_of(rows.begin(), rows.end(), [&](QQuickItem *row) {
+            return row && row->isVisible() && row->contains(row->mapFromScene(p.scenePoint));
+        });
+        ASSERT_TRUE(overARow) << "no rider row under the point";
+        QTest::mouseClick(window, Qt::LeftButton, {}, p.scenePoint.toPoint());
+        QTest::qWait(100);
+        EXPECT_EQ(controller->pickedRider().id, 20100);
+        EXPECT_EQ(top(), sheetRoute.data());
+    }
+
+    // A tap in the lower part of the grey box gives the field the keyboard focus.
+    QQuickItem *field = findItem(sheet, "reasonField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->hasActiveFocus());
+    QTest::mouseClick(window, Qt::LeftButton, {}, fieldBox->mapToScene({20, fieldBox->height() - 6}).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, kWaitMs));
+    EXPECT_EQ(controller->pickedRider().id, 20100);
+}
+
 TEST_F(DispatchPagesTest, TheRowsShowTheDispatchOrderStateCountsAndCommunities)
 {
     QmlWarningCollector warnings;
