@@ -24,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -183,8 +184,6 @@ TEST_F(OrderCardViewTest, AShortTapOnTheAddressIsTheCardsALongPressAndTheNavigat
     QQuickItem *address = inCard("located", "address");
     QQuickItem *cardTap = inCard("located", "cardTapArea");
     ASSERT_TRUE(address && cardTap);
-    apptest::ToastRecorder toasts;
-    toasts.start();
 
     // Below the address's first line too: the whole address is one tap target.
     QTest::mouseClick(&window, Qt::LeftButton, {}, address->mapToScene({10, address->height() - 3}).toPoint());
@@ -194,8 +193,10 @@ TEST_F(OrderCardViewTest, AShortTapOnTheAddressIsTheCardsALongPressAndTheNavigat
     QTest::qWait(100);
     EXPECT_EQ(cardTap->property("taps").toInt(), 2);
 
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100); // not a double click
+    QGuiApplication::clipboard()->clear();
     longPress(address);
-    ASSERT_TRUE(waitUntil([&] { return !toasts.toasts.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == u"幸福路8号院3号楼1单元502"_s; }));
     QTest::qWait(100);
     EXPECT_EQ(cardTap->property("taps").toInt(), 2);
 
