@@ -2,9 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import App
 
-// The body of an order card: the delivery address (at most three lines; a long press copies it)
-// with the navigation button and distance on its right, and the order's tags below. What it
-// shows is CommonItemBodyState's.
+// The body of an order card: the delivery address (at most three lines; a long press copies it,
+// a short tap goes on to the card's own tap area) with the navigation button and distance on its
+// right, and the order's tags below. What it shows is CommonItemBodyState's.
 Item {
     id: root
 
@@ -96,7 +96,11 @@ Item {
                 MouseArea {
                     objectName: "addressPressArea"
                     anchors.fill: parent
+                    // A long press is the address's own; a short tap belongs to the card, so
+                    // the click goes on to the card's tap area under it.
+                    propagateComposedEvents: true
                     onPressAndHold: body.copyAddress()
+                    onClicked: (mouse) => { mouse.accepted = false; }
                 }
             }
             Column {

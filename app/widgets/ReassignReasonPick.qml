@@ -154,9 +154,10 @@ PartRoundedRect {
                     id: field
 
                     objectName: "reasonField"
-                    x: 8
-                    y: 8
-                    width: parent.width - 16
+                    // The whole grey box is the field, its insets as padding: a tap anywhere in
+                    // the box, below the text too, focuses it.
+                    anchors.fill: parent
+                    padding: 8
                     wrapMode: TextEdit.Wrap
                     color: "#333333"
                     font.family: AppTheme.fontFamily

@@ -59,9 +59,12 @@ ListView {
         }
     }
 
+    // The empty view and the indicators span the list's whole width, its side margins too (the
+    // left edge of the list is at contentX in its content).
     Loader {
         objectName: "refreshEmpty"
         parent: root.contentItem
+        x: root.contentX
         y: root.originY
         width: root.width
         height: root.height
@@ -75,6 +78,7 @@ ListView {
         objectName: "refreshHeader"
         // Inside the content, so that the indicator moves with the rows.
         parent: root.contentItem
+        x: root.contentX
         y: root.originY - header.height
         width: root.width
         height: listState.headerExtent
@@ -111,6 +115,7 @@ ListView {
 
         objectName: "refreshFooter"
         parent: root.contentItem
+        x: root.contentX
         y: root.originY + Math.max(root.contentHeight, 0)
         width: root.width
         height: listState.footerExtent

@@ -37,22 +37,34 @@ Item {
             spacing: 10
 
             Row {
+                id: nameRow
+
                 spacing: 8
 
                 Text {
                     objectName: "name"
                     anchors.verticalCenter: parent.verticalCenter
+                    // One line: a long name gives way to the tags and ends in an ellipsis.
+                    width: Math.max(0, Math.min(implicitWidth, column.width - workType.width
+                                                               - workTag.width - 2 * nameRow.spacing))
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: root.present(root.rider.name) ? root.rider.name : ""
                     color: "#333333"
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17
                 }
                 WorkTypeTag {
+                    id: workType
+
                     objectName: "riderWorkType"
                     anchors.verticalCenter: parent.verticalCenter
                     isPartTime: root.rider.isPartTime === true
                 }
                 WorkTagWithCount {
+                    id: workTag
+
+                    objectName: "riderWorkTag"
                     anchors.verticalCenter: parent.verticalCenter
                     workingState: root.rider.workingState
                     workingStateTime: root.rider.workingStateTime

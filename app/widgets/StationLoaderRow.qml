@@ -28,6 +28,8 @@ Rectangle {
     }
 
     Row {
+        id: nameRow
+
         x: 15 * root.unit
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8 * root.unit
@@ -35,12 +37,19 @@ Rectangle {
         Text {
             objectName: "name"
             anchors.verticalCenter: parent.verticalCenter
+            // One line up to the phone button: a long name ends in an ellipsis before the tag.
+            width: Math.max(0, Math.min(implicitWidth, phoneButton.x - nameRow.x - nameRow.spacing
+                                                       - workTag.width - nameRow.spacing))
+            elide: Text.ElideRight
+            maximumLineCount: 1
             text: root.row.name
             color: "#333333"
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }
         StationWorkTag {
+            id: workTag
+
             anchors.verticalCenter: parent.verticalCenter
             workingState: root.row.workingState
             workingStateTime: root.row.workingStateTime
@@ -48,6 +57,8 @@ Rectangle {
     }
 
     Item {
+        id: phoneButton
+
         objectName: "phoneButton"
         anchors.right: parent.right
         anchors.rightMargin: 5 * root.unit

@@ -35,10 +35,14 @@ Rectangle {
             height: 24
 
             Row {
+                id: nameRow
+
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6 * root.unit
 
                 Image {
+                    id: vehicleIcon
+
                     anchors.verticalCenter: parent.verticalCenter
                     width: 22
                     height: 22
@@ -48,6 +52,11 @@ Rectangle {
                 Text {
                     objectName: "shortName"
                     anchors.verticalCenter: parent.verticalCenter
+                    // One line up to the battery: a long name ends in an ellipsis before the tag.
+                    width: Math.max(0, Math.min(implicitWidth, battery.x - vehicleIcon.width - workTag.width
+                                                               - 3 * nameRow.spacing))
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: root.row.shortName
                     color: "#333333"
                     font.family: AppTheme.fontFamily
@@ -55,12 +64,16 @@ Rectangle {
                     font.weight: Font.Medium
                 }
                 StationWorkTag {
+                    id: workTag
+
                     anchors.verticalCenter: parent.verticalCenter
                     workingState: root.row.workingState
                     workingStateTime: root.row.workingStateTime
                 }
             }
             Row {
+                id: battery
+
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4

@@ -29,12 +29,16 @@ Item {
         }
     }
     Row {
+        id: line
+
         x: 15
         width: root.width - 30
         height: 44
         spacing: 8
 
         Image {
+            id: tick
+
             objectName: "tick"
             anchors.verticalCenter: parent.verticalCenter
             width: 18
@@ -46,12 +50,18 @@ Item {
         Text {
             objectName: "personName"
             anchors.verticalCenter: parent.verticalCenter
+            // One line: a long name ends in an ellipsis before the tag.
+            width: Math.max(0, Math.min(implicitWidth, line.width - tick.width - stateTag.width - 2 * line.spacing))
+            elide: Text.ElideRight
+            maximumLineCount: 1
             text: root.name
             color: "#333333"
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }
         StatusTag {
+            id: stateTag
+
             anchors.verticalCenter: parent.verticalCenter
             workingState: root.workingState
         }

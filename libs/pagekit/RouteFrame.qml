@@ -86,26 +86,28 @@ Item {
         opacity: root.fades ? root.progress : 1
 
         MouseArea {
-            // A sheet takes every touch on its own area, so only the barrier beside it closes it.
+            // A sheet takes every touch on its own area, so only the barrier beside it closes it
+            // and nothing of the route under it reacts. The drag handler lives in this area: a
+            // press on a blank part of the sheet reaches the area and its grab in one delivery.
             anchors.fill: parent
             z: -1
             enabled: root.isSheet
-        }
 
-        DragHandler {
-            id: sheetDrag
+            DragHandler {
+                id: sheetDrag
 
-            target: null
-            enabled: root.isSheet && root.route.enableDrag
-            xAxis.enabled: false
-            onTranslationChanged: root.dragOffset = Math.max(0, sheetDrag.translation.y)
-            onActiveChanged: {
-                if (sheetDrag.active)
-                    return;
-                if (root.dragOffset > holder.height / 3)
-                    root.route.dismiss();
-                else
-                    root.dragOffset = 0;
+                target: null
+                enabled: root.isSheet && root.route.enableDrag
+                xAxis.enabled: false
+                onTranslationChanged: root.dragOffset = Math.max(0, sheetDrag.translation.y)
+                onActiveChanged: {
+                    if (sheetDrag.active)
+                        return;
+                    if (root.dragOffset > holder.height / 3)
+                        root.route.dismiss();
+                    else
+                        root.dragOffset = 0;
+                }
             }
         }
     }

@@ -311,6 +311,75 @@ TEST_F(DispatchPagesTest, TapsOnTheBottomBarNeverPickTheRowUnderIt)
     EXPECT_EQ(find("tick", find("riderRow0"))->property("source").toUrl().fileName(), "checked.png");
 }
 
+TEST_F(DispatchPagesTest, TheReasonSheetTakesEveryTapOnItAndItsWholeBoxFocusesTheField)
+{
+    QJsonArray riders;
+    for (int i = 0; i < 14; ++i)
+        riders.append(person(20100 + i, "骑手", 3));
+    answer(DispatchOrderController::kCapacityPath, ok({{"riders", riders}}));
+    auto *view = openAndWatch<app::DispatchOrderView>(modelArgs(900004, 5));
+    ASSERT_NE(view, nullptr);
+    DispatchOrderController *controller = view->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->riders().size() == 14; }, kWaitMs));
+    settle();
+    tap(find("riderRow0"));
+    ASSERT_EQ(controller->pickedRider().id, 20100);
+    tap(find("dispatchButton"));
+    ASSERT_NE(reasonSheet(), nullptr);
+    QPointer<pagekit::Route> sheetRoute = top();
+    QQuickItem *sheet = sheetRoute->view()->item();
+    settle();
+
+    // A tap in the lower part of the grey box gives the field the keyboard focus.
+    QQuickItem *fieldBox = findItem(sheet, "fieldBox");
+    QQuickItem *field = findItem(sheet, "reasonField");
+    ASSERT_TRUE(field && fieldBox);
+    EXPECT_FALSE(field->hasActiveFocus());
+    QTest::mouseClick(window, Qt::LeftButton, {}, fieldBox->mapToScene({20, fieldBox->height() - 6}).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, kWaitMs));
+    EXPECT_EQ(controller->pickedRider().id, 20100);
+    render("reason-sheet-field-focused");
+
+    // Each point lies over a rider row of the page under the sheet; none of the taps reaches it.
+    QQuickItem *heading = findItem(sheet, "heading");
+    QQuickItem *counter = findItem(sheet, "counter");
+    ASSERT_TRUE(heading && counter);
+    const struct {
+        const char *what;
+        QPointF scenePoint;
+    } points[] = {
+        {"heading", heading->mapToScene({heading->width() / 2, heading->height() / 2})},
+        {"sheet edge by the heading", QPointF(sheet->mapToScene({4, 0}).x(), heading->mapToScene({0, heading->height() / 2}).y())},
+        {"band", sheet->mapToScene({sheet->width() - 10, heading->y() + heading->height() + 20})},
+        {"field box below the first line", fieldBox->mapToScene({fieldBox->width() / 2, fieldBox->height() - 6})},
+        {"beside the counter", counter->mapToScene({-40, counter->height() / 2})},
+    };
+    QList<QQuickItem *> rows;
+    for (int i = 0; i < 14; ++i)
+        rows.append(find(QStringLiteral("riderRow%1").arg(i)));
+    const auto overARow = [&](QPointF scenePoint) {
+        return std::any_of(rows.begin(), rows.end(), [&](QQuickItem *row) {
+            return row && row->isVisible() && row->contains(row->mapFromScene(scenePoint));
+        });
+    };
+    for (const auto &p : points) {
+        SCOPED_TRACE(p.what);
+        // Off the thin gaps between the rows, by a few points at most.
+        QPointF at = p.scenePoint;
+        for (qreal dy : {0.0, 4.0, -4.0, 7.0, -7.0}) {
+            if (overARow(p.scenePoint + QPointF(0, dy))) {
+                at = p.scenePoint + QPointF(0, dy);
+                break;
+            }
+        }
+        ASSERT_TRUE(overARow(at)) << "no rider row under the point";
+        QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+        QTest::qWait(100);
+        EXPECT_EQ(controller->pickedRider().id, 20100);
+        EXPECT_EQ(top(), sheetRoute.data());
+    }
+}
+
 TEST_F(DispatchPagesTest, TheRowsShowTheDispatchOrderStateCountsAndCommunities)
 {
     QmlWarningCollector warnings;

@@ -167,11 +167,19 @@ TEST_F(SearchPageTest, ACardOpensAFreshDetailWithTheRepairFlagOfItsState)
         SCOPED_TRACE(state);
         QJsonObject order = orders(4000, 1).at(0).toObject();
         order.insert("taskStatus", state);
+        order.insert("deliveryAddress", QStringLiteral("望京花园3号楼2单元301"));
         replies.append(ok({{"tasks", QJsonArray{order}}}));
         controller->searchWithKey("4000");
         settle();
         ASSERT_EQ(controller->results().size(), 1);
-        tapAt(find("resultCard0"), QPointF(40, 24));
+        if (state == 0) {
+            // On the address: a short tap there is the card's too.
+            QQuickItem *address = find("address", find("resultCard0"));
+            ASSERT_NE(address, nullptr);
+            tapAt(address, QPointF(10, address->height() / 2));
+        } else {
+            tapAt(find("resultCard0"), QPointF(40, 24));
+        }
         ASSERT_EQ(navigator.currentRoute(), "/OrderDetailView");
         const QVariantMap arguments = navigator.topRoute()->arguments();
         EXPECT_EQ(arguments.value("showRepair"), QVariant(repair));

@@ -9,7 +9,9 @@
 #include "services/time_center_service.h"
 #include "toolkit/binding.h"
 
+#include <QClipboard>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -85,7 +87,8 @@ protected:
         return data;
     }
 
-    void show(OrderStatus status)
+    /// Opens the board on `status` and waits for its cards (for its empty view without `withCards`).
+    void show(OrderStatus status, bool withCards = true)
     {
         auto &binding = toolkit::Binding::ensureInitialized();
         if (!window) {
@@ -105,7 +108,10 @@ protected:
         waitIdle();
         tabPage = findItem(page, QStringLiteral("page%1").arg(board->tabIndex()));
         ASSERT_NE(tabPage, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(tabPage, "card") || findItem(tabPage, "compactCard"); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return withCards ? findItem(tabPage, "card") || findItem(tabPage, "compactCard")
+                             : findItem(tabPage, "emptyText") != nullptr;
+        }, kWaitMs));
         QTest::qWait(100);
     }
 
@@ -255,6 +261,69 @@ TEST_F(BoardViewTest, TappingACardOpensItsDetailAndTheButtonItsAction)
     QQuickItem *button = findItem(card, "actionButton");
     QTest::mouseClick(window, Qt::LeftButton, {}, button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/DispatchOrderView"; }, kWaitMs));
+}
+
+TEST_F(BoardViewTest, TheScrollingTabBarOpensWithTheOpenedTabWhollyInView)
+{
+    for (OrderStatus status : {OrderStatus::preLoad, OrderStatus::loading, OrderStatus::loaded,
+                               OrderStatus::arriving, OrderStatus::arrived, OrderStatus::relaying}) {
+        SCOPED_TRACE(int(status));
+        show(status);
+        QQuickItem *strip = findItem(page, "tabStrip");
+        ASSERT_NE(strip, nullptr);
+        ASSERT_TRUE(strip->property("interactive").toBool());
+        QQuickItem *tab = findItem(strip, QStringLiteral("tab%1").arg(board->tabIndex()));
+        ASSERT_NE(tab, nullptr);
+        const QRectF inStrip = tab->mapRectToItem(strip, QRectF(0, 0, tab->width(), tab->height()));
+        EXPECT_GE(inStrip.left(), -0.5);
+        EXPECT_LE(inStrip.right(), strip->width() + 0.5);
+        EXPECT_GT(tab->width(), 0);
+        if (status == OrderStatus::relaying)
+            render("relaying-tab-bar");
+    }
+}
+
+TEST_F(BoardViewTest, AShortTapOnTheAddressOpensTheDetailALongPressOnlyCopies)
+{
+    show(OrderStatus::pending);
+    QQuickItem *card = firstFullCard();
+    ASSERT_NE(card, nullptr);
+    QQuickItem *address = findItem(card, "address");
+    ASSERT_NE(address, nullptr);
+    const QPoint onAddress = address->mapToScene({10, address->height() / 2}).toPoint();
+
+    QGuiApplication::clipboard()->clear();
+    QTest::mousePress(window, Qt::LeftButton, {}, onAddress);
+    QTest::qWait(1000);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onAddress);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text() == "望京西园1号楼"; }, kWaitMs));
+    QTest::qWait(200);
+    EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/RealTimeOrdersView");
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, onAddress);
+    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/OrderDetailView"; }, kWaitMs));
+}
+
+TEST_F(BoardViewTest, AnEmptyTabShowsItsPlaceholderAsWideAsTheScreen)
+{
+    for (OrderStatus status : {OrderStatus::pending, OrderStatus::loaded}) {
+        SCOPED_TRACE(int(status));
+        overrides.insert(app::orderStatusCode(status), envelope(QJsonObject{{"orders", QJsonArray{}}}));
+        show(status, false);
+        QQuickItem *empty = findItem(tabPage, "refreshEmpty");
+        ASSERT_NE(empty, nullptr);
+        QQuickItem *block = empty->childItems().value(0);
+        ASSERT_NE(block, nullptr);
+        const QRectF onScreen = block->mapRectToScene(QRectF(0, 0, block->width(), block->height()));
+        EXPECT_DOUBLE_EQ(onScreen.left(), 0);
+        EXPECT_DOUBLE_EQ(onScreen.width(), window->width());
+        QQuickItem *text = findItem(tabPage, "emptyText");
+        EXPECT_EQ(textOf(text), "暂无数据");
+        const QRectF textRect = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        EXPECT_NEAR(textRect.center().x(), window->width() / 2.0, 1);
+        if (status == OrderStatus::pending)
+            render("pending-empty");
+    }
 }
 
 TEST_F(BoardViewTest, RendersARiderTabTheVehicleTabsAndAnOutsideCourierTab)

@@ -205,6 +205,50 @@ TEST_F(StationListsViewTest, LabelsShrinkOnNarrowScreensOnly)
               qRound(app::MainTabController::labelSize()));
 }
 
+TEST_F(StationListsViewTest, AHugeNameIsElidedToItsRowInEveryList)
+{
+    // About 100 kB of name: laid out whole on one line it would hold the UI for seconds.
+    const QString huge = QStringLiteral("骑手名字很长").repeated(100 * 1024 / 18) + QStringLiteral("尾");
+    answer("/shop/riders", FakeHttpReply::json(listReply("riders", {person(1, 4, huge)}, 1, 0)));
+    answer("/shop/butlers", FakeHttpReply::json(listReply("butlers", {person(11, 3, huge)}, 1, 0)));
+    answer("/shop/loaders", FakeHttpReply::json(listReply("loaders", {person(21, 1, huge)}, 1, 0)));
+    answer("/shop/vehicles", FakeHttpReply::json(listReply("vehicles", {vehicle(301, 4, huge, 50)}, 1, 0)));
+    open(true);
+    const struct {
+        int tab;
+        const char *row;
+        const char *text;
+        const char *besideIt; // the tag after the name, which must stay in the row
+    } cases[] = {
+        {1, "personRow", "name", "riderWorkTag"},
+        {2, "loaderRow", "name", "workTag"},
+        {3, "personRow", "name", "riderWorkTag"},
+        {4, "vehicleRow", "shortName", "workTag"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tab);
+        tap(find(QStringLiteral("tabItem%1").arg(c.tab)));
+        QQuickItem *tabPage = find(QStringLiteral("tabPage%1").arg(c.tab));
+        ASSERT_NE(tabPage, nullptr);
+        QQuickItem *row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (row = findItem(tabPage, c.row)) != nullptr; }, kWaitMs));
+        QQuickItem *text = findItem(row, c.text);
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->property("text").toString().endsWith("尾"));
+        EXPECT_TRUE(text->property("truncated").toBool());
+        EXPECT_EQ(text->property("lineCount").toInt(), 1);
+        const QRectF name = text->mapRectToItem(row, QRectF(0, 0, text->width(), text->height()));
+        EXPECT_GT(name.width(), 0);
+        EXPECT_LE(name.right(), row->width());
+        QQuickItem *tag = findItem(row, c.besideIt);
+        ASSERT_NE(tag, nullptr);
+        const QRectF tagRect = tag->mapRectToItem(row, QRectF(0, 0, tag->width(), tag->height()));
+        EXPECT_GE(tagRect.left(), name.right());
+        EXPECT_LE(tagRect.right(), row->width());
+        render(QStringLiteral("main_tab_huge_name_%1.png").arg(c.tab));
+    }
+}
+
 TEST_F(StationListsViewTest, ARecordChangedInPlaceShowsInItsRowAfterTheRebuildRequest)
 {
     open(true);

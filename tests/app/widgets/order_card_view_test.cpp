@@ -24,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,14 @@ Rectangle {
                     cargoNum: 2, cargoWeight: 3, cargoSpace: "A-3", taskType: 1,
                     planFinishTime: 1797386400, orderFinishTime: 1797386461,
                     deliveryType: 0, riderName: "王五", abnormalCategory: 2})
+            // As the order lists hold their cards: a tap area under the card's content.
+            MouseArea {
+                property int taps: 0
+                objectName: "cardTapArea"
+                anchors.fill: parent
+                z: -1
+                onClicked: taps++
+            }
         }
         OrderTaskItem {
             objectName: "unlocated"
@@ -167,6 +176,33 @@ TEST_F(OrderCardViewTest, LongPressCopiesTheRawAddressAndSaysSo)
     EXPECT_EQ(toasts.toasts, QStringList{u"拷贝成功"_s});
     EXPECT_EQ(OverlayState::instance().toastGravity(), OverlayState::ToastGravity::Bottom);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"幸福路8号院3号楼1单元502"_s);
+}
+
+TEST_F(OrderCardViewTest, AShortTapOnTheAddressIsTheCardsALongPressAndTheNavigationAreNot)
+{
+    FakeUrlLauncher launcher({u"amapuri"_s, u"baidumap"_s});
+    QQuickItem *address = inCard("located", "address");
+    QQuickItem *cardTap = inCard("located", "cardTapArea");
+    ASSERT_TRUE(address && cardTap);
+
+    // Below the address's first line too: the whole address is one tap target.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, address->mapToScene({10, address->height() - 3}).toPoint());
+    QTest::qWait(100);
+    EXPECT_EQ(cardTap->property("taps").toInt(), 1);
+    tap(inCard("located", "header"));
+    QTest::qWait(100);
+    EXPECT_EQ(cardTap->property("taps").toInt(), 2);
+
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100); // not a double click
+    QGuiApplication::clipboard()->clear();
+    longPress(address);
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == u"幸福路8号院3号楼1单元502"_s; }));
+    QTest::qWait(100);
+    EXPECT_EQ(cardTap->property("taps").toInt(), 2);
+
+    tap(inCard("located", "navigationTapArea"));
+    ASSERT_TRUE(waitUntil([&] { return topViewAs<MapSheetView>() != nullptr; }));
+    EXPECT_EQ(cardTap->property("taps").toInt(), 2);
 }
 
 TEST_F(OrderCardViewTest, NavigationOpensTheChooserAndTheChoiceIsLaunched)

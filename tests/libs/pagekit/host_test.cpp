@@ -82,6 +82,37 @@ TEST_F(HostTest, BarrierTapClosesADismissibleSheetOnly)
     EXPECT_TRUE(waitFor([&] { return m_host->frameCount() == 1; }));
 }
 
+TEST_F(HostTest, NoTapOnASheetOrItsBarrierReachesATapHandlerOfThePageUnderIt)
+{
+    // A tap handler over the whole page: it reacts to taps other items take as well, unless
+    // something of the sheet grabs the press first.
+    QQmlComponent component(toolkit::Binding::ensureInitialized().qmlEngine());
+    component.setData("import QtQuick\nItem { property int taps: 0; TapHandler { onTapped: parent.taps++ } }",
+                      QUrl(QStringLiteral("qrc:/test/TapCatcher.qml")));
+    std::unique_ptr<QQuickItem> catcher(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_NE(catcher, nullptr) << component.errorString().toStdString();
+    QQuickItem *page = navigator().topRoute()->view()->item();
+    ASSERT_NE(page, nullptr);
+    catcher->setParentItem(page);
+    catcher->setSize(page->size());
+    settle();
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(200, 700));
+    ASSERT_EQ(catcher->property("taps").toInt(), 1) << "the handler sees taps on the page";
+
+    pagekit::RouteOptions fixed;
+    fixed.barrierDismissible = false;
+    navigator().bottomSheet(pagekit::builder<SheetView>(), fixed);
+    settle();
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(200, 700)); // on the sheet
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(200, 100)); // on the barrier
+    QTest::qWait(50);
+    EXPECT_EQ(catcher->property("taps").toInt(), 1);
+    EXPECT_TRUE(navigator().isBottomSheetOpen());
+    navigator().back();
+    settle();
+    catcher->setParentItem(nullptr);
+}
+
 TEST_F(HostTest, DraggingASheetDownClosesItWhenAsked)
 {
     auto drag = [&](int fromY, int toY) {

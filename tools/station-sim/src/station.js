@@ -84,6 +84,51 @@ function resolveTimes(value, nowSeconds) {
   return value;
 }
 
+/** The fields of one entry of an order's "extension", with the kind of value each holds. */
+const kExtensionFields = Object.freeze({
+  plannedArriveTime: 'integer',
+  openCabinetCode: 'string',
+  orderCount: 'integer',
+  packageCount: 'integer',
+  plannedLeaveTime: 'integer',
+});
+
+function isPlainObject(value) {
+  return value !== null && typeof value === 'object' && !Array.isArray(value);
+}
+
+/**
+ * An order's "extension" holds one entry per origin name (the app reads the entry named by the
+ * order's "originTypeName"); each entry is an object of the known fields, any of them null.
+ */
+function validateExtension(order, where, problems) {
+  const ext = order.extension;
+  if (ext === undefined || ext === null) return;
+  if (!isPlainObject(ext)) {
+    problems.push(`${where}: extension must be an object of entries by origin name`);
+    return;
+  }
+  const name = order.originTypeName;
+  if (typeof name !== 'string' || name === '') {
+    problems.push(`${where}: an order with an extension needs an originTypeName`);
+  } else if (!Object.hasOwn(ext, name)) {
+    problems.push(`${where}: extension has no entry "${name}" (its originTypeName)`);
+  }
+  for (const [key, entry] of Object.entries(ext)) {
+    if (!isPlainObject(entry)) {
+      problems.push(`${where}: extension entry "${key}" must be an object (entries are by origin name)`);
+      continue;
+    }
+    for (const [field, value] of Object.entries(entry)) {
+      const kind = kExtensionFields[field];
+      if (!kind) problems.push(`${where}: extension entry "${key}" has an unknown field ${field}`);
+      else if (value !== null && (kind === 'integer' ? !Number.isInteger(value) : typeof value !== kind)) {
+        problems.push(`${where}: extension entry "${key}": ${field} must be ${kind === 'integer' ? 'an integer' : 'a text'}`);
+      }
+    }
+  }
+}
+
 function nullable(value) {
   return value === undefined ? null : value;
 }
@@ -239,6 +284,7 @@ class Station extends EventEmitter {
       ref(where, this.vehicleById, o.vehicleId, 'vehicle');
       sameShop(this.vehicleById.get(o.vehicleId), 'vehicle');
       ref(where, this.communityById, o.communityId, 'community');
+      validateExtension(o, where, problems);
     });
     this.validateOrderWorld(problems);
     return problems;

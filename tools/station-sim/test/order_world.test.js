@@ -277,7 +277,7 @@ describe('station-sim order world', { timeout: 60000 }, () => {
 
     const packaged = (await post('/shop/order/list_info', { pageNo: 0, pageSize: 100, status: 11 })).data.orders
       .find((o) => o.originType === 1010);
-    assert.equal(packaged.extension.orderCount, 3);
+    assert.equal(packaged.extension[packaged.originTypeName].orderCount, 3);
     const packed = await post('/task/package_order', { serial: (await detail(packaged.id)).serial });
     assert.deepEqual(packed, { code: 0, msg: 'success', data: { title: packaged.title } });
     assert.equal((await detail(packaged.id)).taskStatus, 12);

@@ -74,6 +74,52 @@ describe('station', () => {
     assert.deepEqual(rider.bindCommunities, ['望京花园', '望京西园']);
   });
 
+  it('serves each order\'s extension as one entry per origin name, the one the app reads included', () => {
+    const fields = { plannedArriveTime: 'number', openCabinetCode: 'string', orderCount: 'number',
+      packageCount: 'number', plannedLeaveTime: 'number' };
+    const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+    const withExtension = fixture().orders.filter((o) => o.extension != null).map((o) => o.id);
+    assert.ok(withExtension.length > 0);
+    for (const id of withExtension) {
+      const task = station.taskJson(station.orderById.get(id));
+      const where = `order ${id}`;
+      assert.ok(isObject(task.extension), where);
+      assert.equal(typeof task.originTypeName, 'string', where);
+      const entry = task.extension[task.originTypeName];
+      assert.ok(isObject(entry), `${where}: no entry "${task.originTypeName}" in its extension`);
+      for (const [name, other] of Object.entries(task.extension)) {
+        assert.ok(isObject(other), `${where}: extension entry "${name}" is not an object`);
+        for (const [field, value] of Object.entries(other)) {
+          assert.ok(field in fields, `${where}: unknown extension field ${field}`);
+          assert.ok(value === null || typeof value === fields[field], `${where}: ${field} is ${typeof value}`);
+        }
+      }
+      if (task.originType === 1010) {
+        // The compact board card shows its package and order counts and the cabinet-open code.
+        for (const field of ['packageCount', 'orderCount', 'openCabinetCode']) {
+          assert.notEqual(entry[field] ?? null, null, `${where}: ${field} missing`);
+        }
+      }
+    }
+    const packaged = station.orders.filter((o) => o.originType === 1010 && station.isLive(o));
+    assert.ok(packaged.length > 0 && packaged.every((o) => withExtension.includes(o.id)));
+  });
+
+  it('rejects an order whose extension is not keyed by origin name', () => {
+    const broken = fixture();
+    const order = broken.orders.find((o) => o.extension != null);
+    order.extension = order.extension[order.originTypeName]; // the entry alone, flat
+    const other = broken.orders.find((o) => o !== order && o.extension != null);
+    other.extension = { 其他来源: other.extension[other.originTypeName] }; // not its own origin
+    assert.throws(() => new Station(broken), (err) => {
+      const mine = err.problems.filter((p) => p.includes('extension'));
+      assert.ok(mine.some((p) => p.includes(`id ${order.id}`)), err.message);
+      assert.ok(mine.some((p) => p.includes(`id ${other.id}`) && p.includes('no entry')), err.message);
+      assert.equal(err.problems.length, mine.length, err.message);
+      return true;
+    });
+  });
+
   it('resolves "now±N" texts to epoch seconds at load time', () => {
     const raw = fixture().orders.find((o) => o.id === 900011);
     const offset = Number(raw.planFinishTime.slice(3));

@@ -128,6 +128,8 @@ Rectangle {
                 color: "white"
 
                 Row {
+                    id: nameLine
+
                     x: 15
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
@@ -135,12 +137,19 @@ Rectangle {
                     Text {
                         objectName: row.isHeader ? "" : "personName"
                         anchors.verticalCenter: parent.verticalCenter
+                        // One line up to the times on the right; a long name ends in an ellipsis.
+                        width: Math.max(0, Math.min(implicitWidth, timesLine.x - nameLine.x - 2 * nameLine.spacing
+                                                                   - (workType.visible ? workType.width + nameLine.spacing : 0)))
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         text: row.isHeader ? "" : row.modelData.name
                         color: "#333333"
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 17
                     }
                     WorkTypeTag {
+                        id: workType
+
                         objectName: row.isHeader ? "" : "personWorkType"
                         anchors.verticalCenter: parent.verticalCenter
                         // No tag when the server did not say which.
@@ -150,6 +159,8 @@ Rectangle {
                     }
                 }
                 Row {
+                    id: timesLine
+
                     anchors.right: parent.right
                     anchors.rightMargin: 15
                     anchors.verticalCenter: parent.verticalCenter

@@ -78,8 +78,13 @@ Rectangle {
                 task: card.modelData
                 showType: 1 // TaskItemShowType.finished
 
-                TapHandler {
-                    onTapped: root.controller.goToDetail(card.index)
+                // Under the card's content: the address passes its short taps on to it, the navigation
+                // button keeps its own.
+                MouseArea {
+                    objectName: "cardTapArea"
+                    anchors.fill: parent
+                    z: -1
+                    onClicked: root.controller.goToDetail(card.index)
                 }
             }
 

@@ -85,12 +85,23 @@ Item {
                 Row {
                     id: people
 
+                    // The people rows share the room left of the button; long names end in an
+                    // ellipsis.
+                    readonly property int shown: (loaderRow.visible ? 1 : 0) + (butlerRow.visible ? 1 : 0)
+                                                 + (riderRow.visible ? 1 : 0)
+                    readonly property real room: bottom.width - 30 * root.unit - button.width - 10 * root.unit
+                    readonly property real share: (people.room - people.spacing * Math.max(0, people.shown - 1))
+                                                  / Math.max(1, people.shown)
+
                     x: 15 * root.unit
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12 * root.unit
 
                     RealTimePeopleRow {
+                        id: loaderRow
+
                         objectName: "loaderRow"
+                        maxWidth: people.share
                         visible: root.controller.showsLoader(root.tabStatus)
                         controller: root.controller
                         role: "装货"
@@ -98,7 +109,10 @@ Item {
                         mobile: root.loaderMobile
                     }
                     RealTimePeopleRow {
+                        id: butlerRow
+
                         objectName: "butlerRow"
+                        maxWidth: people.share
                         visible: root.controller.showsButler(root.tabStatus)
                         controller: root.controller
                         role: "管家"
@@ -108,7 +122,10 @@ Item {
                         phoneOnlyWithName: true
                     }
                     RealTimePeopleRow {
+                        id: riderRow
+
                         objectName: "riderRow"
+                        maxWidth: people.share
                         visible: !root.inGroup && root.riderName !== null && root.riderName !== undefined
                         controller: root.controller
                         role: "骑手"

@@ -17,14 +17,16 @@ Rectangle {
 
     color: "#F5F6F8"
 
-    /// Scrolls the tab bar so that tab `index` is in view.
+    /// Scrolls the tab bar as little as needed for tab `index` to be wholly in view.
     function showTab(index: int) {
         const left = index * tabStrip.tabWidth;
-        if (left < tabStrip.contentX)
-            tabStrip.contentX = left;
-        else if (left + tabStrip.tabWidth > tabStrip.contentX + tabStrip.width)
-            tabStrip.contentX = Math.max(0, Math.min(left + tabStrip.tabWidth - tabStrip.width,
-                                                     tabStrip.contentWidth - tabStrip.width));
+        const right = left + tabStrip.tabWidth;
+        let x = tabStrip.contentX;
+        if (right > x + tabStrip.width)
+            x = right - tabStrip.width;
+        if (left < x)
+            x = left;
+        tabStrip.contentX = Math.max(0, Math.min(x, tabStrip.contentWidth - tabStrip.width));
     }
 
     Rectangle {
@@ -124,6 +126,11 @@ Rectangle {
 
             readonly property real tabWidth: root.scrollingTabs ? 80 * root.unit
                                                                 : tabBar.width / Math.max(1, root.tabs.length)
+
+            // The bar is laid out after the page opens: keep the selected tab in view as it
+            // gets its size and its tabs.
+            onWidthChanged: root.showTab(root.controller.tabIndex)
+            onContentWidthChanged: root.showTab(root.controller.tabIndex)
 
             Row {
                 id: tabRow

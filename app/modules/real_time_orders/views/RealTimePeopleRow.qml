@@ -16,6 +16,8 @@ Item {
     property string fallback
     /// The phone icon shows only when the order names the person.
     property bool phoneOnlyWithName: false
+    /// The width the row may take at most: a longer name ends in an ellipsis.
+    property real maxWidth: Infinity
 
     readonly property real unit: ScreenAdapter.scaleWidth
     readonly property bool named: root.name !== null && root.name !== undefined && root.name !== ""
@@ -30,6 +32,8 @@ Item {
         spacing: 4 * root.unit
 
         Text {
+            id: roleText
+
             objectName: "role"
             anchors.verticalCenter: parent.verticalCenter
             text: root.role
@@ -39,11 +43,17 @@ Item {
         Text {
             objectName: "name"
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, Math.min(implicitWidth, root.maxWidth - roleText.width - 2 * row.spacing
+                                                       - (phone.visible ? phone.width : 0)))
+            elide: Text.ElideRight
+            maximumLineCount: 1
             text: root.named ? root.name : root.fallback
             color: AppTheme.primaryColor
             font.pixelSize: 13 * ScreenAdapter.textScaleFactor
         }
         Image {
+            id: phone
+
             objectName: "phoneIcon"
             anchors.verticalCenter: parent.verticalCenter
             visible: !root.phoneOnlyWithName || root.named

@@ -52,9 +52,13 @@ Item {
                 height: 28 * root.unit
 
                 Row {
+                    id: headerRow
+
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 5 * root.unit
                     Image {
+                        id: headerIcon
+
                         anchors.verticalCenter: parent.verticalCenter
                         width: 20 * root.unit
                         height: width
@@ -64,6 +68,11 @@ Item {
                     Text {
                         objectName: "vehicleName"
                         anchors.verticalCenter: parent.verticalCenter
+                        // One line up to the countdown, a long name ending in an ellipsis.
+                        width: Math.max(0, Math.min(implicitWidth, countdown.x - headerIcon.width
+                                                                   - 2 * headerRow.spacing))
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         text: root.headerName
                         color: "#333333"
                         font.pixelSize: 16 * ScreenAdapter.textScaleFactor
@@ -71,6 +80,8 @@ Item {
                     }
                 }
                 TemplateCountdownView {
+                    id: countdown
+
                     objectName: "vehicleCountdown"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
@@ -91,6 +102,8 @@ Item {
                 height: visible ? 30 * root.unit : 0
 
                 Row {
+                    id: transferLine
+
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - modify.width - 10 * root.unit
                     clip: true
@@ -102,8 +115,14 @@ Item {
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                     }
                     Text {
+                        id: operationText
+
                         objectName: "operationName"
                         visible: root.hasTransferTask
+                        // One line: the operator's name takes at most a third of it.
+                        width: Math.min(implicitWidth, transferLine.width / 3)
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         text: root.operationName
                         color: AppTheme.primaryColor
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
@@ -111,6 +130,9 @@ Item {
                     Text {
                         objectName: "transferTarget"
                         visible: root.hasTransferTask
+                        width: Math.max(0, Math.min(implicitWidth, transferLine.width - operationText.width))
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         text: "将本车全部订单转移到" + root.transferTarget
                         color: "#F53F3F"
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor

@@ -150,8 +150,13 @@ Rectangle {
             task: card.modelData
             showType: 0 // TaskItemShowType.detail
 
-            TapHandler {
-                onTapped: root.controller.goDetail(card.index)
+            // Under the card's content: the address passes its short taps on to it, the navigation
+            // button keeps its own.
+            MouseArea {
+                objectName: "cardTapArea"
+                anchors.fill: parent
+                z: -1
+                onClicked: root.controller.goDetail(card.index)
             }
         }
     }

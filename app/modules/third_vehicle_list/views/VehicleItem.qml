@@ -75,10 +75,14 @@ Rectangle {
             height: 26
 
             Row {
+                id: nameRow
+
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
 
                 TintedSvgIcon {
+                    id: vehicleIcon
+
                     objectName: "vehicleIcon"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 20
@@ -89,6 +93,11 @@ Rectangle {
                 Text {
                     objectName: "shortName"
                     anchors.verticalCenter: parent.verticalCenter
+                    // One line up to the battery: a long name ends in an ellipsis before the tag.
+                    width: Math.max(0, Math.min(implicitWidth, batteryRow.x - vehicleIcon.width - powerTag.width
+                                                               - 3 * nameRow.spacing))
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: root.row.shortName
                     color: "#333333"
                     font.family: AppTheme.fontFamily
@@ -96,12 +105,16 @@ Rectangle {
                     font.weight: Font.Medium
                 }
                 PowerTag {
+                    id: powerTag
+
                     objectName: "powerTag"
                     anchors.verticalCenter: parent.verticalCenter
                     openStatus: root.row.openStatus
                 }
             }
             Row {
+                id: batteryRow
+
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
