@@ -308,11 +308,11 @@ TEST_F(PushServiceTest, TheServiceGivesTheRegistrationIdAndWhatItDeliversReaches
     // (the message is handled before the notification that follows it).
     auto statistics = pagekit::Container::instance().put<app::StatisticsController>(
         std::make_unique<app::StatisticsController>());
-    answer("/shop/order/history", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":7}})"));
+    answer("/shop/order/history", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":7,"overtimeCount":0,"unfinishCount":0,"canceledCount":0,"onTimeRates":[]}})"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return statistics->finishedCount() == 7; }, kWaitMs));
     waitUntilOverlayGone();
     server.clearRequests();
-    answer("/shop/order/history", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":8}})"));
+    answer("/shop/order/history", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":8,"overtimeCount":0,"unfinishCount":0,"canceledCount":0,"onTimeRates":[]}})"));
     service.deliver("receiveMessage", {{"extras", QJsonObject{{"orderIds", "12"}}}});
     service.deliver("receiveNotification", {{"title", "新订单"}, {"extras", QJsonObject{{"orderIds", "12"}}}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return statistics->finishedCount() == 8; }, kWaitMs));
