@@ -175,7 +175,7 @@ void Call::finish(Result result)
     const QString what = QString::fromLatin1(methodName(m_request.method)) + u' '
         + redactUrl(m_request.url());
     if (result.isOk()) {
-        qCInfo(lcHttp).noquote() << "finished" << what << "status" << result.response().status;
+        qCDebug(lcHttpWire).noquote() << "finished" << what << "status" << result.response().status;
     } else {
         const Error &error = result.error();
         // A reply the server did send says why; its secrets are masked, its outcome is not.
@@ -225,11 +225,11 @@ void Call::transmit(const Request &request)
     networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     const QByteArray body = request.encodedBody();
-    qCInfo(lcHttp).noquote() << "sending" << methodName(request.method) << redactUrl(url);
-    qCDebug(lcHttp).noquote() << "headers" << redactHeaders(request.headers);
+    qCDebug(lcHttpWire).noquote() << "sending" << methodName(request.method) << redactUrl(url);
+    qCDebug(lcHttpWire).noquote() << "headers" << redactHeaders(request.headers);
 #ifndef NDEBUG
     if (!body.isEmpty())
-        qCDebug(lcHttp).noquote() << "body" << redactBody(body, request.headers.value("Content-Type"));
+        qCDebug(lcHttpWire).noquote() << "body" << redactBody(body, request.headers.value("Content-Type"));
 #endif
 
     QNetworkAccessManager *network = client->networkAccessManager();
@@ -375,10 +375,10 @@ void Call::onReplyFinished()
     if (statusAttribute.isValid()) {
         Response response = readResponse(reply, m_sentRequest);
         dropReply();
-        qCDebug(lcHttp).noquote() << "reply" << response.status << "in" << elapsed << "ms";
+        qCDebug(lcHttpWire).noquote() << "reply" << response.status << "in" << elapsed << "ms";
 #ifndef NDEBUG
-        qCDebug(lcHttp).noquote() << "reply body"
-                                  << redactReplyBody(response.body, response.headers.value("Content-Type"));
+        qCDebug(lcHttpWire).noquote() << "reply body"
+                                      << redactReplyBody(response.body, response.headers.value("Content-Type"));
 #endif
         if (isTruncated(response)) {
             Error error = Error::make(ErrorKind::unreadableReply,

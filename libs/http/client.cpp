@@ -6,6 +6,7 @@
 namespace http {
 
 Q_LOGGING_CATEGORY(lcHttp, "lib.http")
+Q_LOGGING_CATEGORY(lcHttpWire, "lib.http.wire", QtInfoMsg)
 
 Client::Client(ClientOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options))

@@ -175,6 +175,9 @@ protected:
                 QStringLiteral("ws://127.0.0.1:%1/__sim/ble-air").arg(sim->port()).toUtf8());
         // The cameras' RTC rooms are the simulator's.
         qputenv("BOOTVANE_RTC_SIM_URL", QStringLiteral("ws://127.0.0.1:%1/__sim/rtc").arg(sim->port()).toUtf8());
+        // Notifications come from the simulator's push service.
+        qputenv("BOOTVANE_PUSH_SIM_URL",
+                QStringLiteral("ws://127.0.0.1:%1/__sim/push-service").arg(sim->port()).toUtf8());
         // Start logged out.
         QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                           .filePath(QStringLiteral("user_data.json")));

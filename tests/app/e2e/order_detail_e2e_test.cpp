@@ -1,13 +1,12 @@
 // The order detail against the station simulator: opened from a card of the counter board, its
 // number copied and the order finished as a self pick-up, which the live counters then show;
-// and opened from a notification handed to the push stand-in.
+// and opened from a notification tap that the simulator's push service sends to the phone.
 #include "e2e_fixture.h"
 
 #include "data/models/order_status.h"
 #include "modules/order_detail/controllers/order_detail_controller.h"
 #include "modules/order_detail/views/order_detail_view.h"
 #include "modules/real_time_orders/controllers/real_time_orders_controller.h"
-#include "toolkit/method_channel.h"
 #include "widgets/overlay_state.h"
 
 #include <QClipboard>
@@ -52,18 +51,6 @@ protected:
     {
         EXPECT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
         return e2e::pageChild(topItem(), QString::fromLatin1(name));
-    }
-
-    /// Hands an event to the push stand-in as the phone's push service would.
-    static bool injectPush(const char *event, const QVariantMap &message)
-    {
-        std::optional<bool> done;
-        QObject context;
-        toolkit::MethodChannel(QStringLiteral("bootvane/push"), toolkit::Binding::ensureInitialized().messenger())
-            .invokeMethod(QStringLiteral("inject"), QVariantMap{{"event", event}, {"message", message}}, &context,
-                          [&](const toolkit::MethodResult &result) { done = result.value.toBool(); });
-        (void)QTest::qWaitFor([&] { return done.has_value(); }, kWaitMs);
-        return done.value_or(false);
     }
 };
 
@@ -137,10 +124,17 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
         << tileCount(OrderStatus::pending).toStdString();
     shot(QStringLiteral("order-detail-03-counters"));
 
-    // A notification opened on the phone: the detail of its first order, fetched once.
+    // A notification opened on the phone: the detail of its first order, fetched once. The
+    // simulator's push service sends the tap to the registration id the app reports as "rid".
     constexpr qint64 kAbnormal = 900004;
-    ASSERT_TRUE(injectPush("openNotification",
-                           {{"alert", "订单异常"}, {"extras", QVariantMap{{"orderIds", QStringLiteral("%1,900005").arg(kAbnormal)}}}}));
+    const QString rid = requestsOf(sim, "/order/self_taken").at(0).toObject().value("rid").toString();
+    ASSERT_FALSE(rid.isEmpty()) << "the app sent no push registration id";
+    const QJsonObject pushed = sim->control(QStringLiteral("push"), {{"kind", "open"},
+                                                                     {"title", "订单异常"},
+                                                                     {"orderIds", QStringLiteral("%1,900005").arg(kAbnormal)},
+                                                                     {"rid", rid}})
+                                   .toObject();
+    EXPECT_EQ(pushed.value("sentTo").toArray(), QJsonArray{rid});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
     detail = topDetail();
     ASSERT_NE(detail, nullptr);

@@ -6,7 +6,9 @@
 //  - a home: waits for the live-counter socket to be accepted by the simulator and prints
 //    "run-probe: started logged in".
 // Each report ends with the number of logins the simulator has seen ("logins=N"). It exits 0
-// when its report is complete, non-zero when something did not happen in time.
+// when its report is complete, non-zero when something did not happen in time. Before that it
+// prints what `scripts/run` gave the phone's stand-ins: "run-probe: position=<lat,lng or none>
+// scanner=<source or none>".
 #include "../widgets/visual_tree.h"
 #include "app_main.h"
 #include "pagekit/container.h"
@@ -113,8 +115,17 @@ bool isHome(const QString &route)
     return route == QStringLiteral("/MainTabView") || route == QStringLiteral("/TenantModeTabView");
 }
 
+/// An environment setting of the process, or "none".
+QString setting(const char *name)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? QStringLiteral("none") : value;
+}
+
 void probe()
 {
+    report(QStringLiteral("position=%1 scanner=%2")
+               .arg(setting("BOOTVANE_FIXED_POSITION"), setting("BOOTVANE_SCANNER_SOURCE")));
     auto &navigator = pagekit::Navigator::instance();
     const bool settled = QTest::qWaitFor(
         [&] { return navigator.currentRoute() == QStringLiteral("/LoginView") || isHome(navigator.currentRoute()); },

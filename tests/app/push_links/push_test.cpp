@@ -4,7 +4,13 @@
 #include "env/app_settings.h"
 #include "modules/statistics/controllers/statistics_controller.h"
 #include "push/native/push_plugin.h"
+#include "push/push_channel.h"
 #include "utils/jpush_util.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 using namespace pushlinks;
 
@@ -56,6 +62,63 @@ protected:
 
     toolkit::PluginRegistrar registrar{QStringLiteral("PushPlugin"),
                                        &toolkit::Binding::ensureInitialized().platformMessenger()};
+};
+
+/// A push service that plays a script: it keeps what the stand-in sent, answers the
+/// registration when told to, and delivers what a test asks for.
+class ScriptedPushService : public QObject
+{
+public:
+    ScriptedPushService() : m_server(QStringLiteral("push"), QWebSocketServer::NonSecureMode)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
+            m_phone = m_server.nextPendingConnection();
+            connect(m_phone, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
+                m_received.append(QJsonDocument::fromJson(text.toUtf8()).object());
+            });
+        });
+    }
+    [[nodiscard]] QUrl url() const
+    {
+        return QUrl(QStringLiteral("ws://127.0.0.1:%1/__sim/push-service").arg(m_server.serverPort()));
+    }
+    void send(const QJsonObject &message)
+    {
+        m_phone->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    }
+    void deliver(const char *event, const QJsonObject &message)
+    {
+        send({{"op", "deliver"}, {"event", event}, {"message", message}});
+    }
+    /// Stops listening: the stand-in cannot reach the service.
+    void close() { m_server.close(); }
+    [[nodiscard]] QList<QJsonObject> received() const { return m_received; }
+
+private:
+    QWebSocketServer m_server;
+    QWebSocket *m_phone = nullptr;
+    QList<QJsonObject> m_received;
+};
+
+/// The push stand-in registered with a push service of its own (as with the station simulator).
+class PushServiceTest : public PushTest
+{
+protected:
+    void SetUp() override
+    {
+        qputenv(plugins::push::kServiceUrlVariable, service.url().toString().toUtf8());
+        qputenv("BOOTVANE_PUSH_REGISTRATION_ID", "1a0018970a1b2c3d");
+        PushTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        qunsetenv(plugins::push::kServiceUrlVariable);
+        PushTest::TearDown();
+    }
+
+    ScriptedPushService service;
 };
 
 } // namespace
@@ -212,4 +275,55 @@ TEST_F(PushTest, OpenedNotificationLoadsTheFirstOrderAndOpensItsDetailOnStatus0O
     ASSERT_TRUE(inject("receiveMessage", {{"message", "hello"}}));
     QCoreApplication::processEvents();
     EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(PushServiceTest, TheServiceGivesTheRegistrationIdAndWhatItDeliversReachesTheHandlers)
+{
+    app::setPushRegistrationId(QStringLiteral("not-yet"));
+    app::JpushUtil::init();
+    // The stand-in asks for the id it was configured with; the app waits for the service's answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.received().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(service.received().at(0),
+              (QJsonObject{{"op", "register"}, {"registrationId", "1a0018970a1b2c3d"}}));
+    QTest::qWait(100);
+    EXPECT_EQ(app::pushRegistrationId(), QStringLiteral("not-yet"));
+    service.send({{"op", "registered"}, {"registrationId", "160a3b5c7d9e1f20a4b"}});
+    ASSERT_TRUE(QTest::qWaitFor([] { return app::pushRegistrationId() == "160a3b5c7d9e1f20a4b"; }, kWaitMs));
+    server.clearRequests();
+    server.enqueue(FakeHttpReply::json(R"({"code":0})"));
+    ASSERT_TRUE(post("/shop/order/count").has_value());
+    EXPECT_EQ(server.requests().at(0).header("rid"), QByteArray("160a3b5c7d9e1f20a4b"));
+
+    // A tap on a notification: the detail of its first order.
+    server.clearRequests();
+    answer("/order/detail", FakeHttpReply::json(R"({"code":0,"data":{"id":12,"serial":"A-12"}})"));
+    service.deliver("openNotification", {{"title", "订单异常"}, {"extras", QJsonObject{{"orderIds", "12,34"}}}});
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+    EXPECT_EQ(server.requests().at(0).form(), (QList<QPair<QString, QString>>{{"orderId", "12"}}));
+    waitUntilOverlayGone();
+    EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/OrderDetailView");
+    pagekit::Navigator::instance().reset();
+
+    // A silent message does nothing; a notification reloads today's figures of the statistics tab
+    // (the message is handled before the notification that follows it).
+    auto statistics = pagekit::Container::instance().put<app::StatisticsController>(
+        std::make_unique<app::StatisticsController>());
+    answer("/shop/order/history", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":7,"overtimeCount":0,"unfinishCount":0,"canceledCount":0,"onTimeRates":[]}})"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statistics->finishedCount() == 7; }, kWaitMs));
+    waitUntilOverlayGone();
+    server.clearRequests();
+    answer("/shop/order/history", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":8,"overtimeCount":0,"unfinishCount":0,"canceledCount":0,"onTimeRates":[]}})"));
+    service.deliver("receiveMessage", {{"extras", QJsonObject{{"orderIds", "12"}}}});
+    service.deliver("receiveNotification", {{"title", "新订单"}, {"extras", QJsonObject{{"orderIds", "12"}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statistics->finishedCount() == 8; }, kWaitMs));
+    waitUntilOverlayGone();
+    EXPECT_EQ(requestsTo("/shop/order/history").size(), 1);
+    EXPECT_TRUE(requestsTo("/order/detail").isEmpty());
+}
+
+TEST_F(PushServiceTest, AServiceThatCannotBeReachedLeavesTheConfiguredId)
+{
+    service.close();
+    startPush();
+    EXPECT_EQ(app::pushRegistrationId(), "1a0018970a1b2c3d");
 }

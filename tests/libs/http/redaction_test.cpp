@@ -80,7 +80,7 @@ QStringList g_logged;
 
 void captureMessage(QtMsgType, const QMessageLogContext &context, const QString &message)
 {
-    if (qstrcmp(context.category, "lib.http") == 0)
+    if (qstrcmp(context.category, "lib.http") == 0 || qstrcmp(context.category, "lib.http.wire") == 0)
         g_logged.append(message);
 }
 
@@ -93,7 +93,7 @@ TEST(Redaction, NothingSecretReachesTheLog)
     options.headers.set("token", "secret-header");
     http::Client client(options);
 
-    QLoggingCategory::setFilterRules(QStringLiteral("lib.http.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("lib.http.debug=true\nlib.http.wire.debug=true"));
     g_logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
     auto result = test::waitFor([&](Callback done) {
@@ -145,3 +145,22 @@ TEST(Redaction, FailedReplyLogShowsItsOutcome)
 }
 
 } // namespace
+
+TEST(Redaction, ASuccessfulExchangeWritesNothingUnlessTheWireTraceIsAskedFor)
+{
+    // The app writes each exchange once in its own form; the library's full trace stays off.
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.setFallback(FakeHttpReply::json(R"({"code":0,"data":{"list":[1,2,3]}})"));
+    http::Client client(test::testOptions(server.url()));
+
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    const auto result = test::waitFor([&](Callback done) {
+        client.post(QStringLiteral("/shop/order/count"), QVariantMap{{QStringLiteral("a"), 1}}, contentType::kForm,
+                    nullptr, done);
+    });
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(result && result->isOk());
+    EXPECT_TRUE(g_logged.isEmpty()) << g_logged.join(u'\n').toStdString();
+}

@@ -12,6 +12,7 @@ const { kTripPlanCommands } = require('../routes/trip_plan');
 const { kControlCommands: kArrangeCommands } = require('../routes/arrange');
 const { kControlCommands: kStaffMapCommands } = require('../routes/staff_maps');
 const { kUpdateCommands } = require('./update_server');
+const { kPushCommands } = require('./push_service');
 const { kSmsCommands } = require('../routes/veh_manager_sms');
 const { kControlCommands: kVehicleDetailCommands } = require('../routes/vehicle_detail');
 
@@ -331,6 +332,7 @@ const kCommands = {
   ...kUpdateCommands,
   ...kSmsCommands,
   ...kVehicleDetailCommands,
+  ...kPushCommands,
 };
 
 function commandOf(name) {

@@ -20,6 +20,7 @@ const { servePage } = require('./pages');
 const { VehicleFleet } = require('./vehicles/fleet');
 const { BleAir, kPath: kBleAirPath } = require('./vehicles/ble_air');
 const { RtcRooms } = require('./rtc_rooms');
+const { PushService } = require('./push_service');
 const { UpdateServer } = require('./update_server');
 
 /** Thrown by a request whose connection a test asked to drop: no reply is sent. */
@@ -60,6 +61,7 @@ class Simulator {
     this.vehicles = new VehicleFleet(this.station, { log });
     this.bleAir = new BleAir(this.vehicles, this.server, { log });
     this.rtcRooms = new RtcRooms(this.server, { log });
+    this.pushService = new PushService(this.server, { log });
     this.updatePort = updatePort;
     this.updateServer = updatePort === null ? null : new UpdateServer({ log });
     this.mqtt = null;
@@ -126,6 +128,7 @@ class Simulator {
     this.vehicles.stop();
     this.bleAir.close();
     this.rtcRooms.close();
+    this.pushService.close();
     if (this.updateServer) await this.updateServer.close();
     if (this.mqtt) await this.mqtt.close();
     await this.sockets.close(); // closes the HTTP server too
@@ -201,6 +204,8 @@ class Simulator {
     }
     const { body, params } = await this.readArgs(req, url);
     this.wire.record(req, url, body, params, session ? session.uid : null);
+    // The registration id the app's push service gave it, as the app reports it.
+    if (session && typeof req.headers.rid === 'string') this.pushService.noteReported(req.headers.rid, session.uid);
     const rule = this.wire.take(url.pathname);
     req.simDelayMs = rule.delayMs;
     if (rule.drop) throw new Dropped();

@@ -6,7 +6,7 @@ const kMaxRequests = 2000;
 
 class Wire {
   constructor() {
-    this.requests = []; // {seq, at, method, path, uid, contentType, query, body, params}, oldest first
+    this.requests = []; // {seq, at, method, path, uid, contentType, query, body, params, rid?}, oldest first
     this.seq = 0;
     this.rules = new Map(); // path -> {fail: {code, times}, missing: {key, times}, delay: {ms, times}, drop: {times}}
   }
@@ -14,7 +14,7 @@ class Wire {
   /** Remembers one API request with the fields as they were received. */
   record(req, url, body, params, uid) {
     this.seq += 1;
-    this.requests.push({
+    const entry = {
       seq: this.seq,
       at: Date.now(),
       method: req.method,
@@ -24,7 +24,10 @@ class Wire {
       query: Object.fromEntries(url.searchParams),
       body: body.kind === 'empty' ? null : body.value,
       params: { ...params },
-    });
+    };
+    // The push registration id the request carried (header "rid"), when it carried one.
+    if (typeof req.headers.rid === 'string') entry.rid = req.headers.rid;
+    this.requests.push(entry);
     if (this.requests.length > kMaxRequests) this.requests.splice(0, this.requests.length - kMaxRequests);
   }
 
