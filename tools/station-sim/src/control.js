@@ -14,6 +14,7 @@ const { kControlCommands: kStaffMapCommands } = require('../routes/staff_maps');
 const { kUpdateCommands } = require('./update_server');
 const { kSmsCommands } = require('../routes/veh_manager_sms');
 const { kControlCommands: kVehicleDetailCommands } = require('../routes/vehicle_detail');
+const { kControlCommands: kStaffSettingsCommands } = require('../routes/staff_settings');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -331,6 +332,7 @@ const kCommands = {
   ...kUpdateCommands,
   ...kSmsCommands,
   ...kVehicleDetailCommands,
+  ...kStaffSettingsCommands,
 };
 
 function commandOf(name) {
