@@ -158,5 +158,6 @@ TEST_F(ScanOrdersE2E, ScanReceiptsTypeACodeAndReturnHome)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
     EXPECT_EQ(Navigator::instance().routes().size(), 1);
     shot(QStringLiteral("scan-06-home"));
+    ASSERT_NO_FATAL_FAILURE(logOut());
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }
