@@ -129,7 +129,7 @@ protected:
 
 TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
 {
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     sim->control(QStringLiteral("rc-reset"));
     int since = traceEnd();
     QQuickItem *home = topItem();
@@ -185,13 +185,13 @@ TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
 
     tap(pageItem("backButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
 TEST_F(BleDriveE2E, PortraitDriveOpenedByALinkReturnsToItsUrl)
 {
     qputenv("BOOTVANE_URL_LAUNCHER_DRY_RUN", "1");
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     sim->control(QStringLiteral("rc-reset"));
     ASSERT_TRUE(linkReleased());
     const int since = traceEnd();
@@ -218,5 +218,5 @@ TEST_F(BleDriveE2E, PortraitDriveOpenedByALinkReturnsToItsUrl)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView"))) << "popped: the link came with a return URL";
     ASSERT_TRUE(QTest::qWaitFor([&] { return launchedUrls().contains(back); }, kWaitMs));
     expectStopBeforeDisconnect(since, true);
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }

@@ -30,7 +30,7 @@ bool isStop(const QJsonObject &f)
 
 TEST_F(CellularDriveE2E, DriveForwardAndQuitLeavesTheVehicleAtRest)
 {
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     sim->control(QStringLiteral("rc-reset"));
     const int traceStart = sim->control(QStringLiteral("rc-trace"))[QStringLiteral("last")].toInt();
     const QJsonObject vehicle = sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 301}}).toObject();
@@ -96,5 +96,5 @@ TEST_F(CellularDriveE2E, DriveForwardAndQuitLeavesTheVehicleAtRest)
         },
         kWaitMs))
         << "the vehicle comes to rest";
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }

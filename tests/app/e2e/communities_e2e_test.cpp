@@ -1,5 +1,6 @@
 // A butler's communities and the community groups against the simulator: the butler tab opens
-// a butler's detail whose "进入" shows the butler's communities with the count line; the
+// a butler's detail whose "进入" shows the butler's communities with the count line, and in the
+// edit mode a fourth community ticked and saved shows in the list after the reload; the
 // settings page's "社区管理" shows the groups, and a group's butlers changed in the picker are
 // sent in tick order and shown after the reload.
 #include "e2e_fixture.h"
@@ -10,6 +11,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
 
 using e2e::AppE2E;
 using e2e::itemWithText;
@@ -27,7 +30,7 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
 
@@ -53,6 +56,34 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     EXPECT_EQ(paramsSentTo(sim, app::CommunitiesController::kShopCommunitiesPath).value(0).value("userId").toString(), "22001");
     EXPECT_EQ(paramsSentTo(sim, app::CommunitiesController::kUserCommunitiesPath).value(0).value("userId").toString(), "22001");
     shot(QStringLiteral("communities"));
+
+    // No control of the page turns the edit mode on; with it on (through the controller), a
+    // tap ticks the first community not yet the butler's and "确认修改" saves the set.
+    auto communities = pagekit::Container::instance().find<app::CommunitiesController>();
+    ASSERT_NE(communities, nullptr);
+    communities->toggleCanModify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(page, "communityName").size() == 12; }, kWaitMs));
+    EXPECT_EQ(visibleTextsOf(page, "headerText"), QStringList{"共选中3个社区"});
+    QTest::qWait(400);
+    QList<QQuickItem *> communityRows = findAllItems(page, QStringLiteral("communityRow"));
+    ASSERT_GT(communityRows.size(), 3);
+    std::sort(communityRows.begin(), communityRows.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+    const QString added = e2e::textOf(findItem(communityRows.at(3), QStringLiteral("communityName")));
+    tap(communityRows.at(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(page, "headerText") == QStringList{"共选中4个社区"}; }, kWaitMs));
+    shot(QStringLiteral("communities-edit"));
+    tap(e2e::pageChild(page, QStringLiteral("confirmBar")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !communities->canModify() && visibleTextsOf(page, "communityName").size() == 4; },
+                                kWaitMs));
+    EXPECT_EQ(visibleTextsOf(page, "headerText"), QStringList{"共12社区 当前负责4个社区"});
+    EXPECT_EQ(visibleTextsOf(page, "communityName"), QStringList({"望京花园", "望京西园", "望京东园", added}));
+    const QJsonObject saved = e2e::lastParamsSentTo(sim, app::CommunitiesController::kUpdatePath);
+    EXPECT_EQ(saved.value("userId").toString(), "22001");
+    EXPECT_EQ(saved.value("communities").toString().split(',').size(), 4);
+    EXPECT_TRUE(saved.value("communities").toString().startsWith("401,402,405,"));
+    EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 22001}}).toObject().value("communityCount").toInt(), 4);
+    shot(QStringLiteral("communities-saved"));
     // The back arrow closes the page.
     tap(e2e::pageChild(e2e::pageChild(page, QStringLiteral("topBar")), QStringLiteral("leading")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ButlerDetailView")));
@@ -95,7 +126,7 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     tap(e2e::pageChild(picker->item(), QStringLiteral("confirmButton")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !paramsSentTo(sim, app::CommunityManageController::kUpdatePath).isEmpty(); }, kWaitMs));
-    const QJsonObject sent = paramsSentTo(sim, app::CommunityManageController::kUpdatePath).last();
+    const QJsonObject sent = e2e::lastParamsSentTo(sim, app::CommunityManageController::kUpdatePath);
     EXPECT_EQ(sent.value("groupId").toString(), "602");
     EXPECT_EQ(sent.value("butlerIds").toString(), "22005");
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(south, "butlerName") == QStringList{"陈管家"}; }, kWaitMs));
@@ -106,5 +137,6 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
     Navigator::instance().back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }

@@ -1,5 +1,6 @@
 // Dispatch against the station simulator: a counter order handed to a rider with a reason
-// leaves "台面订单" and arrives under "待取货" of "骑手订单"; a butler is picked for a loaded
+// leaves "台面订单" and arrives under "待取货" of "骑手订单", from where it is re-dispatched to a
+// vehicle; another counter order goes to the outside courier; a butler is picked for a loaded
 // vehicle order; the rider reassignment page opens by its route.
 #include "e2e_fixture.h"
 
@@ -35,6 +36,16 @@ protected:
         return board;
     }
 
+    /// The simulator's state of order `id` (-99 when it has no such order).
+    static int simStateOf(qint64 id)
+    {
+        for (const QJsonValue &order : sim->control(QStringLiteral("orders"), {{"shopId", 101}}).toArray()) {
+            if (order.toObject().value("id").toInteger() == id)
+                return order.toObject().value("taskStatus").toInt();
+        }
+        return -99;
+    }
+
     /// Whether the board lists order `id` under state `code`, loading further pages as needed.
     static bool boardHolds(RealTimeOrdersController *board, int code, qint64 id)
     {
@@ -57,7 +68,7 @@ protected:
 TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     auto &navigator = Navigator::instance();
     QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
@@ -72,14 +83,14 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(pageItem("page1"), "actionButton")) != nullptr; },
                                 kWaitMs));
     QTest::qWait(400); // the board's pages settle on the tab
-    EXPECT_EQ(findItem(button, "actionLabel")->property("text").toString(), "派单");
+    EXPECT_EQ(e2e::textOf(findItem(button, "actionLabel")), "派单");
     tap(button);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/DispatchOrderView")));
     auto dispatch = pagekit::Container::instance().find<app::DispatchOrderController>();
     ASSERT_NE(dispatch, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dispatch->riders().isEmpty(); }, kWaitMs));
     EXPECT_EQ(dispatch->order().id, orderId);
-    EXPECT_EQ(paramsSentTo(sim, app::DispatchOrderController::kCapacityPath).last().value("orderId").toString(),
+    EXPECT_EQ(e2e::lastParamsSentTo(sim, app::DispatchOrderController::kCapacityPath).value("orderId").toString(),
               QString::number(orderId));
     for (const app::RiderModel &rider : dispatch->riders())
         EXPECT_NE(rider.workingState, 0) << rider.id.value_or(-1);
@@ -99,7 +110,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     ASSERT_TRUE(QTest::qWaitFor([&] { return dispatch->tabIndex() == 0; }, kWaitMs));
     QTest::qWait(400);
     EXPECT_EQ(dispatch->pickedRider().id, rider.id);
-    EXPECT_EQ(pageItem("dispatchLabel")->property("text").toString(), "派单给" + rider.name.value_or(QString()));
+    EXPECT_EQ(e2e::textOf(pageItem("dispatchLabel")), "派单给" + rider.name.value_or(QString()));
     EXPECT_EQ(findItem(pageItem("riderRow0"), "tick")->property("source").toUrl().fileName(), "checked.png");
     shot(QStringLiteral("41b-dispatch-riders-again"));
 
@@ -112,7 +123,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     shot(QStringLiteral("42-dispatch-reason"));
     tap(findItem(topItem(), "confirmButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isDialogOpen(); }, kWaitMs));
-    EXPECT_EQ(findItem(topItem(), "contentText")->property("text").toString(),
+    EXPECT_EQ(e2e::textOf(findItem(topItem(), "contentText")),
               "确定要将" + order.title.value_or(QString()) + "派给" + rider.name.value_or(QString()));
     shot(QStringLiteral("43-dispatch-confirm"));
     tap(findItem(topItem(), "confirmButton"));
@@ -137,6 +148,49 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
         },
         kWaitMs));
     shot(QStringLiteral("44-board-after-dispatch"));
+
+    // The next counter order goes to the outside courier: "蜂鸟", confirmed; the board reloads
+    // without it and the simulator has it with the courier.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() > 0; }, kWaitMs));
+    const app::TaskModel external = board->ordersOf(0)->at(0);
+    const qint64 externalId = external.id.value_or(-1);
+    ASSERT_NE(externalId, orderId);
+    QQuickItem *externalCard = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (externalCard = e2e::itemShowing(pageItem("page1"), QStringLiteral("card"),
+                                                    external.title.value_or(QString())))
+                != nullptr;
+        },
+        kWaitMs));
+    tap(findItem(externalCard, "actionButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/DispatchOrderView")));
+    dispatch = pagekit::Container::instance().find<app::DispatchOrderController>();
+    ASSERT_NE(dispatch, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dispatch->ableExternal() && pageItem("externalChip"); }, kWaitMs));
+    EXPECT_EQ(dispatch->order().id, externalId);
+    QTest::qWait(400);
+    shot(QStringLiteral("44b-dispatch-external"));
+    tap(pageItem("externalChip"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isDialogOpen(); }, kWaitMs));
+    EXPECT_EQ(e2e::textOf(findItem(topItem(), "contentText")),
+              "确定要将" + external.title.value_or(QString()) + "派给蜂鸟?");
+    tap(findItem(topItem(), "confirmButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+    EXPECT_EQ(paramsSentTo(sim, app::DispatchOrderController::kDispatchPath),
+              (QList<QJsonObject>{
+                  {{"orderId", QString::number(externalId)}, {"type", "2"}, {"extraValue", "0"}}}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const app::TaskModel &listed : board->ordersOf(0)->orders()) {
+                if (listed.id == externalId)
+                    return false;
+            }
+            return board->loadState() == app::LoadState::success;
+        },
+        kWaitMs));
+    EXPECT_EQ(simStateOf(externalId), 20);
+    shot(QStringLiteral("44c-board-after-external"));
     navigator.back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
 
@@ -145,8 +199,64 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->title(), "骑手订单");
     EXPECT_EQ(board->status(), OrderStatus::taking);
-    EXPECT_TRUE(boardHolds(board.get(), 1, orderId));
+    ASSERT_TRUE(boardHolds(board.get(), 1, orderId));
     shot(QStringLiteral("45-board-rider-taking"));
+
+    // Its "改派" re-dispatches it: the vehicles tab, a vehicle, a reason; the simulator has it
+    // waiting for that vehicle and the board no longer lists it under "待取货".
+    const auto takingPosition = app::orderGroupOf(OrderStatus::taking);
+    ASSERT_TRUE(takingPosition.has_value());
+    QQuickItem *takingCard = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (takingCard = e2e::itemShowing(
+                        pageItem(QStringLiteral("page%1").arg(takingPosition->index).toLatin1().constData()),
+                        QStringLiteral("card"), order.title.value_or(QString())))
+                != nullptr;
+        },
+        kWaitMs));
+    QTest::qWait(400); // the board's pages settle on the tab
+    EXPECT_EQ(e2e::textOf(findItem(takingCard, "actionLabel")), "改派");
+    tap(findItem(takingCard, "actionButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/DispatchOrderView")));
+    dispatch = pagekit::Container::instance().find<app::DispatchOrderController>();
+    ASSERT_NE(dispatch, nullptr);
+    EXPECT_EQ(dispatch->order().id, orderId);
+    tap(pageItem("tab1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dispatch->tabIndex() == 1 && !dispatch->vehicles().isEmpty(); }, kWaitMs));
+    QTest::qWait(400);
+    tap(pageItem("vehicleRow0"));
+    const app::VehicleModel vehicle = dispatch->pickedVehicle();
+    ASSERT_TRUE(vehicle.id.has_value());
+    tap(pageItem("dispatchButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isBottomSheetOpen(); }, kWaitMs));
+    QTest::qWait(400);
+    tap(findItem(topItem(), "reason2"));
+    tap(findItem(topItem(), "confirmButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isDialogOpen(); }, kWaitMs));
+    EXPECT_EQ(e2e::textOf(findItem(topItem(), "contentText")),
+              "确定要将" + order.title.value_or(QString()) + "派给" + vehicle.name.value_or(QString()));
+    shot(QStringLiteral("45b-reassign-confirm"));
+    tap(findItem(topItem(), "confirmButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+    EXPECT_FALSE(navigator.isBottomSheetOpen());
+    const QList<QJsonObject> reassigned = paramsSentTo(sim, QStringLiteral("/order/reassignment"));
+    ASSERT_EQ(reassigned.size(), 1);
+    EXPECT_EQ(reassigned.at(0).value("orderId").toString(), QString::number(orderId));
+    EXPECT_EQ(reassigned.at(0).value("type").toString(), "1");
+    EXPECT_EQ(reassigned.at(0).value("extraValue").toString(), QString::number(vehicle.id.value_or(-1)));
+    EXPECT_EQ(reassigned.at(0).value("reassignmentType").toString(), "2");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const app::TaskModel &listed : board->ordersOf(1)->orders()) {
+                if (listed.id == orderId)
+                    return false;
+            }
+            return board->loadState() == app::LoadState::success;
+        },
+        kWaitMs));
+    EXPECT_EQ(simStateOf(orderId), 10);
+    shot(QStringLiteral("45c-board-after-reassign"));
     navigator.back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
 
@@ -160,7 +270,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(page, "actionButton")) != nullptr; }, kWaitMs));
     QTest::qWait(400); // the board's pages settle on the tab
-    EXPECT_EQ(findItem(button, "actionLabel")->property("text").toString(), "改派");
+    EXPECT_EQ(e2e::textOf(findItem(button, "actionLabel")), "改派");
     tap(button);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SelectButlerView")));
     auto butlers = pagekit::Container::instance().find<app::SelectButlerController>();
@@ -201,5 +311,6 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     shot(QStringLiteral("47-dispatcher-select"));
     tap(pageItem("leading"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }

@@ -45,6 +45,12 @@ inline QQuickItem *pageChild(QQuickItem *item, const QString &name)
     return findItem(item, name);
 }
 
+/// The text of `item`; empty when there is no item.
+inline QString textOf(const QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
 /// The vehicle-manager list's card whose short name reads `name`.
 inline QQuickItem *vehicleCardNamed(QQuickItem *in, const QString &name)
 {
@@ -86,10 +92,35 @@ inline QQuickItem *itemWithText(QQuickItem *in, const QString &name, const QStri
     return nullptr;
 }
 
-/// The requests the simulator received on `path`, oldest first.
+/// Whether `item` or an item under it shows a text containing `text`.
+inline bool showsText(QQuickItem *item, const QString &text)
+{
+    if (!item)
+        return false;
+    if (item->property("text").toString().contains(text))
+        return true;
+    for (QQuickItem *child : item->childItems()) {
+        if (showsText(child, text))
+            return true;
+    }
+    return false;
+}
+
+/// The first visible item named `name` under `in` that shows a text containing `text` (a list's
+/// card by the order number or name it shows); null when there is none.
+inline QQuickItem *itemShowing(QQuickItem *in, const QString &name, const QString &text)
+{
+    for (QQuickItem *item : findAllItems(in, name)) {
+        if (item->isVisible() && showsText(item, text))
+            return item;
+    }
+    return nullptr;
+}
+
+/// The requests the simulator received on `path`, oldest first (none when the simulator is gone).
 inline QJsonArray requestsOf(StationSimProcess *sim, const QString &path)
 {
-    return sim->control(QStringLiteral("requests"), {{"path", path}}).toArray();
+    return sim ? sim->control(QStringLiteral("requests"), {{"path", path}}).toArray() : QJsonArray();
 }
 
 /// How many requests the simulator received on `path`.
@@ -118,6 +149,20 @@ inline QList<QJsonObject> paramsSentTo(StationSimProcess *sim, const QString &pa
 inline QList<QJsonObject> queriesSentTo(StationSimProcess *sim, const QString &path)
 {
     return sentTo(sim, path, "query");
+}
+
+/// The fields of the last request the simulator received on `path`; empty when none came.
+inline QJsonObject lastParamsSentTo(StationSimProcess *sim, const QString &path)
+{
+    const QList<QJsonObject> sent = paramsSentTo(sim, path);
+    return sent.isEmpty() ? QJsonObject() : sent.last();
+}
+
+/// The URL query of the last request the simulator received on `path`; empty when none came.
+inline QJsonObject lastQuerySentTo(StationSimProcess *sim, const QString &path)
+{
+    const QList<QJsonObject> sent = queriesSentTo(sim, path);
+    return sent.isEmpty() ? QJsonObject() : sent.last();
 }
 
 /// One app per process, started logged out against a simulator without periodic pushes.
@@ -199,8 +244,12 @@ protected:
         return QTest::qWaitFor([&] { return Navigator::instance().currentRoute() == name; }, kWaitMs);
     }
 
-    /// The item of the page, dialog or sheet on top.
-    static QQuickItem *topItem() { return Navigator::instance().topRoute()->view()->item(); }
+    /// The item of the page, dialog or sheet on top; null when there is none.
+    static QQuickItem *topItem()
+    {
+        pagekit::Route *route = Navigator::instance().topRoute();
+        return route && route->view() ? route->view()->item() : nullptr;
+    }
 
     QQuickItem *pageItem(const char *name) const { return pageChild(topItem(), QString::fromLatin1(name)); }
 
@@ -211,7 +260,7 @@ protected:
         (void)QTest::qWaitFor(
             [&] {
                 auto *route = Navigator::instance().topRoute();
-                found = route && route->kind() != pagekit::Route::Kind::Page && route->view()->item()
+                found = route && route->kind() != pagekit::Route::Kind::Page && route->view() && route->view()->item()
                     ? pageChild(route->view()->item(), QString::fromLatin1(name))
                     : nullptr;
                 return found && found->isVisible();
@@ -256,21 +305,24 @@ protected:
         window()->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
-    /// Logs in on the login page that is on screen, as a person would.
+    /// Logs in on the login page that is on screen, as a person would. Fails (and returns) when
+    /// the login page is not on top; callers wrap it in ASSERT_NO_FATAL_FAILURE.
     void logIn(const char *mobile, const QString &expectedHome)
     {
         ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
         QQuickItem *page = topItem();
+        ASSERT_NE(page, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->window() == window(); }, kWaitMs));
-        typeInto(pageItem("phoneField"), mobile);
-        tap(pageItem("codeButton"));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return pageItem("codeLabel")->property("text").toString().contains(QStringLiteral("已发送")); },
-            kWaitMs));
-        typeInto(pageItem("codeField"), "1234");
-        tap(pageItem("agreementToggle"));
+        for (const char *name : {"phoneField", "codeButton", "codeLabel", "codeField", "agreementToggle", "loginButton"})
+            ASSERT_NE(pageItem(name), nullptr) << "the login page on top has no " << name;
+        ASSERT_NO_FATAL_FAILURE(typeInto(pageItem("phoneField"), mobile));
+        ASSERT_NO_FATAL_FAILURE(tap(pageItem("codeButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(pageItem("codeLabel")).contains(QStringLiteral("已发送")); },
+                                    kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(typeInto(pageItem("codeField"), "1234"));
+        ASSERT_NO_FATAL_FAILURE(tap(pageItem("agreementToggle")));
         shot(QStringLiteral("login-%1").arg(QString::fromLatin1(mobile)));
-        tap(pageItem("loginButton"));
+        ASSERT_NO_FATAL_FAILURE(tap(pageItem("loginButton")));
         ASSERT_TRUE(waitForRoute(expectedHome)) << Navigator::instance().currentRoute().toStdString();
     }
 

@@ -34,7 +34,7 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     // Enough orders at the counter for a second page.
     ASSERT_FALSE(sim->control(QStringLiteral("seed-orders"), {{"status", 0}, {"count", 12}}).isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     auto tileCount = [&](OrderStatus status) {
@@ -53,7 +53,7 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() == 10; }, kWaitMs));
     EXPECT_EQ(board->title(), "待处理订单");
-    EXPECT_EQ(paramsSentTo(sim, RealTimeOrdersController::kListPath).last().value("pageNo").toString(), "0");
+    EXPECT_EQ(e2e::lastParamsSentTo(sim, RealTimeOrdersController::kListPath).value("pageNo").toString(), "0");
     QQuickItem *page = pageItem("page1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return findAllItems(page, "card").size() >= 3; }, kWaitMs));
     shot(QStringLiteral("20-board-counter"));
@@ -67,15 +67,15 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     dragBy(bottom, -300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() > 10; }, kWaitMs))
         << board->ordersOf(0)->count();
-    EXPECT_EQ(paramsSentTo(sim, RealTimeOrdersController::kListPath).last().value("pageNo").toString(), "1");
+    EXPECT_EQ(e2e::lastParamsSentTo(sim, RealTimeOrdersController::kListPath).value("pageNo").toString(), "1");
     EXPECT_EQ(board->pageNo(), 1);
     shot(QStringLiteral("21-board-next-page"));
 
     // A tap on "配送异常" selects it and loads it from page 0.
     tap(pageItem("tab2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->status() == OrderStatus::abnormal; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paramsSentTo(sim, RealTimeOrdersController::kListPath).last().value("status").toString() == "5"; }, kWaitMs));
-    EXPECT_EQ(paramsSentTo(sim, RealTimeOrdersController::kListPath).last().value("pageNo").toString(), "0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::lastParamsSentTo(sim, RealTimeOrdersController::kListPath).value("status").toString() == "5"; }, kWaitMs));
+    EXPECT_EQ(e2e::lastParamsSentTo(sim, RealTimeOrdersController::kListPath).value("pageNo").toString(), "0");
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->loadState() == app::LoadState::success; }, kWaitMs));
     for (const app::TaskModel &order : board->ordersOf(5)->orders())
         EXPECT_EQ(order.taskStatus, 5);
@@ -92,7 +92,7 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     page = pageItem("page1");
     QQuickItem *button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(page, "actionButton")) != nullptr; }, kWaitMs));
-    EXPECT_EQ(findItem(button, "actionLabel")->property("text").toString(), "重回台面");
+    EXPECT_EQ(e2e::textOf(findItem(button, "actionLabel")), "重回台面");
     shot(QStringLiteral("23-board-delivering"));
     tap(button);
     ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }, kWaitMs));

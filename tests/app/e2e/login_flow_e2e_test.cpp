@@ -54,7 +54,7 @@ TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
     shot(QStringLiteral("01-splash"));
 
     // The station master: live counters arrive over socket.io once logged in.
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     shot(QStringLiteral("02-station-master-home"));
     auto sockets = Container::instance().find<app::SocketIoService>();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -73,19 +73,56 @@ TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return sockets->realTimeCount().toJson() == app::RealTimeCountModel::fromJson(ticked).toJson(); },
         kWaitMs));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
     shot(QStringLiteral("03-logged-out"));
 
     // The vehicle manager reaches the vehicle-manager home.
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     shot(QStringLiteral("04-vehicle-manager-home"));
     EXPECT_EQ(*Container::instance().find<app::UserService>()->currentUser().userType, 7);
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
+
+    // An account still under review lands on the review page; "刷新" asks again and the page
+    // stays while the review runs.
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000004", QStringLiteral("/InreviewPageView")));
+    auto users = Container::instance().find<app::UserService>();
+    QQuickItem *review = topItem();
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review->isVisible() && review->window() == window(); }, kWaitMs));
+    EXPECT_EQ(e2e::textOf(pageItem("notice")), QStringLiteral("您的torvi站长账号 已在审核中"));
+    QTest::qWait(300);
+    shot(QStringLiteral("05-in-review"));
+    tap(pageItem("refreshButton"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return e2e::requestCount(sim, QStringLiteral("/login/get_review_status")) == 1
+                && !app::OverlayState::instance().loadingVisible();
+        },
+        kWaitMs));
+    QTest::qWait(300);
+    EXPECT_EQ(Navigator::instance().currentRoute(), QStringLiteral("/InreviewPageView"));
+    EXPECT_TRUE(users->inReview());
+
+    // Once the review is over the same tap restarts at the splash page and opens the home of the
+    // station master's shop.
+    ASSERT_FALSE(sim->control(QStringLiteral("review"), {{"mobile", "13800000004"}, {"reviewState", "approved"}})
+                     .isUndefined());
+    tap(pageItem("refreshButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/SplashViewView")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    EXPECT_EQ(e2e::requestCount(sim, QStringLiteral("/login/get_review_status")), 2);
+    EXPECT_FALSE(users->inReview());
+    EXPECT_EQ(users->currentUser().userType.value_or(-1), 4);
+    EXPECT_EQ(users->currentUser().shopName, QStringLiteral("酒仙桥配送站"));
+    EXPECT_EQ(Navigator::instance().depth(), 1);
+    shot(QStringLiteral("06-review-over-home"));
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }
 
 TEST_F(LoginFlowE2E, TickSquareGivesTheTapFeedback)
 {
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     // The gallery's tick-square section as a page of its own on the app's navigator.
     Navigator::instance().to([] {
         return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("SquareSelectWidget")});
@@ -108,12 +145,12 @@ TEST_F(LoginFlowE2E, TickSquareGivesTheTapFeedback)
 
     ASSERT_TRUE(Navigator::instance().back());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
 TEST_F(LoginFlowE2E, CountdownLabelsRunOnTheLiveClockAndCatchUpAfterAPause)
 {
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     // The gallery's countdown section as a page of its own on the app's navigator.
     Navigator::instance().to([] {
         return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("CommonCountdownView")});
@@ -160,14 +197,14 @@ TEST_F(LoginFlowE2E, CountdownLabelsRunOnTheLiveClockAndCatchUpAfterAPause)
 
     ASSERT_TRUE(Navigator::instance().back());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
 // The vehicle manager's vehicle tools, pushed with the arguments their openers pass: the vehicle
 // page gives the vehicle as the list delivered it; the statistics tab gives nothing.
 TEST_F(LoginFlowE2E, VehicleManagerReadsTyresChangesThePasswordAndShowsTheOfflineCode)
 {
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     const auto vehicleArgs = [](qint64 id) {
         const QJsonObject json = sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", id}}).toObject();
         return QVariantMap{{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(json))}};
@@ -205,20 +242,20 @@ TEST_F(LoginFlowE2E, VehicleManagerReadsTyresChangesThePasswordAndShowsTheOfflin
               QStringLiteral("2468"));
     Navigator::instance().toNamed(QStringLiteral("/vehicle-password-edit"), vehicleArgs(302));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/vehicle-password-edit")));
-    EXPECT_EQ(pageItem("currentPwd")->property("text").toString(), QStringLiteral("当前密码: 2468"));
+    EXPECT_EQ(e2e::textOf(pageItem("currentPwd")), QStringLiteral("当前密码: 2468"));
     tap(pageItem("leading"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
 
     // The offline cabinet-open code of box 1.
     Navigator::instance().toNamed(QStringLiteral("/offline-qrcode"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/offline-qrcode")));
-    EXPECT_EQ(pageItem("caption")->property("text").toString(), QStringLiteral("1号货箱开箱码"));
+    EXPECT_EQ(e2e::textOf(pageItem("caption")), QStringLiteral("1号货箱开箱码"));
     EXPECT_TRUE(pageItem("qrCode")->isVisible());
     EXPECT_GT(pageItem("qrCode")->property("moduleCount").toInt(), 0);
     shot(QStringLiteral("08-offline-qrcode"));
     tap(pageItem("leading"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
 // The map view as the host registers it, placed in the running app: the demo scene sees the view
@@ -297,7 +334,7 @@ QStringList launchedUrls()
 
 TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
 {
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     // A live order of the station, as the order lists serve it.
     const QJsonArray orders = sim->control(QStringLiteral("orders"), {{"shopId", 101}, {"full", 1}}).toArray();
     QJsonObject order;
@@ -374,7 +411,7 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     while (Navigator::instance().currentRoute() != QStringLiteral("/MainTabView") && Navigator::instance().back()) {
     }
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
 TEST_F(LoginFlowE2E, BluetoothLinkFindsTheSimulatedVehicleDrivesItAndDropsCleanly)
@@ -411,7 +448,7 @@ TEST_F(LoginFlowE2E, BluetoothLinkFindsTheSimulatedVehicleDrivesItAndDropsCleanl
 
 TEST_F(LoginFlowE2E, HeldDriveButtonRepeatsAndReleasesWhenTheAppGoesToTheBackground)
 {
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     // The gallery's drive-button section as a page of its own on the app's navigator.
     Navigator::instance().to([] {
         return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("CustomPressImageBtn")});
@@ -448,12 +485,12 @@ TEST_F(LoginFlowE2E, HeldDriveButtonRepeatsAndReleasesWhenTheAppGoesToTheBackgro
 
     ASSERT_TRUE(Navigator::instance().back());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
 TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
 {
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     // An order as the simulator lists it.
     std::optional<app::TaskModel> order;
     QObject context;
@@ -480,7 +517,7 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
     QQuickItem *sheet = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->window() == window() && sheet->isVisible(); }, kWaitMs));
     QTest::qWait(400); // the sheet's entrance
-    EXPECT_TRUE(findItem(sheet, QStringLiteral("heading"))->property("text").toString().contains(
+    EXPECT_TRUE(e2e::textOf(findItem(sheet, QStringLiteral("heading"))).contains(
         order->title->toHtmlEscaped()));
     tap(findItem(sheet, QStringLiteral("reason7")));
     QQuickItem *field = findItem(sheet, QStringLiteral("reasonField"));
@@ -499,10 +536,10 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
     EXPECT_FALSE(Navigator::instance().isBottomSheetOpen());
     EXPECT_EQ(Navigator::instance().currentRoute(), "/MainTabView");
     EXPECT_EQ(calls.size(), 1);
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 
     // The vehicle manager: the start-up progress sheet over a vehicle switching on.
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     // The vehicle as the simulator reports it, stepped through a start-up as the page's polls
     // would replace it.
     const app::VehicleModel listed = app::VehicleModel::fromJson(
@@ -540,14 +577,14 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
     tap(findItem(progress, QStringLiteral("closeIcon")));
     EXPECT_FALSE(Navigator::instance().isBottomSheetOpen());
     EXPECT_EQ(Navigator::instance().currentRoute(), "/TenantModeTabView");
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
 // The vehicle manager's statistics charts, shown through the gallery's chart section as a page of
 // the app's navigator: the bars grow to full length, and a flick reaches the last station.
 TEST_F(LoginFlowE2E, VehicleManagerChartsGrowAndTheColumnChartFlicksToItsEnd)
 {
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     Navigator::instance().to([] {
         return std::make_unique<gallery::GalleryHostView>(
             QStringList{QStringLiteral("AnimatedVerticalBarChart"), QStringLiteral("AnimatedHorizontalBarChart")});
@@ -587,7 +624,7 @@ TEST_F(LoginFlowE2E, VehicleManagerChartsGrowAndTheColumnChartFlicksToItsEnd)
 
     ASSERT_TRUE(Navigator::instance().back());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
 TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
@@ -607,7 +644,7 @@ TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
     };
 
     // The station master: a working-state tag's counter moves with the app's clock.
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     QQuickItem *tag = openSection(QStringLiteral("WorkTagWithCount"), QStringLiteral("galleryWorkTagCounting"));
     ASSERT_NE(tag, nullptr);
     QQuickItem *counter = findItem(tag, QStringLiteral("counterText"));
@@ -619,10 +656,10 @@ TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
     EXPECT_NE(counter->property("text").toString(), first);
     ASSERT_TRUE(Navigator::instance().back());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 
     // The vehicle manager: a vehicle switching on shows "开机中", fading in and out.
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     QQuickItem *power = openSection(QStringLiteral("PowerTag"), QStringLiteral("galleryPowerStarting"));
     ASSERT_NE(power, nullptr);
     QQuickItem *text = findItem(power, QStringLiteral("powerText"));
@@ -635,7 +672,7 @@ TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
     shot(QStringLiteral("13-power-tags"));
     ASSERT_TRUE(Navigator::instance().back());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
 #include "login_flow_e2e_test.moc"

@@ -1,6 +1,8 @@
 // The order detail against the station simulator: opened from a card of the counter board, its
 // number copied and the order finished as a self pick-up, which the live counters then show;
-// and opened from a notification tap that the simulator's push service sends to the phone.
+// opened from a notification tap that the simulator's push service sends to the phone; an abnormal
+// order from outside the platform cancelled, and an order handed to the outside courier taken back
+// to the counter.
 #include "e2e_fixture.h"
 
 #include "data/models/order_status.h"
@@ -38,7 +40,7 @@ protected:
         (void)QTest::qWaitFor(
             [&] {
                 for (QQuickItem *button : findAllItems(pageItem("actionRow"), "actionButton")) {
-                    if (findItem(button, "actionLabel")->property("text").toString() == label && button->isVisible())
+                    if (e2e::textOf(findItem(button, "actionLabel")) == label && button->isVisible())
                         found = button;
                 }
                 return found != nullptr;
@@ -52,6 +54,66 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
         return e2e::pageChild(topItem(), QString::fromLatin1(name));
     }
+
+    /// The simulator's state of order `id` (-99 when it has no such order).
+    static int simStateOf(qint64 id)
+    {
+        for (const QJsonValue &order : sim->control(QStringLiteral("orders"), {{"shopId", 101}}).toArray()) {
+            if (order.toObject().value("id").toInteger() == id)
+                return order.toObject().value("taskStatus").toInt();
+        }
+        return -99;
+    }
+
+    /// From the home, the board of `status`; a tap on the card of order `id` (showing `title`)
+    /// opens its detail.
+    void openDetailFromBoard(QQuickItem *home, OrderStatus status, qint64 id, const QString &title)
+    {
+        QQuickItem *tile = e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status)));
+        ASSERT_NE(tile, nullptr);
+        // A tile below the fold: the home is scrolled up to it first.
+        for (int i = 0; i < 6 && tile->mapToScene(QPointF(0, tile->height())).y() > window()->height() - 60; ++i) {
+            dragBy(QPoint(window()->width() / 2, window()->height() * 2 / 3), -250);
+            QTest::qWait(600);
+        }
+        tap(tile);
+        ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+        auto board = pagekit::Container::instance().find<app::RealTimeOrdersController>();
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board->loadState() == app::LoadState::success; }, kWaitMs));
+        const auto position = app::orderGroupOf(status);
+        ASSERT_TRUE(position.has_value());
+        QTest::qWait(400); // the board's pages settle on the tab
+        QQuickItem *page = pageItem(QStringLiteral("page%1").arg(position->index).toLatin1().constData());
+        QQuickItem *card = nullptr;
+        (void)QTest::qWaitFor([&] { return (card = e2e::itemShowing(page, QStringLiteral("card"), title)) != nullptr; },
+                              kWaitMs);
+        ASSERT_NE(card, nullptr) << title.toStdString();
+        ASSERT_NO_FATAL_FAILURE(tap(findItem(card, QStringLiteral("header"))));
+        ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
+        OrderDetailController *detail = topDetail();
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return detail->detail().taskStatus.has_value(); }, kWaitMs));
+        EXPECT_EQ(detail->taskModel().id, id);
+    }
+
+    /// Taps the action `label` of the detail on top and confirms `question`: "操作完成", the
+    /// detail closes onto the board.
+    void confirmAction(const QString &label, const QString &question, qint64 id)
+    {
+        QQuickItem *button = actionButton(label);
+        ASSERT_NE(button, nullptr) << label.toStdString();
+        tap(button);
+        QQuickItem *confirm = dialogItem("confirmButton");
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(e2e::textOf(e2e::pageChild(topItem(), QStringLiteral("contentText"))), question);
+        shot(QStringLiteral("order-detail-confirm-") + QString::number(id));
+        tap(confirm);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return app::OverlayState::instance().toastText() == QStringLiteral("操作完成"); }, kWaitMs));
+        ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+    }
+
 };
 
 } // namespace
@@ -59,7 +121,7 @@ protected:
 TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADetail)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     auto tileCount = [&](OrderStatus status) {
@@ -146,4 +208,44 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     shot(QStringLiteral("order-detail-04-notification"));
     tap(pageItem("topBar") ? findItem(pageItem("topBar"), "leading") : nullptr);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+
+    // "配送异常": an abnormal order from outside the platform offers "取消订单"; confirmed, the
+    // simulator has it cancelled and the board no longer lists it.
+    constexpr qint64 kOutsideAbnormal = 900137;
+    ASSERT_NO_FATAL_FAILURE(openDetailFromBoard(home, OrderStatus::abnormal, kOutsideAbnormal, QStringLiteral("#137")));
+    detail = topDetail();
+    ASSERT_NE(detail, nullptr);
+    const QString outsideTitle = detail->taskModel().title.value_or(QString());
+    const int abnormal = sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject().value("abnormal").toInt();
+    ASSERT_NO_FATAL_FAILURE(
+        confirmAction(QStringLiteral("取消订单"), QStringLiteral("确认取消") + outsideTitle + "?", kOutsideAbnormal));
+    EXPECT_EQ(e2e::paramsSentTo(sim, OrderDetailController::kAbnormalCancelPath),
+              (QList<QJsonObject>{QJsonObject{{"orderId", QString::number(kOutsideAbnormal)}}}));
+    EXPECT_EQ(simStateOf(kOutsideAbnormal), 4);
+    Navigator::instance().back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tileCount(OrderStatus::abnormal) == QString::number(abnormal - 1); }, kWaitMs))
+        << tileCount(OrderStatus::abnormal).toStdString();
+    shot(QStringLiteral("order-detail-05-abnormal-cancelled"));
+
+    // "待接单": an order handed to the outside courier offers "取消分配"; confirmed, it is back at
+    // the counter, where the board then lists it.
+    constexpr qint64 kExternal = 900016;
+    ASSERT_NO_FATAL_FAILURE(openDetailFromBoard(home, OrderStatus::third_pending, kExternal, QStringLiteral("#16 ")));
+    ASSERT_NO_FATAL_FAILURE(confirmAction(QStringLiteral("取消分配"), QStringLiteral("确认取消分配给第三方?"), kExternal));
+    EXPECT_EQ(e2e::paramsSentTo(sim, OrderDetailController::kCancelExternalPath),
+              (QList<QJsonObject>{QJsonObject{{"orderId", QString::number(kExternal)}}}));
+    EXPECT_EQ(simStateOf(kExternal), 0);
+    shot(QStringLiteral("order-detail-06-external-cancelled"));
+    Navigator::instance().back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    ASSERT_NO_FATAL_FAILURE(openDetailFromBoard(home, OrderStatus::pending, kExternal, QStringLiteral("#16 ")));
+    ASSERT_NE(topDetail(), nullptr);
+    EXPECT_EQ(topDetail()->detail().taskStatus, 0);
+    Navigator::instance().back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
+    Navigator::instance().back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }

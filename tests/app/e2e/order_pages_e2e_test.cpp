@@ -68,7 +68,7 @@ protected:
 
 TEST_F(OrderPagesE2E, CorrectALocationThenSeeTheMapTheLogAndAPhoto)
 {
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     constexpr qint64 kWaiting = 900141; // waiting for a receiver location (6)
     const QVariantMap before = detailOf(kWaiting);
     ASSERT_EQ(before.value("taskStatus").toInt(), 6);

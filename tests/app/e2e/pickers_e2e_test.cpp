@@ -42,7 +42,7 @@ QList<app::Butlers> fetchButlers(int waitMs)
 
 TEST_F(PickersE2E, DateAndPeoplePickersOverTheHome)
 {
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
 
@@ -95,5 +95,5 @@ TEST_F(PickersE2E, DateAndPeoplePickersOverTheHome)
     EXPECT_EQ(chosen->at(1).id, butlers.items().at(0)->id);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
 
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }

@@ -28,7 +28,7 @@ V *topView()
 
 TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
 {
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     ASSERT_NE(pageItem("rankingLink"), nullptr);
     tap(pageItem("rankingLink"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RankingDataView")));
@@ -46,7 +46,7 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     }, kWaitMs));
     EXPECT_EQ(paramsSentTo(sim, "/shop/ranking").at(0).value("period").toString(), "2");
     EXPECT_EQ(paramsSentTo(sim, "/shop/order/history").at(0).value("period").toString(), "2");
-    EXPECT_EQ(pageItem("panelTitle")->property("text").toString(), "本月门店数据(单）");
+    EXPECT_EQ(e2e::textOf(pageItem("panelTitle")), "本月门店数据(单）");
     shot(QStringLiteral("21-ranking-month"));
 
     // A custom range picked in the range picker: its first selectable day through today.
@@ -92,7 +92,7 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     auto *history = topView<app::OrderListPageView>()->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->orders().size() == 20; }, kWaitMs));
     EXPECT_EQ(history->title(), firstDay + " - " + today.toString("yyyy-MM-dd") + "取消订单");
-    const QJsonObject first = paramsSentTo(sim, "/shop/order/history/list").last();
+    const QJsonObject first = e2e::lastParamsSentTo(sim, "/shop/order/history/list");
     EXPECT_EQ(first.value("period").toString(), "4");
     EXPECT_EQ(first.value("status").toString(), "4");
     EXPECT_EQ(first.value("pageNo").toString(), "0");
@@ -104,7 +104,7 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     QTest::qWait(100);
     dragBy(list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint(), -300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->orders().size() == qMin(canceled, 40); }, kWaitMs));
-    EXPECT_EQ(paramsSentTo(sim, "/shop/order/history/list").last().value("pageNo").toString(), "1");
+    EXPECT_EQ(e2e::lastParamsSentTo(sim, "/shop/order/history/list").value("pageNo").toString(), "1");
     EXPECT_EQ(history->nextPage(), 2);
 
     // An order's detail.

@@ -1,8 +1,11 @@
 // The settings road against the station simulator: the home shows the update dialog the update
 // server offers, the settings page shows the version row with "有新版本", the shop switch moves
 // the station master to shop 102 and the app restarts into that shop's lists, and the log-out
-// from the settings page returns to the login page.
+// from the settings page returns to the login page; another station master deletes the account
+// from the settings page and is back on the login page, the account gone from the simulator.
 #include "e2e_fixture.h"
+
+#include "widgets/overlay_state.h"
 
 #include <QJsonArray>
 
@@ -24,13 +27,13 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
                                                               {"description", "新版本说明"},
                                                               {"appStoreUrl", "https://apps.example.com/torvi"}})
                      .isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
 
     // The home's update check offers 9.0.0.1 in the dialog; its close control takes it away.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     QQuickItem *dialog = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && dialog->window() == window(); }, kWaitMs));
-    EXPECT_EQ(e2e::pageChild(dialog, QStringLiteral("titleText"))->property("text").toString(), "是否升级到9.0.0.1版本？");
+    EXPECT_EQ(e2e::textOf(e2e::pageChild(dialog, QStringLiteral("titleText"))), "是否升级到9.0.0.1版本？");
     shot(QStringLiteral("settings-update-dialog"));
     tap(e2e::pageChild(dialog, QStringLiteral("closeControl")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isDialogOpen(); }, kWaitMs));
@@ -45,7 +48,7 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     QQuickItem *settings = topItem();
     QQuickItem *versionRow = e2e::pageChild(settings, QStringLiteral("versionRow"));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return e2e::pageChild(versionRow, QStringLiteral("rowNote"))->property("text").toString() == "有新版本"; },
+        [&] { return e2e::textOf(e2e::pageChild(versionRow, QStringLiteral("rowNote"))) == "有新版本"; },
         kWaitMs));
     EXPECT_EQ(e2e::pageChild(e2e::pageChild(settings, QStringLiteral("shopRow")), QStringLiteral("rowText"))
                   ->property("text").toString(),
@@ -93,5 +96,44 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
     EXPECT_EQ(Navigator::instance().depth(), 1);
     EXPECT_FALSE(Container::instance().find<app::UserService>()->isLoggedIn());
+
+    // 注销账号: 周站长's settings, "申请注销", confirmed; "操作成功" on the login page, and the
+    // simulator has neither the account nor a session of it.
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000006", QStringLiteral("/MainTabView")));
+    home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
+    riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(riders, QStringLiteral("settingsButton")) != nullptr; }, kWaitMs));
+    QTest::qWait(400);
+    tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
+    settings = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible() && settings->window() == window(); }, kWaitMs));
+    QTest::qWait(400);
+    tap(e2e::pageChild(settings, QStringLiteral("deleteRow")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/AccountDeletionView")));
+    QQuickItem *deletion = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deletion->isVisible() && deletion->window() == window(); }, kWaitMs));
+    EXPECT_EQ(e2e::textOf(e2e::pageChild(deletion, QStringLiteral("mobileText"))), "13800000006");
+    QTest::qWait(400);
+    shot(QStringLiteral("settings-account-deletion"));
+    tap(e2e::pageChild(deletion, QStringLiteral("deleteButton")));
+    confirm = popupItem("confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(e2e::textOf(popupItem("contentText")), "确认要注销账号吗? 注销一段时间内将不能重新注册");
+    tap(confirm);
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return app::OverlayState::instance().toastText() == QStringLiteral("操作成功"); }, kWaitMs));
+    EXPECT_EQ(Navigator::instance().depth(), 1);
+    EXPECT_FALSE(Container::instance().find<app::UserService>()->isLoggedIn());
+    EXPECT_EQ(e2e::requestCount(sim, QStringLiteral("/user/delete")), 1);
+    EXPECT_TRUE(sim->control(QStringLiteral("review"), {{"mobile", "13800000006"}, {"reviewState", "approved"}})
+                    .isUndefined())
+        << "the account is still there";
+    for (const QJsonValue &session : sim->control(QStringLiteral("sessions")).toObject().value("sessions").toArray())
+        EXPECT_NE(session.toObject().value("uid").toInteger(), 10006);
+    shot(QStringLiteral("settings-account-deleted"));
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }

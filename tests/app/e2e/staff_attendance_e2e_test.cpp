@@ -31,7 +31,7 @@ QStringList datesSentTo(StationSimProcess *sim, const QString &path)
 TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     const QDate today = app::DatePickerView::appNow().date();
     const QDate yesterday = today.addDays(-1);
 
@@ -103,5 +103,5 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     Navigator::instance().back();
     Navigator::instance().back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }

@@ -20,7 +20,7 @@ using StaffDetailE2E = AppE2E;
 TEST_F(StaffDetailE2E, LoaderDetailRoleSwitchMovesTheLoaderToTheButlers)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
 
@@ -42,7 +42,7 @@ TEST_F(StaffDetailE2E, LoaderDetailRoleSwitchMovesTheLoaderToTheButlers)
     tap(pageItem("choice2"));
     QQuickItem *confirm = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = pageItem("confirmButton")) != nullptr; }, kWaitMs));
-    EXPECT_EQ(pageItem("contentText")->property("text").toString(), "确认将陈装货身份转为管家么?");
+    EXPECT_EQ(e2e::textOf(pageItem("contentText")), "确认将陈装货身份转为管家么?");
     QTest::qWait(400);
     shot(QStringLiteral("loader-detail-confirm"));
     tap(confirm);
@@ -56,6 +56,6 @@ TEST_F(StaffDetailE2E, LoaderDetailRoleSwitchMovesTheLoaderToTheButlers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, "/shop/loaders").size() == 1; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return itemWithText(loaders, "name", "陈装货") == nullptr; }, kWaitMs));
 
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }

@@ -1,9 +1,12 @@
 // The rider map page against the station simulator: from the rider tab a rider's page opens with
 // the simulator's plan drawn (a station, numbered orders, leg labels, the line to the first
-// point), an order marker opens the order's detail, and back leads to the rider page again.
+// point), an order marker opens the order's detail, and back leads to the rider page again;
+// there the order limit is raised, the running dispatch window ended and the rider forced off
+// line, each sent to the simulator and shown on the page.
 #include "e2e_fixture.h"
 
 #include "modules/rider_detail_with_map/views/rider_detail_with_map_view.h"
+#include "widgets/overlay_state.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -32,7 +35,10 @@ QStringList markerIds(const app::WorkerMapController *c)
 TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    // 张骑手's dispatch window runs.
+    ASSERT_FALSE(sim->control(QStringLiteral("set"), {{"kind", "rider"}, {"id", 20001}, {"waitingEndTime", "now+600"}})
+                     .isUndefined());
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
@@ -67,7 +73,48 @@ TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
     EXPECT_TRUE(Navigator::instance().topRoute()->arguments().contains("detailModel"));
     Navigator::instance().back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RiderDetailWithMapView")));
+    QTest::qWait(400);
+
+    // The order limit's "+": the simulator stores 6 and the row shows it.
+    const auto limitText = [&] { return e2e::textOf(e2e::pageChild(pageItem("orderLimit"), QStringLiteral("count"))); };
+    EXPECT_EQ(limitText(), "5");
+    tap(e2e::pageChild(pageItem("orderLimit"), QStringLiteral("plus")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return limitText() == "6"; }, kWaitMs)) << limitText().toStdString();
+    EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/shop/user/update_config")),
+              (QList<QJsonObject>{{{"userId", "20001"}, {"maxOrderCount", "6"}}}));
+    EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 20001}}).toObject().value("maxOrderCount").toInt(), 6);
+
+    // "结束派单" on the running window, confirmed: the panel goes and the window is over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageItem("dispatchPanel") && pageItem("dispatchPanel")->isVisible(); }, kWaitMs));
+    shot(QStringLiteral("rider-detail-dispatch-window"));
+    tap(pageItem("finishDispatch"));
+    QQuickItem *confirm = popupItem("confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(e2e::textOf(popupItem("contentText")), "确定停止给张骑手派单?");
+    tap(confirm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("dispatchPanel") || !pageItem("dispatchPanel")->isVisible(); }, kWaitMs));
+    EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/shop/user/finish_dispatch")),
+              (QList<QJsonObject>{{{"userId", "20001"}}}));
+    EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 20001}}).toObject().value("waitingEndTime").toInt(), 0);
+
+    // "强制下线", confirmed: "强制下线成功！", the page reloads the rider, now resting.
+    const int detailLoads = e2e::requestCount(sim, QStringLiteral("/user/detail"));
+    QTest::qWait(400);
+    tap(pageItem("offlineButton"));
+    confirm = popupItem("confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(e2e::textOf(popupItem("titleText")), "确定要将骑手张骑手 强制下线");
+    shot(QStringLiteral("rider-detail-offline-confirm"));
+    tap(confirm);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return app::OverlayState::instance().toastText() == QStringLiteral("强制下线成功！"); }, kWaitMs));
+    EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/shop/user/offline")), (QList<QJsonObject>{{{"userId", "20001"}}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::requestCount(sim, QStringLiteral("/user/detail")) == detailLoads + 1; }, kWaitMs));
+    EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 20001}}).toObject().value("workingState").toInt(-1), 0);
+    shot(QStringLiteral("rider-detail-offline"));
+
     Navigator::instance().back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }

@@ -28,7 +28,7 @@ QStringList statusesSent(StationSimProcess *sim, const QString &path)
 TEST_F(StationListsE2E, HomeTabsShowTheStationsPeopleAndVehicles)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     // Every list asked for its working people once, as the home was made.
@@ -87,5 +87,5 @@ TEST_F(StationListsE2E, HomeTabsShowTheStationsPeopleAndVehicles)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
     Navigator::instance().back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }

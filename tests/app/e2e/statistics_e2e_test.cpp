@@ -43,7 +43,7 @@ QJsonObject expectedTiles(const QJsonObject &counts)
 
 TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
 {
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     Navigator::instance().to(pagekit::builder<app::StatisticsView>());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/StatisticsView")));
     QQuickItem *page = topItem();
@@ -55,7 +55,7 @@ TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
     ASSERT_EQ(counts.size(), 16);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tileCounts(page) == expectedTiles(counts); }, kWaitMs))
         << QJsonDocument(tileCounts(page)).toJson().toStdString();
-    EXPECT_EQ(pageItem("shopName")->property("text").toString(), "望京配送站");
+    EXPECT_EQ(e2e::textOf(pageItem("shopName")), "望京配送站");
     shot(QStringLiteral("10-statistics"));
 
     // An order at the counter is handed to a rider: the push moves both tiles.

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
 {
-    logIn("13800000001", QStringLiteral("/MainTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     auto &navigator = Navigator::instance();
 
     // A vehicle at the station without a transfer task, and the orders it carries.

@@ -46,7 +46,7 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     sim->control(QStringLiteral("presave"), {});
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     QQuickItem *card = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(topItem(), QStringLiteral("无人车06"))) != nullptr; }, kWaitMs));
     tap(card);
@@ -113,6 +113,6 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     shot(QStringLiteral("trip-started"));
     tap(pageItem("backButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
     sim->control(QStringLiteral("reset"), {});
 }

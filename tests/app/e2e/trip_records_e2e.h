@@ -18,13 +18,18 @@ protected:
     app::TravelRecordController *openTripRecords()
     {
         logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+        if (HasFatalFailure())
+            return nullptr;
         tap(pageItem("tabItem1"));
         QQuickItem *row = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (row = pageItem("travelRecordRow")) && row->isVisible(); }, kWaitMs));
         tap(row);
         if (!waitForRoute(QStringLiteral("/TravelRecordView")))
             return nullptr;
-        auto *records = qobject_cast<app::TravelRecordView *>(Navigator::instance().topRoute()->view())->controller();
+        auto *view = qobject_cast<app::TravelRecordView *>(Navigator::instance().topRoute()->view());
+        if (!view)
+            return nullptr;
+        auto *records = view->controller();
         EXPECT_TRUE(QTest::qWaitFor([&] { return records->records().size() == 20; }, kWaitMs));
         return records;
     }

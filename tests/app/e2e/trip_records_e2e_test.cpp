@@ -28,7 +28,7 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     app::TravelRecordController *records = openTripRecords();
     ASSERT_NE(records, nullptr);
     EXPECT_TRUE(records->totalsText().startsWith("行程 "));
-    const QJsonObject first = queriesSentTo(sim, "/veh_manager/get_history_records").last();
+    const QJsonObject first = e2e::lastQuerySentTo(sim, "/veh_manager/get_history_records");
     EXPECT_EQ(first.value("vehicleId").toString(), ""); // the bare key
     EXPECT_FALSE(first.contains("status"));
     QTest::qWait(500);
@@ -40,7 +40,7 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     QTest::qWait(100);
     dragBy(list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint(), -300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return records->records().size() > 20; }, kWaitMs));
-    EXPECT_EQ(queriesSentTo(sim, "/veh_manager/get_history_records").last().value("pageNo").toString(), "1");
+    EXPECT_EQ(e2e::lastQuerySentTo(sim, "/veh_manager/get_history_records").value("pageNo").toString(), "1");
 
     // 筛选: 无人车01 and 已完成.
     tap(pageItem("filterButton"));
@@ -60,7 +60,7 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     tap(pageItem("confirmButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelRecordView")));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QJsonObject q = queriesSentTo(sim, "/veh_manager/get_history_records").last();
+        const QJsonObject q = e2e::lastQuerySentTo(sim, "/veh_manager/get_history_records");
         return q.value("vehicleId").toString() == "301" && q.value("status").toString() == "1";
     }, kWaitMs));
     // The unfiltered list may also start with 无人车01: wait until every record shown is of it.
@@ -84,7 +84,7 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     QTest::qWait(300);
     tap(pageItem("tab1"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return queriesSentTo(sim, "/veh_manager/count_data").last().value("type").toString() == "arriveNum"
+        return e2e::lastQuerySentTo(sim, "/veh_manager/count_data").value("type").toString() == "arriveNum"
                && !chart->chartData().isEmpty();
     }, kWaitMs));
     QTest::qWait(1200);

@@ -24,7 +24,7 @@ protected:
     void openVehicleTab()
     {
         ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
-        logIn("13800000001", QStringLiteral("/MainTabView"));
+        ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
         QQuickItem *home = topItem();
         ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
         tap(e2e::pageChild(home, QStringLiteral("tabItem4")));
@@ -137,7 +137,7 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     Navigator::instance().back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
 
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }
 
@@ -198,6 +198,6 @@ TEST_F(VehicleDetailE2E, BarsOverTheMapAndTheOnLineSwitch)
 
     Navigator::instance().back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }

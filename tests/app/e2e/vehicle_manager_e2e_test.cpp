@@ -25,7 +25,7 @@ const QString kVehiclesPath = QStringLiteral("/veh_manager/get_vehicles");
 TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
-    logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     QQuickItem *list = e2e::pageChild(home, QStringLiteral("tabPage0"));
@@ -73,5 +73,5 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
     QTest::qWait(300);
     EXPECT_EQ(requestCount(sim, kVehiclesPath), afterMap + 1);
 
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }

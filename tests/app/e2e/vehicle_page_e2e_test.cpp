@@ -1,11 +1,13 @@
 // The vehicle manager's vehicle page against the station simulator: a card opens the page,
 // whose map shows the vehicle, its target, the departure bubbles and the route; the 5 s poll
-// follows the vehicle as the simulator drives it; and a vehicle switched on from the page shows
-// the progress sheet, which closes by itself once the vehicle is on and operable.
+// follows the vehicle as the simulator drives it, its cargo box is unlocked and its trip
+// cancelled from the page; and a vehicle switched on from the page shows the progress sheet,
+// which closes by itself once the vehicle is on and operable, and is then switched off again.
 #include "e2e_fixture.h"
 
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
+#include "widgets/overlay_state.h"
 
 #include <QJsonArray>
 
@@ -29,6 +31,8 @@ protected:
     {
         EXPECT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
         logIn("13800000002", QStringLiteral("/TenantModeTabView"));
+        if (HasFatalFailure())
+            return nullptr;
         QQuickItem *home = topItem();
         QQuickItem *card = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(home, name)) != nullptr; }, kWaitMs));
@@ -56,9 +60,45 @@ TEST_F(VehiclePageFlow, TheMapShowsTheTripAndThePollFollowsTheVehicle)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().location != before; }, kWaitMs));
     EXPECT_EQ(page->markers().size(), 5);
     shot(QStringLiteral("vehicle-page-moved"));
+
+    // "车门解锁" → "远程解锁", confirmed: the simulator unlocks the box and the state card says so.
+    EXPECT_EQ(e2e::textOf(pageItem("lockText")), "关");
+    tap(e2e::pageChild(pageItem("action_cabinet"), QStringLiteral("actionButton")));
+    QQuickItem *unlock = popupItem("tile1");
+    ASSERT_NE(unlock, nullptr);
+    QTest::qWait(400); // the sheet slides in
+    tap(unlock);
+    QQuickItem *confirm = popupItem("confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(e2e::textOf(popupItem("titleText")), "确认要打开货箱门锁?");
+    tap(confirm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::textOf(pageItem("lockText")) == "开"; }, kWaitMs));
+    EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/veh_manager/open_cabinet")),
+              (QList<QJsonObject>{{{"vehicleId", "302"}}}));
+    EXPECT_FALSE(sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 302}}).toObject().value("cabinetLocked").toBool(true));
+    shot(QStringLiteral("vehicle-page-unlocked"));
+
+    // The trip's cancel button, confirmed: "行程已取消", and the reloaded page has no trip.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen() && !Navigator::instance().isBottomSheetOpen(); },
+                                kWaitMs));
+    QTest::qWait(400);
+    tap(pageItem("cancelTrip"));
+    confirm = popupItem("confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(e2e::textOf(popupItem("titleText")), "确定要取消行程");
+    shot(QStringLiteral("vehicle-page-cancel-trip"));
+    tap(confirm);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return app::OverlayState::instance().toastText() == QStringLiteral("行程已取消"); }, kWaitMs));
+    EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/veh_manager/cancel_travel_plan")),
+              (QList<QJsonObject>{{{"vehicleId", "302"}, {"id", "9001"}}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->currentPlan().id.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("cancelTrip") || !pageItem("cancelTrip")->isVisible(); }, kWaitMs));
+    EXPECT_EQ(page->polylines().size(), 0);
+    shot(QStringLiteral("vehicle-page-trip-cancelled"));
     tap(pageItem("backButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
     sim->control(QStringLiteral("reset"), {});
 }
 
@@ -95,9 +135,25 @@ TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)
     EXPECT_EQ(requestCount(sim, QStringLiteral("/veh_manager/vehicle_open")), 1);
     shot(QStringLiteral("vehicle-page-on"));
 
+    // Switched off again: "确认关机?", the waiting sheet, which closes once the vehicle is off.
+    QTest::qWait(400);
+    tap(e2e::pageChild(pageItem("action_power"), QStringLiteral("actionButton"))); // made afresh by the reloads
+    confirm = popupItem("confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(e2e::textOf(popupItem("titleText")), "确认关机?");
+    tap(confirm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
+    shot(QStringLiteral("vehicle-page-stopping"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isBottomSheetOpen(); }, 15000));
+    EXPECT_EQ(page->vehicle().openStatus, app::VehicleStatus::Shutdown);
+    EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/veh_manager/vehicle_close")),
+              (QList<QJsonObject>{{{"vehicleId", "305"}}}));
+    EXPECT_EQ(sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 305}}).toObject().value("openStatus").toInt(), 0);
+    shot(QStringLiteral("vehicle-page-off-again"));
+
     tap(pageItem("backButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
-    logOut();
+    ASSERT_NO_FATAL_FAILURE(logOut());
     sim->control(QStringLiteral("vehicle-power-timing"), {{"ms", 8000}});
     sim->control(QStringLiteral("reset"), {});
 }

@@ -4,6 +4,22 @@
 
 const { ApiError, Codes } = require('../src/envelope');
 const { vehicleOf } = require('./veh_manager');
+const { kTripSpeed } = require('../src/vehicles/life');
+
+/**
+ * The speed of a vehicle in km/h: as remote control drives it, else the trip speed while it
+ * drives a leg of its started trip on the vehicles' clock (0 standing at a stop, with the clock
+ * paused, or without a trip).
+ */
+function speedKmh(sim, vehicle) {
+  const driven = Number(vehicle.speed ?? 0);
+  if (driven !== 0) return driven;
+  const life = sim.vehicles.life;
+  const plan = vehicle.plan;
+  if (life.paused || !plan || !plan.planStart || !Number.isInteger(plan.leg) || plan.leg >= plan.stops.length) return 0;
+  if (plan.stops[plan.leg].isArrived) return 0;
+  return Math.round(kTripSpeed * life.speed * 3.6 * 10) / 10;
+}
 
 function register(router) {
   // vehicleId -> data {appId, roomName, token, cameraList: [{type, name, flip}]}.
@@ -19,9 +35,9 @@ function register(router) {
   });
 
   // vehicleId -> data {speed} in km/h, as the simulated vehicle drives.
-  router.get('/veh_manager/get_vehicle_info_camera', ({ station, params, account }) => {
+  router.get('/veh_manager/get_vehicle_info_camera', ({ sim, station, params, account }) => {
     const vehicle = vehicleOf(station, params, account.shopId ?? null);
-    return { speed: Number(vehicle.speed ?? 0) };
+    return { speed: speedKmh(sim, vehicle) };
   });
 
   // vehicleId, type -> data {}; the camera of that type joins the vehicle's room.

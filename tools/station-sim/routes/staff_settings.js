@@ -78,4 +78,18 @@ function register(router) {
   });
 }
 
-module.exports = { register };
+/** Control commands: a person as the lists send them, to check what the settings changed. */
+const kControlCommands = {
+  person: {
+    positional: ['userId'],
+    help: 'a rider, loader or butler as the lists send them, with the list they are on (kind)',
+    run: (sim, args) => {
+      const id = intField(args, 'userId');
+      const entry = sim.station.workerById.get(id);
+      if (!entry) throw new ApiError(Codes.badField, `没有人员 ${id}`);
+      return { kind: entry.kind, ...sim.station.workerJson(entry.worker) };
+    },
+  },
+};
+
+module.exports = { register, kControlCommands };

@@ -15,6 +15,7 @@ const { kUpdateCommands } = require('./update_server');
 const { kPushCommands } = require('./push_service');
 const { kSmsCommands } = require('../routes/veh_manager_sms');
 const { kControlCommands: kVehicleDetailCommands } = require('../routes/vehicle_detail');
+const { kControlCommands: kStaffSettingsCommands } = require('../routes/staff_settings');
 
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
@@ -333,6 +334,7 @@ const kCommands = {
   ...kSmsCommands,
   ...kVehicleDetailCommands,
   ...kPushCommands,
+  ...kStaffSettingsCommands,
 };
 
 function commandOf(name) {

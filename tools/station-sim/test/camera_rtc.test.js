@@ -67,6 +67,21 @@ describe('station-sim camera rooms', { timeout: 30000 }, () => {
     assert.equal(reply.data.speed, (await sim.control('vehicle-info', { vehicleId: 301 })).speed ?? 0);
   });
 
+  it('reports the trip speed while a vehicle drives a leg of its trip, and none with the clock paused', async () => {
+    const speedOf = async (id) => (await get(`/veh_manager/get_vehicle_info_camera?vehicleId=${id}`)).data.speed;
+    // 302 is on its way from its first, finished stop to the next one.
+    const deadline = Date.now() + 3000;
+    while (await speedOf(302) === 0 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
+    assert.equal(await speedOf(302), 28.8);
+    assert.equal(await speedOf(301), 0, 'no trip');
+    await sim.control('vehicle-clock', { pause: true });
+    try {
+      assert.equal(await speedOf(302), 0, 'the clock stands still');
+    } finally {
+      await sim.control('vehicle-clock', { pause: false });
+    }
+  });
+
   it('lets a viewer with the token in, relays joins, leaves, messages and the kick, and records its calls', async () => {
     const info = (await rtcInfo(302)).data;
     const refused = await viewer(sim.port);

@@ -133,4 +133,14 @@ describe('station-sim staff and vehicle lists', { timeout: 60000 }, () => {
     assert.equal((await post('/shop/user/finish_dispatch', { userId: 20007 })).code, 0);
     assert.equal((await rider(20007)).waitingEndTime, 0);
   });
+
+  it('person shows one person as the lists send them, with the list they are on', async () => {
+    assert.equal((await post('/shop/user/offline', { userId: 20002 })).code, 0);
+    const person = await sim.control('person', { userId: 20002 });
+    const listed = (await post('/shop/riders', {})).data.riders.find((r) => r.id === 20002);
+    assert.deepEqual(person, { kind: 'riders', ...listed });
+    assert.equal(person.workingState, 0);
+    assert.equal((await sim.control('person', { userId: 22001 })).kind, 'butlers');
+    await assert.rejects(sim.control('person', { userId: 29999 }));
+  });
 });

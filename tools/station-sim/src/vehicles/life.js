@@ -190,4 +190,4 @@ class VehicleLife {
   }
 }
 
-module.exports = { VehicleLife, routeLegs, kDefaultPowerMs };
+module.exports = { VehicleLife, routeLegs, kDefaultPowerMs, kTripSpeed };
