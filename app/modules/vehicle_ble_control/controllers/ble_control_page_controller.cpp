@@ -6,6 +6,8 @@
 #include "modules/vehicle_ble_control_new/controllers/vehicle_ble_control_new_controller.h"
 #include "modules/vehicle_control/controllers/drive_page_switches.h"
 #include "modules/vehicle_control/controllers/remote_control_page_hooks.h"
+#include "modules/vehicle_control/controllers/running_drives.h"
+#include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "toolkit/binding.h"
 #include "utils/blue_tooth_util.h"
@@ -89,6 +91,12 @@ void BleControlPageController::onInit()
     LogUtil::recordLog(QStringLiteral("enter_ble_page"), {});
     m_returnScheme = arguments.value(QStringLiteral("returnScheme")).toString();
     m_takeOverLimit.start(takeOverLimit());
+    // A page opened over this one from outside (a link, a notification) ends this drive first,
+    // and waits until the Bluetooth link is down before another page may start one.
+    RunningDrives::add(this, [this](std::function<void()> ended) {
+        endDriveAndLeave();
+        BlueToothUtil::disconnect(std::move(ended));
+    });
 }
 
 bool BleControlPageController::isCurrentPage() const
@@ -147,6 +155,9 @@ void BleControlPageController::exitControl()
             navigator.removeRoute(route);
         return;
     }
+    // A vehicle page still in the stack below (this page was opened over it by a link) keeps its
+    // controller, but the new vehicle page must not be handed that one: it shows this vehicle.
+    pagekit::Container::instance().withdraw<ThirdVehicleInfoController>();
     navigator.off(pagekit::builder<ThirdVehicleInfoView>(), {{QStringLiteral("vehicle"), QVariant::fromValue(m_vehicle)}});
 }
 
@@ -169,6 +180,7 @@ void BleControlPageController::closeOwnDialogs()
 void BleControlPageController::onClose()
 {
     m_isAlive = false;
+    RunningDrives::remove(this);
     m_takeOverLimit.stop();
     // Whatever removed the page, the drive stops and the link goes with it.
     stopDrive(QStringLiteral("page closed"));
@@ -176,6 +188,11 @@ void BleControlPageController::onClose()
 }
 
 void BleControlPageController::onPaused()
+{
+    endDriveAndLeave();
+}
+
+void BleControlPageController::endDriveAndLeave()
 {
     if (!m_isAlive)
         return;

@@ -2,6 +2,7 @@
 
 #include "modules/vehicle_control/controllers/drive_page_switches.h"
 #include "modules/vehicle_control/controllers/remote_control_transport.h"
+#include "modules/vehicle_control/controllers/running_drives.h"
 #include "mqtt/mqtt_client.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
@@ -38,6 +39,7 @@ VehicleControlController::VehicleControlController(QObject *parent)
 
 VehicleControlController::~VehicleControlController()
 {
+    RunningDrives::remove(this);
     if (!m_closed)
         removePanel(QStringLiteral("page destroyed"));
 }
@@ -66,6 +68,11 @@ void VehicleControlController::onInit()
         return;
     }
     m_vehicleId = *m_vehicle.id;
+    // A page opened over this one from outside (a link, a notification) ends this drive first.
+    RunningDrives::add(this, [this](const std::function<void()> &ended) {
+        endDriveAndLeave(QStringLiteral("another page opens"));
+        ended();
+    });
 }
 
 void VehicleControlController::onReady()
@@ -156,14 +163,21 @@ void VehicleControlController::leavePage()
         navigator.removeRoute(route);
 }
 
-void VehicleControlController::onPaused()
+void VehicleControlController::endDriveAndLeave(const QString &reason)
 {
     if (m_closed)
         return;
     quitPanel();
     allowOrientations(toolkit::PortraitUp);
-    endLink(QStringLiteral("background"));
+    endLink(reason);
     leavePage();
+}
+
+void VehicleControlController::onPaused()
+{
+    if (m_closed)
+        return;
+    endDriveAndLeave(QStringLiteral("background"));
     qCInfo(ControlPageLog).noquote() << "应用程序进入后台";
 }
 
@@ -191,6 +205,7 @@ void VehicleControlController::onResumed()
 void VehicleControlController::onClose()
 {
     m_closed = true;
+    RunningDrives::remove(this);
     endLink(QStringLiteral("page closed"));
     allowOrientations(toolkit::PortraitUp);
 }
