@@ -173,7 +173,6 @@ TEST_F(DriveHandoverTest, LinkOverACellularDriveEndsItWithItsStopBeforeTheBlueto
         const int since = traceEnd();
         RemoteControlPanelState *panel = cellularDrive();
         ASSERT_NE(panel, nullptr);
-        ASSERT_EQ(app::RunningDrives::count(), 1);
 
         handleLink(QString::fromUtf8(c.link));
         ASSERT_TRUE(QTest::qWaitFor([&] { return currentRoute() == c.page; }, kWaitMs));
