@@ -4,6 +4,7 @@
 #include "env/app_settings.h"
 #include "modules/order_detail/views/order_detail_view.h"
 #include "modules/statistics/controllers/statistics_controller.h"
+#include "drive/running_drives.h"
 #include "package_info/client/package_info.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
@@ -117,12 +118,16 @@ void JpushUtil::onOpenNotification(const QVariantMap &message)
             if (!HttpUtil::succeeded(reply))
                 return;
             const QJsonObject json = QJsonObject::fromVariantMap(*reply);
-            // A detail already open keeps its own controller; the new page makes its own.
-            pagekit::Container::instance().remove<OrderDetailController>();
-            pagekit::Navigator::instance().to(
-                pagekit::builder<OrderDetailView>(),
-                {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(json))},
-                 {QStringLiteral("orderDetail"), QVariant::fromValue(OrderDetail::fromJson(json))}});
+            // One drive at a time: a drive running under the detail ends first.
+            RunningDrives::endThenPush(
+                pagekit::View::routeNameOf(OrderDetailView::staticMetaObject), &handle().context, [json] {
+                    // A detail already open keeps its own controller; the new page makes its own.
+                    pagekit::Container::instance().remove<OrderDetailController>();
+                    pagekit::Navigator::instance().to(
+                        pagekit::builder<OrderDetailView>(),
+                        {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(json))},
+                         {QStringLiteral("orderDetail"), QVariant::fromValue(OrderDetail::fromJson(json))}});
+                });
         },
         {.useLoading = true});
 }

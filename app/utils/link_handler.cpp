@@ -6,6 +6,7 @@
 #include "links/links_channel.h"
 #include "modules/vehicle_ble_control/views/vehicle_ble_control_view.h"
 #include "modules/vehicle_ble_control_new/views/vehicle_ble_control_new_view.h"
+#include "drive/running_drives.h"
 #include "pagekit/navigator.h"
 #include "toolkit/binding.h"
 #include "url_launcher/client/url_launcher.h"
@@ -163,23 +164,35 @@ void LinkHandler::checkAdapter()
 
 void LinkHandler::openPage()
 {
-    auto options = pagekit::RouteOptions::of(pagekit::Route::Transition::FadeIn);
-    options.popGesture = false;
-    auto &navigator = pagekit::Navigator::instance();
-    pagekit::Result closed;
-    switch (pageFor(m_url)) {
-    case Page::Landscape:
-        closed = navigator.to(pagekit::builder<VehicleBleControlView>(), m_pageArguments, options);
-        break;
-    case Page::Portrait:
-        closed = navigator.to(pagekit::builder<VehicleBleControlNewView>(), m_pageArguments, options);
-        break;
-    case Page::None:
+    const Page page = pageFor(m_url);
+    if (page == Page::None) {
         openReturnUrl();
         return;
     }
-    // The page's exit closes it (or replaces it); only then is the calling app brought back.
-    closed.then(this, [this](const QVariant &) { openReturnUrl(); });
+    const QString route = pagekit::View::routeNameOf(page == Page::Landscape ? VehicleBleControlView::staticMetaObject
+                                                                             : VehicleBleControlNewView::staticMetaObject);
+    // One drive at a time: a drive running under the new page ends first (a link for the page
+    // already shown pushes nothing and leaves its drive alone).
+    RunningDrives::endThenPush(route, this, [this, page] {
+        auto options = pagekit::RouteOptions::of(pagekit::Route::Transition::FadeIn);
+        options.popGesture = false;
+        auto &navigator = pagekit::Navigator::instance();
+        const pagekit::Result closed =
+            page == Page::Landscape
+                ? navigator.to(pagekit::builder<VehicleBleControlView>(), m_pageArguments, options)
+                : navigator.to(pagekit::builder<VehicleBleControlNewView>(), m_pageArguments, options);
+        // The page's exit closes it (or replaces it); only then is the calling app brought back.
+        // A page closed to make way for another link's or a notification's page does not send
+        // the user away from the page just opened.
+        closed.then(this, [this](const QVariant &) {
+            if (RunningDrives::isEndingForAnotherPage()) {
+                qCInfo(LinkLog) << "the control page made way for another page: no return";
+                stop();
+                return;
+            }
+            openReturnUrl();
+        });
+    });
 }
 
 void LinkHandler::openReturnUrl()

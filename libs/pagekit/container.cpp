@@ -140,6 +140,19 @@ bool Container::removeKey(std::type_index key)
     return true;
 }
 
+bool Container::withdrawKey(std::type_index key)
+{
+    auto it = m_registrations.find(key);
+    if (it == m_registrations.end())
+        return false;
+    if (it->second.routeId == 0 || !it->second.instance)
+        return removeKey(key);
+    qCDebug(PageKitContainerLog) << "withdraw" << it->second.typeName << "route" << it->second.routeId;
+    m_withdrawn.push_back(std::move(it->second));
+    m_registrations.erase(it);
+    return true;
+}
+
 void Container::endRegistration(Registration registration)
 {
     qCDebug(PageKitContainerLog) << "end" << registration.typeName;
@@ -178,6 +191,24 @@ void Container::endRoute(quint64 routeId)
         if (it != m_registrations.end() && it->second.order == order)
             removeKey(key);
     }
+    endWithdrawn([routeId](const Registration &registration) { return registration.routeId == routeId; });
+}
+
+void Container::endWithdrawn(const std::function<bool(const Registration &)> &which)
+{
+    std::vector<Registration> ending;
+    for (auto it = m_withdrawn.begin(); it != m_withdrawn.end();) {
+        if (which(*it)) {
+            ending.push_back(std::move(*it));
+            it = m_withdrawn.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // The latest first, as the route's own registrations.
+    std::sort(ending.begin(), ending.end(), [](const auto &a, const auto &b) { return a.order > b.order; });
+    for (Registration &registration : ending)
+        endRegistration(std::move(registration));
 }
 
 void Container::reset()
@@ -189,6 +220,7 @@ void Container::reset()
     for (const auto &[order, key] : all)
         removeKey(key);
     m_registrations.clear();
+    endWithdrawn([](const Registration &) { return true; });
 }
 
 quint64 Container::routeOf(const std::type_info &type) const

@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(PageKitContainerLog)
 
@@ -21,6 +22,9 @@ namespace pagekit {
 ///   it stays; the new instance is dropped without onInit/onClose and the caller gets the
 ///   existing one (a lazy one is created for that, as by find). Otherwise the instance is
 ///   registered and, when it is a Controller, its onInit runs.
+/// - withdraw<T>() takes T's registration out of the way of the next put without ending its
+///   instance: the page that owns it keeps working, and the instance is closed when its route is
+///   removed (at once when it belongs to no route).
 /// - lazyPut<T>(factory): the same rule; the factory runs, and onInit with it, at the first
 ///   find<T>() (or put<T>()). A factory that looks its own type up (directly or through other
 ///   lazy types) gets null from that lookup, and the cycle is logged with the type's name.
@@ -81,6 +85,17 @@ public:
         return removeKey(typeid(T));
     }
 
+    /// Takes the registration of T out of the table, so that the next put<T> registers its own
+    /// instance, while the instance stays in use by whoever holds it (the page of an earlier
+    /// route still in the stack) and is closed when the route it belongs to is removed. A
+    /// registration of no route, or an uncreated lazy one, ends at once as with remove<T>().
+    /// Returns false when T was not registered.
+    template <std::derived_from<QObject> T>
+    bool withdraw()
+    {
+        return withdrawKey(typeid(T));
+    }
+
     /// Registrations made between begin and end belong to `routeId` (the navigator brackets the
     /// building of each route with these; builds may nest).
     void beginRouteBuild(quint64 routeId);
@@ -112,11 +127,15 @@ private:
                        std::function<std::shared_ptr<QObject>()> factory, Scope scope);
     std::shared_ptr<QObject> findObject(std::type_index key, const char *typeName);
     bool removeKey(std::type_index key);
+    bool withdrawKey(std::type_index key);
     void endRegistration(Registration registration);
+    void endWithdrawn(const std::function<bool(const Registration &)> &which);
     quint64 currentRoute(Scope scope) const;
     static void initialize(QObject *object);
 
     std::unordered_map<std::type_index, Registration> m_registrations;
+    // Withdrawn registrations, out of the table and waiting for the end of their route.
+    std::vector<Registration> m_withdrawn;
     // Lazy registrations whose factory is running, to catch a factory that needs itself.
     QList<std::type_index> m_creating;
     QList<quint64> m_building;

@@ -7,7 +7,11 @@
 #include "ble/client/ble_central.h"
 #include "ble/native/ble_plugin.h"
 #include "lock_screen/native/lock_screen_plugin.h"
+#include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
+#include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
+#include "modules/vehicle_ble_control/controllers/vehicle_ble_control_controller.h"
 #include "modules/vehicle_ble_control/views/vehicle_ble_control_view.h"
+#include "modules/vehicle_ble_control_new/controllers/vehicle_ble_control_new_controller.h"
 #include "modules/vehicle_ble_control_new/views/vehicle_ble_control_new_view.h"
 #include "drive/remote_control_panel_state.h"
 #include "toolkit/plugin_registry.h"
@@ -19,6 +23,8 @@
 #include "pagekit/navigator.h"
 #include "routes/app_pages.h"
 #include "services/user_service.h"
+#include "support/recording_map_view.h"
+#include "utils/http_util.h"
 #include "toolkit/binding.h"
 #include "toolkit/lifecycle.h"
 #include "widgets/dialog_util.h"
@@ -125,16 +131,64 @@ QString DriveHarness::start(qint64 vehicleId)
     return {};
 }
 
+QString DriveHarness::logIn()
+{
+    const QString mobile = QStringLiteral("13800000002");
+    std::optional<app::HttpUtil::Reply> code;
+    QObject context;
+    app::HttpUtil::create()->post(QStringLiteral("/login/get_verify_code_with_phone"), QVariantMap{{"mobile", mobile}},
+                                  &context, [&](const app::HttpUtil::Reply &reply) { code = reply; });
+    if (!QTest::qWaitFor([&] { return code.has_value(); }, kWaitMs) || !app::HttpUtil::succeeded(*code))
+        return QStringLiteral("no SMS code");
+    std::optional<app::HttpUtil::Reply> login;
+    app::HttpUtil::create()->post(QStringLiteral("/login/login_with_verify_code"),
+                                  QVariantMap{{"mobile", mobile}, {"bizId", (**code).value("bizId")}, {"code", "1234"}},
+                                  &context, [&](const app::HttpUtil::Reply &reply) { login = reply; });
+    if (!QTest::qWaitFor([&] { return login.has_value(); }, kWaitMs) || !app::HttpUtil::succeeded(*login))
+        return QStringLiteral("the login was refused");
+    const auto users = pagekit::Container::instance().find<app::UserService>();
+    if (!users)
+        return QStringLiteral("no user service");
+    users->setCurrentUser(
+        app::UserModel::fromJson(QJsonObject::fromVariantMap((**login).value(QStringLiteral("userInfo")).toMap())));
+    return users->currentUser().token ? QString() : QStringLiteral("no token");
+}
+
+app::ThirdVehicleInfoController *DriveHarness::openVehiclePage(qint64 vehicleId)
+{
+    if (!m_mapView)
+        m_mapView = std::make_unique<testing_support::RecordingMapView>();
+    auto &navigator = pagekit::Navigator::instance();
+    // In place of the stand-in vehicle page (a page of the same name is never pushed over it).
+    navigator.off(pagekit::builder<app::ThirdVehicleInfoView>(),
+                  {{QStringLiteral("vehicle"), QVariant::fromValue(fixtureVehicle(vehicleId))}});
+    toolkit::Binding::ensureInitialized().notifyFrameSwapped();
+    auto *view = qobject_cast<app::ThirdVehicleInfoView *>(navigator.topRoute()->view());
+    if (!view)
+        return nullptr;
+    app::ThirdVehicleInfoController *page = view->controller();
+    // A position in the station's area, as the map's own-position layer reports it.
+    page->onLocationChanged(QVariantMap{{"latitude", 39.9975}, {"longitude", 116.465}});
+    return page;
+}
+
 app::RemoteControlPanelState *DriveHarness::openCellular()
 {
     pagekit::RouteOptions options;
     options.popGesture = false;
     pagekit::Navigator::instance().to(pagekit::builder<app::VehicleControlView>(),
                                       {{QStringLiteral("vehicle"), QVariant::fromValue(fixtureVehicle(m_vehicleId))}}, options);
+    return attachCellularPage();
+}
+
+app::RemoteControlPanelState *DriveHarness::attachCellularPage()
+{
     toolkit::Binding::ensureInitialized().notifyFrameSwapped();
-    m_controller = pagekit::Container::instance().find<app::VehicleControlController>().get();
+    auto *view = qobject_cast<app::VehicleControlView *>(pagekit::Navigator::instance().topRoute()->view());
+    m_controller = view ? view->controller() : nullptr;
     if (!m_controller)
         return nullptr;
+    forgetDrive();
     if (!QTest::qWaitFor([this] { return m_controller && m_controller->panel(); }, kWaitMs))
         return nullptr;
     attach(m_controller->panel());
@@ -190,17 +244,45 @@ app::BleRemoteControlPanelState *DriveHarness::openBluetooth(bool landscape)
         navigator.to(pagekit::builder<app::VehicleBleControlView>(), arguments, options);
     else
         navigator.to(pagekit::builder<app::VehicleBleControlNewView>(), arguments, options);
+    return attachBluetoothPage();
+}
+
+app::BleRemoteControlPanelState *DriveHarness::attachBluetoothPage()
+{
     toolkit::Binding::ensureInitialized().notifyFrameSwapped();
-    if (landscape)
-        m_bleController = pagekit::Container::instance().find<app::VehicleBleControlController>().get();
+    pagekit::View *view = pagekit::Navigator::instance().topRoute()->view();
+    if (auto *landscape = qobject_cast<app::VehicleBleControlView *>(view))
+        m_bleController = landscape->controller();
+    else if (auto *portrait = qobject_cast<app::VehicleBleControlNewView *>(view))
+        m_bleController = portrait->controller();
     else
-        m_bleController = pagekit::Container::instance().find<app::VehicleBleControlNewController>().get();
+        m_bleController = nullptr;
     if (!m_bleController)
         return nullptr;
+    forgetDrive();
+    m_bleVehicleId = m_bleController->vehicle().id.value_or(m_vehicleId);
+    // Its link's frames come after this point of the trace.
+    m_bleSince = m_sim.control(QStringLiteral("rc-trace"))[QStringLiteral("last")].toInt();
     if (!QTest::qWaitFor([this] { return m_bleController && m_bleController->panel(); }, kWaitMs))
         return nullptr;
     attachBle(m_bleController->panel());
     return m_blePanel;
+}
+
+void DriveHarness::forgetDrive()
+{
+    m_bleClient.clear();
+    m_bleVehicleId = 0;
+    m_bleSince = 0;
+    m_bleStopsBeforeDrop = 0;
+    m_bleDrops = 0;
+    m_bleHeldAtDrop = false;
+    m_endingReason.reset();
+    m_endingSequence = 0;
+    m_endingTick = -1;
+    m_closingTick = -1;
+    m_cleanDisconnects = 0;
+    m_linkClosed = false;
 }
 
 void DriveHarness::attachBle(app::BleRemoteControlPanelState *panel)
@@ -233,11 +315,18 @@ QJsonValue DriveHarness::bleKnobs(const QVariantMap &knobs)
 
 QString DriveHarness::bleClientId()
 {
-    // The link of this drive: the first BLE command's client in the trace.
+    if (!m_bleClient.isEmpty())
+        return m_bleClient;
+    // The link of this drive: the first BLE command's client in the trace of its vehicle.
+    const qint64 vehicle = m_bleVehicleId > 0 ? m_bleVehicleId : m_vehicleId;
     for (const QJsonValue &entry : trace()) {
         if (entry[QStringLiteral("kind")].toString() == QStringLiteral("command")
-            && entry[QStringLiteral("transport")].toString() == QStringLiteral("ble"))
-            return entry[QStringLiteral("clientId")].toString();
+            && entry[QStringLiteral("transport")].toString() == QStringLiteral("ble")
+            && entry[QStringLiteral("vehicleId")].toInteger() == vehicle
+            && entry[QStringLiteral("seq")].toInt() > m_bleSince) {
+            m_bleClient = entry[QStringLiteral("clientId")].toString();
+            return m_bleClient;
+        }
     }
     return {};
 }

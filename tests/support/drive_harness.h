@@ -29,6 +29,14 @@ namespace pagekit {
 class Route;
 }
 
+namespace app {
+class ThirdVehicleInfoController;
+}
+
+namespace testing_support {
+class RecordingMapView;
+}
+
 namespace toolkit {
 enum class AppLifecycleState;
 class PluginRegistrar;
@@ -53,15 +61,28 @@ public:
     /// with the vehicle page of `vehicleId` at the bottom. Empty on success, else what failed.
     QString start(qint64 vehicleId = 301);
 
+    /// Logs the station's vehicle manager (13800000002) in at the simulator, so that the app's
+    /// requests carry a live session (links, notifications, the vehicle page). Empty on success.
+    QString logIn();
+    /// Puts the app's own vehicle page for `vehicleId` in place of the page on top (its map on a
+    /// stand-in, the phone's position known); returns its controller.
+    app::ThirdVehicleInfoController *openVehiclePage(qint64 vehicleId);
+
     /// Pushes the cellular control page for the vehicle as the vehicle page does; returns its
     /// panel once created (null when none came).
     app::RemoteControlPanelState *openCellular();
+    /// Follows the cellular page on top, opened by the app (the vehicle page's control sheet): its
+    /// panel once created. The harness then records that drive.
+    app::RemoteControlPanelState *attachCellularPage();
     [[nodiscard]] app::RemoteControlPanelState *panel() const { return m_panel; }
     [[nodiscard]] app::VehicleControlController *controller() const { return m_controller; }
 
     /// Pushes a Bluetooth control page (landscape or portrait) for the vehicle as the vehicle
     /// page does (the vehicle's advertised name included); returns its panel once created.
     app::BleRemoteControlPanelState *openBluetooth(bool landscape);
+    /// Follows the Bluetooth page on top, opened by the app (a link): its panel once created.
+    /// The harness then records that drive, and forgets the Bluetooth drive it recorded before.
+    app::BleRemoteControlPanelState *attachBluetoothPage();
     [[nodiscard]] app::BleRemoteControlPanelState *blePanel() const { return m_blePanel; }
     [[nodiscard]] app::BleControlPageController *bleController() const { return m_bleController; }
     /// BLE knobs of the vehicle (ble-vehicle).
@@ -131,10 +152,16 @@ public:
 private:
     void attach(app::RemoteControlPanelState *panel);
     void attachBle(app::BleRemoteControlPanelState *panel);
+    /// A new drive is followed: what was recorded of the one before is forgotten.
+    void forgetDrive();
     /// Places the stall of stallOver() after tick t - 1 and records the first tick after it.
     void onTick(qint64 t);
     [[nodiscard]] QString bleClientId();
 
+    std::unique_ptr<testing_support::RecordingMapView> m_mapView;
+    QString m_bleClient;
+    qint64 m_bleVehicleId = 0;
+    int m_bleSince = 0;
     MosquittoBroker m_broker;
     StationSimProcess m_sim;
     QTemporaryDir m_storage;

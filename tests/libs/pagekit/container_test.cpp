@@ -189,6 +189,46 @@ TEST_F(ContainerTest, ControllerRemovedWhileItsViewIsShownIsClosedButNotFreed)
     EXPECT_EQ(probeLog().filter("A "), QStringList({"A init", "A close", "A freed"}));
 }
 
+TEST_F(ContainerTest, WithdrawnRegistrationMakesWayWhileItsPageKeepsAWorkingController)
+{
+    // A page of A, another page above it, then a new page of A with its own arguments: without
+    // the withdrawal the new page would be handed the first page's controller.
+    navigator().to(pagekit::builder<PageA>(), {{"n", 1}});
+    navigator().to(pagekit::builder<PageB>());
+    auto *firstView = qobject_cast<PageA *>(navigator().routes().at(0)->view());
+    ASSERT_NE(firstView, nullptr);
+    QPointer<ProbeA> first = firstView->controller();
+    probeLog().clear();
+
+    EXPECT_TRUE(container().withdraw<ProbeA>());
+    EXPECT_FALSE(container().isRegistered<ProbeA>());
+    EXPECT_FALSE(first->isClosed()) << "its page is still in the stack";
+    navigator().to(pagekit::builder<PageA>(), {{"n", 2}});
+    auto *secondView = qobject_cast<PageA *>(navigator().topRoute()->view());
+    ASSERT_NE(secondView, nullptr);
+    EXPECT_NE(secondView->controller(), first.data());
+    EXPECT_EQ(secondView->controller()->seenArguments.value("n"), 2);
+    EXPECT_EQ(container().find<ProbeA>().get(), secondView->controller());
+
+    // Each controller is closed with its own route, once.
+    navigator().removeRoute(navigator().topRoute());
+    flushDeletes();
+    EXPECT_FALSE(first->isClosed());
+    EXPECT_EQ(probeLog().filter("A "), QStringList({"A init", "A close", "A freed"}));
+    navigator().removeRoute(navigator().routes().at(0));
+    flushDeletes();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(probeLog().filter("A "), QStringList({"A init", "A close", "A freed", "A close", "A freed"}));
+
+    // Without a route (or uncreated) a withdrawal ends the registration at once; nothing registered: false.
+    container().put(std::make_unique<ProbeC>());
+    probeLog().clear();
+    EXPECT_TRUE(container().withdraw<ProbeC>());
+    flushDeletes();
+    EXPECT_EQ(probeLog(), QStringList({"C close", "C freed"}));
+    EXPECT_FALSE(container().withdraw<ProbeC>());
+}
+
 TEST_F(ContainerTest, ControllerThatLeavesItsOwnPageIsNotFreedUnderItsRunningMethod)
 {
     navigator().to(pagekit::builder<PageA>());

@@ -4,6 +4,8 @@
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
 #include "drive/drive_page_switches.h"
 #include "drive/remote_control_page_hooks.h"
+#include "drive/running_drives.h"
+#include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "toolkit/binding.h"
 #include "utils/blue_tooth_util.h"
@@ -82,6 +84,12 @@ void BleControlPageController::onInit()
     LogUtil::recordLog(QStringLiteral("enter_ble_page"), {});
     m_returnScheme = arguments.value(QStringLiteral("returnScheme")).toString();
     m_takeOverLimit.start(takeOverLimit());
+    // A page opened over this one from outside (a link, a notification) ends this drive first,
+    // and waits until the Bluetooth link is down before another page may start one.
+    RunningDrives::add(this, [this](std::function<void()> ended) {
+        endDriveAndLeave();
+        BlueToothUtil::disconnect(std::move(ended));
+    });
 }
 
 bool BleControlPageController::isCurrentPage() const
@@ -142,6 +150,9 @@ void BleControlPageController::exitControl()
             navigator.removeRoute(route);
         return;
     }
+    // A vehicle page still in the stack below (this page was opened over it by a link) keeps its
+    // controller, but the new vehicle page must not be handed that one: it shows this vehicle.
+    pagekit::Container::instance().withdraw<ThirdVehicleInfoController>();
     navigator.off(pagekit::builder<ThirdVehicleInfoView>(), {{QStringLiteral("vehicle"), QVariant::fromValue(m_vehicle)}});
 }
 
@@ -164,6 +175,7 @@ void BleControlPageController::closeOwnDialogs()
 void BleControlPageController::onClose()
 {
     m_isAlive = false;
+    RunningDrives::remove(this);
     m_takeOverLimit.stop();
     // Whatever removed the page, the drive stops and the link goes with it.
     stopDrive(QStringLiteral("page closed"));
@@ -171,6 +183,11 @@ void BleControlPageController::onClose()
 }
 
 void BleControlPageController::onPaused()
+{
+    endDriveAndLeave();
+}
+
+void BleControlPageController::endDriveAndLeave()
 {
     if (!m_isAlive)
         return;

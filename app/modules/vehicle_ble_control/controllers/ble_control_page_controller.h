@@ -76,6 +76,9 @@ protected:
 
 private:
     void closeOwnDialogs();
+    /// What going to the background does: the panel quits, its stop goes out, the link drops and
+    /// the page leaves through exitControl (when it is the current page).
+    void endDriveAndLeave();
 
     VehicleModel m_vehicle;
     QString m_returnScheme;

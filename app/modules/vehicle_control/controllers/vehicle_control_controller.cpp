@@ -3,6 +3,7 @@
 #include "drive/drive_page_switches.h"
 #include "drive/remote_control_page_hooks.h"
 #include "drive/remote_control_transport.h"
+#include "drive/running_drives.h"
 #include "mqtt/mqtt_client.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
@@ -34,6 +35,7 @@ VehicleControlController::VehicleControlController(QObject *parent)
 
 VehicleControlController::~VehicleControlController()
 {
+    RunningDrives::remove(this);
     if (!m_closed)
         removePanel(QStringLiteral("page destroyed"));
 }
@@ -62,6 +64,11 @@ void VehicleControlController::onInit()
         return;
     }
     m_vehicleId = *m_vehicle.id;
+    // A page opened over this one from outside (a link, a notification) ends this drive first.
+    RunningDrives::add(this, [this](const std::function<void()> &ended) {
+        endDriveAndLeave(QStringLiteral("another page opens"));
+        ended();
+    });
 }
 
 void VehicleControlController::onReady()
@@ -155,14 +162,21 @@ void VehicleControlController::leavePage()
         navigator.removeRoute(route);
 }
 
-void VehicleControlController::onPaused()
+void VehicleControlController::endDriveAndLeave(const QString &reason)
 {
     if (m_closed)
         return;
     quitPanel();
     allowOrientations(toolkit::PortraitUp);
-    endLink(QStringLiteral("background"));
+    endLink(reason);
     leavePage();
+}
+
+void VehicleControlController::onPaused()
+{
+    if (m_closed)
+        return;
+    endDriveAndLeave(QStringLiteral("background"));
     qCInfo(ControlPageLog).noquote() << "应用程序进入后台";
 }
 
@@ -190,6 +204,7 @@ void VehicleControlController::onResumed()
 void VehicleControlController::onClose()
 {
     m_closed = true;
+    RunningDrives::remove(this);
     endLink(QStringLiteral("page closed"));
     allowOrientations(toolkit::PortraitUp);
 }

@@ -72,6 +72,9 @@ private:
     void leavePage();
     /// Automatic reconnection off and disconnected, after the panel's stop.
     void endLink(const QString &reason);
+    /// What losing the foreground does: the panel quits, its stop goes out, the link closes and
+    /// the page leaves.
+    void endDriveAndLeave(const QString &reason);
 
     std::unique_ptr<mqtt::MqttClient> m_client;
     VehicleModel m_vehicle;
