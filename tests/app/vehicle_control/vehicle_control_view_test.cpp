@@ -3,7 +3,7 @@
 // the panel once a state names the drive; the switches; "再想想" keeps safety on. Pictures go to
 // $BOOTVANE_BIN_DIR/renders/vehicle_control.
 #include "../pages_start/start_fixture.h"
-#include "panel_test_support.h"
+#include "../drive/panel_test_support.h"
 
 #include "data/models/vehicle_models.h"
 #include "modules/vehicle_control/controllers/vehicle_control_controller.h"
