@@ -1,8 +1,15 @@
 #include "support/qml_warning_collector.h"
 
+#include <QList>
+
 namespace {
 
-QStringList g_warnings;
+struct Collected {
+    QString category;
+    QString message;
+};
+
+QList<Collected> g_warnings;
 QtMessageHandler g_previous = nullptr;
 
 // Said by Qt's own reply machinery when a reply is torn down while its error is still on its
@@ -15,7 +22,7 @@ bool isQtInternalNoise(const QString &message)
 void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !isQtInternalNoise(message))
-        g_warnings.append(message);
+        g_warnings.append({QString::fromLatin1(context.category ? context.category : ""), message});
     if (g_previous)
         g_previous(type, context, message);
 }
@@ -37,10 +44,52 @@ QmlWarningCollector::~QmlWarningCollector()
 
 QStringList QmlWarningCollector::warnings() const
 {
-    return g_warnings;
+    QStringList out;
+    for (const Collected &w : g_warnings)
+        out.append(w.message);
+    return out;
+}
+
+QStringList QmlWarningCollector::qmlWarnings() const
+{
+    QStringList out;
+    for (const Collected &w : g_warnings) {
+        if (isQmlWarning(w.category, w.message) && !isAllowedQtNotice(w.message))
+            out.append(w.message);
+    }
+    return out;
 }
 
 void QmlWarningCollector::clear()
 {
     g_warnings.clear();
+}
+
+bool QmlWarningCollector::isQmlWarning(const QString &category, const QString &message)
+{
+    if (category == QLatin1String("qml") || category == QLatin1String("js") || category.startsWith(QLatin1String("qt.qml")))
+        return true;
+    static const QLatin1String kMarks[] = {
+        QLatin1String(".qml"),         QLatin1String("TypeError"),    QLatin1String("ReferenceError"),
+        QLatin1String("QQmlComponent"), QLatin1String("QQmlExpression"), QLatin1String("QML "),
+    };
+    for (const QLatin1String &mark : kMarks) {
+        if (message.contains(mark))
+            return true;
+    }
+    return false;
+}
+
+bool QmlWarningCollector::isAllowedQtNotice(const QString &message)
+{
+    static const QLatin1String kNotices[] = {
+        // Qt's list view, under load, may still be building a delegate of its cache buffer when
+        // its model empties; it drops that delegate and says so.
+        QLatin1String("DelegateModel::cancel: index out range"),
+    };
+    for (const QLatin1String &notice : kNotices) {
+        if (message.startsWith(notice))
+            return true;
+    }
+    return false;
 }
