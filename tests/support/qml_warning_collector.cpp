@@ -1,15 +1,9 @@
 #include "support/qml_warning_collector.h"
 
-#include <QList>
-
 namespace {
 
-struct Collected {
-    QString category;
-    QString message;
-};
-
-QList<Collected> g_warnings;
+// The collectors alive, oldest first, and the handler that was there before the first one.
+QList<QList<QmlWarningCollector::Collected> *> g_collectors;
 QtMessageHandler g_previous = nullptr;
 
 // Said by Qt's own reply machinery when a reply is torn down while its error is still on its
@@ -21,8 +15,10 @@ bool isQtInternalNoise(const QString &message)
 
 void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !isQtInternalNoise(message))
-        g_warnings.append({QString::fromLatin1(context.category ? context.category : ""), message});
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !isQtInternalNoise(message)) {
+        for (auto *list : g_collectors)
+            list->append({QString::fromLatin1(context.category ? context.category : ""), message});
+    }
     if (g_previous)
         g_previous(type, context, message);
 }
@@ -30,22 +26,25 @@ void collect(QtMsgType type, const QMessageLogContext &context, const QString &m
 } // namespace
 
 QmlWarningCollector::QmlWarningCollector()
-    : m_previous(qInstallMessageHandler(collect))
 {
-    g_previous = m_previous;
-    g_warnings.clear();
+    if (g_collectors.isEmpty())
+        g_previous = qInstallMessageHandler(collect);
+    g_collectors.append(&m_warnings);
 }
 
 QmlWarningCollector::~QmlWarningCollector()
 {
-    qInstallMessageHandler(m_previous);
-    g_previous = nullptr;
+    g_collectors.removeOne(&m_warnings);
+    if (g_collectors.isEmpty()) {
+        qInstallMessageHandler(g_previous);
+        g_previous = nullptr;
+    }
 }
 
 QStringList QmlWarningCollector::warnings() const
 {
     QStringList out;
-    for (const Collected &w : g_warnings)
+    for (const Collected &w : m_warnings)
         out.append(w.message);
     return out;
 }
@@ -53,7 +52,7 @@ QStringList QmlWarningCollector::warnings() const
 QStringList QmlWarningCollector::qmlWarnings() const
 {
     QStringList out;
-    for (const Collected &w : g_warnings) {
+    for (const Collected &w : m_warnings) {
         if (isQmlWarning(w.category, w.message) && !isAllowedQtNotice(w.message))
             out.append(w.message);
     }
@@ -62,7 +61,7 @@ QStringList QmlWarningCollector::qmlWarnings() const
 
 void QmlWarningCollector::clear()
 {
-    g_warnings.clear();
+    m_warnings.clear();
 }
 
 bool QmlWarningCollector::isQmlWarning(const QString &category, const QString &message)

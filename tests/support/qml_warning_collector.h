@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -9,7 +10,8 @@
 /// Collects every warning, critical and fatal message while it lives (QML warnings included).
 /// warnings() is everything; qmlWarnings() is what the app's QML printed (its warnings, type
 /// and reference errors, component errors), which a page test or the end-to-end walk must not
-/// see, less the Qt-internal notices of allowedQtNotices().
+/// see, less the Qt-internal notices of isAllowedQtNotice(). Collectors may nest (a fixture's
+/// and a test's own): each sees every message printed while it lives.
 class QmlWarningCollector
 {
 public:
@@ -30,6 +32,11 @@ public:
     /// cause or prevent: each with the reason it is allowed.
     [[nodiscard]] static bool isAllowedQtNotice(const QString &message);
 
+    struct Collected {
+        QString category;
+        QString message;
+    };
+
 private:
-    QtMessageHandler m_previous;
+    QList<Collected> m_warnings;
 };
