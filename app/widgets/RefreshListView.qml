@@ -16,6 +16,11 @@ ListView {
     property bool loadMoreEnabled: true
     /// Shown in place of the rows while the list has none; it can still be pulled down.
     property Component emptyDelegate: null
+    /// Free space above the first row and below the last one. (Use these rather than a header
+    /// or footer component: the list cannot create those for a type declared in QML here, and
+    /// says "QQmlComponent: Component is not ready" each time it tries.)
+    property real leadingSpace: 0
+    property real trailingSpace: 0
     readonly property RefreshListState refreshState: listState
 
     signal refreshRequested()
@@ -29,8 +34,8 @@ ListView {
 
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.DragAndOvershootBounds
-    topMargin: listState.headerHeld ? listState.headerExtent : 0
-    bottomMargin: listState.footerHeld ? listState.footerExtent : 0
+    topMargin: (listState.headerHeld ? listState.headerExtent : 0) + root.leadingSpace
+    bottomMargin: (listState.footerHeld ? listState.footerExtent : 0) + root.trailingSpace
 
     onVerticalOvershootChanged: {
         if (root.dragging)

@@ -54,10 +54,7 @@ protected:
         scene.root.reset();
         if (!warnings) // the set-up stopped before the scene
             return;
-        QStringList qmlWarnings;
-        for (const QString &w : warnings->warnings())
-            if (w.contains(QLatin1String(".qml")))
-                qmlWarnings.append(w);
+        const QStringList qmlWarnings = warnings->qmlWarnings();
         warnings.reset();
         EXPECT_EQ(qmlWarnings, QStringList());
     }

@@ -11,6 +11,7 @@
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
 #include "support/mosquitto_broker.h"
+#include "support/qml_warning_collector.h"
 #include "support/station_sim_process.h"
 #include "toolkit/application_delegate.h"
 #include "toolkit/binding.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace e2e {
@@ -182,6 +184,16 @@ protected:
             startOnce();
         }
         ASSERT_TRUE(*started) << "the app, the simulator or the broker did not start";
+    }
+
+    /// From here on, whatever the app's QML prints as a warning fails the test.
+    void SetUp() override { warnings = std::make_unique<QmlWarningCollector>(); }
+
+    void TearDown() override
+    {
+        const QStringList printed = warnings->qmlWarnings();
+        warnings.reset();
+        EXPECT_EQ(printed, QStringList());
     }
 
     static void stopPeers()
@@ -342,6 +354,7 @@ protected:
         EXPECT_FALSE(Container::instance().find<app::UserService>()->isLoggedIn());
     }
 
+    std::unique_ptr<QmlWarningCollector> warnings;
     static inline MosquittoBroker *broker = nullptr;
     static inline StationSimProcess *sim = nullptr;
     static inline toolkit::ApplicationDelegate *registry = nullptr;

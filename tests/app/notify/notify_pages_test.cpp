@@ -423,11 +423,12 @@ TEST_F(NotifyPagesTest, HistoryCardsShowStatusTextsAndTimes)
     auto history = pagekit::Container::instance().put<NotifyHistoryController>(std::make_unique<NotifyHistoryController>());
     frame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->records().size() == list.size(); }, kWaitMs));
-    const QVariantList cards = history->cards();
+    const auto card = [&](qsizetype row) { return app::NotifyRecordListModel::card(history->records().at(row)); };
     for (int i = 0; i < statuses.size(); ++i)
-        EXPECT_EQ(cards.at(i).toMap().value("status").toString(), statuses.at(i).second) << i;
+        EXPECT_EQ(card(i).value("status").toString(), statuses.at(i).second) << i;
     // 2025-12-16 08:00:00 UTC, shown in the test zone (Asia/Shanghai); no time: the epoch.
-    EXPECT_EQ(cards.at(0).toMap().value("time").toString(), "2025-12-16 16:00:00");
-    EXPECT_EQ(cards.last().toMap().value("time").toString(), "1970-01-01 08:00:00");
-    EXPECT_EQ(cards.last().toMap().value("phone").toString(), "");
+    EXPECT_EQ(card(0).value("time").toString(), "2025-12-16 16:00:00");
+    EXPECT_EQ(card(history->records().size() - 1).value("time").toString(), "1970-01-01 08:00:00");
+    EXPECT_EQ(card(history->records().size() - 1).value("phone").toString(), "");
+    EXPECT_EQ(history->cards()->rowCount(), history->records().size());
 }

@@ -177,3 +177,34 @@ TEST_F(NotifyViewTest, PickerAndHistoryRender)
     EXPECT_EQ(texts(findItem(page, "record1"), "value").at(2), "电话已通知");
     render("notify-history");
 }
+
+TEST_F(NotifyViewTest, HistoryKeepsItsPlaceWhenAPageIsAppended)
+{
+    const auto page = [](int first) {
+        QJsonArray out;
+        for (int i = 0; i < 20; ++i)
+            out.append(QJsonObject{{"id", first + i}, {"phone", "13912345678"}, {"notifyStatus", 1},
+                                   {"msg", QStringLiteral("第%1条").arg(first + i)}, {"createTime", 1765872000}});
+        return out;
+    };
+    answer("/veh_manager_sms/get_records", FakeHttpReply::json(ok({{"records", page(0)}})));
+    QQuickItem *view = show<app::NotifyHistoryView>();
+    auto *controller = qobject_cast<app::NotifyHistoryView *>(pagekit::Navigator::instance().topRoute()->view())->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 20; }, kWaitMs));
+    QQuickItem *list = findItem(view, "recordList");
+    ASSERT_NE(list, nullptr);
+    const auto contentY = [&] { return list->property("contentY").toReal(); };
+    const qreal originY = list->property("originY").toReal();
+    QTest::qWait(100);
+    // Scrolled down to the 15th card or so, the next page arrives.
+    list->setProperty("contentY", originY + 14 * 170);
+    QTest::qWait(100);
+    const qreal before = contentY();
+    ASSERT_GT(before, originY + 1000);
+    answer("/veh_manager_sms/get_records", FakeHttpReply::json(ok({{"records", page(20)}})));
+    controller->getData(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 40; }, kWaitMs));
+    QTest::qWait(200);
+    EXPECT_NEAR(contentY(), before, 1.0);
+    render("notify-history-appended");
+}

@@ -165,6 +165,13 @@ TEST_F(TravelRecordTest, TheHeaderSummarisesTheFilterAndTheResetClearsIt)
     EXPECT_EQ(card.value("statusText"), "进行中");
     EXPECT_EQ(app::TripRecordListModel::card(controller->records().at(1)).value("distance"), "12.35km");
     render("trip-records");
+    // "统计" comes with its chart icon, in front of the word.
+    QQuickItem *chartIcon = find("statisticsIcon");
+    ASSERT_NE(chartIcon, nullptr);
+    EXPECT_TRUE(chartIcon->isVisible());
+    EXPECT_GT(chartIcon->width(), 0);
+    EXPECT_EQ(chartIcon->property("source").toUrl().fileName(), "statistics_normal.svg");
+    EXPECT_LT(chartIcon->mapToScene({}).x(), find("statisticsText")->mapToScene({}).x());
 
     // Only a status: " | 已完成".
     controller->applyFilter({{"startT", "2026-03-01"}, {"endT", "2026-03-15"},

@@ -450,6 +450,44 @@ TEST_F(ThirdVehiclePageTest, PagesForEachStateRenderForReview)
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(topItem(), "content")->isVisible(); }, kWaitMs));
 }
 
+TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
+{
+    open(infoData(vehicleJson(1, true, 1)));
+    QQuickItem *sheet = findItem(topItem(), "sheet");
+    ASSERT_NE(sheet, nullptr);
+    const double H = page->sheetPageHeight();
+    EXPECT_NEAR(H, topItem()->height(), 0.5);
+    const auto height = [&](int stops, bool expanded) {
+        return ThirdVehicleInfoController::sheetExtents(stops, expanded, page->sheetBottomInset(), page->sheetUnit(), H).initial * H;
+    };
+    // The action buttons' labels lie inside the sheet, the sheet inside the window.
+    const auto labelsInside = [&] {
+        const double bottom = sheet->mapToScene(QPointF(0, sheet->height())).y();
+        const QList<QQuickItem *> labels = findAllItems(sheet, "actionLabel");
+        bool inside = labels.size() == 4 && bottom <= window->height() + 0.5;
+        for (QQuickItem *label : labels)
+            inside = inside && label->mapToScene(QPointF(0, label->height())).y() <= bottom + 0.5;
+        return inside;
+    };
+    EXPECT_NEAR(sheet->height(), height(0, false), 0.5);
+    EXPECT_TRUE(labelsInside());
+
+    page->applyReply(infoData(vehicleJson(1, true, 1), plan(3)).toVariantMap(), false);
+    QTest::qWait(100);
+    EXPECT_GT(height(3, false), height(0, false));
+    EXPECT_NEAR(sheet->height(), height(3, false), 0.5);
+    EXPECT_TRUE(labelsInside());
+    page->toggleExpanded();
+    QTest::qWait(100);
+    EXPECT_NEAR(sheet->height(), height(3, true), 0.5);
+    EXPECT_TRUE(labelsInside());
+    render("vehicle_page_three_stops_expanded.png");
+    // Back to no trip: the sheet shrinks again.
+    page->applyReply(infoData(vehicleJson(1, true, 1)).toVariantMap(), false);
+    QTest::qWait(100);
+    EXPECT_NEAR(sheet->height(), height(0, true), 0.5);
+}
+
 TEST_F(ThirdVehiclePageTest, PowerAndCargoBoxRequestsAreNeverSentTwice)
 {
     open(infoData(vehicleJson(0, false, 0)));

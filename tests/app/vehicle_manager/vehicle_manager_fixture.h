@@ -4,6 +4,7 @@
 #include "../widgets/visual_tree.h"
 
 #include "services/user_service.h"
+#include "support/qml_warning_collector.h"
 #include "toolkit/binding.h"
 #include "toolkit/media_data.h"
 #include "utils/ui_util.h"
@@ -16,6 +17,8 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <memory>
 
 namespace vehiclemanager {
 
@@ -36,6 +39,7 @@ protected:
         PushLinksFixture::SetUp();
         app::HttpUtil::setTimingForTesting({kConnectTimeout, 2s, kRetryDelay});
         savedSize = toolkit::MediaData::instance().size();
+        warnings = std::make_unique<QmlWarningCollector>();
     }
 
     void TearDown() override
@@ -45,6 +49,10 @@ protected:
         toolkit::MediaData::instance().setSize(savedSize);
         app::UIUtil::resetScreenWidthForTesting();
         PushLinksFixture::TearDown();
+        // Nothing the pages' QML printed, their closing included.
+        const QStringList printed = warnings->qmlWarnings();
+        warnings.reset();
+        EXPECT_EQ(printed, QStringList());
     }
 
     /// Shows the app root with `shopName` as the user's shop (none: no shop name).
@@ -111,6 +119,7 @@ protected:
 
     QSizeF savedSize;
     QQuickWindow *window = nullptr;
+    std::unique_ptr<QmlWarningCollector> warnings;
 };
 
 } // namespace vehiclemanager

@@ -5,6 +5,7 @@
 #include "vehicle_manager_fixture.h"
 
 #include "modules/notify_user_select/controllers/notify_user_select_controller.h"
+#include "modules/notify_user_select/views/notify_user_select_view.h"
 #include "modules/vehicle_task_edit/controllers/vehicle_task_edit_controller.h"
 #include "modules/vehicle_task_edit/views/time_picker_bottom_sheet/time_picker_bottom_sheet.h"
 #include "modules/vehicle_task_edit/views/vehicle_task_edit_view.h"
@@ -345,4 +346,38 @@ TEST_F(VehicleTaskEditTest, EmptyStopsAskToBeCompletedAndTheSheetRenders)
     tap(row); // the first row: return at once
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pagekit::Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
     EXPECT_EQ(view->controller()->autoRtnText(), "");
+}
+
+TEST_F(VehicleTaskEditTest, TappingTheReceiverLineOpensThePickerAndALongCountStaysInItsField)
+{
+    answer("/veh_manager/get_vehicles", envelope(QJsonObject{{"vehicles", QJsonArray{}}}));
+    answer(VehicleTaskEditController::kRecentLinesPath, envelope(QJsonObject{{"recentLines", QJsonArray{}}}));
+    answer(app::NotifyUserSelectController::kPath, envelope(QJsonObject{}));
+    showRoot();
+    showPage<app::ThirdVehicleListView>();
+    pagekit::Navigator::instance().to(pagekit::builder<app::VehicleTaskEditView>(),
+                                      arguments({}, stop(500), {}, stop(501, 123456789)));
+    ASSERT_NE(qobject_cast<app::VehicleTaskEditView *>(pagekit::Navigator::instance().topRoute()->view()), nullptr);
+    QQuickItem *page = topItem();
+    QTest::qWait(300);
+    QQuickItem *card = findItem(page, "stopCard");
+    ASSERT_NE(card, nullptr);
+
+    // The count is drawn inside its field, not over the station's name.
+    QQuickItem *count = findItem(card, "countField");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->property("text").toString(), "123456789");
+    EXPECT_GT(count->property("contentWidth").toDouble(), count->width());
+    EXPECT_TRUE(count->clip());
+    render("trip_editor_long_count.png");
+
+    // A tap on "请选择收件人（可多选）" itself opens the receiver picker for that stop.
+    QQuickItem *hint = findItem(card, "receiverHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->property("text").toString(), "请选择收件人（可多选）");
+    ASSERT_TRUE(hint->isVisible());
+    tap(hint);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/NotifyUserSelectView"; },
+                                kWaitMs))
+        << pagekit::Navigator::instance().currentRoute().toStdString();
 }

@@ -57,11 +57,8 @@ Rectangle {
             root.controller.refresh();
             list.finishRefresh();
         }
-        footer: Item {
-            objectName: "listEndSpace"
-            width: list.width
-            height: 45 + ScreenAdapter.bottomInset
-        }
+        // Room for the confirm bar below the last row.
+        trailingSpace: 45 + ScreenAdapter.bottomInset
 
         delegate: Item {
             id: row

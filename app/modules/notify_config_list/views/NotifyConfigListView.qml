@@ -166,7 +166,7 @@ Rectangle {
         model: root.controller.cards
         onRefreshRequested: root.controller.getData()
 
-        header: Item { width: 1; height: 6 }
+        leadingSpace: 6
 
         delegate: Rectangle {
             id: card

@@ -1,24 +1,16 @@
 #include "modules/notify_history/controllers/notify_history_controller.h"
 
 #include "pagekit/navigator.h"
-#include "utils/date_util.h"
 #include "utils/http_util.h"
 
 #include <QJsonObject>
 
 namespace app {
 
-QVariantList NotifyHistoryController::cards() const
+NotifyHistoryController::NotifyHistoryController(QObject *parent)
+    : Controller(parent)
+    , m_cards(new NotifyRecordListModel(this))
 {
-    QVariantList out;
-    for (const NotifyRecord &record : m_records) {
-        out.append(QVariantMap{
-            {QStringLiteral("time"), DateUtil::formatDateMs(record.createTime.value_or(0) * 1000)},
-            {QStringLiteral("phone"), record.phone.value_or(QString())},
-            {QStringLiteral("status"), record.notifyStatusText.value_or(QString())},
-            {QStringLiteral("msg"), record.msg.value_or(QString())}});
-    }
-    return out;
 }
 
 void NotifyHistoryController::getData(bool isPullRefresh)
@@ -54,9 +46,9 @@ void NotifyHistoryController::getData(bool isPullRefresh)
             for (const QVariant &entry : reply->value(QStringLiteral("records")).toList())
                 page.append(NotifyRecord::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
             if (!isPullRefresh && pageNo != 0)
-                m_records.append(page);
+                m_cards->append(page);
             else
-                m_records = page;
+                m_cards->reset(page);
             if (page.size() < kPageSize) {
                 m_noMore = true;
             } else {

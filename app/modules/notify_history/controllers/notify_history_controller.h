@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/models/notification_models.h"
+#include "modules/notify_history/controllers/notify_record_list_model.h"
 #include "pagekit/controller.h"
 
 #include <QList>
-#include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace app {
@@ -16,8 +16,8 @@ class NotifyHistoryController : public pagekit::Controller
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its view")
-    /// One map per record: {time, phone, status, msg}.
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY recordsChanged)
+    /// The cards of the shown records.
+    Q_PROPERTY(app::NotifyRecordListModel *cards READ cards CONSTANT)
     Q_PROPERTY(int pageNo READ pageNo NOTIFY recordsChanged)
     /// Set once a page held fewer than 20 records: the end of the list loads nothing more.
     Q_PROPERTY(bool noMore READ noMore NOTIFY recordsChanged)
@@ -25,10 +25,10 @@ public:
     static inline const QString kRecordsPath = QStringLiteral("/veh_manager_sms/get_records");
     static constexpr int kPageSize = 20;
 
-    explicit NotifyHistoryController(QObject *parent = nullptr) : Controller(parent) {}
+    explicit NotifyHistoryController(QObject *parent = nullptr);
 
-    [[nodiscard]] const QList<NotifyRecord> &records() const { return m_records; }
-    [[nodiscard]] QVariantList cards() const;
+    [[nodiscard]] const QList<NotifyRecord> &records() const { return m_cards->records(); }
+    [[nodiscard]] NotifyRecordListModel *cards() const { return m_cards; }
     [[nodiscard]] int pageNo() const { return m_pageNo; }
     [[nodiscard]] bool noMore() const { return m_noMore; }
 
@@ -46,7 +46,7 @@ protected:
     void onReady() override { getData(); }
 
 private:
-    QList<NotifyRecord> m_records;
+    NotifyRecordListModel *m_cards;
     int m_pageNo = 0;
     bool m_noMore = false;
     // Counts pull-downs: an answer of an earlier count belongs to a list that is gone.

@@ -100,13 +100,14 @@ Rectangle {
         onRefreshRequested: root.controller.getData(true)
         onLoadMoreRequested: root.controller.getData(false)
 
-        header: Item { width: 1; height: 10 }
+        leadingSpace: 10
 
         delegate: Rectangle {
             id: card
 
-            required property var modelData
+            required property var record
             required property int index
+            readonly property var modelData: card.record
 
             objectName: "record" + card.index
             x: 12

@@ -72,6 +72,7 @@ ThirdVehicleInfoController::ThirdVehicleInfoController(QObject *parent)
     : Controller(parent)
     , m_timing(s_timing)
 {
+    updateSheetExtent();
     m_repoll.setSingleShot(true);
     m_repoll.setInterval(m_timing.repoll);
     connect(&m_repoll, &QTimer::timeout, this, [this] {
@@ -167,6 +168,7 @@ void ThirdVehicleInfoController::setExpanded(bool expanded)
     m_expanded = expanded;
     Q_EMIT expandedChanged();
     Q_EMIT tripChanged();
+    updateSheetExtent();
 }
 
 void ThirdVehicleInfoController::onMapCreated(plugins::map_view::MapViewController *map)
@@ -280,6 +282,7 @@ void ThirdVehicleInfoController::applyReply(const QVariantMap &reply, bool useLo
     m_startUpStatus = nextStartUpStatus(vehicle(), m_startUpStatus);
     Q_EMIT dataChanged();
     Q_EMIT tripChanged();
+    updateSheetExtent();
 
     addMarker();
     addPolylines();
@@ -802,11 +805,37 @@ ThirdVehicleInfoController::SheetExtents ThirdVehicleInfoController::sheetExtent
     return {std::max(g, std::min(c, 1.0)), std::min(g, c)};
 }
 
-QVariantMap ThirdVehicleInfoController::extentsFor(double bottomInset, double unit, double screenHeight) const
+QVariantMap ThirdVehicleInfoController::sheetExtent() const
+{
+    return {{QStringLiteral("initial"), m_sheetExtent.initial}, {QStringLiteral("min"), m_sheetExtent.min}};
+}
+
+void ThirdVehicleInfoController::setSheetBottomInset(double inset)
+{
+    m_sheetBottomInset = inset;
+    updateSheetExtent();
+}
+
+void ThirdVehicleInfoController::setSheetUnit(double unit)
+{
+    m_sheetUnit = unit;
+    updateSheetExtent();
+}
+
+void ThirdVehicleInfoController::setSheetPageHeight(double height)
+{
+    m_sheetPageHeight = std::max(1.0, height);
+    updateSheetExtent();
+}
+
+void ThirdVehicleInfoController::updateSheetExtent()
 {
     const auto e = sheetExtents(int(m_currentPlan.travelStations.value_or(QList<TravelStation>()).size()), m_expanded,
-                                bottomInset, unit, screenHeight);
-    return {{QStringLiteral("initial"), e.initial}, {QStringLiteral("min"), e.min}};
+                                m_sheetBottomInset, m_sheetUnit, m_sheetPageHeight);
+    if (e.initial == m_sheetExtent.initial && e.min == m_sheetExtent.min)
+        return;
+    m_sheetExtent = e;
+    Q_EMIT sheetExtentChanged();
 }
 
 } // namespace app

@@ -48,6 +48,14 @@ class ThirdVehicleInfoController : public pagekit::Controller, public toolkit::L
     /// The trip: {started, rows: [{name, cnt, finished, arrived, connector: "" | "line" | "cover"}],
     /// count, toggleText}.
     Q_PROPERTY(QVariantMap trip READ trip NOTIFY tripChanged)
+    /// What the sheet's size depends on besides the trip, set by the view: the bottom safe-area
+    /// inset, the design-unit scale and the page height.
+    Q_PROPERTY(double sheetBottomInset READ sheetBottomInset WRITE setSheetBottomInset NOTIFY sheetExtentChanged)
+    Q_PROPERTY(double sheetUnit READ sheetUnit WRITE setSheetUnit NOTIFY sheetExtentChanged)
+    Q_PROPERTY(double sheetPageHeight READ sheetPageHeight WRITE setSheetPageHeight NOTIFY sheetExtentChanged)
+    /// The sheet's shares of the page, {initial, min}, for the current plan's stops, the
+    /// expanded flag and the three values above.
+    Q_PROPERTY(QVariantMap sheetExtent READ sheetExtent NOTIFY sheetExtentChanged)
 public:
     static inline const QString kInfoPath = QStringLiteral("/veh_manager/get_vehicle_info");
     static inline const QString kRouteName = QStringLiteral("/ThirdVehicleInfoView");
@@ -153,7 +161,13 @@ public:
     /// units; floor share g = min(380 units / H, 1); initial = max(g, min(c, 1)), min = min(g, c).
     [[nodiscard]] static SheetExtents sheetExtents(int stops, bool expanded, double bottomInset, double unit,
                                                    double screenHeight);
-    Q_INVOKABLE QVariantMap extentsFor(double bottomInset, double unit, double screenHeight) const;
+    [[nodiscard]] QVariantMap sheetExtent() const;
+    [[nodiscard]] double sheetBottomInset() const { return m_sheetBottomInset; }
+    void setSheetBottomInset(double inset);
+    [[nodiscard]] double sheetUnit() const { return m_sheetUnit; }
+    void setSheetUnit(double unit);
+    [[nodiscard]] double sheetPageHeight() const { return m_sheetPageHeight; }
+    void setSheetPageHeight(double height);
 
     /// The start-up step after a reply: operable → completed; cellular link → Initializing;
     /// on → connecting; off or switching on → starting; otherwise `previous`.
@@ -178,6 +192,7 @@ Q_SIGNALS:
     void dataChanged();
     void tripChanged();
     void expandedChanged();
+    void sheetExtentChanged();
     void markersChanged();
     void polylinesChanged();
     /// A load applied a reply (tests and the view).
@@ -189,6 +204,8 @@ protected:
 
 private:
     void pollTick();
+    /// Recomputes the sheet's extent and tells the view when it changed.
+    void updateSheetExtent();
     void scheduleRepoll();
     void moveCameraToVehicle();
     void addMarker();
@@ -212,6 +229,10 @@ private:
     StartUpStatus m_startUpStatus = StartUpStatus::starting;
     int m_lastArrivedIndex = -1;
     bool m_expanded = false;
+    double m_sheetBottomInset = 0;
+    double m_sheetUnit = 1;
+    double m_sheetPageHeight = 1;
+    SheetExtents m_sheetExtent{};
     QList<plugins::map_view::MapMarker> m_markers;
     QMap<QString, plugins::map_view::MapPolyline> m_polylines;
     std::optional<plugins::map_view::MapLocation> m_ownPosition;

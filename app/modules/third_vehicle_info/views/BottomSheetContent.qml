@@ -13,10 +13,7 @@ Item {
     required property real pageHeight
     property real unit: 1
 
-    readonly property var extents: {
-        root.controller.trip; // the stops and the expanded flag change the sizes
-        return root.controller.extentsFor(ScreenAdapter.bottomInset, root.unit, Math.max(1, root.pageHeight));
-    }
+    readonly property var extents: root.controller.sheetExtent
     readonly property real maxHeight: root.extents.initial * root.pageHeight
     readonly property real minHeight: root.extents.min * root.pageHeight
     property real dragged: 0
@@ -25,6 +22,11 @@ Item {
 
     height: Math.max(root.minHeight, Math.min(root.maxHeight, root.maxHeight - root.dragged))
     onMaxHeightChanged: root.dragged = 0
+
+    // The controller sizes the sheet from the plan's stops, the expanded flag and these.
+    Binding { target: root.controller; property: "sheetBottomInset"; value: ScreenAdapter.bottomInset }
+    Binding { target: root.controller; property: "sheetUnit"; value: root.unit }
+    Binding { target: root.controller; property: "sheetPageHeight"; value: root.pageHeight }
 
     Rectangle {
         anchors.fill: parent

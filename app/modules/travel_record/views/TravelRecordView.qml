@@ -23,15 +23,29 @@ Rectangle {
         leadingIcon: "qrc:/assets/public/back_arrow.png"
         onLeadingTapped: root.controller.back()
 
-        Text {
+        Row {
             objectName: "statisticsButton"
             anchors.right: parent.right
             anchors.rightMargin: 15 * root.unit
             anchors.verticalCenter: parent.verticalCenter
-            text: "统计"
-            color: AppTheme.primaryColor
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 15 * root.textUnit
+            spacing: 4 * root.unit
+
+            TintedSvgIcon {
+                objectName: "statisticsIcon"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 18 * root.unit
+                height: 18 * root.unit
+                source: "qrc:/assets/svg/statistics_normal.svg"
+                color: AppTheme.primaryColor
+            }
+            Text {
+                objectName: "statisticsText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "统计"
+                color: AppTheme.primaryColor
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 15 * root.textUnit
+            }
 
             TapHandler {
                 onTapped: root.controller.goStatistics()

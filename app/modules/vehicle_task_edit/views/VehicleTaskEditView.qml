@@ -149,7 +149,10 @@ Rectangle {
 
                                 objectName: "countField"
                                 anchors.fill: parent
+                                anchors.leftMargin: 4
                                 anchors.rightMargin: 24
+                                // A long count stays inside its field.
+                                clip: true
                                 horizontalAlignment: TextInput.AlignHCenter
                                 verticalAlignment: TextInput.AlignVCenter
                                 enabled: !card.modelData.finished
@@ -178,12 +181,15 @@ Rectangle {
                             }
                         }
                         Column {
+                            id: receiverLines
+
                             objectName: "receivers"
                             x: 44
                             y: 46
                             width: card.width - 44 - 50
 
                             Text {
+                                objectName: "receiverHint"
                                 visible: card.modelData.receivers.length === 0
                                 text: "请选择收件人（可多选）"
                                 color: "#999999"
@@ -199,13 +205,16 @@ Rectangle {
                                     font.pixelSize: 13
                                 }
                             }
-                            MouseArea {
-                                width: parent.width
-                                height: 40
-                                y: -4
-                                enabled: !card.modelData.finished
-                                onClicked: root.controller.selectNotifyUserAt(card.index)
-                            }
+                        }
+                        // Over the receivers (a Column would place it below them).
+                        MouseArea {
+                            objectName: "receiversTapArea"
+                            x: receiverLines.x
+                            y: receiverLines.y - 4
+                            width: receiverLines.width
+                            height: Math.max(40, receiverLines.height + 8)
+                            enabled: !card.modelData.finished
+                            onClicked: root.controller.selectNotifyUserAt(card.index)
                         }
                         Text {
                             objectName: "deleteMark"

@@ -2,6 +2,8 @@
 
 #include "pagekit/navigator.h"
 
+#include <QQuickItem>
+
 namespace app {
 
 TimePickerBottomSheetState::TimePickerBottomSheetState(QString currentValue, std::optional<QDateTime> firstTime,
@@ -63,6 +65,13 @@ TimePickerBottomSheet::TimePickerBottomSheet()
     m_state = std::make_unique<TimePickerBottomSheetState>(arguments.value(QStringLiteral("currentValue")).toString(), first,
                                                            arguments.value(QStringLiteral("newPlan")).toBool());
     keepCppOwned(m_state.get());
+}
+
+TimePickerBottomSheet::~TimePickerBottomSheet()
+{
+    // The rows bind to the state, so the item goes before it (the base would delete the item
+    // only after the state is gone, and every row would read a null state on its way out).
+    delete item();
 }
 
 QVariantMap TimePickerBottomSheet::initialProperties() const

@@ -57,6 +57,7 @@ class TimePickerBottomSheet : public pagekit::View
     Q_OBJECT
 public:
     TimePickerBottomSheet();
+    ~TimePickerBottomSheet() override;
     [[nodiscard]] QVariantMap initialProperties() const override;
     [[nodiscard]] TimePickerBottomSheetState *state() const { return m_state.get(); }
 
