@@ -63,9 +63,9 @@ BlePageHooks BlePageHooks::app(QPointer<QObject> page, std::function<void()> exi
 
 BleRemoteControlPanelState::BleRemoteControlPanelState(Variant variant, QString vehicleName, QString bleName,
                                                        bool keyControl, Environment environment, QObject *parent)
-    : QObject(parent)
+    : DrivePanelState(std::move(vehicleName), variant == Variant::Landscape && keyControl,
+                      /*holdInputsWhileQuitting=*/false, parent)
     , m_variant(variant)
-    , m_vehicleName(std::move(vehicleName))
     , m_bleName(std::move(bleName))
     , m_link(environment.link ? std::move(environment.link) : BleDriveLink::app())
     , m_clock(environment.tickClock ? std::move(environment.tickClock) : TickClock::create())
@@ -74,7 +74,6 @@ BleRemoteControlPanelState::BleRemoteControlPanelState(Variant variant, QString 
              {[this] { quitWithToast(QStringLiteral("长时间无操作手动退出...")); },
               [this] { quitWithToast(QStringLiteral("长时间无操作自动退出...")); }})
     , m_delayKey(new SmoothDelayDisplayKey(this))
-    , m_keyControl(variant == Variant::Landscape && keyControl)
 {
     m_leaveTimer.setSingleShot(true);
     m_leaveTimer.setInterval(kLeaveDelay);
@@ -89,18 +88,7 @@ BleRemoteControlPanelState::~BleRemoteControlPanelState()
 
 QString BleRemoteControlPanelState::modeText(int mode, bool granted)
 {
-    switch (mode) {
-    case 0: return QStringLiteral("准备状态");
-    case 1: return QStringLiteral("自动驾驶");
-    case 2: return QStringLiteral("仅转向");
-    case 3: return QStringLiteral("仅速度");
-    case 4: return QStringLiteral("现场接管");
-    case 5: return granted ? QStringLiteral("蓝牙遥控") : QStringLiteral("远程接管");
-    case 6: return QStringLiteral("安全接管");
-    case 7: return QStringLiteral("紧急模式");
-    case 8: return QStringLiteral("手机遥控");
-    default: return QStringLiteral("UNKNOWN");
-    }
+    return drivingModeText(mode, granted ? QStringLiteral("蓝牙遥控") : QStringLiteral("远程接管"));
 }
 
 int BleRemoteControlPanelState::throttleFactor() const
@@ -336,55 +324,11 @@ void BleRemoteControlPanelState::sendStopAndDisconnect()
     m_link->disconnect();
 }
 
-void BleRemoteControlPanelState::setSteer(qreal value)
-{
-    value = std::clamp<qreal>(std::isfinite(value) ? value : 0, -1, 1);
-    if (value == m_steer)
-        return;
-    m_steer = value;
-    Q_EMIT inputsChanged();
-}
-
-void BleRemoteControlPanelState::setThrottleInput(qreal value)
-{
-    value = std::clamp<qreal>(std::isfinite(value) ? value : 0, -1, 1);
-    if (value == m_throttleInput)
-        return;
-    m_throttleInput = value;
-    Q_EMIT inputsChanged();
-}
-
 void BleRemoteControlPanelState::setJoystick(qreal x, qreal y)
 {
     const qreal half = std::fabs(x) / 2;
     setSteer(x);
     setThrottleInput(y >= 0 ? std::max(y, half) : std::min(y, -half));
-}
-
-void BleRemoteControlPanelState::setSpeedMode(bool on)
-{
-    if (on == m_speedMode)
-        return;
-    m_speedMode = on;
-    Q_EMIT changed();
-}
-
-void BleRemoteControlPanelState::setKeyControl(bool on)
-{
-    m_steer = 0;
-    Q_EMIT inputsChanged();
-    if (on == m_keyControl)
-        return;
-    m_keyControl = on;
-    Q_EMIT changed();
-}
-
-void BleRemoteControlPanelState::setSafety(bool on)
-{
-    if (on == m_safety)
-        return;
-    m_safety = on;
-    Q_EMIT changed();
 }
 
 void BleRemoteControlPanelState::setSpeedIndex(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drive/drive_idle_watch.h"
+#include "drive/drive_panel_state.h"
 #include "drive/tick_clock.h"
 #include "widgets/smooth_delay_display.h"
 #include "utils/control_util.h"
@@ -72,25 +73,16 @@ struct BlePageHooks
 /// Safety rules on every path: once quitting begins every granted frame brakes with 30 and
 /// carries no throttle or steering; before the app drops the link during a granted drive one
 /// stop frame goes out; exits due at a tick a busy thread skipped fire at the first tick after.
-class BleRemoteControlPanelState : public QObject
+class BleRemoteControlPanelState : public DrivePanelState
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the Bluetooth control pages")
-    Q_PROPERTY(QString vehicleName READ vehicleName CONSTANT)
     Q_PROPERTY(bool landscape READ landscape CONSTANT)
-    Q_PROPERTY(QString stateMode READ stateMode NOTIFY changed)
     Q_PROPERTY(int currentState READ currentState NOTIFY changed)
-    Q_PROPERTY(bool controlObtained READ controlObtained NOTIFY changed)
     Q_PROPERTY(bool granted READ granted NOTIFY changed)
-    Q_PROPERTY(bool speedMode READ speedMode WRITE setSpeedMode NOTIFY changed)
-    Q_PROPERTY(bool keyControl READ keyControl WRITE setKeyControl NOTIFY changed)
-    Q_PROPERTY(bool safety READ safety WRITE setSafety NOTIFY changed)
     Q_PROPERTY(int speedIndex READ speedIndex WRITE setSpeedIndex NOTIFY changed)
     Q_PROPERTY(QList<int> speedSteps READ speedSteps CONSTANT)
-    Q_PROPERTY(bool isQuit READ isQuit NOTIFY changed)
-    Q_PROPERTY(qreal steer READ steer WRITE setSteer NOTIFY inputsChanged)
-    Q_PROPERTY(qreal throttleInput READ throttleInput WRITE setThrottleInput NOTIFY inputsChanged)
     Q_PROPERTY(app::SmoothDelayDisplayKey *delayKey READ delayKey CONSTANT)
 public:
     enum class Variant { Landscape, Portrait };
@@ -134,16 +126,6 @@ public:
     [[nodiscard]] static QString modeText(int mode, bool granted);
 
     // --- inputs and switches -------------------------------------------------------------------
-    [[nodiscard]] qreal steer() const { return m_steer; }
-    [[nodiscard]] qreal throttleInput() const { return m_throttleInput; }
-    void setSteer(qreal value);
-    void setThrottleInput(qreal value);
-    [[nodiscard]] bool speedMode() const { return m_speedMode; }
-    void setSpeedMode(bool on);
-    [[nodiscard]] bool keyControl() const { return m_keyControl; }
-    void setKeyControl(bool on);
-    [[nodiscard]] bool safety() const { return m_safety; }
-    void setSafety(bool on);
     [[nodiscard]] int speedIndex() const { return m_speedIndex; }
     void setSpeedIndex(int index);
     [[nodiscard]] QList<int> speedSteps() const { return m_speedSteps; }
@@ -154,16 +136,11 @@ public:
     Q_INVOKABLE void refresh() { Q_EMIT changed(); }
 
     // --- state -----------------------------------------------------------------------------------
-    [[nodiscard]] QString vehicleName() const { return m_vehicleName; }
     [[nodiscard]] bool landscape() const { return m_variant == Variant::Landscape; }
-    [[nodiscard]] QString stateMode() const { return m_stateMode; }
     [[nodiscard]] int currentState() const { return m_currentState; }
-    [[nodiscard]] bool controlObtained() const { return m_controlObtained; }
     [[nodiscard]] bool granted() const { return ControlUtil::controlGranted; }
-    [[nodiscard]] bool isQuit() const { return m_isQuit; }
     [[nodiscard]] int seq() const { return m_seq; }
     [[nodiscard]] int idleTicks() const { return m_idle.ticks(); }
-    [[nodiscard]] int quitTicks() const { return m_quitTicks; }
     [[nodiscard]] qint64 tickNumber() const { return m_tick; }
     [[nodiscard]] bool tickClockActive() const { return m_clock && m_clock->isActive(); }
     [[nodiscard]] bool linkDropped() const { return m_linkDropped; }
@@ -174,12 +151,6 @@ public:
     [[nodiscard]] int endingSeq() const { return m_endingSeq; }
 
 Q_SIGNALS:
-    void changed();
-    void inputsChanged();
-    /// The first grant since the panel was first shown.
-    void controlObtainedChanged();
-    void driveEnding(const QString &reason);
-    void ticked(qint64 n);
     /// The app is about to drop the link; `stopSent`: a stop frame went out just before.
     void linkDropping(bool stopSent);
 
@@ -191,7 +162,6 @@ private:
     void send(const ControlUtil::Frame &frame);
 
     const Variant m_variant;
-    const QString m_vehicleName;
     const QString m_bleName;
     std::unique_ptr<BleDriveLink> m_link;
     std::unique_ptr<TickClock> m_clock;
@@ -199,19 +169,10 @@ private:
     DriveIdleWatch m_idle;
     QPointer<SmoothDelayDisplayKey> m_delayKey;
 
-    qreal m_steer = 0;
-    qreal m_throttleInput = 0;
-    bool m_speedMode = false;
-    bool m_keyControl = false;
     QList<int> m_speedSteps{1, 3, 5, 7};
     int m_speedIndex = 1;
-    bool m_safety = true;
-    bool m_isQuit = false;
-    bool m_controlObtained = false;
     int m_seq = 0;
-    int m_quitTicks = 0;
     int m_currentState = -1;
-    QString m_stateMode = QStringLiteral("UNKNOWN");
 
     bool m_shown = false;
     bool m_timerStarted = false;

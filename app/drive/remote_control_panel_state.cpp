@@ -58,9 +58,8 @@ bool isHeldMode(const std::optional<qint64> &mode)
 
 RemoteControlPanelState::RemoteControlPanelState(qint64 vehicleId, QString vehicleName, qint64 userId,
                                                  bool keyControl, Environment environment, QObject *parent)
-    : QObject(parent)
+    : DrivePanelState(std::move(vehicleName), keyControl, /*holdInputsWhileQuitting=*/true, parent)
     , m_vehicleId(vehicleId)
-    , m_vehicleName(std::move(vehicleName))
     , m_userId(userId)
     , m_transport(std::move(environment.transport))
     , m_clock(environment.tickClock ? std::move(environment.tickClock) : TickClock::create())
@@ -68,7 +67,6 @@ RemoteControlPanelState::RemoteControlPanelState(qint64 vehicleId, QString vehic
     , m_hooks(std::move(environment.hooks))
     // Either answer of the idle dialog that ends the drive quits as the "退出" button does.
     , m_idle(this, kIdleTicks, m_hooks.showIdleDialog, m_hooks.closeDialog, {[this] { quit(); }, [this] { quit(); }})
-    , m_keyControl(keyControl)
 {
     m_quitLeaveTimer.setSingleShot(true);
     m_quitLeaveTimer.setInterval(kQuitLeaveDelay);
@@ -86,20 +84,9 @@ RemoteControlPanelState::~RemoteControlPanelState()
 
 QString RemoteControlPanelState::modeText(std::optional<qint64> mode, std::optional<qint64> source)
 {
-    if (!mode)
+    if (!mode || *mode < 0 || *mode > 8)
         return QStringLiteral("UNKNOWN");
-    switch (*mode) {
-    case 0: return QStringLiteral("准备状态");
-    case 1: return QStringLiteral("自动驾驶");
-    case 2: return QStringLiteral("仅转向");
-    case 3: return QStringLiteral("仅速度");
-    case 4: return QStringLiteral("现场接管");
-    case 5: return source == 1 ? QStringLiteral("手机遥控") : QStringLiteral("远程接管");
-    case 6: return QStringLiteral("安全接管");
-    case 7: return QStringLiteral("紧急模式");
-    case 8: return QStringLiteral("手机遥控");
-    default: return QStringLiteral("UNKNOWN");
-    }
+    return drivingModeText(int(*mode), source == 1 ? QStringLiteral("手机遥控") : QStringLiteral("远程接管"));
 }
 
 void RemoteControlPanelState::firstShow()
@@ -439,55 +426,6 @@ void RemoteControlPanelState::shutdown(const QString &reason)
     m_idle.closeDialog();
     if (m_hooks.closeDialog)
         m_hooks.closeDialog(m_overTimeDialog);
-}
-
-void RemoteControlPanelState::setSteer(qreal value)
-{
-    value = std::clamp<qreal>(std::isfinite(value) ? value : 0, -1, 1);
-    if (m_isQuit)
-        value = 0;
-    if (value == m_steer)
-        return;
-    m_steer = value;
-    Q_EMIT inputsChanged();
-}
-
-void RemoteControlPanelState::setThrottleInput(qreal value)
-{
-    value = std::clamp<qreal>(std::isfinite(value) ? value : 0, -1, 1);
-    if (m_isQuit)
-        value = 0;
-    if (value == m_throttleInput)
-        return;
-    m_throttleInput = value;
-    Q_EMIT inputsChanged();
-}
-
-void RemoteControlPanelState::setSpeedMode(bool on)
-{
-    if (on == m_speedMode)
-        return;
-    m_speedMode = on;
-    rebuild();
-}
-
-void RemoteControlPanelState::setSafety(bool on)
-{
-    if (on == m_safety)
-        return;
-    m_safety = on;
-    rebuild();
-}
-
-void RemoteControlPanelState::setKeyControl(bool on)
-{
-    // Switching the way of steering straightens the wheels first.
-    m_steer = 0;
-    Q_EMIT inputsChanged();
-    if (on == m_keyControl)
-        return;
-    m_keyControl = on;
-    rebuild();
 }
 
 void RemoteControlPanelState::beginEnding(const QString &reason)

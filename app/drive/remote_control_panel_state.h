@@ -2,6 +2,7 @@
 
 #include "data/models/remote_control_command.h"
 #include "drive/drive_idle_watch.h"
+#include "drive/drive_panel_state.h"
 #include "drive/remote_control_transport.h"
 #include "drive/tick_clock.h"
 
@@ -62,21 +63,12 @@ struct RemoteControlPageHooks
 ///   carry it;
 /// - the ticks count missed periods, so an exit due at a tick that a busy thread skipped fires at
 ///   the first tick after it.
-class RemoteControlPanelState : public QObject
+class RemoteControlPanelState : public DrivePanelState
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the control page")
-    Q_PROPERTY(QString vehicleName READ vehicleName CONSTANT)
-    Q_PROPERTY(QString stateMode READ stateMode NOTIFY changed)
     Q_PROPERTY(int drivingMode READ drivingMode NOTIFY changed)
-    Q_PROPERTY(bool controlObtained READ controlObtained NOTIFY changed)
-    Q_PROPERTY(bool speedMode READ speedMode WRITE setSpeedMode NOTIFY changed)
-    Q_PROPERTY(bool safety READ safety WRITE setSafety NOTIFY changed)
-    Q_PROPERTY(bool keyControl READ keyControl WRITE setKeyControl NOTIFY changed)
-    Q_PROPERTY(bool isQuit READ isQuit NOTIFY changed)
-    Q_PROPERTY(qreal steer READ steer WRITE setSteer NOTIFY inputsChanged)
-    Q_PROPERTY(qreal throttleInput READ throttleInput WRITE setThrottleInput NOTIFY inputsChanged)
     /// The network delay shown by the panel, from lastRemoteTs at the last rebuild; -1 before any.
     Q_PROPERTY(qint64 delayMs READ delayMs NOTIFY changed)
 public:
@@ -132,29 +124,12 @@ public:
     /// The page is closing: the drive ends, one stop goes out, the link closes, the ticks stop.
     void shutdown(const QString &reason);
 
-    // --- inputs -----------------------------------------------------------------------------
-    [[nodiscard]] qreal steer() const { return m_steer; }
-    [[nodiscard]] qreal throttleInput() const { return m_throttleInput; }
-    void setSteer(qreal value);
-    void setThrottleInput(qreal value);
-    [[nodiscard]] bool speedMode() const { return m_speedMode; }
-    void setSpeedMode(bool on);
-    [[nodiscard]] bool safety() const { return m_safety; }
-    void setSafety(bool on);
-    [[nodiscard]] bool keyControl() const { return m_keyControl; }
-    void setKeyControl(bool on);
-
     // --- state --------------------------------------------------------------------------------
-    [[nodiscard]] QString vehicleName() const { return m_vehicleName; }
-    [[nodiscard]] QString stateMode() const { return m_stateMode; }
     [[nodiscard]] qint64 drivingMode() const { return m_drivingMode; }
-    [[nodiscard]] bool controlObtained() const { return m_controlObtained; }
-    [[nodiscard]] bool isQuit() const { return m_isQuit; }
     [[nodiscard]] qint64 delayMs() const { return m_delayMs; }
     [[nodiscard]] qint64 clientId() const { return m_clientId; }
     [[nodiscard]] qint64 tickNumber() const { return m_tick; }
     [[nodiscard]] int idleTicks() const { return m_idle.ticks(); }
-    [[nodiscard]] int quitTicks() const { return m_quitTicks; }
     [[nodiscard]] int lateCount() const { return m_lateCount; }
     [[nodiscard]] qreal brakeLevel() const { return m_brakeLevel; }
     [[nodiscard]] qreal throttleFactor() const { return m_throttleFactor; }
@@ -174,15 +149,6 @@ public:
     [[nodiscard]] static QString modeText(std::optional<qint64> mode, std::optional<qint64> source);
 
 Q_SIGNALS:
-    /// The panel rebuilds.
-    void changed();
-    void inputsChanged();
-    /// A state message named this drive as the controlling client (every such message).
-    void controlObtainedChanged();
-    /// The drive began to end (quitting, an exit, the page closing); from here on only stops.
-    void driveEnding(const QString &reason);
-    /// A tick ran (its number), after its command.
-    void ticked(qint64 t);
     /// The link is about to close for good, just after this drive's stop; `connected`: it could
     /// carry that stop.
     void linkClosing(bool connected);
@@ -198,10 +164,11 @@ private:
     void restartTicks();
     void cancelTimer();
     void readState(const QByteArray &payload);
+    /// The panel rebuilds: the network delay read again, then a redraw.
     void rebuild();
+    void redraw() override { rebuild(); }
 
     const qint64 m_vehicleId;
-    const QString m_vehicleName;
     const qint64 m_userId;
     std::unique_ptr<RemoteControlTransport> m_transport;
     std::unique_ptr<TickClock> m_clock;
@@ -211,21 +178,12 @@ private:
 
     RemoteControlCommand m_command;
     RemoteControlTopics m_topics;
-    bool m_speedMode = false;
     qreal m_throttleFactor = 10;
-    bool m_isQuit = false;
     qreal m_brakeLevel = 0;
-    qreal m_steer = 0;
-    qreal m_throttleInput = 0;
     qint64 m_clientId = 0;
-    int m_quitTicks = 0;
     qint64 m_drivingMode = -1;
-    QString m_stateMode = QStringLiteral("UNKNOWN");
-    bool m_safety = true;
-    bool m_keyControl = false;
     std::optional<double> m_lastRemoteTs;
     int m_lateCount = 0;
-    bool m_controlObtained = false;
     bool m_overTimeQuitting = false;
 
     bool m_shown = false;
