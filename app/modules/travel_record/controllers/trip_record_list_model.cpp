@@ -6,43 +6,8 @@
 namespace app {
 
 TripRecordListModel::TripRecordListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : CardListModel("trip", parent)
 {
-}
-
-int TripRecordListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_records.size());
-}
-
-QVariant TripRecordListModel::data(const QModelIndex &index, int role) const
-{
-    if (role != CardRole || !index.isValid() || index.row() >= m_records.size())
-        return {};
-    return card(m_records.at(index.row()));
-}
-
-QHash<int, QByteArray> TripRecordListModel::roleNames() const
-{
-    return {{CardRole, "trip"}};
-}
-
-void TripRecordListModel::reset(QList<Record> records)
-{
-    beginResetModel();
-    m_records = std::move(records);
-    endResetModel();
-    Q_EMIT countChanged();
-}
-
-void TripRecordListModel::append(const QList<Record> &records)
-{
-    if (records.isEmpty())
-        return;
-    beginInsertRows({}, int(m_records.size()), int(m_records.size() + records.size() - 1));
-    m_records.append(records);
-    endInsertRows();
-    Q_EMIT countChanged();
 }
 
 QVariantMap TripRecordListModel::card(const Record &record)
