@@ -11,7 +11,7 @@
 // {title (when given), extras: {orderIds (when given)}}.
 
 const crypto = require('crypto');
-const { WebSocketServer } = require('ws');
+const { WsEndpoint } = require('./ws_endpoint');
 const { ApiError, Codes } = require('./envelope');
 
 const kPath = '/__sim/push-service';
@@ -60,13 +60,10 @@ class PushService {
     this.log = log;
     this.devices = new Set();
     this.reportedBy = new Map(); // registration id -> Set of user ids whose requests carried it
-    this.wss = new WebSocketServer({ noServer: true, maxPayload: kMaxMessageBytes });
-    this.onUpgrade = (req, socket, head) => {
-      if ((req.url || '').split('?')[0] !== kPath) return;
-      this.wss.handleUpgrade(req, socket, head, (ws) => this.onConnection(ws));
-    };
-    httpServer.on('upgrade', this.onUpgrade);
-    this.httpServer = httpServer;
+    this.endpoint = new WsEndpoint(httpServer, kPath, {
+      maxPayload: kMaxMessageBytes,
+      onConnection: (ws) => this.onConnection(ws),
+    });
   }
 
   onConnection(ws) {
@@ -127,8 +124,7 @@ class PushService {
 
   close() {
     for (const device of this.devices) device.ws.terminate();
-    this.httpServer.off('upgrade', this.onUpgrade);
-    this.wss.close();
+    this.endpoint.close();
   }
 }
 

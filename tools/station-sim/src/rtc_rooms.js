@@ -14,7 +14,7 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
-const { WebSocketServer } = require('ws');
+const { WsEndpoint } = require('./ws_endpoint');
 
 const kPath = '/__sim/rtc';
 const kFixture = path.join(__dirname, '..', 'fixtures', 'cameras.json');
@@ -147,13 +147,10 @@ class RtcRooms {
     this.appId = appId;
     this.rooms = new Map(); // vehicleId -> Room
     this.viewers = new Set();
-    this.wss = new WebSocketServer({ noServer: true, maxPayload: kMaxMessageBytes });
-    this.onUpgrade = (req, socket, head) => {
-      if ((req.url || '').split('?')[0] !== kPath) return;
-      this.wss.handleUpgrade(req, socket, head, (ws) => this.onConnection(ws));
-    };
-    httpServer.on('upgrade', this.onUpgrade);
-    this.httpServer = httpServer;
+    this.endpoint = new WsEndpoint(httpServer, kPath, {
+      maxPayload: kMaxMessageBytes,
+      onConnection: (ws) => this.onConnection(ws),
+    });
   }
 
   onConnection(ws) {
@@ -178,8 +175,7 @@ class RtcRooms {
 
   close() {
     for (const viewer of this.viewers) viewer.ws.terminate();
-    this.httpServer.off('upgrade', this.onUpgrade);
-    this.wss.close();
+    this.endpoint.close();
   }
 }
 

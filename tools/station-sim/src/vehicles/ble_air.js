@@ -6,7 +6,7 @@
 // Command frames written to the vehicle service drive the vehicle model; each valid one is
 // answered by one state frame.
 
-const { WebSocketServer } = require('ws');
+const { WsEndpoint } = require('../ws_endpoint');
 
 const kPath = '/__sim/ble-air';
 const kAdvertiseMs = 100; // one advertisement heard per 100 ms while scanning
@@ -404,14 +404,10 @@ class BleAir {
     this.adapterState = 'on';
     this.clients = new Set();
     this.clientCount = 0;
-    this.wss = new WebSocketServer({ noServer: true, maxPayload: kMaxMessageBytes });
-    this.onUpgrade = (req, socket, head) => {
-      const pathname = (req.url || '').split('?')[0];
-      if (pathname !== kPath) return; // other upgrades (socket.io) are not ours
-      this.wss.handleUpgrade(req, socket, head, (ws) => this.onConnection(ws));
-    };
-    httpServer.on('upgrade', this.onUpgrade);
-    this.httpServer = httpServer;
+    this.endpoint = new WsEndpoint(httpServer, kPath, {
+      maxPayload: kMaxMessageBytes,
+      onConnection: (ws) => this.onConnection(ws),
+    });
     this.onReset = () => this.reset();
     this.onAttached = () => this.dropAll();
     fleet.on('reset', this.onReset);
@@ -495,8 +491,7 @@ class BleAir {
     for (const client of this.clients) client.ws.terminate();
     this.fleet.off('reset', this.onReset);
     this.fleet.off('attached', this.onAttached);
-    this.httpServer.off('upgrade', this.onUpgrade);
-    this.wss.close();
+    this.endpoint.close();
   }
 }
 
