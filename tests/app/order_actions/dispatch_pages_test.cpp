@@ -110,6 +110,26 @@ protected:
         return controller;
     }
 
+    /// The page of a relaying order over 14 riders (more than the screen holds, so rows lie under
+    /// the bottom bar), the first rider picked.
+    DispatchOrderController *openLongListWithFirstRiderPicked()
+    {
+        QJsonArray riders;
+        for (int i = 0; i < 14; ++i)
+            riders.append(person(20100 + i, "骑手", 3));
+        answer(DispatchOrderController::kCapacityPath, ok({{"riders", riders}}));
+        auto *view = openAndWatch<app::DispatchOrderView>(modelArgs(900004, 5));
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return nullptr;
+        DispatchOrderController *controller = view->controller();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controller->riders().size() == 14; }, kWaitMs));
+        settle();
+        tap(find("riderRow0"));
+        EXPECT_EQ(controller->pickedRider().id, 20100);
+        return HasFailure() ? nullptr : controller;
+    }
+
 };
 
 QList<qint64> idsOf(const auto &list)
@@ -281,17 +301,8 @@ TEST_F(DispatchPagesTest, TheBottomBarFollowsTheShownTabThePickAndTheOrder)
 
 TEST_F(DispatchPagesTest, TapsOnTheBottomBarNeverPickTheRowUnderIt)
 {
-    QJsonArray riders;
-    for (int i = 0; i < 14; ++i)
-        riders.append(person(20100 + i, "骑手", 3));
-    answer(DispatchOrderController::kCapacityPath, ok({{"riders", riders}}));
-    auto *view = openAndWatch<app::DispatchOrderView>(modelArgs(900004, 5));
-    ASSERT_NE(view, nullptr);
-    DispatchOrderController *controller = view->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->riders().size() == 14; }, kWaitMs));
-    settle();
-    tap(find("riderRow0"));
-    ASSERT_EQ(controller->pickedRider().id, 20100);
+    DispatchOrderController *controller = openLongListWithFirstRiderPicked();
+    ASSERT_NE(controller, nullptr);
 
     // Rows lie under the bar; its buttons and its blank parts take their taps.
     QQuickItem *bar = find("bottomBar");
@@ -313,17 +324,8 @@ TEST_F(DispatchPagesTest, TapsOnTheBottomBarNeverPickTheRowUnderIt)
 
 TEST_F(DispatchPagesTest, TheReasonSheetTakesEveryTapOnItAndItsWholeBoxFocusesTheField)
 {
-    QJsonArray riders;
-    for (int i = 0; i < 14; ++i)
-        riders.append(person(20100 + i, "骑手", 3));
-    answer(DispatchOrderController::kCapacityPath, ok({{"riders", riders}}));
-    auto *view = openAndWatch<app::DispatchOrderView>(modelArgs(900004, 5));
-    ASSERT_NE(view, nullptr);
-    DispatchOrderController *controller = view->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->riders().size() == 14; }, kWaitMs));
-    settle();
-    tap(find("riderRow0"));
-    ASSERT_EQ(controller->pickedRider().id, 20100);
+    DispatchOrderController *controller = openLongListWithFirstRiderPicked();
+    ASSERT_NE(controller, nullptr);
     tap(find("dispatchButton"));
     ASSERT_NE(reasonSheet(), nullptr);
     QPointer<pagekit::Route> sheetRoute = top();
