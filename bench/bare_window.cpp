@@ -1,11 +1,12 @@
 // The yardstick of bench/startup.sh: a bare Qt Quick window (a Text and a Button) started the way
-// the app is, printing the moment of its first frame like the app does.
+// the app is, printing the moment of its first frame and the CPU time until then like the app does.
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <ctime>
 
 int main(int argc, char *argv[])
 {
@@ -29,8 +30,9 @@ int main(int argc, char *argv[])
         static bool reported = false;
         if (!reported) {
             reported = true;
-            std::fprintf(stderr, "first-frame-epoch-ms %lld\n",
-                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            std::fprintf(stderr, "first-frame-epoch-ms %lld cpu-ms %lld\n",
+                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                         static_cast<long long>(std::clock() * 1000 / CLOCKS_PER_SEC));
         }
         Q_UNUSED(window);
     });

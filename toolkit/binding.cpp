@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <ctime>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -148,10 +149,11 @@ void Binding::notifyFrameSwapped()
         entry.callback();
     }
     if (first) {
-        // Benchmarks read the moment of the first frame from here.
+        // Benchmarks read the moment of the first frame, and the CPU time spent until then, here.
         if (hostSetting("REPORT_FIRST_FRAME") == "1")
-            std::fprintf(stderr, "first-frame-epoch-ms %lld\n",
-                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            std::fprintf(stderr, "first-frame-epoch-ms %lld cpu-ms %lld\n",
+                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                         static_cast<long long>(std::clock() * 1000 / CLOCKS_PER_SEC));
         Q_EMIT firstFrame();
     }
 }

@@ -65,11 +65,22 @@ bool TimeCenterService::millisecondsWanted() const
     return isSignalConnected(millisChanged);
 }
 
+bool TimeCenterService::secondsWanted() const
+{
+    static const QMetaMethod secondsChanged = QMetaMethod::fromSignal(&TimeCenterService::currentSecondsChanged);
+    return isSignalConnected(secondsChanged);
+}
+
 void TimeCenterService::schedule()
 {
     if (!m_running)
         return;
     m_millisecondTicks = millisecondsWanted();
+    if (!m_millisecondTicks && !secondsWanted()) {
+        // Nobody to tell: no wake-up. Reads stay current, and a new listener arms the timer.
+        m_timer.stop();
+        return;
+    }
     if (m_millisecondTicks) {
         m_timer.setSingleShot(false);
         if (!m_timer.isActive() || m_timer.interval() != kMillisecond)
@@ -94,12 +105,15 @@ void TimeCenterService::onTick()
     schedule();
 }
 
-// A disconnection needs no hook: the next millisecond tick sees that nobody listens any more and
-// goes back to one wake-up a second (Qt calls disconnectNotify under its own connection lock).
+// A disconnection needs no hook: the next tick sees who still listens and goes back to one
+// wake-up a second, or to none (Qt calls disconnectNotify under its own connection lock).
 void TimeCenterService::connectNotify(const QMetaMethod &signal)
 {
-    if (signal == QMetaMethod::fromSignal(&TimeCenterService::mCurrentMillisChanged) && m_running
-        && !m_millisecondTicks)
+    if (!m_running)
+        return;
+    if (signal == QMetaMethod::fromSignal(&TimeCenterService::mCurrentMillisChanged) && !m_millisecondTicks)
+        schedule();
+    else if (signal == QMetaMethod::fromSignal(&TimeCenterService::currentSecondsChanged) && !m_timer.isActive())
         schedule();
 }
 

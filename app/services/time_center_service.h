@@ -15,8 +15,9 @@ namespace app {
 /// mCurrentMillis is current whenever it is read while the clock runs; paused, it keeps its last
 /// value. The clock wakes only as often as its listeners need: while something is connected to
 /// mCurrentMillisChanged its one timer ticks every millisecond (listeners are told only when the
-/// value changes); otherwise the same timer wakes once at each whole second, for
-/// currentSecondsChanged. Labels that show whole seconds listen to currentSecondsChanged.
+/// value changes); while only currentSecondsChanged has listeners the same timer wakes once at
+/// each whole second; with no listener at all it does not wake. Labels that show whole seconds
+/// listen to currentSecondsChanged.
 class TimeCenterService : public QObject, public toolkit::LifecycleObserver
 {
     Q_OBJECT
@@ -39,8 +40,10 @@ public:
     /// True while the timer drives the clock.
     [[nodiscard]] bool isRunning() const { return m_running; }
     /// True while the timer ticks every millisecond (something listens to mCurrentMillisChanged);
-    /// false while it wakes once a second.
+    /// false while it wakes once a second or not at all.
     [[nodiscard]] bool ticksEveryMillisecond() const { return m_running && m_millisecondTicks; }
+    /// True while the timer is armed: the clock runs and something listens to one of its signals.
+    [[nodiscard]] bool wakesUp() const { return m_timer.isActive(); }
     /// How many times the clock was started (never more than one timer runs at a time).
     [[nodiscard]] int timersStarted() const { return m_timersStarted; }
 
@@ -61,6 +64,7 @@ private:
     /// Picks the tick for who listens now and (re)arms the timer.
     void schedule();
     [[nodiscard]] bool millisecondsWanted() const;
+    [[nodiscard]] bool secondsWanted() const;
     [[nodiscard]] qint64 readClock() const { return m_clock() / 1000; }
     void setCurrentMillis(qint64 millis);
 

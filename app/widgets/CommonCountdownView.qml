@@ -18,6 +18,7 @@ Item {
 
     CommonCountdownViewState {
         id: labelState
+        shown: root.visible
         targetTime: root.targetTime
         normalPrefix: root.normalPrefix
         overtimePrefix: root.overtimePrefix

@@ -14,6 +14,7 @@ Item {
 
     CountDownViewState {
         id: labelState
+        shown: root.visible
         planFinishTime: root.planFinishTime
     }
 

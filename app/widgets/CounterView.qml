@@ -14,6 +14,7 @@ Item {
 
     CounterViewState {
         id: labelState
+        shown: root.visible
         workingStateTime: root.workingStateTime
         textColor: root.color
     }

@@ -10,8 +10,10 @@ Item {
 
     readonly property bool showing: root.opacity > 0
 
-    opacity: OverlayState.loadingVisible ? 1 : 0
+    // Bound once made, so that an overlay made while it is asked for still fades in.
+    opacity: 0
     visible: root.showing
+    Component.onCompleted: root.opacity = Qt.binding(() => OverlayState.loadingVisible ? 1 : 0)
 
     Behavior on opacity {
         NumberAnimation {

@@ -19,6 +19,7 @@ Item {
 
     TemplateCountdownViewState {
         id: labelState
+        shown: root.visible
         timestamp: root.timestamp
         normalTemplate: root.normalTemplate
         overTimeTemplate: root.overTimeTemplate

@@ -3,6 +3,8 @@
 #include "pagekit/container.h"
 #include "services/time_center_service.h"
 
+#include <utility>
+
 namespace app {
 
 namespace countdown {
@@ -39,17 +41,50 @@ ClockLabelState::ClockLabelState(QObject *parent) : QObject(parent)
 {
     if (auto clock = pagekit::Container::instance().find<TimeCenterService>()) {
         m_clock = clock.get();
-        // Only whole seconds change what a label shows: the millisecond signal is never used.
-        connect(m_clock, &TimeCenterService::currentSecondsChanged, this, &ClockLabelState::update);
+        followClock(true);
     }
+}
+
+void ClockLabelState::followClock(bool follow)
+{
+    if (!follow) {
+        disconnect(m_clockConnection);
+        return;
+    }
+    // Only whole seconds change what a label shows: the millisecond signal is never used.
+    if (m_clock && !m_clockConnection)
+        m_clockConnection = connect(m_clock, &TimeCenterService::currentSecondsChanged, this, &ClockLabelState::update);
 }
 
 ClockLabelState::~ClockLabelState() = default;
 
 void ClockLabelState::refresh()
 {
+    if (!m_shown)
+        followClock(keepsTimeWhileHidden()); // an input may have changed what it needs
     if (m_clock && m_clock->mCurrentMillis() != 0)
         update(m_clock->currentSeconds());
+}
+
+void ClockLabelState::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    const QPointer<ClockLabelState> alive(this);
+    if (!keepsTimeWhileHidden()) {
+        followClock(m_shown);
+        if (m_shown)
+            refresh(); // catches up with the seconds it did not hear
+        if (!alive)
+            return;
+    } else {
+        followClock(true);
+    }
+    if (m_shown && std::exchange(m_faceHeld, false))
+        Q_EMIT faceChanged();
+    if (alive)
+        Q_EMIT shownChanged();
 }
 
 void ClockLabelState::update(qint64 nowSeconds)
@@ -58,10 +93,15 @@ void ClockLabelState::update(qint64 nowSeconds)
     LabelFace face = compute(nowSeconds, m_face);
     if (face != m_face) {
         m_face = std::move(face);
-        const QPointer<ClockLabelState> alive(this);
-        Q_EMIT faceChanged();
-        if (!alive)
-            return;
+        if (m_shown) {
+            m_faceHeld = false;
+            const QPointer<ClockLabelState> alive(this);
+            Q_EMIT faceChanged();
+            if (!alive)
+                return;
+        } else {
+            m_faceHeld = true;
+        }
     }
     settled();
 }

@@ -45,9 +45,16 @@ namespace countdown {
 /// in the container when it is made, computes its face at once from the clock's present value,
 /// and again on each new whole second and whenever an input changes; faceChanged is emitted only
 /// when what the label shows changed. The clock connection ends with the object.
+///
+/// A hidden label (`shown` false: its view binds the item's visibility, so a label on a tab in
+/// the background or on a covered page is hidden) is not redrawn: it holds back faceChanged until
+/// it is shown again, and then shows its present face at once. A label whose end must come on
+/// time (keepsTimeWhileHidden) keeps following the clock meanwhile; any other stops listening
+/// while hidden, so a page of hidden labels does not wake the clock.
 class ClockLabelState : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(QString text READ text NOTIFY faceChanged)
     Q_PROPERTY(bool overdue READ overdue NOTIFY faceChanged)
     Q_PROPERTY(QColor color READ color NOTIFY faceChanged)
@@ -63,9 +70,13 @@ public:
     [[nodiscard]] QUrl icon() const { return m_face.icon; }
     /// How often the face was computed (the clock's seconds and input changes).
     [[nodiscard]] int recomputations() const { return m_recomputations; }
+    [[nodiscard]] bool shown() const { return m_shown; }
+    /// Shown again after a change while hidden, the label emits faceChanged once, at once.
+    void setShown(bool shown);
 
 Q_SIGNALS:
     void faceChanged();
+    void shownChanged();
 
 protected:
     explicit ClockLabelState(QObject *parent);
@@ -75,6 +86,8 @@ protected:
     /// Runs after each computation, once the face is shown (signals that may end the label go
     /// here, never in compute()).
     virtual void settled() {}
+    /// True for a label that must see every clock second even while hidden (it reports an end).
+    [[nodiscard]] virtual bool keepsTimeWhileHidden() const { return false; }
     /// Recomputes from the clock's present value (subclasses call it when an input changes and
     /// at the end of their constructor). Does nothing before the clock has a value.
     void refresh();
@@ -92,10 +105,14 @@ protected:
 
 private:
     void update(qint64 nowSeconds);
+    void followClock(bool follow);
 
     QPointer<TimeCenterService> m_clock;
+    QMetaObject::Connection m_clockConnection;
     LabelFace m_face;
     int m_recomputations = 0;
+    bool m_shown = true;
+    bool m_faceHeld = false; // the face changed while hidden
 };
 
 } // namespace app

@@ -48,6 +48,8 @@ Q_SIGNALS:
 protected:
     LabelFace compute(qint64 nowSeconds, const LabelFace &current) override;
     void settled() override;
+    /// Its end is reported while it is hidden too (a covered page still reloads on time).
+    [[nodiscard]] bool keepsTimeWhileHidden() const override { return true; }
 
 private:
     /// The last value seen, to tell a jump over the zero second from a value after a pause.

@@ -63,6 +63,13 @@ Q_SIGNALS:
 
 protected:
     LabelFace compute(qint64 nowSeconds, const LabelFace &current) override;
+    /// Without the sentence of one phase it keeps the last text of the other, so it must see
+    /// every second while hidden too.
+    [[nodiscard]] bool keepsTimeWhileHidden() const override
+    {
+        return !m_inputs.placeholder && m_inputs.timestamp.value_or(0) != 0
+            && (!m_inputs.normalTemplate || !m_inputs.overTimeTemplate);
+    }
 
 private:
     template <class T>

@@ -10,6 +10,11 @@ namespace {
 /// What kind of connection the phone has, as the app's connectivity check reads it.
 QString connectionKind()
 {
+    // The backend is loaded at the first check, not at start: loading it reads the present state.
+    // Without a backend (no network manager on the machine) the state stays unknown, which the
+    // app counts as connected.
+    if (!QNetworkInformation::instance())
+        QNetworkInformation::loadDefaultBackend();
     auto *info = QNetworkInformation::instance();
     if (!info)
         return QStringLiteral("unknown");
@@ -34,10 +39,6 @@ QString connectionKind()
 
 void ConnectivityPlugin::registerWithRegistrar(toolkit::PluginRegistrar *registrar)
 {
-    // Without a backend (no network manager on the machine) the state stays unknown, which the
-    // app counts as connected.
-    if (!QNetworkInformation::instance())
-        QNetworkInformation::loadDefaultBackend();
     plugins::setNativeHandler(registrar, QString::fromLatin1(plugins::connectivity::kChannel),
                               [](const toolkit::MethodCall &call, const toolkit::MethodResultSender &result) {
                                   if (call.method == QLatin1String("check"))

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using app::TimeCenterService;
 using toolkit::AppLifecycleState;
 using toolkit::Lifecycle;
@@ -74,7 +76,7 @@ TEST_F(ClockTest, InactiveAndResumedRepeatedlyKeepsOneTimer)
 
 TEST_F(ClockTest, TicksEveryMillisecondOnlyWhileSomethingListensToMilliseconds)
 {
-    EXPECT_FALSE(service.ticksEveryMillisecond()); // nothing connected: one wake-up a second
+    EXPECT_FALSE(service.ticksEveryMillisecond()); // nothing connected: no millisecond ticks
     QObject listener;
     auto connection = QObject::connect(&service, &TimeCenterService::mCurrentMillisChanged, &listener,
                                        [](qint64) {});
@@ -99,6 +101,36 @@ TEST_F(ClockTest, TicksEveryMillisecondOnlyWhileSomethingListensToMilliseconds)
     EXPECT_FALSE(service.isRunning());
     Lifecycle::instance().setState(AppLifecycleState::Resumed);
     EXPECT_TRUE(service.ticksEveryMillisecond());
+}
+
+TEST_F(ClockTest, WakesOnlyWhileSomethingListens)
+{
+    // Nobody listens: the clock does not wake at all, and a read is still current.
+    EXPECT_FALSE(service.wakesUp());
+    micros = 1'700'000'003'250'000;
+    EXPECT_EQ(service.currentSeconds(), 1'700'000'003);
+
+    // A seconds listener arms it and hears the next whole second.
+    auto listener = std::make_unique<QObject>();
+    qint64 told = 0;
+    QObject::connect(&service, &TimeCenterService::currentSecondsChanged, listener.get(), [&](qint64 s) { told = s; });
+    EXPECT_TRUE(service.wakesUp());
+    micros = 1'700'000'004'000'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told == 1'700'000'004; }, 1500));
+
+    // The listener gone, the next wake-up is the last.
+    listener.reset();
+    micros = 1'700'000'005'000'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.wakesUp(); }, 1500));
+    EXPECT_TRUE(service.isRunning());
+
+    // Paused and resumed with nobody listening: still no wake-up; a listener arms it again.
+    Lifecycle::instance().setState(AppLifecycleState::Paused);
+    Lifecycle::instance().setState(AppLifecycleState::Resumed);
+    EXPECT_FALSE(service.wakesUp());
+    QObject again;
+    QObject::connect(&service, &TimeCenterService::currentSecondsChanged, &again, [](qint64) {});
+    EXPECT_TRUE(service.wakesUp());
 }
 
 TEST_F(ClockTest, ReadsAreCurrentBetweenSecondsAndFrozenWhilePaused)

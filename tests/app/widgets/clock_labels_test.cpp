@@ -310,6 +310,60 @@ TEST_F(DrivenClockTest, MillisecondsBetweenSecondsCostNothingAndGoneLabelsAreNot
     EXPECT_EQ(clock->secondListeners(), listeners - 500);
 }
 
+TEST_F(DrivenClockTest, HiddenLabelsRedrawNothingAndCatchUpWhenShown)
+{
+    // A counter and a countdown on a page that is hidden as a whole, like a tab in the background.
+    QmlWarningCollector collector;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral(R"(
+import QtQuick
+import App
+Item {
+    property int finishedCount: 0
+    Column {
+        objectName: "page"
+        CounterView { objectName: "counter"; workingStateTime: %1 - 100 }
+        CommonCountdownView { objectName: "common"; targetTime: %1 + 2; normalPrefix: "剩余"; overtimePrefix: "超时"
+                              onFinished: finishedCount += 1 }
+    }
+}
+)").arg(kTarget).toUtf8(), QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("hidden_clock_labels.qml"))));
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    setNowMs(kTarget * 1000);
+    auto *page = root->findChild<QQuickItem *>(QStringLiteral("page"));
+    auto *counterText = root->findChild<QQuickItem *>(QStringLiteral("counterText"));
+    auto *commonText = root->findChild<QQuickItem *>(QStringLiteral("common"))->findChild<QQuickItem *>(QStringLiteral("countdownText"));
+    ASSERT_TRUE(page && counterText && commonText);
+    EXPECT_EQ(counterText->property("text").toString(), QStringLiteral(" 1分40秒"));
+    EXPECT_EQ(commonText->property("text").toString(), QStringLiteral("剩余2秒"));
+    const int listeners = clock->secondListeners();
+
+    // Hidden: neither text moves; the counter stops listening, the countdown still ends on time.
+    page->setVisible(false);
+    EXPECT_EQ(clock->secondListeners(), listeners - 1);
+    QSignalSpy counterMoves(counterText, SIGNAL(textChanged(QString)));
+    QSignalSpy commonMoves(commonText, SIGNAL(textChanged(QString)));
+    for (const qint64 ms : {1'000, 2'000, 3'000})
+        setNowMs(kTarget * 1000 + ms);
+    EXPECT_EQ(counterMoves.count(), 0);
+    EXPECT_EQ(commonMoves.count(), 0);
+    EXPECT_EQ(root->property("finishedCount").toInt(), 1);
+
+    // Shown again: both show the present at once.
+    page->setVisible(true);
+    EXPECT_EQ(counterText->property("text").toString(), QStringLiteral(" 1分43秒"));
+    EXPECT_EQ(commonText->property("text").toString(), QStringLiteral("超时1秒"));
+    EXPECT_EQ(commonText->property("color").value<QColor>(), kRed);
+    EXPECT_EQ(clock->secondListeners(), listeners);
+    setNowMs(kTarget * 1000 + 4'000);
+    EXPECT_EQ(counterText->property("text").toString(), QStringLiteral(" 1分44秒"));
+    EXPECT_EQ(root->property("finishedCount").toInt(), 1);
+    EXPECT_EQ(collector.warnings(), QStringList());
+}
+
 TEST_F(DrivenClockTest, ViewsShowTheirStatesTextAndColour)
 {
     QmlWarningCollector collector;

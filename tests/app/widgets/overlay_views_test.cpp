@@ -2,7 +2,9 @@
 #include "widgets/car_loading_new.h"
 #include "widgets/overlay_state.h"
 
+#include "support/page_scene.h"
 #include "support/qml_warning_collector.h"
+#include "toolkit/binding.h"
 #include "toolkit/media_data.h"
 #include "wait_until.h"
 
@@ -116,6 +118,67 @@ TEST(OverlayViewLoadTest, EachLayerLoadsWithoutWarnings)
         ASSERT_TRUE(item) << component.errorString().toStdString();
         EXPECT_EQ(collector.warnings(), QStringList());
     }
+}
+
+/// The first item named `name` in the visual tree under `item`.
+static QQuickItem *findInTree(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findInTree(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST(AppRootOverlaysTest, LayersAreMadeAtTheirFirstUseAndShowIt)
+{
+    QmlWarningCollector collector;
+    apptest::PageScene scene;
+    const QString error = scene.load(*toolkit::Binding::ensureInitialized().qmlEngine(),
+                                     "import App\nAppRoot { width: 390; height: 844 }",
+                                     QStringLiteral("app_root.qml"), QSize(390, 844));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QQuickItem *root = scene.root.get();
+    // Nothing of either layer exists before it is asked for.
+    EXPECT_FALSE(findInTree(root, QStringLiteral("toast")));
+    EXPECT_FALSE(findInTree(root, QStringLiteral("loadingBox")));
+
+    // The first toast shows at once, styled and placed, over the page.
+    CommonUtil::showToast(QStringLiteral("网络异常"), OverlayState::ToastGravity::Top);
+    QQuickItem *toast = findInTree(root, QStringLiteral("toast"));
+    ASSERT_TRUE(toast);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(findInTree(toast, QStringLiteral("toastText"))->property("text").toString(), QStringLiteral("网络异常"));
+    EXPECT_EQ(toast->mapToScene(QPointF(0, 0)).y(), OverlayState::kToastEdgeMargin);
+    EXPECT_NEAR(toast->mapToScene(QPointF(toast->width() / 2, 0)).x(), 195, 0.5);
+
+    // The first loading overlay fades in with the car at the centre, under the toast.
+    CommonUtil::showLoading();
+    QQuickItem *box = findInTree(root, QStringLiteral("loadingBox"));
+    ASSERT_TRUE(box);
+    QQuickItem *overlay = box->parentItem();
+    EXPECT_LT(overlay->opacity(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return overlay->opacity() == 1.0; }));
+    EXPECT_EQ(box->mapToScene(QPointF(box->width() / 2, box->height() / 2)), QPointF(195, 422));
+    EXPECT_EQ(overlay->size(), QSizeF(390, 844));
+    EXPECT_LT(overlay->parentItem()->z(), toast->parentItem()->parentItem()->z());
+
+    // Once made, both stay: dismissed and asked for again, the same items show.
+    CommonUtil::dismissLoading();
+    ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }));
+    ASSERT_TRUE(waitUntil([] { return !OverlayState::instance().toastVisible(); }));
+    EXPECT_FALSE(toast->isVisible());
+    CommonUtil::showLoading();
+    CommonUtil::showToast(QStringLiteral("再试一次"));
+    EXPECT_EQ(findInTree(root, QStringLiteral("loadingBox")), box);
+    EXPECT_TRUE(toast->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return overlay->opacity() == 1.0; }));
+    CommonUtil::dismissLoading();
+    EXPECT_TRUE(waitUntil([&] { return !overlay->isVisible(); }));
+    EXPECT_TRUE(waitUntil([] { return !OverlayState::instance().toastVisible(); }));
+    EXPECT_EQ(collector.warnings(), QStringList());
 }
 
 TEST_F(OverlayViewsTest, OverlayFadesInWithTheCarAndOutWithoutIt)

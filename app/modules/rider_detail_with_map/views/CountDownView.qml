@@ -11,6 +11,7 @@ Row {
 
     DetailCountDownState {
         id: labelState
+        shown: root.visible
         copy: DetailCountDownState.RiderMap
         endTime: root.endTime
     }
