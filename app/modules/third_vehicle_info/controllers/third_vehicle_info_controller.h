@@ -4,6 +4,7 @@
 #include "data/models/vehicle_models.h"
 #include "map_view/client/map_types.h"
 #include "map_view/client/map_view_controller.h"
+#include "modules/third_vehicle_info/controllers/third_vehicle_info_display.h"
 #include "pagekit/controller.h"
 #include "toolkit/lifecycle.h"
 #include "utils/http_util.h"
@@ -28,7 +29,6 @@ class ThirdVehicleInfoController : public pagekit::Controller, public toolkit::L
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its view")
-    Q_PROPERTY(QVariantMap vehicleInfo READ vehicleInfo NOTIFY vehicleChanged)
     Q_PROPERTY(QString alertMsg READ alertMsg NOTIFY dataChanged)
     Q_PROPERTY(bool cameraAble READ cameraAble NOTIFY dataChanged)
     Q_PROPERTY(int startUpStatus READ startUpStatusCode NOTIFY dataChanged)
@@ -38,24 +38,20 @@ class ThirdVehicleInfoController : public pagekit::Controller, public toolkit::L
     Q_PROPERTY(QMap<QString, plugins::map_view::MapPolyline> polylines READ polylines NOTIFY polylinesChanged)
     /// "name - shopName".
     Q_PROPERTY(QString title READ title NOTIFY vehicleChanged)
-    /// The strip over the map: {kind: "alert" | "standing" | "target" | "", text, workingState,
-    /// before, time, after} (see headerStrip()).
-    Q_PROPERTY(QVariantMap header READ header NOTIFY dataChanged)
-    /// The four action buttons in order: {key, icon, color, busy, disabled, label, labelGrey}.
-    Q_PROPERTY(QVariantList buttons READ buttons NOTIFY dataChanged)
-    /// The state card: {stateText, batteryImage, charging, batteryText, lockText, latency}.
-    Q_PROPERTY(QVariantMap stateCard READ stateCard NOTIFY dataChanged)
-    /// The trip: {started, rows: [{name, cnt, finished, arrived, connector: "" | "line" | "cover"}],
-    /// count, toggleText}.
-    Q_PROPERTY(QVariantMap trip READ trip NOTIFY tripChanged)
+    /// The strip over the map (ThirdVehicleInfoDisplay::headerStrip).
+    Q_PROPERTY(app::VehicleHeaderStrip header READ header NOTIFY dataChanged)
+    /// The four action buttons in order.
+    Q_PROPERTY(QList<app::VehicleActionButton> buttons READ buttons NOTIFY dataChanged)
+    Q_PROPERTY(app::VehicleStateCard stateCard READ stateCard NOTIFY dataChanged)
+    Q_PROPERTY(app::VehicleTrip trip READ trip NOTIFY tripChanged)
     /// What the sheet's size depends on besides the trip, set by the view: the bottom safe-area
     /// inset, the design-unit scale and the page height.
     Q_PROPERTY(double sheetBottomInset READ sheetBottomInset WRITE setSheetBottomInset NOTIFY sheetExtentChanged)
     Q_PROPERTY(double sheetUnit READ sheetUnit WRITE setSheetUnit NOTIFY sheetExtentChanged)
     Q_PROPERTY(double sheetPageHeight READ sheetPageHeight WRITE setSheetPageHeight NOTIFY sheetExtentChanged)
-    /// The sheet's shares of the page, {initial, min}, for the current plan's stops, the
-    /// expanded flag and the three values above.
-    Q_PROPERTY(QVariantMap sheetExtent READ sheetExtent NOTIFY sheetExtentChanged)
+    /// The sheet's shares of the page for the current plan's stops, the expanded flag and the
+    /// three values above.
+    Q_PROPERTY(app::VehicleSheetExtents sheetExtent READ sheetExtent NOTIFY sheetExtentChanged)
 public:
     static inline const QString kInfoPath = QStringLiteral("/veh_manager/get_vehicle_info");
     static inline const QString kRouteName = QStringLiteral("/ThirdVehicleInfoView");
@@ -74,7 +70,6 @@ public:
     // --- state ------------------------------------------------------------------------------
     [[nodiscard]] const VehicleModel &vehicle() const { return m_vehicle.vehicle(); }
     [[nodiscard]] VehicleObservable *vehicleObservable() { return &m_vehicle; }
-    [[nodiscard]] QVariantMap vehicleInfo() const;
     [[nodiscard]] QString alertMsg() const { return m_alertMsg; }
     [[nodiscard]] bool cameraAble() const { return m_cameraAble; }
     [[nodiscard]] qint64 autoRtnFirstTime() const { return m_autoRtnFirstTime; }
@@ -142,50 +137,18 @@ public:
     Q_INVOKABLE void goMultiStationTaskEdit();
     Q_INVOKABLE void toggleExpanded() { setExpanded(!m_expanded); }
 
-    // --- what the view shows ----------------------------------------------------------------
-    [[nodiscard]] QVariantMap header() const;
-    [[nodiscard]] QVariantList buttons() const;
-    [[nodiscard]] QVariantMap stateCard() const;
-    [[nodiscard]] QVariantMap trip() const;
-    /// The header strip: the alert; else where the vehicle stands; else its target (only when
-    /// the target has an id); else nothing.
-    [[nodiscard]] static QVariantMap headerStrip(const QString &alertMsg, const TravelStation &standing,
-                                                 const CurrentPlan &plan, const VehicleModel &vehicle);
-    /// The four buttons for a vehicle at a start-up step.
-    [[nodiscard]] static QVariantList buttonsFor(const VehicleModel &vehicle, StartUpStatus step);
-    struct SheetExtents {
-        double initial; ///< also the largest
-        double min;
-    };
-    /// The sheet's shares of the page: content = inset + (410 or 360) + rows × 40 + (30 or 0)
-    /// units; floor share g = min(380 units / H, 1); initial = max(g, min(c, 1)), min = min(g, c).
-    [[nodiscard]] static SheetExtents sheetExtents(int stops, bool expanded, double bottomInset, double unit,
-                                                   double screenHeight);
-    [[nodiscard]] QVariantMap sheetExtent() const;
+    // --- what the view shows (ThirdVehicleInfoDisplay) -------------------------------------
+    [[nodiscard]] VehicleHeaderStrip header() const;
+    [[nodiscard]] QList<VehicleActionButton> buttons() const;
+    [[nodiscard]] VehicleStateCard stateCard() const;
+    [[nodiscard]] VehicleTrip trip() const;
+    [[nodiscard]] VehicleSheetExtents sheetExtent() const { return m_sheetExtent; }
     [[nodiscard]] double sheetBottomInset() const { return m_sheetBottomInset; }
     void setSheetBottomInset(double inset);
     [[nodiscard]] double sheetUnit() const { return m_sheetUnit; }
     void setSheetUnit(double unit);
     [[nodiscard]] double sheetPageHeight() const { return m_sheetPageHeight; }
     void setSheetPageHeight(double height);
-
-    /// The start-up step after a reply: operable → completed; cellular link → Initializing;
-    /// on → connecting; off or switching on → starting; otherwise `previous`.
-    [[nodiscard]] static StartUpStatus nextStartUpStatus(const VehicleModel &vehicle, StartUpStatus previous);
-    /// The map rotation of a heading in radians: heading / π × (−180) + 90 degrees.
-    [[nodiscard]] static double markerRotation(double heading);
-    /// Whether a load closes the open sheet: a sheet is open, no chooser is, the vehicle page
-    /// is the current page, and the vehicle is operable and on, or not operable and off.
-    [[nodiscard]] static bool closesSheet(bool sheetOpen, bool chooserOpen, const QString &currentRoute,
-                                          const VehicleModel &vehicle);
-    /// The route lines of a plan: one textured geodesic line per segment of "points"; none
-    /// without an "id" or "points".
-    [[nodiscard]] static QMap<QString, plugins::map_view::MapPolyline> createPolylines(const CurrentPlan &plan);
-    /// The vehicle, target and departure-point markers (the bubbles given in point order, or
-    /// none when they were not made).
-    [[nodiscard]] static QList<plugins::map_view::MapMarker>
-    composeMarkers(const VehicleModel &vehicle, const CurrentPlan &plan, const QList<DepartPoint> &points,
-                   const std::optional<QList<QByteArray>> &bubbles);
 
 Q_SIGNALS:
     void vehicleChanged();
@@ -232,7 +195,7 @@ private:
     double m_sheetBottomInset = 0;
     double m_sheetUnit = 1;
     double m_sheetPageHeight = 1;
-    SheetExtents m_sheetExtent{};
+    VehicleSheetExtents m_sheetExtent;
     QList<plugins::map_view::MapMarker> m_markers;
     QMap<QString, plugins::map_view::MapPolyline> m_polylines;
     std::optional<plugins::map_view::MapLocation> m_ownPosition;

@@ -184,7 +184,7 @@ Item {
                         // The band behind the last stop reached.
                         Rectangle {
                             objectName: "highlight"
-                            readonly property int index: root.trip.lastArrivedIndex ?? -1
+                            readonly property int index: root.trip.lastArrivedIndex
                             y: 6 + Math.max(0, index) * 40 * root.unit
                             width: parent.width
                             height: index < 0 ? 0 : 30
@@ -392,7 +392,7 @@ Item {
                             }
                         }
                         Row {
-                            visible: root.card.latency !== undefined && root.card.latency !== null
+                            visible: root.card.hasLatency
                             spacing: 4
                             TintedSvgIcon {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -404,7 +404,7 @@ Item {
                             Text {
                                 objectName: "latencyText"
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: root.card.latency ?? ""
+                                text: root.card.latency
                                 color: "#333333"
                                 font.pixelSize: 14
                             }
