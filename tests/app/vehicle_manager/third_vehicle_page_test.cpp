@@ -369,6 +369,31 @@ TEST_F(ThirdVehiclePageTest, HeaderStripShowsTheStripsKindWithTheEstimateInItsOw
     EXPECT_EQ(textsOf(topItem(), "headerText"), QStringList{"急停"});
 }
 
+TEST_F(ThirdVehiclePageTest, TheViewsControlsRunTheirActionsByKey)
+{
+    open(infoData(vehicleJson(1, true, 1), plan(3)));
+    // The refresh box: a load.
+    const auto loads = requestsTo(kInfo).size();
+    tap(findItem(topItem(), "refreshButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kInfo).size() > loads; }, kWaitMs));
+    // The toggle flips the stop list.
+    ASSERT_FALSE(page->expanded());
+    tap(findItem(topItem(), "toggle"));
+    EXPECT_TRUE(page->expanded());
+    // A key the page does not know does nothing.
+    page->runAction(QStringLiteral("nothing"));
+    EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/ThirdVehicleInfoView");
+    EXPECT_TRUE(page->expanded());
+    // The tyre button opens the tyre page; the back arrow of the page leaves it.
+    tap(findItem(findItem(topItem(), "action_tyre"), "actionButton"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/TirePressureInfoView"; }, kWaitMs));
+    pagekit::Navigator::instance().back();
+    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/ThirdVehicleInfoView"; }, kWaitMs));
+    QTest::qWait(350);
+    tap(findItem(topItem(), "backButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull() || page->isClosed(); }, kWaitMs));
+}
+
 TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
 {
     open(infoData(vehicleJson(1, true, 1)));

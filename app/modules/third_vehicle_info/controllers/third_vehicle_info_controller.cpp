@@ -130,6 +130,27 @@ void ThirdVehicleInfoController::back()
     pagekit::Navigator::instance().back();
 }
 
+void ThirdVehicleInfoController::runAction(const QString &key)
+{
+    using Action = void (*)(ThirdVehicleInfoController &);
+    static const QHash<QString, Action> actions{
+        {QStringLiteral("power"), [](ThirdVehicleInfoController &c) { c.changeVehiclePowerStatus(); }},
+        {QStringLiteral("tyre"), [](ThirdVehicleInfoController &c) { c.goTyre(); }},
+        {QStringLiteral("cabinet"), [](ThirdVehicleInfoController &c) { c.cabinetOpen(); }},
+        {QStringLiteral("control"), [](ThirdVehicleInfoController &c) { c.goControl(); }},
+        {QStringLiteral("back"), [](ThirdVehicleInfoController &c) { c.back(); }},
+        {QStringLiteral("camera"), [](ThirdVehicleInfoController &c) { c.goCamera(); }},
+        {QStringLiteral("refresh"), [](ThirdVehicleInfoController &c) { c.getData(true); }},
+        {QStringLiteral("route"), [](ThirdVehicleInfoController &c) { c.goMultiStationTaskEdit(); }},
+        {QStringLiteral("cancelTrip"), [](ThirdVehicleInfoController &c) { c.startPlan(); }},
+        {QStringLiteral("toggle"), [](ThirdVehicleInfoController &c) { c.toggleExpanded(); }},
+    };
+    if (const Action action = actions.value(key))
+        action(*this);
+    else
+        qCWarning(ThirdVehicleInfoLog) << "unknown action" << key;
+}
+
 QString ThirdVehicleInfoController::title() const
 {
     QString shop;

@@ -100,12 +100,12 @@ public:
     /// A report of the phone's own position from the map.
     Q_INVOKABLE void onLocationChanged(const QVariant &location);
     /// One load of the vehicle's page data (with the loading overlay when asked).
-    Q_INVOKABLE void getData(bool useLoading = true);
+    void getData(bool useLoading = true);
     /// Applies one successful reply of the vehicle-info request (what getData does with it).
     void applyReply(const QVariantMap &reply, bool useLoading);
     void didChangeAppLifecycleState(toolkit::AppLifecycleState state) override;
     /// Leaves the page (the back arrow).
-    Q_INVOKABLE void back();
+    void back();
 
     // --- commands ---------------------------------------------------------------------------
     static inline const QString kOpenPath = QStringLiteral("/veh_manager/vehicle_open");
@@ -114,12 +114,18 @@ public:
     static inline const QString kCheckPath = QStringLiteral("/veh_manager/check_operate_able");
     static inline const QString kCancelPlanPath = QStringLiteral("/veh_manager/cancel_travel_plan");
 
+    /// Runs what the view's control `key` stands for: the action buttons ("power", "tyre",
+    /// "cabinet", "control", ThirdVehicleInfoDisplay::buttons), the title bar ("back", "camera")
+    /// and the sheet ("refresh": a load with the overlay; "route": the trip-plan editor;
+    /// "cancelTrip": startPlan; "toggle": the stop list). An unknown key does nothing.
+    Q_INVOKABLE void runAction(const QString &key);
+
     /// Switches the vehicle on (off) after confirmation; off-line power: a toast only.
-    Q_INVOKABLE void changeVehiclePowerStatus();
+    void changeVehiclePowerStatus();
     /// The cargo-box chooser: "查看密码" or "远程解锁".
-    Q_INVOKABLE void cabinetOpen();
+    void cabinetOpen();
     /// The remote-control chooser: "5G遥控" or "蓝牙".
-    Q_INVOKABLE void goControl();
+    void goControl();
     /// The chooser's tile `index` (0 cellular, 1 Bluetooth) was chosen.
     void controlChosen(int index, bool longPress);
     /// The cargo-box chooser's tile `index` (0 password, 1 unlock) was chosen.
@@ -128,14 +134,14 @@ public:
     /// position without a type); `then` runs on status 0 while the page is open.
     void checkOperationAble(std::function<void()> then, const QString &type = {});
     /// The camera page, while the vehicle is on or ready; the poll pauses meanwhile.
-    Q_INVOKABLE void goCamera();
+    void goCamera();
     /// The tyre page.
-    Q_INVOKABLE void goTyre();
+    void goTyre();
     /// A started trip: asks, then cancels it; otherwise the trip-plan editor.
-    Q_INVOKABLE void startPlan();
+    void startPlan();
     /// The trip-plan editor with the page's plan and stations; a load with the overlay after it.
-    Q_INVOKABLE void goMultiStationTaskEdit();
-    Q_INVOKABLE void toggleExpanded() { setExpanded(!m_expanded); }
+    void goMultiStationTaskEdit();
+    void toggleExpanded() { setExpanded(!m_expanded); }
 
     // --- what the view shows (ThirdVehicleInfoDisplay) -------------------------------------
     [[nodiscard]] VehicleHeaderStrip header() const;
