@@ -63,7 +63,7 @@ void ThirdVehicleInfoController::setTimingForTesting(const Timing &timing)
 }
 
 ThirdVehicleInfoController::ThirdVehicleInfoController(QObject *parent)
-    : Controller(parent)
+    : FullLifeCycleController(parent)
     , m_timing(s_timing)
 {
     updateSheetExtent();
@@ -77,17 +77,11 @@ ThirdVehicleInfoController::ThirdVehicleInfoController(QObject *parent)
     connect(&m_vehicle, &VehicleObservable::vehicleChanged, this, &ThirdVehicleInfoController::vehicleChanged);
 }
 
-ThirdVehicleInfoController::~ThirdVehicleInfoController()
-{
-    if (m_observing)
-        toolkit::Lifecycle::instance().removeObserver(this);
-}
+ThirdVehicleInfoController::~ThirdVehicleInfoController() = default;
 
 void ThirdVehicleInfoController::onInit()
 {
     m_paused = false;
-    toolkit::Lifecycle::instance().addObserver(this);
-    m_observing = true;
     const QVariant argument = pagekit::Navigator::instance().arguments().value(QStringLiteral("vehicle"));
     if (argument.canConvert<VehicleModel>() && argument.isValid())
         m_vehicle.setVehicle(argument.value<VehicleModel>());
@@ -111,18 +105,16 @@ void ThirdVehicleInfoController::onClose()
     if (m_map)
         m_map->dispose();
     m_map = nullptr;
-    if (m_observing) {
-        toolkit::Lifecycle::instance().removeObserver(this);
-        m_observing = false;
-    }
 }
 
-void ThirdVehicleInfoController::didChangeAppLifecycleState(toolkit::AppLifecycleState state)
+void ThirdVehicleInfoController::onPaused()
 {
-    if (state == toolkit::AppLifecycleState::Paused)
-        m_paused = true;
-    else if (state == toolkit::AppLifecycleState::Resumed)
-        m_paused = false;
+    m_paused = true;
+}
+
+void ThirdVehicleInfoController::onResumed()
+{
+    m_paused = false;
 }
 
 void ThirdVehicleInfoController::back()

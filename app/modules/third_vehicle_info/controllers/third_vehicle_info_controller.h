@@ -6,7 +6,6 @@
 #include "map_view/client/map_view_controller.h"
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_display.h"
 #include "pagekit/controller.h"
-#include "toolkit/lifecycle.h"
 #include "utils/http_util.h"
 #include "widgets/vehicle_sheets.h"
 
@@ -23,8 +22,8 @@ namespace app {
 /// server, kept fresh by a 5 s poll (skipped while paused) and, while the vehicle is switching
 /// on or off, one extra load 2 s after a load; the derived start-up step; and what the map
 /// shows: the vehicle rotated by its heading, the trip's target, the departure bubbles and
-/// the route.
-class ThirdVehicleInfoController : public pagekit::Controller, public toolkit::LifecycleObserver
+/// the route. The app in the background pauses the poll (the same flag the camera page sets).
+class ThirdVehicleInfoController : public pagekit::FullLifeCycleController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -103,7 +102,6 @@ public:
     void getData(bool useLoading = true);
     /// Applies one successful reply of the vehicle-info request (what getData does with it).
     void applyReply(const QVariantMap &reply, bool useLoading);
-    void didChangeAppLifecycleState(toolkit::AppLifecycleState state) override;
     /// Leaves the page (the back arrow).
     void back();
 
@@ -170,6 +168,9 @@ Q_SIGNALS:
 protected:
     void onInit() override;
     void onClose() override;
+    /// Paused sets the pause flag, resumed clears it.
+    void onPaused() override;
+    void onResumed() override;
 
 private:
     void pollTick();
@@ -211,7 +212,6 @@ private:
     bool m_paused = false;
     bool m_loaded = false; ///< the vehicle's data (stations, plan, shop) arrived at least once
     bool m_chooserOpen = false;
-    bool m_observing = false;
     Timing m_timing;
 };
 
