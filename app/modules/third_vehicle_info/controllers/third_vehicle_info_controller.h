@@ -23,6 +23,8 @@ namespace app {
 /// on or off, one extra load 2 s after a load; the derived start-up step; and what the map
 /// shows: the vehicle rotated by its heading, the trip's target, the departure bubbles and
 /// the route. The app in the background pauses the poll (the same flag the camera page sets).
+/// Its commands and their chooser sheets are in third_vehicle_info_commands.cpp; what the view
+/// shows is worked out by ThirdVehicleInfoDisplay.
 class ThirdVehicleInfoController : public pagekit::FullLifeCycleController
 {
     Q_OBJECT
@@ -105,7 +107,7 @@ public:
     /// Leaves the page (the back arrow).
     void back();
 
-    // --- commands ---------------------------------------------------------------------------
+    // --- commands (third_vehicle_info_commands.cpp) ----------------------------------------
     static inline const QString kOpenPath = QStringLiteral("/veh_manager/vehicle_open");
     static inline const QString kClosePath = QStringLiteral("/veh_manager/vehicle_close");
     static inline const QString kCabinetPath = QStringLiteral("/veh_manager/open_cabinet");
