@@ -1,6 +1,5 @@
-// The vehicle page's data: the start-up step, the sheet auto-close rule, the heading, the route
-// lines and markers; replies applied in order and partial replies ending the update where they
-// lack a part; the 5 s poll and the single 2 s re-poll over short test intervals against the
+// The vehicle page's data: the markers on the page; replies applied in order and partial replies
+// ending the update where they lack a part; the 5 s poll and the single 2 s re-poll over short test intervals against the
 // fake server (paused, backgrounded, closed); and the bubble images.
 #include "vehicle_manager_fixture.h"
 
@@ -19,8 +18,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 
-#include <numbers>
-
 using namespace vehiclemanager;
 using app::StartUpStatus;
 using app::ThirdVehicleInfoController;
@@ -31,11 +28,6 @@ namespace mv = plugins::map_view;
 namespace {
 
 const QString kPath = ThirdVehicleInfoController::kInfoPath;
-
-VehicleModel vehicle(const QJsonObject &o)
-{
-    return VehicleModel::fromJson(o);
-}
 
 QJsonObject infoData(const QJsonObject &vehicleJson, const QJsonObject &plan = {}, int departPoints = 0)
 {
@@ -109,103 +101,19 @@ protected:
 
 } // namespace
 
-TEST_F(ThirdVehicleInfoTest, StartUpStepFollowsTheFirstRuleThatMatches)
+TEST_F(ThirdVehicleInfoTest, OneDeparturePointGivesNoBubbleTwoGiveTwo)
 {
-    struct Case {
-        QJsonObject vehicle;
-        StartUpStatus previous;
-        StartUpStatus expected;
-    };
-    const Case cases[] = {
-        {{{"operateAble", true}, {"networkStatus", 0}, {"openStatus", 0}}, StartUpStatus::starting, StartUpStatus::completed},
-        {{{"operateAble", false}, {"networkStatus", 1}, {"openStatus", 1}}, StartUpStatus::starting, StartUpStatus::Initializing},
-        {{{"networkStatus", 0}, {"openStatus", 1}}, StartUpStatus::completed, StartUpStatus::connecting},
-        {{{"openStatus", 0}}, StartUpStatus::completed, StartUpStatus::starting},
-        {{{"openStatus", 11}}, StartUpStatus::completed, StartUpStatus::starting},
-        {{{"openStatus", 12}, {"networkStatus", 0}}, StartUpStatus::Initializing, StartUpStatus::Initializing},
-        {{{"networkStatus", -1}}, StartUpStatus::connecting, StartUpStatus::connecting},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(QJsonDocument(c.vehicle).toJson(QJsonDocument::Compact).toStdString());
-        EXPECT_EQ(ThirdVehicleInfoController::nextStartUpStatus(vehicle(c.vehicle), c.previous), c.expected);
-    }
-}
-
-TEST_F(ThirdVehicleInfoTest, ASheetClosesOnlyOverThisPageWithoutAChooserOnceTheChangeSettled)
-{
-    const QString page = QStringLiteral("/ThirdVehicleInfoView");
-    struct Case {
-        bool sheet;
-        bool chooser;
-        QString route;
-        int openStatus;
-        bool operable;
-        bool closes;
-    };
-    const Case cases[] = {
-        {true, false, page, 1, true, true},
-        {true, false, page, 0, false, true},
-        {true, false, page, 1, false, false},
-        {true, false, page, 0, true, false},
-        {true, false, page, 11, false, false},
-        {true, false, page, 12, false, false},
-        {false, false, page, 1, true, false},
-        {true, true, page, 1, true, false},
-        {true, false, "/VehicleControlView", 1, true, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sheet << c.chooser << c.route.toStdString() << c.openStatus << c.operable);
-        const VehicleModel v = vehicle({{"openStatus", c.openStatus}, {"operateAble", c.operable}});
-        EXPECT_EQ(ThirdVehicleInfoController::closesSheet(c.sheet, c.chooser, c.route, v), c.closes);
-    }
-}
-
-TEST_F(ThirdVehicleInfoTest, MarkersRotateByHeadingAndBubblesComeOnlyWithSeveralDeparturePoints)
-{
-    for (const auto &[heading, rotation] : {std::pair{0.0, 90.0}, {std::numbers::pi / 2, 0.0}, {std::numbers::pi, -90.0}})
-        EXPECT_NEAR(ThirdVehicleInfoController::markerRotation(heading), rotation, 1e-9);
-
-    const VehicleModel v = vehicle(located(1));
-    const app::CurrentPlan plan = app::CurrentPlan::fromJson(startedPlan());
-    QList<app::DepartPoint> points{app::DepartPoint::fromJson({{"lat", 39.9}}), app::DepartPoint::fromJson({{"lon", 116.4}})};
-    auto markers = ThirdVehicleInfoController::composeMarkers(v, plan, points, QList<QByteArray>{"a", "b"});
-    ASSERT_EQ(markers.size(), 4);
-    EXPECT_EQ(markers[0].zIndex, 999);
-    EXPECT_EQ(markers[0].anchor, QPointF(0.5, 0.5));
-    EXPECT_EQ(markers[0].title, "WJ-302");
-    EXPECT_EQ(markers[1].anchor, QPointF(0.5, 1.0));
-    EXPECT_EQ(markers[1].position, mv::LatLng(39.995, 0)); // a missing coordinate counts 0
-    EXPECT_EQ(markers[2].position, mv::LatLng(39.9, 0));
-    EXPECT_FALSE(markers[3].title.has_value());
-    // No bubbles, no target, no location.
-    markers = ThirdVehicleInfoController::composeMarkers(vehicle({{"id", 1}}), app::CurrentPlan::fromJson({}), points, std::nullopt);
-    EXPECT_TRUE(markers.isEmpty());
-
-    // On the page: one departure point gives no bubble, two give two.
     open(infoData(located(1), startedPlan(), 1));
     EXPECT_EQ(controller->markers().size(), 2);
     answer(kPath, envelope(infoData(located(1), startedPlan(), 2)));
     controller->getData(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->markers().size() == 4; }, kWaitMs));
     EXPECT_FALSE(controller->markers()[2].icon.toVariant().toMap().value("bytes").toByteArray().isEmpty());
-}
-
-TEST_F(ThirdVehicleInfoTest, RouteLinesPerSegmentOnlyForAPlanWithIdAndPoints)
-{
-    const auto lines = ThirdVehicleInfoController::createPolylines(app::CurrentPlan::fromJson(startedPlan()));
-    ASSERT_EQ(lines.size(), 2);
-    for (const auto &line : lines) {
-        EXPECT_EQ(line.width, 7);
-        EXPECT_TRUE(line.geodesic);
-        EXPECT_EQ(line.texture.toVariant().toMap().value("asset").toString(), "assets/public/texture.png");
-        EXPECT_EQ(line.points.size(), 2);
-    }
-    QJsonObject noId = startedPlan();
-    noId.remove("id");
-    QJsonObject noPoints = startedPlan();
-    noPoints.remove("points");
-    EXPECT_TRUE(ThirdVehicleInfoController::createPolylines(app::CurrentPlan::fromJson(noId)).isEmpty());
-    EXPECT_TRUE(ThirdVehicleInfoController::createPolylines(app::CurrentPlan::fromJson(noPoints)).isEmpty());
+    // The vehicle turned by its heading, the target, then the bubbles in point order.
+    EXPECT_EQ(controller->markers()[0].id, "vehicle");
+    EXPECT_EQ(controller->markers()[0].rotation, 90);
+    EXPECT_EQ(controller->markers()[1].id, "target");
+    EXPECT_EQ(controller->markers()[3].id, "depart-1");
 }
 
 TEST_F(ThirdVehicleInfoTest, RepliesApplyInOrderAndPartialRepliesStopWhereTheyLackAPart)

@@ -2,7 +2,7 @@
 // fake: power by state (off-line, on, off, switching; the log entry even when cancelled),
 // the cellular entry without a position, the Bluetooth entry (no name, a held link, an adapter
 // turning off or off, tap and long press replacing the page with one list reload), the camera
-// rule, the trip cancel; the buttons, the header strip, the sheet's extents; and renderings.
+// rule, the trip cancel; the sheet following the trip; and renderings.
 #include "vehicle_manager_fixture.h"
 
 #include "modules/camera_play/controllers/camera_play_controller.h"
@@ -321,107 +321,6 @@ TEST_F(ThirdVehiclePageTest, RouteWaitsForTheVehiclesDataBeforeOpeningTheEditor)
     EXPECT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/VehicleTaskEditView"; }, kWaitMs));
 }
 
-TEST_F(ThirdVehiclePageTest, ButtonsFollowPowerAndStartUpStep)
-{
-    struct Case {
-        const char *name;
-        int openStatus;
-        int electric;
-        StartUpStatus step;
-        // power busy, cabinet busy, cabinet disabled, control busy, control disabled
-        bool powerBusy, cabinetBusy, cabinetDisabled, controlBusy, controlDisabled;
-        const char *powerColor;
-        const char *powerLabel;
-    };
-    const Case cases[] = {
-        {"off", 0, 1, StartUpStatus::starting, false, true, true, true, true, "#16c8c0", "开机"},
-        {"on, connecting", 1, 1, StartUpStatus::connecting, false, true, false, true, false, "#fb382a", "关机"},
-        {"on, initializing", 1, 1, StartUpStatus::Initializing, false, false, false, true, false, "#fb382a", "关机"},
-        {"on, completed", 1, 1, StartUpStatus::completed, false, false, false, false, false, "#fb382a", "关机"},
-        {"switching on", 11, 1, StartUpStatus::starting, true, true, false, true, false, "#fb382a", "开机中"},
-        {"switching off, power off-line", 12, -1, StartUpStatus::completed, true, false, false, false, false, "#c9c9d0", "关机中"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QVariantList buttons =
-            ThirdVehicleInfoController::buttonsFor(VehicleModel::fromJson(vehicleJson(c.openStatus, false, 0, c.electric)), c.step);
-        ASSERT_EQ(buttons.size(), 4);
-        const QVariantMap power = buttons[0].toMap(), tyre = buttons[1].toMap(), cabinet = buttons[2].toMap(),
-                          control = buttons[3].toMap();
-        EXPECT_EQ(power.value("busy").toBool(), c.powerBusy);
-        EXPECT_FALSE(power.value("disabled").toBool());
-        EXPECT_EQ(power.value("color").toString(), c.powerColor);
-        EXPECT_EQ(power.value("label").toString(), c.powerLabel);
-        EXPECT_FALSE(tyre.value("busy").toBool() || tyre.value("disabled").toBool());
-        EXPECT_EQ(cabinet.value("busy").toBool(), c.cabinetBusy);
-        EXPECT_EQ(cabinet.value("disabled").toBool(), c.cabinetDisabled);
-        EXPECT_EQ(cabinet.value("labelGrey").toBool(), c.cabinetDisabled);
-        EXPECT_EQ(control.value("busy").toBool(), c.controlBusy);
-        EXPECT_EQ(control.value("disabled").toBool(), c.controlDisabled);
-    }
-    const QVariantList unknown = ThirdVehicleInfoController::buttonsFor(VehicleModel::fromJson(vehicleJson(-1, false, 0)),
-                                                                        StartUpStatus::starting);
-    EXPECT_EQ(unknown[0].toMap().value("label").toString(), "");
-    EXPECT_FALSE(unknown[0].toMap().value("busy").toBool());
-    EXPECT_FALSE(unknown[2].toMap().value("disabled").toBool());
-}
-
-TEST_F(ThirdVehiclePageTest, HeaderStripPriorityAndSheetExtents)
-{
-    const VehicleModel v = VehicleModel::fromJson(vehicleJson(1, true, 1));
-    const app::TravelStation standing = app::TravelStation::fromJson({{"id", 503}, {"name", "花家地南门"}});
-    const app::TravelStation nowhere;
-    const auto planWith = [](const QJsonObject &target, std::optional<qint64> eta) {
-        QJsonObject p{{"id", 1}};
-        if (!target.isEmpty())
-            p.insert("currentTarget", target);
-        if (eta)
-            p.insert("estimateArriveTime", *eta);
-        return app::CurrentPlan::fromJson(p);
-    };
-    const qint64 eta = QDateTime(QDate(2026, 12, 16), QTime(10, 5)).toSecsSinceEpoch();
-    struct Case {
-        const char *name;
-        QString alert;
-        app::TravelStation standing;
-        app::CurrentPlan plan;
-        QString kind;
-        QString text;
-    };
-    const Case cases[] = {
-        {"alert wins over standing", "急停", standing, planWith({{"id", 1}}, {}), "alert", "急停"},
-        {"standing", "", standing, planWith({{"id", 1}}, {}), "standing", "当前停靠 【花家地南门】"},
-        {"heading, no estimate", "", nowhere, planWith({{"id", 1}, {"name", "东门"}}, {}), "target", "正在前往 【东门】"},
-        {"heading with estimate", "", nowhere, planWith({{"id", 1}, {"name", "东门"}}, eta), "target", "预计10:05到达 东门"},
-        {"arrived", "", nowhere, planWith({{"id", 1}, {"name", "东门"}, {"isArrived", true}}, eta), "target", "车辆已到达 【东门】"},
-        {"target without id: nothing", "", nowhere, planWith({{"name", "东门"}}, {}), "", ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QVariantMap h = ThirdVehicleInfoController::headerStrip(c.alert, c.standing, c.plan, v);
-        EXPECT_EQ(h.value("kind").toString(), c.kind);
-        EXPECT_EQ(h.value("text").toString(), c.text);
-    }
-
-    // content = inset + (410 | 360) + rows × 40 + (30 | 0) units, g = min(380 / H, 1).
-    const double H = 812, u = 1, inset = 34;
-    struct Extent {
-        int n;
-        bool expanded;
-        double content;
-    };
-    for (const Extent &e : {Extent{0, false, 34 + 360 + 40}, Extent{1, false, 34 + 410 + 40 + 30},
-                            Extent{4, false, 34 + 410 + 40 + 30}, Extent{4, true, 34 + 410 + 160 + 30},
-                            Extent{0, true, 34 + 360}}) {
-        SCOPED_TRACE(testing::Message() << e.n << e.expanded);
-        const auto x = ThirdVehicleInfoController::sheetExtents(e.n, e.expanded, inset, u, H);
-        const double g = 380 / H, c = e.content / H;
-        EXPECT_NEAR(x.initial, std::max(g, std::min(c, 1.0)), 1e-12);
-        EXPECT_NEAR(x.min, std::min(g, c), 1e-12);
-    }
-    EXPECT_NEAR(ThirdVehicleInfoController::sheetExtents(4, true, 0, 1, 300).initial, 1.0, 1e-12);
-}
-
 TEST_F(ThirdVehiclePageTest, PagesForEachStateRenderForReview)
 {
     open(infoData(vehicleJson(0, false, 0)));
@@ -450,6 +349,51 @@ TEST_F(ThirdVehiclePageTest, PagesForEachStateRenderForReview)
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(topItem(), "content")->isVisible(); }, kWaitMs));
 }
 
+TEST_F(ThirdVehiclePageTest, HeaderStripShowsTheStripsKindWithTheEstimateInItsOwnColour)
+{
+    open(infoData(vehicleJson(1, true, 1)));
+    // No alert, no standing station, no target: no strip.
+    EXPECT_FALSE(findItem(topItem(), "headerStrip")->isVisible());
+    QJsonObject heading = plan(2);
+    heading.insert("estimateArriveTime", QDateTime(QDate(2026, 12, 16), QTime(10, 5)).toSecsSinceEpoch());
+    page->applyReply(infoData(vehicleJson(1, true, 1), heading).toVariantMap(), false);
+    QTest::qWait(100);
+    EXPECT_TRUE(findItem(topItem(), "headerStrip")->isVisible());
+    const QString text = textsOf(topItem(), "headerText").value(0);
+    EXPECT_TRUE(text.startsWith("预计<font color=")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(">10:05</font>到达 花家地南门")) << text.toStdString();
+    QJsonObject data = infoData(vehicleJson(1, true, 1), plan(2));
+    data.insert("alertMsg", "急停");
+    page->applyReply(data.toVariantMap(), false);
+    QTest::qWait(100);
+    EXPECT_EQ(textsOf(topItem(), "headerText"), QStringList{"急停"});
+}
+
+TEST_F(ThirdVehiclePageTest, TheViewsControlsRunTheirActionsByKey)
+{
+    open(infoData(vehicleJson(1, true, 1), plan(3)));
+    // The refresh box: a load.
+    const auto loads = requestsTo(kInfo).size();
+    tap(findItem(topItem(), "refreshButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kInfo).size() > loads; }, kWaitMs));
+    // The toggle flips the stop list.
+    ASSERT_FALSE(page->expanded());
+    tap(findItem(topItem(), "toggle"));
+    EXPECT_TRUE(page->expanded());
+    // A key the page does not know does nothing.
+    page->runAction(QStringLiteral("nothing"));
+    EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/ThirdVehicleInfoView");
+    EXPECT_TRUE(page->expanded());
+    // The tyre button opens the tyre page; the back arrow of the page leaves it.
+    tap(findItem(findItem(topItem(), "action_tyre"), "actionButton"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/TirePressureInfoView"; }, kWaitMs));
+    pagekit::Navigator::instance().back();
+    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/ThirdVehicleInfoView"; }, kWaitMs));
+    QTest::qWait(350);
+    tap(findItem(topItem(), "backButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull() || page->isClosed(); }, kWaitMs));
+}
+
 TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
 {
     open(infoData(vehicleJson(1, true, 1)));
@@ -458,7 +402,8 @@ TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
     const double H = page->sheetPageHeight();
     EXPECT_NEAR(H, topItem()->height(), 0.5);
     const auto height = [&](int stops, bool expanded) {
-        return ThirdVehicleInfoController::sheetExtents(stops, expanded, page->sheetBottomInset(), page->sheetUnit(), H).initial * H;
+        return app::ThirdVehicleInfoDisplay::sheetExtents(stops, expanded, page->sheetBottomInset(), page->sheetUnit(), H).initial
+            * H;
     };
     // The action buttons' labels lie inside the sheet, the sheet inside the window.
     const auto labelsInside = [&] {

@@ -4,8 +4,8 @@
 #include "data/models/vehicle_models.h"
 #include "map_view/client/map_types.h"
 #include "map_view/client/map_view_controller.h"
+#include "modules/third_vehicle_info/controllers/third_vehicle_info_display.h"
 #include "pagekit/controller.h"
-#include "toolkit/lifecycle.h"
 #include "utils/http_util.h"
 #include "widgets/vehicle_sheets.h"
 
@@ -22,13 +22,14 @@ namespace app {
 /// server, kept fresh by a 5 s poll (skipped while paused) and, while the vehicle is switching
 /// on or off, one extra load 2 s after a load; the derived start-up step; and what the map
 /// shows: the vehicle rotated by its heading, the trip's target, the departure bubbles and
-/// the route.
-class ThirdVehicleInfoController : public pagekit::Controller, public toolkit::LifecycleObserver
+/// the route. The app in the background pauses the poll (the same flag the camera page sets).
+/// Its commands and their chooser sheets are in third_vehicle_info_commands.cpp; what the view
+/// shows is worked out by ThirdVehicleInfoDisplay.
+class ThirdVehicleInfoController : public pagekit::FullLifeCycleController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its view")
-    Q_PROPERTY(QVariantMap vehicleInfo READ vehicleInfo NOTIFY vehicleChanged)
     Q_PROPERTY(QString alertMsg READ alertMsg NOTIFY dataChanged)
     Q_PROPERTY(bool cameraAble READ cameraAble NOTIFY dataChanged)
     Q_PROPERTY(int startUpStatus READ startUpStatusCode NOTIFY dataChanged)
@@ -38,24 +39,20 @@ class ThirdVehicleInfoController : public pagekit::Controller, public toolkit::L
     Q_PROPERTY(QMap<QString, plugins::map_view::MapPolyline> polylines READ polylines NOTIFY polylinesChanged)
     /// "name - shopName".
     Q_PROPERTY(QString title READ title NOTIFY vehicleChanged)
-    /// The strip over the map: {kind: "alert" | "standing" | "target" | "", text, workingState,
-    /// before, time, after} (see headerStrip()).
-    Q_PROPERTY(QVariantMap header READ header NOTIFY dataChanged)
-    /// The four action buttons in order: {key, icon, color, busy, disabled, label, labelGrey}.
-    Q_PROPERTY(QVariantList buttons READ buttons NOTIFY dataChanged)
-    /// The state card: {stateText, batteryImage, charging, batteryText, lockText, latency}.
-    Q_PROPERTY(QVariantMap stateCard READ stateCard NOTIFY dataChanged)
-    /// The trip: {started, rows: [{name, cnt, finished, arrived, connector: "" | "line" | "cover"}],
-    /// count, toggleText}.
-    Q_PROPERTY(QVariantMap trip READ trip NOTIFY tripChanged)
+    /// The strip over the map (ThirdVehicleInfoDisplay::headerStrip).
+    Q_PROPERTY(app::VehicleHeaderStrip header READ header NOTIFY dataChanged)
+    /// The four action buttons in order.
+    Q_PROPERTY(QList<app::VehicleActionButton> buttons READ buttons NOTIFY dataChanged)
+    Q_PROPERTY(app::VehicleStateCard stateCard READ stateCard NOTIFY dataChanged)
+    Q_PROPERTY(app::VehicleTrip trip READ trip NOTIFY tripChanged)
     /// What the sheet's size depends on besides the trip, set by the view: the bottom safe-area
     /// inset, the design-unit scale and the page height.
     Q_PROPERTY(double sheetBottomInset READ sheetBottomInset WRITE setSheetBottomInset NOTIFY sheetExtentChanged)
     Q_PROPERTY(double sheetUnit READ sheetUnit WRITE setSheetUnit NOTIFY sheetExtentChanged)
     Q_PROPERTY(double sheetPageHeight READ sheetPageHeight WRITE setSheetPageHeight NOTIFY sheetExtentChanged)
-    /// The sheet's shares of the page, {initial, min}, for the current plan's stops, the
-    /// expanded flag and the three values above.
-    Q_PROPERTY(QVariantMap sheetExtent READ sheetExtent NOTIFY sheetExtentChanged)
+    /// The sheet's shares of the page for the current plan's stops, the expanded flag and the
+    /// three values above.
+    Q_PROPERTY(app::VehicleSheetExtents sheetExtent READ sheetExtent NOTIFY sheetExtentChanged)
 public:
     static inline const QString kInfoPath = QStringLiteral("/veh_manager/get_vehicle_info");
     static inline const QString kRouteName = QStringLiteral("/ThirdVehicleInfoView");
@@ -74,7 +71,6 @@ public:
     // --- state ------------------------------------------------------------------------------
     [[nodiscard]] const VehicleModel &vehicle() const { return m_vehicle.vehicle(); }
     [[nodiscard]] VehicleObservable *vehicleObservable() { return &m_vehicle; }
-    [[nodiscard]] QVariantMap vehicleInfo() const;
     [[nodiscard]] QString alertMsg() const { return m_alertMsg; }
     [[nodiscard]] bool cameraAble() const { return m_cameraAble; }
     [[nodiscard]] qint64 autoRtnFirstTime() const { return m_autoRtnFirstTime; }
@@ -105,26 +101,31 @@ public:
     /// A report of the phone's own position from the map.
     Q_INVOKABLE void onLocationChanged(const QVariant &location);
     /// One load of the vehicle's page data (with the loading overlay when asked).
-    Q_INVOKABLE void getData(bool useLoading = true);
+    void getData(bool useLoading = true);
     /// Applies one successful reply of the vehicle-info request (what getData does with it).
     void applyReply(const QVariantMap &reply, bool useLoading);
-    void didChangeAppLifecycleState(toolkit::AppLifecycleState state) override;
     /// Leaves the page (the back arrow).
-    Q_INVOKABLE void back();
+    void back();
 
-    // --- commands ---------------------------------------------------------------------------
+    // --- commands (third_vehicle_info_commands.cpp) ----------------------------------------
     static inline const QString kOpenPath = QStringLiteral("/veh_manager/vehicle_open");
     static inline const QString kClosePath = QStringLiteral("/veh_manager/vehicle_close");
     static inline const QString kCabinetPath = QStringLiteral("/veh_manager/open_cabinet");
     static inline const QString kCheckPath = QStringLiteral("/veh_manager/check_operate_able");
     static inline const QString kCancelPlanPath = QStringLiteral("/veh_manager/cancel_travel_plan");
 
+    /// Runs what the view's control `key` stands for: the action buttons ("power", "tyre",
+    /// "cabinet", "control", ThirdVehicleInfoDisplay::buttons), the title bar ("back", "camera")
+    /// and the sheet ("refresh": a load with the overlay; "route": the trip-plan editor;
+    /// "cancelTrip": startPlan; "toggle": the stop list). An unknown key does nothing.
+    Q_INVOKABLE void runAction(const QString &key);
+
     /// Switches the vehicle on (off) after confirmation; off-line power: a toast only.
-    Q_INVOKABLE void changeVehiclePowerStatus();
+    void changeVehiclePowerStatus();
     /// The cargo-box chooser: "查看密码" or "远程解锁".
-    Q_INVOKABLE void cabinetOpen();
+    void cabinetOpen();
     /// The remote-control chooser: "5G遥控" or "蓝牙".
-    Q_INVOKABLE void goControl();
+    void goControl();
     /// The chooser's tile `index` (0 cellular, 1 Bluetooth) was chosen.
     void controlChosen(int index, bool longPress);
     /// The cargo-box chooser's tile `index` (0 password, 1 unlock) was chosen.
@@ -133,59 +134,27 @@ public:
     /// position without a type); `then` runs on status 0 while the page is open.
     void checkOperationAble(std::function<void()> then, const QString &type = {});
     /// The camera page, while the vehicle is on or ready; the poll pauses meanwhile.
-    Q_INVOKABLE void goCamera();
+    void goCamera();
     /// The tyre page.
-    Q_INVOKABLE void goTyre();
+    void goTyre();
     /// A started trip: asks, then cancels it; otherwise the trip-plan editor.
-    Q_INVOKABLE void startPlan();
+    void startPlan();
     /// The trip-plan editor with the page's plan and stations; a load with the overlay after it.
-    Q_INVOKABLE void goMultiStationTaskEdit();
-    Q_INVOKABLE void toggleExpanded() { setExpanded(!m_expanded); }
+    void goMultiStationTaskEdit();
+    void toggleExpanded() { setExpanded(!m_expanded); }
 
-    // --- what the view shows ----------------------------------------------------------------
-    [[nodiscard]] QVariantMap header() const;
-    [[nodiscard]] QVariantList buttons() const;
-    [[nodiscard]] QVariantMap stateCard() const;
-    [[nodiscard]] QVariantMap trip() const;
-    /// The header strip: the alert; else where the vehicle stands; else its target (only when
-    /// the target has an id); else nothing.
-    [[nodiscard]] static QVariantMap headerStrip(const QString &alertMsg, const TravelStation &standing,
-                                                 const CurrentPlan &plan, const VehicleModel &vehicle);
-    /// The four buttons for a vehicle at a start-up step.
-    [[nodiscard]] static QVariantList buttonsFor(const VehicleModel &vehicle, StartUpStatus step);
-    struct SheetExtents {
-        double initial; ///< also the largest
-        double min;
-    };
-    /// The sheet's shares of the page: content = inset + (410 or 360) + rows × 40 + (30 or 0)
-    /// units; floor share g = min(380 units / H, 1); initial = max(g, min(c, 1)), min = min(g, c).
-    [[nodiscard]] static SheetExtents sheetExtents(int stops, bool expanded, double bottomInset, double unit,
-                                                   double screenHeight);
-    [[nodiscard]] QVariantMap sheetExtent() const;
+    // --- what the view shows (ThirdVehicleInfoDisplay) -------------------------------------
+    [[nodiscard]] VehicleHeaderStrip header() const;
+    [[nodiscard]] QList<VehicleActionButton> buttons() const;
+    [[nodiscard]] VehicleStateCard stateCard() const;
+    [[nodiscard]] VehicleTrip trip() const;
+    [[nodiscard]] VehicleSheetExtents sheetExtent() const { return m_sheetExtent; }
     [[nodiscard]] double sheetBottomInset() const { return m_sheetBottomInset; }
     void setSheetBottomInset(double inset);
     [[nodiscard]] double sheetUnit() const { return m_sheetUnit; }
     void setSheetUnit(double unit);
     [[nodiscard]] double sheetPageHeight() const { return m_sheetPageHeight; }
     void setSheetPageHeight(double height);
-
-    /// The start-up step after a reply: operable → completed; cellular link → Initializing;
-    /// on → connecting; off or switching on → starting; otherwise `previous`.
-    [[nodiscard]] static StartUpStatus nextStartUpStatus(const VehicleModel &vehicle, StartUpStatus previous);
-    /// The map rotation of a heading in radians: heading / π × (−180) + 90 degrees.
-    [[nodiscard]] static double markerRotation(double heading);
-    /// Whether a load closes the open sheet: a sheet is open, no chooser is, the vehicle page
-    /// is the current page, and the vehicle is operable and on, or not operable and off.
-    [[nodiscard]] static bool closesSheet(bool sheetOpen, bool chooserOpen, const QString &currentRoute,
-                                          const VehicleModel &vehicle);
-    /// The route lines of a plan: one textured geodesic line per segment of "points"; none
-    /// without an "id" or "points".
-    [[nodiscard]] static QMap<QString, plugins::map_view::MapPolyline> createPolylines(const CurrentPlan &plan);
-    /// The vehicle, target and departure-point markers (the bubbles given in point order, or
-    /// none when they were not made).
-    [[nodiscard]] static QList<plugins::map_view::MapMarker>
-    composeMarkers(const VehicleModel &vehicle, const CurrentPlan &plan, const QList<DepartPoint> &points,
-                   const std::optional<QList<QByteArray>> &bubbles);
 
 Q_SIGNALS:
     void vehicleChanged();
@@ -201,6 +170,9 @@ Q_SIGNALS:
 protected:
     void onInit() override;
     void onClose() override;
+    /// Paused sets the pause flag, resumed clears it.
+    void onPaused() override;
+    void onResumed() override;
 
 private:
     void pollTick();
@@ -232,7 +204,7 @@ private:
     double m_sheetBottomInset = 0;
     double m_sheetUnit = 1;
     double m_sheetPageHeight = 1;
-    SheetExtents m_sheetExtent{};
+    VehicleSheetExtents m_sheetExtent;
     QList<plugins::map_view::MapMarker> m_markers;
     QMap<QString, plugins::map_view::MapPolyline> m_polylines;
     std::optional<plugins::map_view::MapLocation> m_ownPosition;
@@ -242,7 +214,6 @@ private:
     bool m_paused = false;
     bool m_loaded = false; ///< the vehicle's data (stations, plan, shop) arrived at least once
     bool m_chooserOpen = false;
-    bool m_observing = false;
     Timing m_timing;
 };
 

@@ -124,7 +124,7 @@ Item {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: root.controller.getData(true)
+                        onClicked: root.controller.runAction("refresh")
                     }
                 }
             }
@@ -160,7 +160,7 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     enabled: !root.trip.started
-                    onClicked: root.controller.goMultiStationTaskEdit()
+                    onClicked: root.controller.runAction("route")
                 }
 
                 Column {
@@ -184,7 +184,7 @@ Item {
                         // The band behind the last stop reached.
                         Rectangle {
                             objectName: "highlight"
-                            readonly property int index: root.trip.lastArrivedIndex ?? -1
+                            readonly property int index: root.trip.lastArrivedIndex
                             y: 6 + Math.max(0, index) * 40 * root.unit
                             width: parent.width
                             height: index < 0 ? 0 : 30
@@ -270,7 +270,7 @@ Item {
                                 }
                                 MouseArea {
                                     anchors.fill: parent
-                                    onClicked: root.controller.toggleExpanded()
+                                    onClicked: root.controller.runAction("toggle")
                                 }
                             }
                         }
@@ -297,7 +297,7 @@ Item {
                                 font.pixelSize: 16
                             }
                             TapHandler {
-                                onTapped: root.controller.goMultiStationTaskEdit()
+                                onTapped: root.controller.runAction("route")
                             }
                         }
                         CustomButton {
@@ -305,7 +305,7 @@ Item {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             outlined: true
-                            onTapped: root.controller.startPlan()
+                            onTapped: root.controller.runAction("cancelTrip")
                         }
                     }
                 }
@@ -392,7 +392,7 @@ Item {
                             }
                         }
                         Row {
-                            visible: root.card.latency !== undefined && root.card.latency !== null
+                            visible: root.card.hasLatency
                             spacing: 4
                             TintedSvgIcon {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -404,7 +404,7 @@ Item {
                             Text {
                                 objectName: "latencyText"
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: root.card.latency ?? ""
+                                text: root.card.latency
                                 color: "#333333"
                                 font.pixelSize: 14
                             }
@@ -434,17 +434,7 @@ Item {
                                     color: action.modelData.color
                                     busy: action.modelData.busy
                                     disabled: action.modelData.disabled
-                                    onTapped: {
-                                        const key = action.modelData.key;
-                                        if (key === "power")
-                                            root.controller.changeVehiclePowerStatus();
-                                        else if (key === "tyre")
-                                            root.controller.goTyre();
-                                        else if (key === "cabinet")
-                                            root.controller.cabinetOpen();
-                                        else
-                                            root.controller.goControl();
-                                    }
+                                    onTapped: root.controller.runAction(action.modelData.key)
                                 }
                                 Text {
                                     objectName: "actionLabel"

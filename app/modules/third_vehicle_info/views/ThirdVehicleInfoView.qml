@@ -46,7 +46,7 @@ Rectangle {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: root.controller.back()
+                    onClicked: root.controller.runAction("back")
                 }
             }
             Text {
@@ -76,7 +76,7 @@ Rectangle {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: root.controller.goCamera()
+                    onClicked: root.controller.runAction("camera")
                 }
             }
         }

@@ -7,7 +7,7 @@ Rectangle {
     id: root
 
     required property var header
-    readonly property string kind: root.header.kind ?? ""
+    readonly property string kind: root.header.kind
 
     visible: root.kind !== ""
     height: 40
@@ -29,7 +29,7 @@ Rectangle {
         VehicleStateTag {
             visible: root.kind !== "alert"
             anchors.verticalCenter: parent.verticalCenter
-            workingState: root.header.workingState ?? 0
+            workingState: root.header.workingState
         }
         Text {
             objectName: "headerText"
@@ -37,9 +37,9 @@ Rectangle {
             width: root.width - 100
             elide: Text.ElideRight
             textFormat: Text.StyledText
-            text: root.header.time !== undefined
+            text: root.header.time !== ""
                   ? root.header.before + "<font color=\"#f24023\">" + root.header.time + "</font>" + root.header.after
-                  : (root.header.text ?? "")
+                  : root.header.text
             color: root.kind === "alert" ? "#f24023" : "#333333"
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
