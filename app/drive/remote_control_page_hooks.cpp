@@ -11,8 +11,13 @@
 
 #include <QLoggingCategory>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
 
 namespace app {
 
@@ -22,6 +27,8 @@ Q_LOGGING_CATEGORY(PageHooksLog, "app.remotecontrol.hooks")
 
 constexpr QRgb kWarningRed = 0xFFF44336;
 const QString kVehiclePage = QStringLiteral("/ThirdVehicleInfoView");
+/// How far left of the window a dialog drawn once off screen lies.
+constexpr qreal kOffScreenMargin = 1000;
 
 pagekit::Route *routeOf(const QPointer<QObject> &object)
 {
@@ -44,16 +51,87 @@ DialogOptions idleDialogOptions(std::function<void()> onExit, std::function<void
     return options;
 }
 
-/// A dialog built from `options` and never shown; its items go with it.
-void buildHidden(DialogOptions options, QObject *owner, QQmlEngine *engine)
+/// Puts `item` into `window` far off screen. The frames draw it there although nothing of it
+/// shows: its glyphs go into the distance-field caches of its fonts (created and grown on first
+/// use) and its pictures into textures, where the same dialog opened later over the drive finds
+/// them.
+void drawOffScreen(QQuickItem *item, QQuickWindow *window)
+{
+    item->setParentItem(window->contentItem());
+    item->setSize(window->size());
+    item->setPosition(QPointF(-2 * item->width() - kOffScreenMargin, 0));
+    item->setVisible(true);
+    window->update();
+}
+
+void takeOffScreen(QQuickItem *item)
+{
+    item->setVisible(false);
+    item->setParentItem(nullptr);
+}
+
+/// Takes `item` off screen again once a frame has drawn it.
+void takeOffScreenAfterOneFrame(QQuickItem *item, QQuickWindow *window)
+{
+    // The frame that drew it is the first one synchronised from now on: the UI thread is held
+    // while the scene graph synchronises, so none that began earlier can end after this point.
+    auto synced = std::make_shared<std::atomic_bool>(false);
+    auto connections = std::make_shared<std::array<QMetaObject::Connection, 2>>();
+    (*connections)[0] = QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, item, [synced] { synced->store(true); }, Qt::DirectConnection);
+    (*connections)[1] = QObject::connect(
+        window, &QQuickWindow::frameSwapped, item,
+        [item, synced, connections] {
+            if (!synced->load())
+                return;
+            for (const QMetaObject::Connection &connection : *connections)
+                QObject::disconnect(connection);
+            takeOffScreen(item);
+        },
+        Qt::QueuedConnection);
+}
+
+/// A dialog built from `options` and hidden; its items go with it.
+QQuickItem *buildHidden(DialogOptions options, QObject *owner, QQmlEngine *engine)
 {
     auto *view = new ConfirmDialogView(std::move(options));
     view->setParent(owner);
     if (!view->build(engine)) {
         qCWarning(PageHooksLog) << "a drive dialog could not be prepared";
-        return;
+        return nullptr;
     }
     view->item()->setVisible(false);
+    return view->item();
+}
+
+/// Calls `draw` with the window of the control page of `controlPage` once the page is on one: a
+/// page may prepare its dialogs while its view is still being built, before it has an item.
+void onWindowOf(const QPointer<QObject> &controlPage, QObject *owner, std::function<void(QQuickWindow *)> draw,
+                bool afterBuild = false)
+{
+    const pagekit::Route *route = routeOf(controlPage);
+    if (!route)
+        return;
+    QQuickItem *page = route->view() ? route->view()->item() : nullptr;
+    if (!page) {
+        if (!afterBuild)
+            QTimer::singleShot(0, owner, [controlPage, owner, draw = std::move(draw)] {
+                onWindowOf(controlPage, owner, draw, true);
+            });
+        return;
+    }
+    if (page->window()) {
+        draw(page->window());
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(page, &QQuickItem::windowChanged, owner,
+                                   [connection, draw = std::move(draw)](QQuickWindow *window) {
+                                       if (!window)
+                                           return;
+                                       QObject::disconnect(*connection);
+                                       draw(window);
+                                   });
 }
 
 } // namespace
@@ -72,14 +150,33 @@ QPointer<QObject> showRemoteControlIdleDialog(std::function<void()> onExit, std:
     return route.data();
 }
 
-void prepareRemoteControlDialogs(QObject *owner)
+void prepareRemoteControlDialogs(QObject *owner, const QPointer<QObject> &controlPage)
 {
     QQmlEngine *engine = pagekit::Navigator::instance().engine();
     if (!owner || !engine)
         return;
-    auto *relay = new CountdownRelay(nullptr, owner);
-    buildHidden(idleDialogOptions(nullptr, nullptr, relay), owner, engine);
-    buildHidden(safetyOffDialogOptions([](bool) {}, [] {}), owner, engine);
+    // The idle dialog stays off screen through its whole count-down (11 s from now, long before
+    // it can open over the drive), so that each figure it counts is drawn once too; the warning
+    // for one frame.
+    auto idle = std::make_shared<QPointer<QQuickItem>>();
+    auto counted = std::make_shared<bool>(false);
+    auto *relay = new CountdownRelay(
+        [idle, counted] {
+            *counted = true;
+            if (QQuickItem *item = idle->data())
+                takeOffScreen(item);
+        },
+        owner);
+    *idle = buildHidden(idleDialogOptions(nullptr, nullptr, relay), owner, engine);
+    const QPointer<QQuickItem> warning = buildHidden(safetyOffDialogOptions([](bool) {}, [] {}), owner, engine);
+    onWindowOf(controlPage, owner, [idle, counted, warning](QQuickWindow *window) {
+        if (QQuickItem *item = idle->data(); item && !*counted)
+            drawOffScreen(item, window);
+        if (warning) {
+            drawOffScreen(warning, window);
+            takeOffScreenAfterOneFrame(warning, window);
+        }
+    });
 }
 
 void closeRemoteControlDialog(const QPointer<QObject> &dialog)

@@ -42,8 +42,12 @@ QPointer<QObject> showRemoteControlIdleDialog(std::function<void()> onExit, std:
 /// then compiled, the warning sign loaded and their texts laid out, so that opening one over the
 /// running drive only creates a few items on the one UI thread (a few milliseconds) and does not
 /// hold up the command beat (the first one built cold took up to about 190 ms on a loaded
-/// machine, all of it between two ticks).
-void prepareRemoteControlDialogs(QObject *owner);
+/// machine, all of it between two ticks). On the window of `controlPage` each is also drawn
+/// once, off screen, so that the frame which first shows one over the drive finds its glyphs and
+/// its warning sign in the scene graph's caches: the UI thread waits for the render thread at
+/// every frame's synchronisation, and a first frame that rasterises new glyphs and grows their
+/// caches held the beat up to 400 ms under load in a real window.
+void prepareRemoteControlDialogs(QObject *owner, const QPointer<QObject> &controlPage);
 
 /// Closes a dialog by its route, if it is still open; nothing else is closed.
 void closeRemoteControlDialog(const QPointer<QObject> &dialog);

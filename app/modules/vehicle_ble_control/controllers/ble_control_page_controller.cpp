@@ -112,7 +112,7 @@ void BleControlPageController::showPanel()
                 self->exitControl();
         });
         // Before the beat starts: the drive's dialogs must open over it without holding it up.
-        prepareRemoteControlDialogs(this);
+        prepareRemoteControlDialogs(this, m_route);
     }
     m_panel = new BleRemoteControlPanelState(m_variant, vehicleName(), m_vehicle.bleName.value_or(QString()),
                                              storedKeyControl(), std::move(environment), this);

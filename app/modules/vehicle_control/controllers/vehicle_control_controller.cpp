@@ -95,7 +95,7 @@ void VehicleControlController::setLandscape(bool landscape)
     if (!environment.hooks.pageIsTop) {
         environment.hooks = RemoteControlPanelState::appHooks(m_route);
         // Before the beat starts: the drive's dialogs must open over it without holding it up.
-        prepareRemoteControlDialogs(this);
+        prepareRemoteControlDialogs(this, m_route);
     }
     qint64 userId = 0;
     if (const auto users = pagekit::Container::instance().find<UserService>())
