@@ -38,12 +38,64 @@ function(bootvane_qml_bytecode_only target)
   set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
 endfunction()
 
+# Build time of the tests. Most of a test source's compile is parsing the same Qt and GoogleTest
+# headers, so every test executable reuses one precompiled header (bootvane_test_pch) and is
+# compiled as a CMake unity build (up to BOOTVANE_TEST_UNITY_BATCH of its sources in one compiler
+# run). -DBOOTVANE_TEST_PCH=OFF and -DBOOTVANE_TEST_UNITY_BUILD=OFF compile every test source on
+# its own, against the headers it includes.
+option(BOOTVANE_TEST_PCH "Compile the tests against one precompiled header" ON)
+option(BOOTVANE_TEST_UNITY_BUILD "Compile each test's sources as unity builds" ${BOOTVANE_UNITY_BUILD})
+set(BOOTVANE_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity source (0: all of a test in one)")
+
+# GCC takes a precompiled header only where every macro it mentions is defined the same way. Qt's
+# test library defines the test's own source and build folders for QFINDTESTDATA (not used here:
+# tests find their files through BOOTVANE_SOURCE_DIR), which differ in every folder; without them
+# the definitions of all test sources are the same, and they no longer hold the checkout's path
+# (the compiler cache then serves a clone in another folder too).
+if(TARGET Qt6::Test)
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+endif()
+
+# The libraries every test executable is compiled against; the precompiled header is built with
+# the same ones, so its macro definitions match those of every test source.
+set(BOOTVANE_TEST_BASE_LIBS bootvane_test_main Qt6::Network Qt6::Qml Qt6::Quick)
+
+function(bootvane_test_pch_target)
+  if(TARGET bootvane_test_pch OR NOT BOOTVANE_TEST_PCH)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/bootvane_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Carries the precompiled header of the tests.\n")
+  add_library(bootvane_test_pch OBJECT ${source})
+  set_target_properties(bootvane_test_pch PROPERTIES AUTOMOC OFF)
+  target_link_libraries(bootvane_test_pch PRIVATE ${BOOTVANE_TEST_BASE_LIBS})
+  target_precompile_headers(bootvane_test_pch PRIVATE
+    <gtest/gtest.h>
+    <QTest> <QSignalSpy>
+    <QCoreApplication> <QDir> <QFile> <QTemporaryDir> <QTimer> <QPointer>
+    <QJsonArray> <QJsonDocument> <QJsonObject>
+    <QGuiApplication> <QImage>
+    <QQmlComponent> <QQmlEngine> <QQuickItem> <QQuickWindow>
+    <functional> <memory> <optional>)
+endfunction()
+
 # bootvane_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [LOCK <resource>])
 # One GoogleTest executable per area, run through the shared test main (tests/support).
 function(bootvane_add_test name)
   cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE bootvane_test_main ${T_LIBS})
+  target_link_libraries(${name} PRIVATE ${BOOTVANE_TEST_BASE_LIBS} ${T_LIBS})
+  if(BOOTVANE_TEST_PCH)
+    bootvane_test_pch_target()
+    target_precompile_headers(${name} REUSE_FROM bootvane_test_pch)
+  endif()
+  if(BOOTVANE_TEST_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BOOTVANE_TEST_UNITY_BATCH})
+    # A fixture in a source's anonymous namespace is that source's own; in a unity source GCC
+    # no longer sees it as the main file's and warns about every test derived from it.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # The test main sets the environment (offscreen platform, time zone, BOOTVANE_SOURCE_DIR and
   # BOOTVANE_BIN_DIR), so tests behave the same under ctest and when run by hand.
   set(props TIMEOUT 300)

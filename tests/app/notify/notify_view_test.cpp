@@ -23,7 +23,7 @@ using namespace settingstest;
 
 namespace {
 
-QByteArray ok(const QJsonObject &data)
+QByteArray okBody(const QJsonObject &data)
 {
     return QJsonDocument(QJsonObject{{"code", 0}, {"data", data}}).toJson(QJsonDocument::Compact);
 }
@@ -105,7 +105,7 @@ TEST_F(NotifyViewTest, MineTabShowsItsRowsForAVehicleManager)
 
 TEST_F(NotifyViewTest, ListShowsCardsOrTheEmptyViewUnderTheHistoryBar)
 {
-    answer("/veh_manager_sms/get_settings", FakeHttpReply::json(ok({{"settings", QJsonArray{
+    answer("/veh_manager_sms/get_settings", FakeHttpReply::json(okBody({{"settings", QJsonArray{
         QJsonObject{{"id", 1}, {"phone", "13912345678"}, {"name", "王经理"}, {"notifyType", 0}, {"stations", twoStations()}},
         QJsonObject{{"id", 2}, {"phone", "13787654321"}, {"name", "李主管"}, {"notifyType", 1}}}}})));
     QQuickItem *page = show<app::NotifyConfigListView>();
@@ -115,7 +115,7 @@ TEST_F(NotifyViewTest, ListShowsCardsOrTheEmptyViewUnderTheHistoryBar)
     EXPECT_FALSE(findItem(page, "emptyView")->isVisible());
     render("notify-list");
 
-    answer("/veh_manager_sms/get_settings", FakeHttpReply::json(ok({{"settings", QJsonArray{}}})));
+    answer("/veh_manager_sms/get_settings", FakeHttpReply::json(okBody({{"settings", QJsonArray{}}})));
     page = show<app::NotifyConfigListView>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(page, "emptyView")->isVisible(); }, kWaitMs));
     EXPECT_TRUE(findItem(page, "historyBar")->isVisible());
@@ -155,7 +155,7 @@ TEST_F(NotifyViewTest, EditorPreviewFollowsTheWay)
 
 TEST_F(NotifyViewTest, PickerAndHistoryRender)
 {
-    answer("/veh_manager_sms/get_stations", FakeHttpReply::json(ok({{"stations", QJsonArray{
+    answer("/veh_manager_sms/get_stations", FakeHttpReply::json(okBody({{"stations", QJsonArray{
         QJsonObject{{"id", 501}, {"name", "望京花园东门"}}, QJsonObject{{"id", 502}, {"name", "望京西园北门"}},
         QJsonObject{{"id", 503}, {"name", "花家地南门"}}}}})));
     QList<app::Stations> selected = {app::Stations::fromJson(QJsonObject{{"id", 502}, {"name", "望京西园北门"}})};
@@ -170,7 +170,7 @@ TEST_F(NotifyViewTest, PickerAndHistoryRender)
     for (int i = 0; i < statuses.size(); ++i)
         records.append(QJsonObject{{"id", i}, {"phone", "13912345678"}, {"notifyStatus", statuses[i]},
                                    {"msg", "车辆【无人车01】已到达【望京花园东门】，请及时关注"}, {"createTime", 1765872000 - i * 3600}});
-    answer("/veh_manager_sms/get_records", FakeHttpReply::json(ok({{"records", records}})));
+    answer("/veh_manager_sms/get_records", FakeHttpReply::json(okBody({{"records", records}})));
     page = show<app::NotifyHistoryView>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(page, "record3") != nullptr; }, kWaitMs));
     EXPECT_EQ(findItem(page, "note")->property("text").toString(), "仅显示最近7天的通知");
@@ -187,7 +187,7 @@ TEST_F(NotifyViewTest, HistoryKeepsItsPlaceWhenAPageIsAppended)
                                    {"msg", QStringLiteral("第%1条").arg(first + i)}, {"createTime", 1765872000}});
         return out;
     };
-    answer("/veh_manager_sms/get_records", FakeHttpReply::json(ok({{"records", page(0)}})));
+    answer("/veh_manager_sms/get_records", FakeHttpReply::json(okBody({{"records", page(0)}})));
     QQuickItem *view = show<app::NotifyHistoryView>();
     auto *controller = qobject_cast<app::NotifyHistoryView *>(pagekit::Navigator::instance().topRoute()->view())->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 20; }, kWaitMs));
@@ -201,7 +201,7 @@ TEST_F(NotifyViewTest, HistoryKeepsItsPlaceWhenAPageIsAppended)
     QTest::qWait(100);
     const qreal before = contentY();
     ASSERT_GT(before, originY + 1000);
-    answer("/veh_manager_sms/get_records", FakeHttpReply::json(ok({{"records", page(20)}})));
+    answer("/veh_manager_sms/get_records", FakeHttpReply::json(okBody({{"records", page(20)}})));
     controller->getData(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 40; }, kWaitMs));
     QTest::qWait(200);

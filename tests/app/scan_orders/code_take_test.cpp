@@ -11,8 +11,8 @@ using pagekit::Navigator;
 
 namespace {
 
-const QString kTake = CodeScanController::kTakeOrderPath;
-const QString kPackage = CodeScanController::kPackageOrderPath;
+const QString kTakePath = CodeScanController::kTakeOrderPath;
+const QString kPackagePath = CodeScanController::kPackageOrderPath;
 
 class CodeTakeTest : public scanorderstest::ScanOrdersFixture
 {
@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         ScanOrdersFixture::SetUp();
-        answer(kTake, envelope(4004, {}, QStringLiteral("没有单号为 X 的订单")));
-        answer(kPackage, envelope(0, {{"title", "#127 集单"}}));
+        answer(kTakePath, envelope(4004, {}, QStringLiteral("没有单号为 X 的订单")));
+        answer(kPackagePath, envelope(0, {{"title", "#127 集单"}}));
     }
 
     void press(CodeTakeController *take, const QList<int> &keys)
@@ -68,8 +68,8 @@ TEST_F(CodeTakeTest, NumberPadTable)
         ASSERT_NE(take, nullptr);
         EXPECT_EQ(take->title(), QStringLiteral("手动输入/取货"));
         press(take, c.keys);
-        EXPECT_EQ(fieldSentTo(kTake, QStringLiteral("serial")), c.sent);
-        for (const QString &form : formsTo(kTake))
+        EXPECT_EQ(fieldSentTo(kTakePath, QStringLiteral("serial")), c.sent);
+        for (const QString &form : formsTo(kTakePath))
             EXPECT_TRUE(form.startsWith(QStringLiteral("isScan=false&"))) << form.toStdString();
         EXPECT_EQ(take->digits(), c.shown);
         EXPECT_EQ(routeOnTop(), QStringLiteral("/code-take"));
@@ -79,7 +79,7 @@ TEST_F(CodeTakeTest, NumberPadTable)
 TEST_F(CodeTakeTest, ResultDialogsOfBothModes)
 {
     // Picking up: "继续扫码" keeps the digits; "返回" closes the dialog and the page.
-    answer(kTake, envelope(0));
+    answer(kTakePath, envelope(0));
     open<CodeScanController>(QStringLiteral("/code-scan"));
     auto *take = open<CodeTakeController>(QStringLiteral("/code-take"), {{QStringLiteral("modeIndex"), 0}});
     ASSERT_NE(take, nullptr);
@@ -97,14 +97,14 @@ TEST_F(CodeTakeTest, ResultDialogsOfBothModes)
     frame();
     EXPECT_EQ(routeOnTop(), QStringLiteral("/code-scan"));
     EXPECT_EQ(Navigator::instance().topRoute()->kind(), pagekit::Route::Kind::Page);
-    EXPECT_EQ(fieldSentTo(kTake, QStringLiteral("serial")), (QStringList{"987654", "987654"}));
+    EXPECT_EQ(fieldSentTo(kTakePath, QStringLiteral("serial")), (QStringList{"987654", "987654"}));
 
     // Dispatching: "扫码成功" with the order's title, one button that closes the dialog.
     take = open<CodeTakeController>(QStringLiteral("/code-take"), {{QStringLiteral("modeIndex"), 1}});
     ASSERT_NE(take, nullptr);
     EXPECT_EQ(take->title(), QStringLiteral("手动输入/派单"));
     press(take, {0, 0, 0, 1, 2, 7});
-    EXPECT_EQ(formsTo(kPackage), QStringList{QStringLiteral("serial=000127")});
+    EXPECT_EQ(formsTo(kPackagePath), QStringList{QStringLiteral("serial=000127")});
     dialog = qobject_cast<app::ConfirmDialogView *>(Navigator::instance().topRoute()->view());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->state()->title(), QStringLiteral("扫码成功"));

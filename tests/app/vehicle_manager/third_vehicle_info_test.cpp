@@ -27,7 +27,7 @@ namespace mv = plugins::map_view;
 
 namespace {
 
-const QString kPath = ThirdVehicleInfoController::kInfoPath;
+const QString kVehiclePath = ThirdVehicleInfoController::kInfoPath;
 
 QJsonObject infoData(const QJsonObject &vehicleJson, const QJsonObject &plan = {}, int departPoints = 0)
 {
@@ -74,7 +74,7 @@ protected:
     void open(const QJsonObject &data, ThirdVehicleInfoController::Timing timing = {})
     {
         ThirdVehicleInfoController::setTimingForTesting(timing);
-        answer(kPath, envelope(data));
+        answer(kVehiclePath, envelope(data));
         answer("/veh_manager/get_vehicles", envelope(QJsonObject{{"vehicles", QJsonArray{}}}));
         showRoot();
         showPage<app::ThirdVehicleListView>();
@@ -89,7 +89,7 @@ protected:
         server.clearRequests();
         QSignalSpy applied(controller.data(), &ThirdVehicleInfoController::loaded);
         recorder.sendCreated(recorder.lastViewId());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kPath).size() == 1; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kVehiclePath).size() == 1; }, kWaitMs));
         // A reply without a vehicle or stations never says it loaded: give those a moment only.
         (void)QTest::qWaitFor([&] { return applied.count() > 0; }, 1000);
         QTest::qWait(150);
@@ -105,7 +105,7 @@ TEST_F(ThirdVehicleInfoTest, OneDeparturePointGivesNoBubbleTwoGiveTwo)
 {
     open(infoData(located(1), startedPlan(), 1));
     EXPECT_EQ(controller->markers().size(), 2);
-    answer(kPath, envelope(infoData(located(1), startedPlan(), 2)));
+    answer(kVehiclePath, envelope(infoData(located(1), startedPlan(), 2)));
     controller->getData(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->markers().size() == 4; }, kWaitMs));
     EXPECT_FALSE(controller->markers()[2].icon.toVariant().toMap().value("bytes").toByteArray().isEmpty());
@@ -172,7 +172,7 @@ TEST_F(ThirdVehicleInfoTest, PollsSkipWhilePausedAndStopWhenThePageCloses)
     open(infoData(located(1), startedPlan()), {std::chrono::milliseconds(250), std::chrono::milliseconds(100)});
     EXPECT_TRUE(controller->isPolling());
     QTest::qWait(1100);
-    const auto polled = requestsTo(kPath).size();
+    const auto polled = requestsTo(kVehiclePath).size();
     EXPECT_GE(polled, 4u); // 1 + 4 ticks
     EXPECT_LE(polled, 6u);
     // Polls do not move the camera.
@@ -180,17 +180,17 @@ TEST_F(ThirdVehicleInfoTest, PollsSkipWhilePausedAndStopWhenThePageCloses)
 
     toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Paused);
     QTest::qWait(150); // a poll sent just before the pause may still be on its way
-    const auto atPause = requestsTo(kPath).size();
+    const auto atPause = requestsTo(kVehiclePath).size();
     QTest::qWait(800);
-    EXPECT_EQ(requestsTo(kPath).size(), atPause);
+    EXPECT_EQ(requestsTo(kVehiclePath).size(), atPause);
     toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Resumed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kPath).size() > atPause; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kVehiclePath).size() > atPause; }, kWaitMs));
 
     pagekit::Navigator::instance().back();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.calls(QLatin1String(mv::kDispose)).isEmpty(); }, kWaitMs));
-    const auto closedAt = requestsTo(kPath).size();
+    const auto closedAt = requestsTo(kVehiclePath).size();
     QTest::qWait(700);
-    EXPECT_EQ(requestsTo(kPath).size(), closedAt);
+    EXPECT_EQ(requestsTo(kVehiclePath).size(), closedAt);
 }
 
 TEST_F(ThirdVehicleInfoTest, DuringAPowerChangeOneRepollRunsBesideThePoll)
@@ -199,18 +199,18 @@ TEST_F(ThirdVehicleInfoTest, DuringAPowerChangeOneRepollRunsBesideThePoll)
     open(infoData(located(11, false)), {std::chrono::milliseconds(200), std::chrono::milliseconds(80)});
     server.clearRequests();
     QTest::qWait(2000);
-    const auto count = requestsTo(kPath).size();
+    const auto count = requestsTo(kVehiclePath).size();
     // 2000/200 polls + 2000/80 re-polls at most, with a little slack for timer drift.
     EXPECT_LE(count, 10u + 25u + 3u);
     EXPECT_GE(count, 15u);
     EXPECT_TRUE(controller->isRepollPending() || count > 0);
 
     // Once it settles the re-polls stop: only the poll remains.
-    answer(kPath, envelope(infoData(located(1))));
+    answer(kVehiclePath, envelope(infoData(located(1))));
     QTest::qWait(400);
     server.clearRequests();
     QTest::qWait(1000);
-    EXPECT_LE(requestsTo(kPath).size(), 6u);
+    EXPECT_LE(requestsTo(kVehiclePath).size(), 6u);
     EXPECT_FALSE(controller->isRepollPending());
 }
 

@@ -49,7 +49,7 @@ QJsonObject plan(int stops, bool started = true)
             {"currentTarget", QJsonObject{{"id", 501}, {"name", "花家地南门"}}}};
 }
 
-QJsonObject infoData(const QJsonObject &vehicle, const QJsonObject &currentPlan = {})
+QJsonObject pageInfoData(const QJsonObject &vehicle, const QJsonObject &currentPlan = {})
 {
     QJsonObject d{{"cameraAble", true}, {"vehicle", vehicle}, {"allStations", QJsonArray{}},
                   {"innerShopStation", QJsonObject{{"id", 500}, {"name", "望京配送站"}}}};
@@ -130,13 +130,13 @@ TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfir
         {"switching on: nothing", 11, 1, {}, {}},
         {"no open status: nothing", -1, 1, {}, {}},
     };
-    open(infoData(vehicleJson(0, false, 0)));
+    open(pageInfoData(vehicleJson(0, false, 0)));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QJsonObject v = vehicleJson(c.openStatus, c.openStatus == 1, 1, c.electric);
         if (c.electric == -2)
             v.remove("electricStatus");
-        page->applyReply(infoData(v).toVariantMap(), false);
+        page->applyReply(pageInfoData(v).toVariantMap(), false);
         clearToast();
         const auto logsBefore = app::LogUtil::records().size();
         page->changeVehiclePowerStatus();
@@ -157,7 +157,7 @@ TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfir
 
     // Confirmed: the request, then the progress sheet and a load.
     answer(ThirdVehicleInfoController::kOpenPath, envelope({}));
-    page->applyReply(infoData(vehicleJson(0, false, 0)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(0, false, 0)).toVariantMap(), false);
     const auto loads = requestsTo(kInfo).size();
     page->changeVehiclePowerStatus();
     answerDialog(true);
@@ -167,7 +167,7 @@ TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfir
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kInfo).size() > loads; }, kWaitMs));
     render("vehicle_page_power_sheet.png");
     // The page's load reports the vehicle on and operable: the sheet closes by itself.
-    answer(kInfo, envelope(infoData(vehicleJson(1, true, 1))));
+    answer(kInfo, envelope(pageInfoData(vehicleJson(1, true, 1))));
     page->getData(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pagekit::Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
     EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/ThirdVehicleInfoView");
@@ -175,7 +175,7 @@ TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfir
 
 TEST_F(ThirdVehiclePageTest, CellularNeedsAPositionBluetoothNeedsANameAFreeLinkAndAnAdapterNotTurningOff)
 {
-    open(infoData(vehicleJson(1, true, 1)));
+    open(pageInfoData(vehicleJson(1, true, 1)));
     answer(ThirdVehicleInfoController::kCheckPath, envelope({}));
     // 5G before the map reported the phone's position.
     page->controlChosen(0, false);
@@ -206,7 +206,7 @@ TEST_F(ThirdVehiclePageTest, CellularNeedsAPositionBluetoothNeedsANameAFreeLinkA
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        page->applyReply(infoData(vehicleJson(1, true, 1, 1, c.ble)).toVariantMap(), false);
+        page->applyReply(pageInfoData(vehicleJson(1, true, 1, 1, c.ble)).toVariantMap(), false);
         if (c.held)
             app::BlueToothUtil::device = QStringLiteral("C0:5E:00:00:01:2E");
         else
@@ -235,7 +235,7 @@ TEST_F(ThirdVehiclePageTest, CellularNeedsAPositionBluetoothNeedsANameAFreeLinkA
 
 TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
 {
-    open(infoData(vehicleJson(11, false, 0), plan(4)));
+    open(pageInfoData(vehicleJson(11, false, 0), plan(4)));
     struct Case {
         int openStatus;
         bool operable;
@@ -250,7 +250,7 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.openStatus << c.operable);
-        page->applyReply(infoData(vehicleJson(c.openStatus, c.operable, c.network), plan(4)).toVariantMap(), false);
+        page->applyReply(pageInfoData(vehicleJson(c.openStatus, c.operable, c.network), plan(4)).toVariantMap(), false);
         clearToast();
         const auto cameraLoads = requestsTo(app::CameraPlayController::kRtcInfoPath).size();
         page->goCamera();
@@ -274,13 +274,13 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
     }
 
     // Cancelling a started trip: refused keeps the quick stop; accepted empties it and reloads.
-    page->applyReply(infoData(vehicleJson(1, true, 1), plan(4)).toVariantMap(), true);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(4)).toVariantMap(), true);
     EXPECT_EQ(page->quickStation().id, 500);
     for (const int code : {4009, 0}) {
         SCOPED_TRACE(code);
         answer(ThirdVehicleInfoController::kCancelPlanPath, envelope({}, code));
         // After a cancel the server reports no trip, so the follow-up load keeps the quick stop empty.
-        answer(kInfo, envelope(infoData(vehicleJson(1, true, 1))));
+        answer(kInfo, envelope(pageInfoData(vehicleJson(1, true, 1))));
         const auto loads = requestsTo(kInfo).size();
         page->startPlan();
         answerDialog(true);
@@ -299,7 +299,7 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
 TEST_F(ThirdVehiclePageTest, RouteWaitsForTheVehiclesDataBeforeOpeningTheEditor)
 {
     // The first load is slow: "路线" before it lands would open the editor without stations.
-    QJsonObject data = infoData(vehicleJson(1, true, 1));
+    QJsonObject data = pageInfoData(vehicleJson(1, true, 1));
     data.insert("allStations", QJsonArray{QJsonObject{{"id", 501}, {"name", "望京花园东门"}}});
     answer(kInfo, envelope(data).delayed(std::chrono::milliseconds(1500)));
     ThirdVehicleInfoController::setTimingForTesting({std::chrono::minutes(10), std::chrono::minutes(10)});
@@ -323,18 +323,18 @@ TEST_F(ThirdVehiclePageTest, RouteWaitsForTheVehiclesDataBeforeOpeningTheEditor)
 
 TEST_F(ThirdVehiclePageTest, PagesForEachStateRenderForReview)
 {
-    open(infoData(vehicleJson(0, false, 0)));
+    open(pageInfoData(vehicleJson(0, false, 0)));
     EXPECT_EQ(textsOf(topItem(), "title"), QStringList{"WJ-302 - 望京配送站"});
     EXPECT_EQ(textsOf(topItem(), "stateText"), QStringList{"已关机"});
     EXPECT_EQ(textsOf(topItem(), "latencyText"), QStringList{"57ms"});
     render("vehicle_page_shutdown.png");
-    page->applyReply(infoData(vehicleJson(11, false, 0)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(11, false, 0)).toVariantMap(), false);
     QTest::qWait(100);
     render("vehicle_page_starting.png");
-    page->applyReply(infoData(vehicleJson(1, true, 1), plan(1, false)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(1, false)).toVariantMap(), false);
     QTest::qWait(100);
     render("vehicle_page_completed.png");
-    page->applyReply(infoData(vehicleJson(1, true, 1), plan(4)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(4)).toVariantMap(), false);
     QTest::qWait(100);
     EXPECT_EQ(textsOf(topItem(), "stopName").size(), 1);
     EXPECT_EQ(textsOf(topItem(), "toggleText").value(0).left(8), "展开还有3个站点");
@@ -396,7 +396,7 @@ TEST_F(ThirdVehiclePageTest, TheViewsControlsRunTheirActionsByKey)
 
 TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
 {
-    open(infoData(vehicleJson(1, true, 1)));
+    open(pageInfoData(vehicleJson(1, true, 1)));
     QQuickItem *sheet = findItem(topItem(), "sheet");
     ASSERT_NE(sheet, nullptr);
     const double H = page->sheetPageHeight();
@@ -417,7 +417,7 @@ TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
     EXPECT_NEAR(sheet->height(), height(0, false), 0.5);
     EXPECT_TRUE(labelsInside());
 
-    page->applyReply(infoData(vehicleJson(1, true, 1), plan(3)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(3)).toVariantMap(), false);
     QTest::qWait(100);
     EXPECT_GT(height(3, false), height(0, false));
     EXPECT_NEAR(sheet->height(), height(3, false), 0.5);
@@ -428,20 +428,20 @@ TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
     EXPECT_TRUE(labelsInside());
     render("vehicle_page_three_stops_expanded.png");
     // Back to no trip: the sheet shrinks again.
-    page->applyReply(infoData(vehicleJson(1, true, 1)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1)).toVariantMap(), false);
     QTest::qWait(100);
     EXPECT_NEAR(sheet->height(), height(0, true), 0.5);
 }
 
 TEST_F(ThirdVehiclePageTest, PowerAndCargoBoxRequestsAreNeverSentTwice)
 {
-    open(infoData(vehicleJson(0, false, 0)));
+    open(pageInfoData(vehicleJson(0, false, 0)));
     answer(ThirdVehicleInfoController::kOpenPath, FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
     answer(ThirdVehicleInfoController::kCabinetPath, FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
     page->changeVehiclePowerStatus();
     answerDialog(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kOpenPath).isEmpty(); }, kWaitMs));
-    page->applyReply(infoData(vehicleJson(1, true, 1)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1)).toVariantMap(), false);
     page->cabinetChosen(1);
     answerDialog(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kCabinetPath).isEmpty(); }, kWaitMs));

@@ -20,7 +20,7 @@ namespace mv = plugins::map_view;
 
 namespace {
 
-const QString kPath = VehicleOverviewMapController::kPath;
+const QString kMapPath = VehicleOverviewMapController::kPath;
 
 QJsonObject placed(int id, const QJsonValue &state, double lat, double lng)
 {
@@ -30,7 +30,7 @@ QJsonObject placed(int id, const QJsonValue &state, double lat, double lng)
     return o;
 }
 
-FakeHttpReply vehiclesReply(const QJsonArray &vehicles)
+FakeHttpReply mapVehiclesReply(const QJsonArray &vehicles)
 {
     return envelope(QJsonObject{{"vehicles", vehicles}});
 }
@@ -41,7 +41,7 @@ protected:
     /// Opens the page above the list and reports its map created; waits for the first load.
     void open(const QJsonArray &vehicles)
     {
-        answer(kPath, vehiclesReply(vehicles));
+        answer(kMapPath, mapVehiclesReply(vehicles));
         showRoot();
         auto *list = showPage<app::ThirdVehicleListView>();
         ASSERT_NE(list, nullptr);
@@ -56,18 +56,18 @@ protected:
         viewId = recorder.lastViewId();
         server.clearRequests();
         recorder.sendCreated(viewId);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kPath).size() == 1; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kMapPath).size() == 1; }, kWaitMs));
         QTest::qWait(150);
     }
 
     /// Loads again through the refresh button, answered with `reply`.
     void refreshWith(FakeHttpReply reply)
     {
-        answer(kPath, std::move(reply));
+        answer(kMapPath, std::move(reply));
         recorder.clear();
-        const auto before = requestsTo(kPath).size();
+        const auto before = requestsTo(kMapPath).size();
         tap(findItem(topItem(), "refreshButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kPath).size() > before; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kMapPath).size() > before; }, kWaitMs));
         QTest::qWait(200);
     }
 
@@ -134,10 +134,10 @@ TEST_F(VehicleOverviewMapTest, EveryLoadMovesTheCameraToTheFirstVehicleFailuresK
         int moves;
     };
     const Step steps[] = {
-        {"refresh: the camera comes back", vehiclesReply({placed(1, 1, 39.99, 116.47), placed(2, 4, 39.98, 116.46)}), 2, 1},
+        {"refresh: the camera comes back", mapVehiclesReply({placed(1, 1, 39.99, 116.47), placed(2, 4, 39.98, 116.46)}), 2, 1},
         {"refused", envelope({}, 4001), 2, 0},
-        {"first vehicle without a location: no camera move", vehiclesReply({QJsonObject{{"id", 5}}, placed(2, 4, 39.98, 116.46)}), 1, 0},
-        {"empty list: no markers, camera stays", vehiclesReply({}), 0, 0},
+        {"first vehicle without a location: no camera move", mapVehiclesReply({QJsonObject{{"id", 5}}, placed(2, 4, 39.98, 116.46)}), 1, 0},
+        {"empty list: no markers, camera stays", mapVehiclesReply({}), 0, 0},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
@@ -148,7 +148,7 @@ TEST_F(VehicleOverviewMapTest, EveryLoadMovesTheCameraToTheFirstVehicleFailuresK
     EXPECT_TRUE(textsOf(topItem(), "countLine").isEmpty());
 
     // Closing releases the map; a reply arriving after that changes nothing.
-    answer(kPath, vehiclesReply({placed(1, 1, 39.99, 116.47)}).delayed(300ms));
+    answer(kMapPath, mapVehiclesReply({placed(1, 1, 39.99, 116.47)}).delayed(300ms));
     QPointer<VehicleOverviewMapController> closing(controller);
     closing->getData(false);
     QTest::qWait(50);

@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kPath = QStringLiteral("/veh_manager/save_vehicle_pwd");
+const QString kSavePath = QStringLiteral("/veh_manager/save_vehicle_pwd");
 const QString kRoute = QStringLiteral("/vehicle-password-edit");
 
 class VehiclePasswordEditTest : public vehicletoolstest::VehicleToolsFixture
@@ -83,7 +83,7 @@ TEST_F(VehiclePasswordEditTest, ChecksTheMismatchBeforeTheLengthAndSendsNothingT
 
 TEST_F(VehiclePasswordEditTest, SendsFourToSixDigitsAndLeavesThePageOnSuccess)
 {
-    server.route("POST", kPath, envelope(0));
+    server.route("POST", kSavePath, envelope(0));
     for (const QString &pwd : {QStringLiteral("1234"), QStringLiteral("12345"), QStringLiteral("123456")}) {
         server.clearRequests();
         auto *controller = openPage(vehicle(302, QStringLiteral("无人车02")));

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kRows = 40;
 
-constexpr auto kScene = R"(
+constexpr auto kScrollScene = R"(
 import QtQuick
 import App
 
@@ -102,7 +102,7 @@ int paintedPixels(const QImage &image)
 
 TEST_F(BarChartScrollTest, TheScrolledChartShowsThePixelsOfTheWholePaintingAndPaintsOnlyWhatShows)
 {
-    loadScene(kScene, QStringLiteral("bar_chart_scroll.qml"), QSize(750, 400));
+    loadScene(kScrollScene, QStringLiteral("bar_chart_scroll.qml"), QSize(750, 400));
     QQuickItem *chart = item("chart");
     QQuickItem *list = item("list");
     QQuickItem *reference = item("reference");

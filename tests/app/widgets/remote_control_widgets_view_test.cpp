@@ -58,7 +58,7 @@ Item {
 )";
 
 constexpr qreal kJoystickSize = 275;
-constexpr qreal kTravel = kJoystickSize / 2 - 30;
+constexpr qreal kKnobTravel = kJoystickSize / 2 - 30;
 
 class RemoteControlWidgetsViewTest : public ::testing::Test
 {
@@ -180,7 +180,7 @@ TEST_F(RemoteControlWidgetsViewTest, JoystickFollowsADragAndCentresOnRelease)
     EXPECT_NEAR(right.at(1), 0, 0.01);
     EXPECT_NEAR(right.at(2), 1, 1e-9);
     EXPECT_NEAR(right.at(3), 1, 1e-9);
-    EXPECT_NEAR(knobCentre().x(), rest.x() + kTravel, 0.5);
+    EXPECT_NEAR(knobCentre().x(), rest.x() + kKnobTravel, 0.5);
 
     QTest::mouseMove(&window, centre + QPoint(60, -80), 5);
     EXPECT_EQ(joy->mode(), JoystickState::Mode::Forward);

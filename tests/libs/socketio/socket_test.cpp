@@ -19,7 +19,7 @@ using std::chrono::milliseconds;
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kReplyWaitMs = 5000;
 
 class SocketTest : public ::testing::Test
 {
@@ -49,7 +49,7 @@ protected:
         socket->on(u"order_count"_s, [events](const QJsonArray &args) { events->append(args); });
         QSignalSpy connected(socket.get(), &Socket::connected);
         socket->open();
-        EXPECT_TRUE(connected.wait(kWaitMs));
+        EXPECT_TRUE(connected.wait(kReplyWaitMs));
         EXPECT_TRUE(peer.waitFor(u"connection"_s, [&](const QJsonObject &c) {
             return c.value(u"uid").toString() == QString::fromLatin1(uid);
         }));
@@ -58,7 +58,7 @@ protected:
 
     bool waitForEvents(const QList<QJsonArray> &events, qsizetype n)
     {
-        return QTest::qWaitFor([&] { return events.size() >= n; }, kWaitMs);
+        return QTest::qWaitFor([&] { return events.size() >= n; }, kReplyWaitMs);
     }
 
     NodePeer peer;
@@ -80,7 +80,7 @@ TEST_F(SocketTest, HandshakeCarriesTheHeadersAndEventsFlowBothWays)
     ASSERT_TRUE(connection);
     EXPECT_EQ(connection->value(u"uid").toString(), u"42");
     EXPECT_EQ(connection->value(u"token").toString(), u"secret-token");
-    ASSERT_TRUE(connected.count() == 1 || connected.wait(kWaitMs));
+    ASSERT_TRUE(connected.count() == 1 || connected.wait(kReplyWaitMs));
     EXPECT_EQ(socket.id(), connection->value(u"id").toString());
 
     const auto msg = peer.waitFor(u"msg"_s);
@@ -139,19 +139,19 @@ TEST_F(SocketTest, ReconnectsAfterTheServerGoesAwayAndComesBack)
 
     // The connection is cut under the socket: it comes back by itself.
     peer.command(u"drop"_s);
-    ASSERT_TRUE(disconnected.wait(kWaitMs));
+    ASSERT_TRUE(disconnected.wait(kReplyWaitMs));
     EXPECT_EQ(disconnected.at(0).at(0).toString(), u"transport close");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kReplyWaitMs));
     ASSERT_TRUE(peer.waitFor(u"connection"_s));
 
     // The server stops for a while; every attempt meanwhile fails, then one succeeds once it
     // listens again, no later than the longest back-off delay after that.
     ASSERT_TRUE(peer.stopServer());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return disconnected.count() == 2; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return attempts.count() >= 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disconnected.count() == 2; }, kReplyWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attempts.count() >= 3; }, kReplyWaitMs));
     ASSERT_TRUE(peer.startServer());
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 2; },
-                                int(options().reconnectMax.count()) + kWaitMs));
+                                int(options().reconnectMax.count()) + kReplyWaitMs));
     // One chain: attempt numbers run 1, 2, 3, ... after each loss, never twice the same.
     QList<int> numbers;
     for (const QList<QVariant> &signal : attempts)
@@ -202,7 +202,7 @@ TEST_F(SocketTest, CloseStopsReconnectingAndSilencesTheSocket)
     // A server restart brings the kept socket back, never the closed one.
     ASSERT_TRUE(peer.stopServer());
     ASSERT_TRUE(peer.startServer());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keptConnected.count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keptConnected.count() == 1; }, kReplyWaitMs));
     peer.command(uR"(emit order_count {"pending":2})"_s);
     ASSERT_TRUE(waitForEvents(keptEvents, 2));
     QTest::qWait(int(options().reconnectMax.count()) * 2);
@@ -240,7 +240,7 @@ TEST_F(SocketTest, ClientDisconnectEndsTheSessionWithoutReconnecting)
     // Unlike close(), a disconnected socket can connect again.
     QSignalSpy connected(socket.get(), &Socket::connected);
     socket->open();
-    ASSERT_TRUE(connected.wait(kWaitMs));
+    ASSERT_TRUE(connected.wait(kReplyWaitMs));
     EXPECT_EQ(peer.liveConnections(), 1);
 }
 
@@ -251,7 +251,7 @@ TEST_F(SocketTest, ServerSideEndingsAreReportedAndNotRetried)
     QSignalSpy errors(&refused, &Socket::connectError);
     QSignalSpy refusedAttempts(&refused, &Socket::reconnectAttempt);
     refused.open();
-    ASSERT_TRUE(errors.wait(kWaitMs));
+    ASSERT_TRUE(errors.wait(kReplyWaitMs));
     EXPECT_EQ(errors.at(0).at(0).toString(), u"unauthorized");
     const QJsonObject refusal = errors.at(0).at(1).toJsonValue().toObject();
     EXPECT_EQ(refusal.value(u"data").toObject().value(u"code").toInt(), 401);
@@ -263,7 +263,7 @@ TEST_F(SocketTest, ServerSideEndingsAreReportedAndNotRetried)
     Socket lost(unknown);
     QSignalSpy lostErrors(&lost, &Socket::connectError);
     lost.open();
-    ASSERT_TRUE(lostErrors.wait(kWaitMs));
+    ASSERT_TRUE(lostErrors.wait(kReplyWaitMs));
     EXPECT_EQ(lostErrors.at(0).at(0).toString(), u"Invalid namespace");
 
     // The server ends the session on purpose.
@@ -272,7 +272,7 @@ TEST_F(SocketTest, ServerSideEndingsAreReportedAndNotRetried)
     QSignalSpy disconnected(kicked.get(), &Socket::disconnected);
     QSignalSpy kickedAttempts(kicked.get(), &Socket::reconnectAttempt);
     peer.command(u"kick"_s);
-    ASSERT_TRUE(disconnected.wait(kWaitMs));
+    ASSERT_TRUE(disconnected.wait(kReplyWaitMs));
     EXPECT_EQ(disconnected.at(0).at(0).toString(), u"io server disconnect");
 
     QTest::qWait(int(options().reconnectMax.count()) * 2);
@@ -289,7 +289,7 @@ TEST_F(SocketTest, MalformedFramesAreDroppedAndTheConnectionCarriesOn)
     QObject context;
     int acks = 0;
     ASSERT_TRUE(socket->emitWithAck(u"echo"_s, {}, &context, [&](const QJsonArray &) { ++acks; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return acks == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return acks == 1; }, kReplyWaitMs));
 
     const QStringList frames = {
         u""_s,                                        // empty frame
@@ -339,7 +339,7 @@ TEST(SocketHeartbeatTest, TheServersPingsAreAnsweredInTime)
     QSignalSpy connected(&socket, &Socket::connected);
     QSignalSpy disconnected(&socket, &Socket::disconnected);
     socket.open();
-    ASSERT_TRUE(connected.wait(kWaitMs));
+    ASSERT_TRUE(connected.wait(kReplyWaitMs));
 
     QTest::qWait(1000); // ten heartbeats
     EXPECT_EQ(disconnected.count(), 0);
