@@ -18,7 +18,8 @@ using app::ThirdVehicleInfoDisplay;
 using app::VehicleModel;
 namespace mv = plugins::map_view;
 
-namespace {
+// Named, so that its helpers may share names with the other vehicle-page tests built with it.
+namespace third_vehicle_info_display_test {
 
 const QString kPageRoute = QStringLiteral("/ThirdVehicleInfoView");
 
@@ -66,7 +67,6 @@ CurrentPlan planOf(int stops, int finished, int arrived, bool started = true)
     return CurrentPlan::fromJson({{"id", 9001}, {"planStart", started}, {"travelStations", list}});
 }
 
-} // namespace
 
 TEST(ThirdVehicleInfoDisplay, StartUpStepFollowsTheFirstRuleThatMatches)
 {
@@ -383,3 +383,5 @@ TEST(ThirdVehicleInfoDisplay, ChoosersGreyTheTilesAVehicleCannotUse)
         EXPECT_EQ(prop(ble, "tagSupported").toBool(), c.bluetooth);
     }
 }
+
+} // namespace third_vehicle_info_display_test
