@@ -351,18 +351,18 @@ TEST_F(ThirdVehiclePageTest, PagesForEachStateRenderForReview)
 
 TEST_F(ThirdVehiclePageTest, HeaderStripShowsTheStripsKindWithTheEstimateInItsOwnColour)
 {
-    open(infoData(vehicleJson(1, true, 1)));
+    open(pageInfoData(vehicleJson(1, true, 1)));
     // No alert, no standing station, no target: no strip.
     EXPECT_FALSE(findItem(topItem(), "headerStrip")->isVisible());
     QJsonObject heading = plan(2);
     heading.insert("estimateArriveTime", QDateTime(QDate(2026, 12, 16), QTime(10, 5)).toSecsSinceEpoch());
-    page->applyReply(infoData(vehicleJson(1, true, 1), heading).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1), heading).toVariantMap(), false);
     QTest::qWait(100);
     EXPECT_TRUE(findItem(topItem(), "headerStrip")->isVisible());
     const QString text = textsOf(topItem(), "headerText").value(0);
     EXPECT_TRUE(text.startsWith("预计<font color=")) << text.toStdString();
     EXPECT_TRUE(text.endsWith(">10:05</font>到达 花家地南门")) << text.toStdString();
-    QJsonObject data = infoData(vehicleJson(1, true, 1), plan(2));
+    QJsonObject data = pageInfoData(vehicleJson(1, true, 1), plan(2));
     data.insert("alertMsg", "急停");
     page->applyReply(data.toVariantMap(), false);
     QTest::qWait(100);
@@ -371,7 +371,7 @@ TEST_F(ThirdVehiclePageTest, HeaderStripShowsTheStripsKindWithTheEstimateInItsOw
 
 TEST_F(ThirdVehiclePageTest, TheViewsControlsRunTheirActionsByKey)
 {
-    open(infoData(vehicleJson(1, true, 1), plan(3)));
+    open(pageInfoData(vehicleJson(1, true, 1), plan(3)));
     // The refresh box: a load.
     const auto loads = requestsTo(kInfo).size();
     tap(findItem(topItem(), "refreshButton"));
