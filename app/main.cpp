@@ -19,6 +19,7 @@
 #include "utils/lifecycle_event_handler.h"
 #include "utils/link_handler.h"
 #include "utils/notify_util.h"
+#include "utils/page_routes.h"
 #include "utils/refresh_control_util.h"
 #include "widgets/refresh_list_state.h"
 
@@ -79,7 +80,7 @@ bool runAppRoot()
     QQuickItem *root = binding.runApp(QUrl(QStringLiteral("qrc:/qt/qml/App/AppRoot.qml")));
     if (!root)
         return false;
-    navigator.toNamed(AppPages::kInitial, {}, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
+    navigator.toNamed(PageRoutes::kInitial, {}, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
     if (auto user = pagekit::Container::instance().find<UserService>(); user && user->isDevBuild())
         installDevShakeShortcut(binding.window());
     binding.addPostFrameCallback(root, [] { LinkHandler::subscribe(); });
