@@ -203,7 +203,7 @@ void registerPages()
 }
 
 // Filled as the App library loads, before anything can open a page.
-const bool kPagesRegistered = (registerPages(), true);
+[[maybe_unused]] const bool kPagesRegistered = (registerPages(), true);
 
 } // namespace
 

@@ -1,11 +1,11 @@
 #include "utils/logout_flow.h"
 
-#include "modules/login/views/login_view.h"
 #include "pagekit/container.h"
-#include "pagekit/navigator.h"
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
 #include "utils/common_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QLoggingCategory>
 
@@ -23,7 +23,7 @@ void leaveToLogin(const QString &toastText, LogoutFlow::ToastAt at)
         CommonUtil::showToast(toastText);
     pagekit::RouteOptions options;
     options.transition = pagekit::Route::Transition::None;
-    pagekit::Navigator::instance().offAll([] { return std::make_unique<LoginView>(); }, {}, options);
+    PageRegistry::offAll(PageRoutes::kLogin, {}, options);
     if (at == LogoutFlow::ToastAt::AfterLoginPage)
         CommonUtil::showToast(toastText);
 }

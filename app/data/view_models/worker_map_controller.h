@@ -50,6 +50,10 @@ public:
     static constexpr QRgb kApproachLineColor = 0xFF0855F2;
     static constexpr double kLineWidth = 7;
 
+    /// The background of a plan point's marker by its scheduleType: 2 and 3 orange, 4 green, any
+    /// other blue.
+    [[nodiscard]] static QString backgroundOf(qint64 scheduleType);
+
     [[nodiscard]] const QList<plugins::map_view::MapMarker> &markerList() const { return m_markers; }
     [[nodiscard]] const QMap<QString, plugins::map_view::MapPolyline> &polylineMap() const { return m_polylines; }
     [[nodiscard]] QVariant markersValue() const { return QVariant::fromValue(m_markers); }

@@ -21,9 +21,6 @@ public:
     {
     }
 
-    /// The marker background of a scheduleType: 2 and 3 orange, 4 green, any other blue.
-    [[nodiscard]] static QString backgroundOf(qint64 scheduleType);
-
     Q_INVOKABLE void addMaxTakeCount() { WorkerDetailController::addMaxTakeCount(); }
     Q_INVOKABLE void reduceMaxTakeCount() { WorkerDetailController::reduceMaxTakeCount(); }
     Q_INVOKABLE void addMaxTransferCount() { WorkerDetailController::addMaxTransferCount(); }

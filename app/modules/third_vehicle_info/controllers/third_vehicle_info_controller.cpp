@@ -1,14 +1,7 @@
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 
 #include "ble/client/ble_adapter.h"
-#include "modules/camera_play/views/camera_play_view.h"
-#include "modules/tire_pressure_info/views/tire_pressure_info_view.h"
-#include "modules/vehicle_ble_control/views/vehicle_ble_control_view.h"
-#include "modules/vehicle_ble_control_new/views/vehicle_ble_control_new_view.h"
-#include "modules/vehicle_control/views/vehicle_control_view.h"
-#include "modules/vehicle_password_edit/views/vehicle_password_edit_view.h"
-#include "modules/vehicle_task_edit/views/vehicle_task_edit_view.h"
-#include "modules/vehicle/controllers/vehicle_controller.h"
+#include "modules/common/vehicle_display.h"
 #include "pagekit/container.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
@@ -21,6 +14,8 @@
 #include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/log_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "utils/ui_util.h"
 #include "widgets/dialog_util.h"
 
@@ -327,7 +322,7 @@ double ThirdVehicleInfoController::markerRotation(double heading)
 bool ThirdVehicleInfoController::closesSheet(bool sheetOpen, bool chooserOpen, const QString &currentRoute,
                                              const VehicleModel &vehicle)
 {
-    if (!sheetOpen || chooserOpen || !currentRoute.contains(kRouteName))
+    if (!sheetOpen || chooserOpen || !currentRoute.contains(PageRoutes::kThirdVehicleInfo))
         return false;
     const bool operable = vehicle.operateAble.value_or(false);
     return (operable && vehicle.openStatus == VehicleStatus::Startup)
@@ -530,7 +525,7 @@ void ThirdVehicleInfoController::cabinetChosen(int index)
     if (isClosed())
         return;
     if (index == 0) {
-        pagekit::Navigator::instance().to(pagekit::builder<VehiclePasswordEditView>(), vehicleArgument(vehicle()));
+        PageRegistry::to(PageRoutes::kVehiclePasswordEdit, vehicleArgument(vehicle()));
         return;
     }
     DialogUtil::showDialog({.title = QStringLiteral("确认要打开货箱门锁?"), .onConfirm = pagekit::guarded(this, [this] {
@@ -571,8 +566,8 @@ void ThirdVehicleInfoController::controlChosen(int index, bool longPress)
                                   return;
                               }
                               checkOperationAble([this] {
-                                  pagekit::Navigator::instance().to(pagekit::builder<VehicleControlView>(),
-                                                                    vehicleArgument(vehicle()), withoutSwipeBack());
+                                  PageRegistry::to(PageRoutes::kVehicleControl,
+                                                   vehicleArgument(vehicle()), withoutSwipeBack());
                               });
                           });
         return;
@@ -593,9 +588,9 @@ void ThirdVehicleInfoController::controlChosen(int index, bool longPress)
             [this, longPress] {
                 const QVariantMap arguments = vehicleArgument(vehicle());
                 if (longPress)
-                    pagekit::Navigator::instance().off(pagekit::builder<VehicleBleControlNewView>(), arguments, withoutSwipeBack());
+                    PageRegistry::off(PageRoutes::kVehicleBleControlNew, arguments, withoutSwipeBack());
                 else
-                    pagekit::Navigator::instance().off(pagekit::builder<VehicleBleControlView>(), arguments, withoutSwipeBack());
+                    PageRegistry::off(PageRoutes::kVehicleBleControl, arguments, withoutSwipeBack());
             },
             QStringLiteral("bluetooth"));
     });
@@ -628,8 +623,7 @@ void ThirdVehicleInfoController::goCamera()
         return;
     }
     m_paused = true;
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<CameraPlayView>(), vehicleArgument(vehicle()))
+    PageRegistry::to(PageRoutes::kCameraPlay, vehicleArgument(vehicle()))
         .then(this, [this](const QVariant &) {
             if (!isClosed())
                 m_paused = false;
@@ -638,7 +632,7 @@ void ThirdVehicleInfoController::goCamera()
 
 void ThirdVehicleInfoController::goTyre()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<TirePressureInfoView>(), vehicleArgument(vehicle()));
+    PageRegistry::to(PageRoutes::kTirePressureInfo, vehicleArgument(vehicle()));
 }
 
 void ThirdVehicleInfoController::startPlan()
@@ -675,7 +669,7 @@ void ThirdVehicleInfoController::goMultiStationTaskEdit()
         {QStringLiteral("vehicle"), QVariant::fromValue(vehicle())},
         {QStringLiteral("quickTravelStation"), QVariant::fromValue(m_quickStation)},
     };
-    pagekit::Navigator::instance().to(pagekit::builder<VehicleTaskEditView>(), arguments).then(this, [this](const QVariant &) {
+    PageRegistry::to(PageRoutes::kVehicleTaskEdit, arguments).then(this, [this](const QVariant &) {
         if (!isClosed())
             getData(true);
     });
@@ -757,9 +751,9 @@ QVariantMap ThirdVehicleInfoController::stateCard() const
         latency = *v.latency == -1 ? QStringLiteral("--") : QStringLiteral("%1ms").arg(*v.latency);
     return {
         {QStringLiteral("stateText"), v.openStatus ? UIUtil::getTextsWithOpenStatus(*v.openStatus).value(0) : QString()},
-        {QStringLiteral("batteryImage"), VehicleController::batteryImage(battery)},
+        {QStringLiteral("batteryImage"), VehicleDisplay::batteryImage(battery)},
         {QStringLiteral("charging"), v.chargeStatus == 1},
-        {QStringLiteral("batteryText"), VehicleController::batteryText(battery)},
+        {QStringLiteral("batteryText"), VehicleDisplay::batteryText(battery)},
         {QStringLiteral("lockText"), v.cabinetLocked.value_or(false) ? QStringLiteral("关") : QStringLiteral("开")},
         {QStringLiteral("latency"), latency},
     };

@@ -58,7 +58,6 @@ class ThirdVehicleInfoController : public pagekit::Controller, public toolkit::L
     Q_PROPERTY(QVariantMap sheetExtent READ sheetExtent NOTIFY sheetExtentChanged)
 public:
     static inline const QString kInfoPath = QStringLiteral("/veh_manager/get_vehicle_info");
-    static inline const QString kRouteName = QStringLiteral("/ThirdVehicleInfoView");
     static constexpr double kCameraZoom = 15;
 
     struct Timing {
