@@ -1,9 +1,9 @@
 #include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
 
+#include "flows/app_update_check.h"
 #include "modules/common/vehicle_display.h"
 #include "pagekit/container.h"
 #include "services/user_service.h"
-#include "utils/app_update_check.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
 #include "utils/page_registry.h"

@@ -1,9 +1,10 @@
-#include "utils/logout_flow.h"
+#include "flows/logout_flow.h"
 
 #include "pagekit/container.h"
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
 #include "utils/common_util.h"
+#include "utils/http_app_interceptor.h"
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"
 
@@ -27,6 +28,11 @@ void leaveToLogin(const QString &toastText, LogoutFlow::ToastAt at)
     if (at == LogoutFlow::ToastAt::AfterLoginPage)
         CommonUtil::showToast(toastText);
 }
+
+// The client's log-out on an expired login is this sequence, from the moment the App library is
+// loaded.
+[[maybe_unused]] const bool kLogsOutOnExpiredLogin =
+    (HttpAppInterceptor::setLogout([](const QString &toastText) { LogoutFlow::logout(toastText); }), true);
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "utils/link_handler.h"
+#include "flows/link_handler.h"
 
 #include "data/models/vehicle_models.h"
 #include "env/app_settings.h"
