@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/view_models/people_list_controller.h"
+#include "modules/common/people_list_controller.h"
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/vehicle_models.h"
-#include "data/view_models/station_list_controller.h"
+#include "modules/common/station_list_controller.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 

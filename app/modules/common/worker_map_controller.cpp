@@ -1,4 +1,4 @@
-#include "data/view_models/worker_map_controller.h"
+#include "modules/common/worker_map_controller.h"
 
 #include "map_view/client/map_view_controller.h"
 #include "pagekit/guarded.h"

@@ -2,8 +2,8 @@
 
 #include "data/models/order_models.h"
 #include "data/models/people_models.h"
-#include "data/view_models/worker_detail_controller.h"
 #include "map_view/client/map_types.h"
+#include "modules/common/worker_detail_controller.h"
 #include "utils/staff_map_kit.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "data/view_models/station_list_controller.h"
+#include "modules/common/station_list_controller.h"
 
 #include "pagekit/container.h"
 #include "pagekit/observable.h"

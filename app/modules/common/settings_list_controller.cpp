@@ -1,4 +1,4 @@
-#include "data/view_models/settings_list_controller.h"
+#include "modules/common/settings_list_controller.h"
 
 #include "flows/app_update_check.h"
 #include "flows/logout_flow.h"
