@@ -7,6 +7,7 @@
 #include "app_theme.h"
 #include "data/models/model_meta_types.h"
 #include "env/env.h"
+#include "flows/link_handler.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "routes/app_pages.h"
@@ -17,8 +18,8 @@
 #include "utils/dev_shake_shortcut.h"
 #include "utils/jpush_util.h"
 #include "utils/lifecycle_event_handler.h"
-#include "utils/link_handler.h"
 #include "utils/notify_util.h"
+#include "utils/page_routes.h"
 #include "utils/refresh_control_util.h"
 #include "widgets/refresh_list_state.h"
 
@@ -79,7 +80,7 @@ bool runAppRoot()
     QQuickItem *root = binding.runApp(QUrl(QStringLiteral("qrc:/qt/qml/App/AppRoot.qml")));
     if (!root)
         return false;
-    navigator.toNamed(AppPages::kInitial, {}, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
+    navigator.toNamed(PageRoutes::kInitial, {}, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
     if (auto user = pagekit::Container::instance().find<UserService>(); user && user->isDevBuild())
         installDevShakeShortcut(binding.window());
     binding.addPostFrameCallback(root, [] { LinkHandler::subscribe(); });

@@ -5,6 +5,7 @@
 #include "utils/common_util.h"
 #include "utils/event_bus.h"
 #include "utils/log_util.h"
+#include "utils/page_routes.h"
 #include "utils/safety_off_dialog.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_util.h"
@@ -26,7 +27,6 @@ namespace {
 Q_LOGGING_CATEGORY(PageHooksLog, "app.remotecontrol.hooks")
 
 constexpr QRgb kWarningRed = 0xFFF44336;
-const QString kVehiclePage = QStringLiteral("/ThirdVehicleInfoView");
 /// How far left of the window a dialog drawn once off screen lies.
 constexpr qreal kOffScreenMargin = 1000;
 
@@ -204,10 +204,10 @@ RemoteControlPageHooks RemoteControlPanelState::appHooks(QPointer<QObject> contr
         auto &navigator = pagekit::Navigator::instance();
         const QList<pagekit::Route *> routes = navigator.routes();
         const bool vehiclePageBelow = std::any_of(routes.begin(), routes.end(), [](const pagekit::Route *route) {
-            return route->kind() == pagekit::Route::Kind::Page && route->name() == kVehiclePage;
+            return route->kind() == pagekit::Route::Kind::Page && route->name() == PageRoutes::kThirdVehicleInfo;
         });
         if (vehiclePageBelow)
-            navigator.untilNamed(kVehiclePage);
+            navigator.untilNamed(PageRoutes::kThirdVehicleInfo);
         else if (pagekit::Route *page = routeOf(controlPage))
             navigator.removeRoute(page);
     };

@@ -1,4 +1,6 @@
 #include "routes/app_pages.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include "modules/home/bindings/home_binding.h"
 #include "modules/home/views/home_view.h"
@@ -129,12 +131,88 @@
 
 namespace app {
 
+namespace {
+
+/// Every page under its constant, so that pages, the push handling and the app's flows open
+/// each other by constant (PageRegistry) without including each other.
+void registerPages()
+{
+    PageRegistry::add<HomeView>(PageRoutes::kHome);
+    PageRegistry::add<LoginView>(PageRoutes::kLogin);
+    PageRegistry::add<SplashViewView>(PageRoutes::kSplashView);
+    PageRegistry::add<MainTabView>(PageRoutes::kMainTab);
+    PageRegistry::add<StatisticsView>(PageRoutes::kStatistics);
+    PageRegistry::add<RealTimeOrdersView>(PageRoutes::kRealTimeOrders);
+    PageRegistry::add<DispatchOrderView>(PageRoutes::kDispatchOrder);
+    PageRegistry::add<VehicleView>(PageRoutes::kVehicle);
+    PageRegistry::add<ButlerView>(PageRoutes::kButler);
+    PageRegistry::add<RiderView>(PageRoutes::kRider);
+    PageRegistry::add<OrderListPageView>(PageRoutes::kOrderListPage);
+    PageRegistry::add<OrderDetailView>(PageRoutes::kOrderDetail);
+    PageRegistry::add<SettingPageView>(PageRoutes::kSettingPage);
+    PageRegistry::add<VehicleDetailView>(PageRoutes::kVehicleDetail);
+    PageRegistry::add<VehicleLocationMapView>(PageRoutes::kVehicleLocationMap);
+    PageRegistry::add<CommunitiesView>(PageRoutes::kCommunities);
+    PageRegistry::add<OfflineQrcodeView>(PageRoutes::kOfflineQrcode);
+    PageRegistry::add<RiderDetailView>(PageRoutes::kRiderDetail);
+    PageRegistry::add<ButlerDetailView>(PageRoutes::kButlerDetail);
+    PageRegistry::add<LoaderView>(PageRoutes::kLoader);
+    PageRegistry::add<LoaderDetailView>(PageRoutes::kLoaderDetail);
+    PageRegistry::add<CorrectLocationView>(PageRoutes::kCorrectLocation);
+    PageRegistry::add<RankingDataView>(PageRoutes::kRankingData);
+    PageRegistry::add<ShopSwitchView>(PageRoutes::kShopSwitch);
+    PageRegistry::add<SlidePhotoView>(PageRoutes::kSlidePhoto);
+    PageRegistry::add<SearchPageView>(PageRoutes::kSearchPage);
+    PageRegistry::add<DeliveryDetailView>(PageRoutes::kDeliveryDetail);
+    PageRegistry::add<OrderLocationMapView>(PageRoutes::kOrderLocationMap);
+    PageRegistry::add<RiderDetailWithMapView>(PageRoutes::kRiderDetailWithMap);
+    PageRegistry::add<CodeScanView>(PageRoutes::kCodeScan);
+    PageRegistry::add<CommunityManageView>(PageRoutes::kCommunityManage);
+    PageRegistry::add<DevEnvConfigView>(PageRoutes::kDevEnvConfig);
+    PageRegistry::add<SelectButlerView>(PageRoutes::kSelectButler);
+    PageRegistry::add<CodeTakeView>(PageRoutes::kCodeTake);
+    PageRegistry::add<RecordTransferView>(PageRoutes::kRecordTransfer);
+    PageRegistry::add<TransferTaskModifyView>(PageRoutes::kTransferTaskModify);
+    PageRegistry::add<DispatcherSelectView>(PageRoutes::kDispatcherSelect);
+    PageRegistry::add<ArrangementListView>(PageRoutes::kArrangementList);
+    PageRegistry::add<AttendanceRecordView>(PageRoutes::kAttendanceRecord);
+    PageRegistry::add<InreviewPageView>(PageRoutes::kInreviewPage);
+    PageRegistry::add<AccountDeletionView>(PageRoutes::kAccountDeletion);
+    PageRegistry::add<ThirdVehicleListView>(PageRoutes::kThirdVehicleList);
+    PageRegistry::add<ThirdVehicleInfoView>(PageRoutes::kThirdVehicleInfo);
+    PageRegistry::add<VehicleControlView>(PageRoutes::kVehicleControl);
+    PageRegistry::add<VehicleTaskEditView>(PageRoutes::kVehicleTaskEdit);
+    PageRegistry::add<TravelStationSelectView>(PageRoutes::kTravelStationSelect);
+    PageRegistry::add<VehiclePasswordEditView>(PageRoutes::kVehiclePasswordEdit);
+    PageRegistry::add<VehicleBleControlView>(PageRoutes::kVehicleBleControl);
+    PageRegistry::add<VehicleBleControlNewView>(PageRoutes::kVehicleBleControlNew);
+    PageRegistry::add<TenantModeTabView>(PageRoutes::kTenantModeTab);
+    PageRegistry::add<TenantMineView>(PageRoutes::kTenantMine);
+    PageRegistry::add<TravelRecordView>(PageRoutes::kTravelRecord);
+    PageRegistry::add<TravelDetailView>(PageRoutes::kTravelDetail);
+    PageRegistry::add<TravelRecordFilterView>(PageRoutes::kTravelRecordFilter);
+    PageRegistry::add<NotifyConfigListView>(PageRoutes::kNotifyConfigList);
+    PageRegistry::add<AddNotifyConfigView>(PageRoutes::kAddNotifyConfig);
+    PageRegistry::add<NotifyHistoryView>(PageRoutes::kNotifyHistory);
+    PageRegistry::add<SelectStationPageView>(PageRoutes::kSelectStationPage);
+    PageRegistry::add<CameraPlayView>(PageRoutes::kCameraPlay);
+    PageRegistry::add<NotifyUserSelectView>(PageRoutes::kNotifyUserSelect);
+    PageRegistry::add<VehicleOverviewMapView>(PageRoutes::kVehicleOverviewMap);
+    PageRegistry::add<TirePressureInfoView>(PageRoutes::kTirePressureInfo);
+    PageRegistry::add<StatisticalChartView>(PageRoutes::kStatisticalChart);
+}
+
+// Filled as the App library loads, before anything can open a page.
+[[maybe_unused]] const bool kPagesRegistered = (registerPages(), true);
+
+} // namespace
+
 const QList<pagekit::RouteEntry> &AppPages::routes()
 {
     static const QList<pagekit::RouteEntry> table{
         pagekit::routeEntry<HomeBinding, HomeView>(QStringLiteral("/home")),
         pagekit::routeEntry<LoginBinding, LoginView>(QStringLiteral("/login")),
-        pagekit::routeEntry<SplashViewBinding, SplashViewView>(QStringLiteral("/splash-view")),
+        pagekit::routeEntry<SplashViewBinding, SplashViewView>(PageRoutes::kInitial),
         pagekit::routeEntry<MainTabBinding, MainTabView>(QStringLiteral("/main-tab")),
         pagekit::routeEntry<StatisticsBinding, StatisticsView>(QStringLiteral("/statistics")),
         pagekit::routeEntry<RealTimeOrdersBinding, RealTimeOrdersView>(QStringLiteral("/real-time-orders")),
@@ -174,7 +252,7 @@ const QList<pagekit::RouteEntry> &AppPages::routes()
         pagekit::routeEntry<InreviewPageBinding, InreviewPageView>(QStringLiteral("/inreview-page")),
         pagekit::routeEntry<AccountDeletionBinding, AccountDeletionView>(QStringLiteral("/account-deletion")),
         pagekit::routeEntry<ThirdVehicleListBinding, ThirdVehicleListView>(QStringLiteral("/third-vehicle-list")),
-        pagekit::routeEntry<ThirdVehicleInfoBinding, ThirdVehicleInfoView>(QStringLiteral("/third-vehicle-info")),
+        pagekit::routeEntry<ThirdVehicleInfoBinding, ThirdVehicleInfoView>(PageRoutes::kThirdVehicleInfoNamed),
         pagekit::routeEntry<VehicleControlBinding, VehicleControlView>(QStringLiteral("/vehicle-control")),
         pagekit::routeEntry<VehicleTaskEditBinding, VehicleTaskEditView>(QStringLiteral("/vehicle-task-edit")),
         pagekit::routeEntry<TravelStationSelectBinding, TravelStationSelectView>(QStringLiteral("/travel-station-select")),

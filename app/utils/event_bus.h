@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantMap>
 
 #include <functional>
 #include <type_traits>
@@ -13,6 +14,13 @@ namespace app {
 /// control buttons release their press when it arrives.
 struct OverTimeEvent
 {
+};
+
+/// Published by the push handling (JpushUtil) for every notification that arrives while the app
+/// runs; the statistics tab reloads today's figures on it.
+struct PushNotificationEvent
+{
+    QVariantMap message;
 };
 
 /// Process-wide publish and subscribe by event type. Listeners of a type are called in

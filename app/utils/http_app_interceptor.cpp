@@ -3,7 +3,6 @@
 #include "env/env.h"
 #include "services/user_service.h"
 #include "utils/common_util.h"
-#include "utils/logout_flow.h"
 #include "utils/push_registration_id.h"
 
 #include <QLoggingCategory>
@@ -19,6 +18,13 @@ const QString kStatusKey = QStringLiteral("status");
 const QString kCodeKey = QStringLiteral("code");
 const QString kMsgKey = QStringLiteral("msg");
 const QString kDataKey = QStringLiteral("data");
+
+/// The app's log-out sequence, once it has handed itself in.
+HttpAppInterceptor::Logout &logoutStorage()
+{
+    static HttpAppInterceptor::Logout logout;
+    return logout;
+}
 
 bool isNull(const QVariant &value)
 {
@@ -103,8 +109,14 @@ void HttpAppInterceptor::reactToCode(int code, const QVariant &msg)
     }
     if (code == kCodeLoginExpired) {
         qCInfo(HttpAppInterceptorLog) << "login expired; logging out";
-        LogoutFlow::logout(QStringLiteral("登录已过期"));
+        if (const Logout &logout = logoutStorage())
+            logout(QStringLiteral("登录已过期"));
     }
+}
+
+void HttpAppInterceptor::setLogout(Logout logout)
+{
+    logoutStorage() = std::move(logout);
 }
 
 void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHandler &handler)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace app {
@@ -14,7 +15,9 @@ class UserService;
 
 /// The app's own link of the HTTP chain: adds the identity headers to every request, applies
 /// the envelope rules to every reply (toast of "msg", log-out on 1001, the result map with
-/// "status") and dismisses the loading overlay on every transport failure.
+/// "status") and dismisses the loading overlay on every transport failure. The log-out itself
+/// is the app's log-out sequence (flows/logout_flow.cpp), which hands itself in here as the App
+/// library loads.
 class HttpAppInterceptor : public http::Interceptor
 {
 public:
@@ -44,6 +47,11 @@ public:
     [[nodiscard]] static bool isSilentCode(int code);
     /// Whether `url` goes to the current API host (scheme, host and port of apiBaseUrl).
     [[nodiscard]] static bool isApiHost(const QUrl &url);
+
+    /// What an expired login (kCodeLoginExpired) leads to after its toast: `logout` is called
+    /// with the text to show ("登录已过期"). Without one only the toast appears.
+    using Logout = std::function<void(const QString &toastText)>;
+    static void setLogout(Logout logout);
 
 private:
     /// Shows the server's message of a code that is not silent and logs out on an expired login.

@@ -2,15 +2,14 @@
 
 #include "data/models/order_models.h"
 #include "env/app_settings.h"
-#include "modules/order_detail/views/order_detail_view.h"
-#include "modules/statistics/controllers/statistics_controller.h"
 #include "drive/running_drives.h"
 #include "package_info/client/package_info.h"
-#include "pagekit/container.h"
-#include "pagekit/navigator.h"
 #include "push/client/push_service.h"
 #include "services/user_service.h"
+#include "utils/event_bus.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "utils/push_registration_id.h"
 
 #include <QJsonObject>
@@ -88,15 +87,11 @@ void JpushUtil::init()
     });
 }
 
-void JpushUtil::onReceiveNotification(const QVariantMap &)
+void JpushUtil::onReceiveNotification(const QVariantMap &message)
 {
-    auto &container = pagekit::Container::instance();
-    // Only the statistics tab of the station-master home registers this controller; on any
-    // other home or page a notification changes nothing.
-    if (!container.isRegistered<StatisticsController>())
-        return;
-    if (const auto statistics = container.find<StatisticsController>())
-        statistics->loadOrdersWithPeriod(0);
+    // The statistics tab of the station-master home listens while its controller is registered;
+    // on any other home or page a notification changes nothing.
+    EventBus::publish(PushNotificationEvent{message});
 }
 
 void JpushUtil::onOpenNotification(const QVariantMap &message)
@@ -119,15 +114,13 @@ void JpushUtil::onOpenNotification(const QVariantMap &message)
                 return;
             const QJsonObject json = QJsonObject::fromVariantMap(*reply);
             // One drive at a time: a drive running under the detail ends first.
-            RunningDrives::endThenPush(
-                pagekit::View::routeNameOf(OrderDetailView::staticMetaObject), &handle().context, [json] {
-                    // A detail already open keeps its own controller; the new page makes its own.
-                    pagekit::Container::instance().remove<OrderDetailController>();
-                    pagekit::Navigator::instance().to(
-                        pagekit::builder<OrderDetailView>(),
-                        {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(json))},
-                         {QStringLiteral("orderDetail"), QVariant::fromValue(OrderDetail::fromJson(json))}});
-                });
+            RunningDrives::endThenPush(PageRoutes::kOrderDetail, &handle().context, [json] {
+                // A detail already open keeps its own controller; the new page makes its own.
+                PageRegistry::removeController(PageRoutes::kOrderDetail);
+                PageRegistry::to(PageRoutes::kOrderDetail,
+                                 {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(json))},
+                                  {QStringLiteral("orderDetail"), QVariant::fromValue(OrderDetail::fromJson(json))}});
+            });
         },
         {.useLoading = true});
 }

@@ -19,8 +19,9 @@ public:
     /// once; the steps run on the event loop.
     static void init();
 
-    /// A notification arrived while the app runs: reloads today's figures of the statistics tab
-    /// when one is registered; otherwise nothing happens.
+    /// A notification arrived while the app runs: publishes a PushNotificationEvent
+    /// (utils/event_bus.h), on which the statistics tab, while it is registered, reloads today's
+    /// figures; otherwise nothing happens.
     static void onReceiveNotification(const QVariantMap &message);
     /// The user tapped a notification: opens the detail page of the first order in
     /// "extras"/"orderIds" once that order has loaded.

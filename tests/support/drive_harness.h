@@ -9,7 +9,7 @@
 //   3. an exit due at a tick that a stall covered happens at the first tick after the stall.
 #include "drive/remote_control_panel_state.h"
 #include "modules/vehicle_control/controllers/vehicle_control_controller.h"
-#include "modules/vehicle_ble_control/controllers/ble_control_page_controller.h"
+#include "modules/common/ble_control_page_controller.h"
 #include "support/mosquitto_broker.h"
 #include "support/page_scene.h"
 #include "support/station_sim_process.h"

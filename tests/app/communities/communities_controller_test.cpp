@@ -3,6 +3,7 @@
 // replies that arrive after the page closed.
 #include "communities_fixture.h"
 
+#include "modules/common/id_list.h"
 #include "modules/communities/controllers/communities_controller.h"
 
 using namespace std::chrono_literals;
@@ -77,8 +78,8 @@ TEST(CommunitiesOrder, SelectedFirstKeepsBothPartsInTheirOrderAndIdsJoin)
     EXPECT_EQ(ids(CommunitiesController::selectedFirst(all, {4, 2})), QList<int>({2, 4, 1, 3, 5, -1}));
     EXPECT_EQ(ids(CommunitiesController::selectedFirst(all, {})), QList<int>({1, 2, 3, 4, 5, -1}));
     EXPECT_EQ(ids(CommunitiesController::selectedFirst(all, {9})), QList<int>({1, 2, 3, 4, 5, -1}));
-    EXPECT_EQ(CommunitiesController::joinIds({405, 401, 12}), "405,401,12");
-    EXPECT_EQ(CommunitiesController::joinIds({}), "");
+    EXPECT_EQ(app::IdList::joined({405, 401, 12}), "405,401,12");
+    EXPECT_EQ(app::IdList::joined({}), "");
 }
 
 TEST_F(CommunitiesControllerTest, LoadChainAndWhatAFailedStepKeeps)

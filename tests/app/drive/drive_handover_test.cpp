@@ -6,6 +6,7 @@
 // keeps working.
 #include "support/drive_harness.h"
 
+#include "flows/link_handler.h"
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
 #include "drive/running_drives.h"
@@ -14,7 +15,6 @@
 #include "toolkit/method_channel.h"
 #include "utils/blue_tooth_util.h"
 #include "utils/jpush_util.h"
-#include "utils/link_handler.h"
 
 #include <QJsonArray>
 #include <QTest>

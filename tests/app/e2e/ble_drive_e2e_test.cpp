@@ -5,13 +5,13 @@
 // shows the movement and a stop frame before each disconnect the app made.
 #include "e2e_fixture.h"
 
+#include "flows/link_handler.h"
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
 #include "modules/vehicle_ble_control/controllers/vehicle_ble_control_controller.h"
 #include "modules/vehicle_ble_control_new/controllers/vehicle_ble_control_new_controller.h"
 #include "support/launched_urls.h"
 #include "utils/blue_tooth_util.h"
-#include "utils/link_handler.h"
 
 #include <QJsonArray>
 

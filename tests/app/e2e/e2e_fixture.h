@@ -5,6 +5,7 @@
 // BOOTVANE_E2E_SHOTS=<folder>, a PNG of every step for review.
 #include "../widgets/visual_tree.h"
 #include "app_main.h"
+#include "flows/logout_flow.h"
 #include "generated_plugin_registrant.h"
 #include "pagekit/navigator.h"
 #include "pagekit/container.h"
@@ -16,7 +17,6 @@
 #include "toolkit/application_delegate.h"
 #include "toolkit/binding.h"
 #include "utils/http_util.h"
-#include "utils/logout_flow.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,6 +3,7 @@
 // arriving over socket.io; log-out returns to the login page. With BOOTVANE_E2E_SHOTS=<folder>
 // every step is saved as a PNG for review.
 #include "e2e_fixture.h"
+#include "flows/logout_flow.h"
 #include "gallery.h"
 #include "toolkit/system_feedback.h"
 #include "toolkit/lifecycle.h"
@@ -10,7 +11,6 @@
 #include "utils/blue_tooth_util.h"
 #include "utils/control_util.h"
 #include "utils/http_util.h"
-#include "utils/logout_flow.h"
 #include "utils/url_util.h"
 #include "data/models/vehicle_models.h"
 #include "data/models/order_models.h"

@@ -3,7 +3,7 @@
 // bar, the back-to-counter tick box, and how the reason sheet and the page close.
 #include "action_pages_fixture.h"
 
-#include "modules/dispatch_order/controllers/order_assignment.h"
+#include "modules/common/order_assignment.h"
 #include "modules/dispatch_order/views/dispatch_order_view.h"
 #include "modules/dispatcher_select/views/dispatcher_select_view.h"
 #include "modules/select_butler/views/select_butler_view.h"

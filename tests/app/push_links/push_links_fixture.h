@@ -3,9 +3,9 @@
 #include "../net/net_fixture.h"
 #include "../utils/qstring_printer.h"
 
+#include "flows/link_handler.h"
 #include "toolkit/binary_messenger.h"
 #include "toolkit/plugin_registry.h"
-#include "utils/link_handler.h"
 
 #include <QSignalSpy>
 

@@ -4,6 +4,7 @@
 #include "scan_orders_fixture.h"
 
 #include "modules/code_scan/controllers/code_scan_controller.h"
+#include "modules/common/scan_order_paths.h"
 #include "modules/code_take/controllers/code_take_controller.h"
 #include "modules/statistics/controllers/statistics_controller.h"
 #include "utils/jpush_util.h"
@@ -17,8 +18,8 @@ using plugins::Barcode;
 
 namespace {
 
-const QString kTake = CodeScanController::kTakeOrderPath;
-const QString kPackage = CodeScanController::kPackageOrderPath;
+const QString kTake = app::ScanOrderPaths::kTakeOrderPath;
+const QString kPackage = app::ScanOrderPaths::kPackageOrderPath;
 const QString kInfo = CodeScanController::kShopInfoPath;
 
 Barcode code128(const QString &text)

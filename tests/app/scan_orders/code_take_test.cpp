@@ -2,6 +2,7 @@
 #include "scan_orders_fixture.h"
 
 #include "modules/code_scan/controllers/code_scan_controller.h"
+#include "modules/common/scan_order_paths.h"
 #include "modules/code_take/controllers/code_take_controller.h"
 #include "widgets/confirm_dialog.h"
 
@@ -11,8 +12,8 @@ using pagekit::Navigator;
 
 namespace {
 
-const QString kTakePath = CodeScanController::kTakeOrderPath;
-const QString kPackagePath = CodeScanController::kPackageOrderPath;
+const QString kTakePath = app::ScanOrderPaths::kTakeOrderPath;
+const QString kPackagePath = app::ScanOrderPaths::kPackageOrderPath;
 
 class CodeTakeTest : public scanorderstest::ScanOrdersFixture
 {

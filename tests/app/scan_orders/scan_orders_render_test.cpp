@@ -4,6 +4,7 @@
 #include "scan_orders_fixture.h"
 
 #include "modules/code_scan/controllers/code_scan_controller.h"
+#include "modules/common/scan_order_paths.h"
 #include "modules/code_take/controllers/code_take_controller.h"
 #include "receipt_images.h"
 #include "scanner/client/barcode_scanner.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         ScanOrdersFixture::SetUp();
-        answer(CodeScanController::kTakeOrderPath, envelope(0));
+        answer(app::ScanOrderPaths::kTakeOrderPath, envelope(0));
         openScene();
     }
 
@@ -90,9 +91,9 @@ TEST_F(ScanOrdersRenderTest, ScanPageShowsItsModesAndPicksUpAnInjectedReceipt)
         } else {
             // A camera frame: a receipt held up to the window, read by the real decoder.
             plugins::BarcodeScanner::injectFrame(receiptPng(receipts::Code::Code128, QStringLiteral("WJ202612160001")));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(CodeScanController::kTakeOrderPath).isEmpty(); },
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(app::ScanOrderPaths::kTakeOrderPath).isEmpty(); },
                                         kWaitMs));
-            EXPECT_EQ(formsTo(CodeScanController::kTakeOrderPath),
+            EXPECT_EQ(formsTo(app::ScanOrderPaths::kTakeOrderPath),
                       QStringList{QStringLiteral("isScan=true&serial=WJ202612160001")});
             ASSERT_TRUE(QTest::qWaitFor(
                 [] { return qobject_cast<app::ConfirmDialogView *>(Navigator::instance().topRoute()->view()); },
@@ -102,7 +103,7 @@ TEST_F(ScanOrdersRenderTest, ScanPageShowsItsModesAndPicksUpAnInjectedReceipt)
             // A QR code is refused with a toast and never sent.
             plugins::BarcodeScanner::injectFrame(receiptPng(receipts::Code::Qr, QStringLiteral("https://example.invalid/q")));
             ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("请扫描条形码")); }, kWaitMs));
-            EXPECT_EQ(requestsTo(CodeScanController::kTakeOrderPath).size(), 1);
+            EXPECT_EQ(requestsTo(app::ScanOrderPaths::kTakeOrderPath).size(), 1);
             render(QStringLiteral("code-scan-one-mode"));
         }
     }
@@ -110,7 +111,7 @@ TEST_F(ScanOrdersRenderTest, ScanPageShowsItsModesAndPicksUpAnInjectedReceipt)
 
 TEST_F(ScanOrdersRenderTest, ManualEntryTakesTappedDigits)
 {
-    answer(CodeScanController::kTakeOrderPath, envelope(4004, {}, QStringLiteral("没有单号为 012345 的订单")));
+    answer(app::ScanOrderPaths::kTakeOrderPath, envelope(4004, {}, QStringLiteral("没有单号为 012345 的订单")));
     Navigator::instance().toNamed(QStringLiteral("/code-take"), {{QStringLiteral("modeIndex"), 0}});
     frame();
     auto *take = pagekit::Container::instance().find<CodeTakeController>().get();
@@ -128,8 +129,8 @@ TEST_F(ScanOrdersRenderTest, ManualEntryTakesTappedDigits)
     render(QStringLiteral("code-take-four-digits"));
     tap(find("key4"));
     tap(find("key5"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(CodeScanController::kTakeOrderPath).isEmpty(); }, kWaitMs));
-    EXPECT_EQ(fieldSentTo(CodeScanController::kTakeOrderPath, QStringLiteral("serial")),
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(app::ScanOrderPaths::kTakeOrderPath).isEmpty(); }, kWaitMs));
+    EXPECT_EQ(fieldSentTo(app::ScanOrderPaths::kTakeOrderPath, QStringLiteral("serial")),
               QStringList{QStringLiteral("012345")});
     ASSERT_TRUE(QTest::qWaitFor([] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
     render(QStringLiteral("code-take-refused"));

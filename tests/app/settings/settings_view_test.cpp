@@ -5,12 +5,12 @@
 
 #include "../widgets/visual_tree.h"
 
+#include "flows/app_update_check.h"
 #include "modules/account_deletion/views/account_deletion_view.h"
 #include "modules/setting_page/views/setting_page_view.h"
 #include "modules/shop_switch/views/shop_switch_view.h"
 #include "toolkit/binding.h"
 #include "toolkit/media_data.h"
-#include "utils/app_update_check.h"
 
 #include <QDir>
 #include <QImage>

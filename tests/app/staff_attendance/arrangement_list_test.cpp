@@ -4,6 +4,7 @@
 
 #include "modules/arrangement_list/controllers/arrangement_list_controller.h"
 #include "modules/attendance_record/controllers/attendance_record_controller.h"
+#include "modules/common/day_label.h"
 #include "widgets/date_picker_view.h"
 
 using namespace std::chrono_literals;
@@ -47,9 +48,9 @@ TEST(ArrangementListTexts, PathLabelAndCardTexts)
 {
     const QDateTime now(QDate(2026, 12, 16), QTime(10, 0));
     EXPECT_EQ(ArrangementListController::pathFor(now), "/shop/arrange?date=2026-12-16");
-    EXPECT_EQ(ArrangementListController::labelFor(now, now), "今日");
-    EXPECT_EQ(ArrangementListController::labelFor(QDateTime(QDate(2026, 12, 16), QTime(23, 59)), now), "今日");
-    EXPECT_EQ(ArrangementListController::labelFor(now.addDays(-1), now), "2026-12-15");
+    EXPECT_EQ(app::DayLabel::of(now, now), "今日");
+    EXPECT_EQ(app::DayLabel::of(QDateTime(QDate(2026, 12, 16), QTime(23, 59)), now), "今日");
+    EXPECT_EQ(app::DayLabel::of(now.addDays(-1), now), "2026-12-15");
 
     struct Case
     {

@@ -4,6 +4,7 @@
 #include "station_lists_fixture.h"
 
 #include "modules/butler/controllers/butler_controller.h"
+#include "modules/common/vehicle_display.h"
 #include "modules/loader/controllers/loader_controller.h"
 #include "modules/rider/controllers/rider_controller.h"
 #include "modules/vehicle/controllers/vehicle_controller.h"
@@ -286,11 +287,11 @@ TEST(VehicleRow, BatteryPictureAndTextAndShortName)
         EXPECT_EQ(row.value("unloadOrderCount").toInt(), 0);
         EXPECT_EQ(row.value("maxOrderCount").toInt(), 0);
     }
-    EXPECT_EQ(app::VehicleView::getBatteryVAssetImage(-1), "qrc:/assets/images/battery_full.png");
+    EXPECT_EQ(app::VehicleDisplay::batteryImageOf(-1), "qrc:/assets/images/battery_full.png");
 
     const std::pair<std::optional<QString>, QString> names[] = {
         {"A-B-017", "017"}, {"017", "017"}, {"A-", ""}, {"-9", "9"}, {std::nullopt, ""}, {"", ""},
     };
     for (const auto &[name, shortName] : names)
-        EXPECT_EQ(app::VehicleController::shortName(name), shortName) << name.value_or("<none>").toStdString();
+        EXPECT_EQ(app::VehicleDisplay::shortName(name), shortName) << name.value_or("<none>").toStdString();
 }

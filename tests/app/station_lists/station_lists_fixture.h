@@ -2,7 +2,7 @@
 
 #include "../push_links/push_links_fixture.h"
 
-#include "data/view_models/station_list_controller.h"
+#include "modules/common/station_list_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,6 @@
 // What the statistics tab writes: the tiles of each section with the state they open and its
 // board title, the counts in their short forms, and the on-time rate.
+#include "modules/common/on_time_rate_text.h"
 #include "modules/statistics/controllers/statistics_display.h"
 
 #include "../utils/qstring_printer.h"
@@ -116,7 +117,7 @@ TEST(StatisticsDisplay, OnTimeRateHasOneDecimalAndIsLowBelowNinetyFivePercent)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        const auto rate = StatisticsDisplay::onTimeRate(c.finished, c.overtime);
+        const auto rate = app::OnTimeRateText::of(c.finished, c.overtime);
         EXPECT_EQ(rate.text, QString::fromLatin1(c.text));
         EXPECT_EQ(rate.low, c.low);
     }

@@ -1,11 +1,11 @@
 #include "modules/account_deletion/controllers/account_deletion_controller.h"
 
+#include "flows/logout_flow.h"
 #include "pagekit/container.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
 #include "utils/http_util.h"
-#include "utils/logout_flow.h"
 #include "widgets/dialog_util.h"
 
 #include <QLoggingCategory>

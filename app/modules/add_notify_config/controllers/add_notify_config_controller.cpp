@@ -1,10 +1,11 @@
 #include "modules/add_notify_config/controllers/add_notify_config_controller.h"
 
-#include "modules/select_station_page/views/select_station_page_view.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/common_util.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "widgets/dialog_util.h"
 
 #include <QLoggingCategory>
@@ -94,9 +95,8 @@ QVariantMap AddNotifyConfigController::saveBody() const
 
 void AddNotifyConfigController::selectStations()
 {
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<SelectStationPageView>(),
-            {{QStringLiteral("selectedStations"), QVariant::fromValue(m_stations)}})
+    PageRegistry::to(PageRoutes::kSelectStationPage,
+                     {{QStringLiteral("selectedStations"), QVariant::fromValue(m_stations)}})
         .then(this, [this](const QVariant &result) {
             if (isClosed() || !result.canConvert<QList<Stations>>() || !result.isValid())
                 return;

@@ -1,10 +1,11 @@
 #include "modules/arrangement_list/controllers/arrangement_list_controller.h"
 
-#include "modules/attendance_record/views/attendance_record_view.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/http_util.h"
 #include "utils/num_display_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "widgets/date_picker_view.h"
 #include "widgets/dialog_util.h"
 
@@ -31,12 +32,6 @@ void ArrangementListController::onInit()
 QString ArrangementListController::pathFor(const QDateTime &day)
 {
     return kPath + QStringLiteral("?date=") + day.toString(kDayFormat);
-}
-
-QString ArrangementListController::labelFor(const QDateTime &day, const QDateTime &today)
-{
-    const QString text = day.toString(kDayFormat);
-    return text == today.toString(kDayFormat) ? kToday : text;
 }
 
 QString ArrangementListController::shiftTimeText(const ArrangeItem &shift)
@@ -78,7 +73,7 @@ QVariantList ArrangementListController::rows() const
 void ArrangementListController::setDay(const QDateTime &day)
 {
     m_day = day;
-    m_dayLabel = labelFor(day, DatePickerView::appNow());
+    m_dayLabel = DayLabel::of(day, DatePickerView::appNow());
     Q_EMIT dayChanged();
     Q_EMIT shiftsChanged(); // the headers carry the label
 }
@@ -128,9 +123,9 @@ void ArrangementListController::selectDay(QDate day)
 
 void ArrangementListController::openPerson(int userId)
 {
-    pagekit::Navigator::instance().to(pagekit::builder<AttendanceRecordView>(),
-                                      {{QStringLiteral("userId"), userId},
-                                       {QStringLiteral("selectedDate"), m_day}});
+    PageRegistry::to(PageRoutes::kAttendanceRecord,
+                     {{QStringLiteral("userId"), userId},
+                      {QStringLiteral("selectedDate"), m_day}});
 }
 
 void ArrangementListController::back()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/community_models.h"
+#include "modules/common/day_label.h"
 #include "pagekit/controller.h"
 
 #include <QDateTime>
@@ -25,7 +26,6 @@ class ArrangementListController : public pagekit::Controller
     Q_PROPERTY(QVariantList rows READ rows NOTIFY shiftsChanged)
 public:
     static inline const QString kPath = QStringLiteral("/shop/arrange");
-    static inline const QString kToday = QStringLiteral("今日");
 
     [[nodiscard]] QDateTime day() const { return m_day; }
     [[nodiscard]] QString dayLabel() const { return m_dayLabel; }
@@ -34,8 +34,6 @@ public:
 
     /// "/shop/arrange?date=yyyy-MM-dd".
     [[nodiscard]] static QString pathFor(const QDateTime &day);
-    /// "今日" when `day` is `today`'s date, else the day as yyyy-MM-dd.
-    [[nodiscard]] static QString labelFor(const QDateTime &day, const QDateTime &today);
     /// The right side of a shift's header after the day label: "beginAt-endAt" for a shift,
     /// "暂无排班" / "未开启排班" for a day without one.
     [[nodiscard]] static QString shiftTimeText(const ArrangeItem &shift);
@@ -66,7 +64,7 @@ private:
     void applyReply(const QVariantMap &reply);
 
     QDateTime m_day;
-    QString m_dayLabel = kToday;
+    QString m_dayLabel = DayLabel::kToday;
     QList<ArrangeItem> m_shifts;
 };
 

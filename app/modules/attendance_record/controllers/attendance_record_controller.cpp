@@ -1,6 +1,6 @@
 #include "modules/attendance_record/controllers/attendance_record_controller.h"
 
-#include "modules/arrangement_list/controllers/arrangement_list_controller.h"
+#include "modules/common/day_label.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/date_util.h"
@@ -122,7 +122,7 @@ QVariantList AttendanceRecordController::timelineRows() const
 void AttendanceRecordController::setDay(const QDateTime &day)
 {
     m_day = day;
-    m_dayLabel = ArrangementListController::labelFor(day, DatePickerView::appNow());
+    m_dayLabel = DayLabel::of(day, DatePickerView::appNow());
     Q_EMIT dayChanged();
 }
 

@@ -1,8 +1,7 @@
 #include "modules/butler_detail/controllers/butler_detail_controller.h"
 
-#include "modules/communities/views/communities_view.h"
-#include "modules/rider_detail_with_map/controllers/rider_detail_with_map_controller.h"
-#include "pagekit/navigator.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QJsonObject>
 
@@ -33,8 +32,8 @@ QString ButlerDetailController::personTitle() const
 void ButlerDetailController::openCommunities()
 {
     if (isLive())
-        pagekit::Navigator::instance().to(pagekit::builder<CommunitiesView>(),
-                                          {{QStringLiteral("butler"), QVariant::fromValue(worker())}});
+        PageRegistry::to(PageRoutes::kCommunities,
+                         {{QStringLiteral("butler"), QVariant::fromValue(worker())}});
 }
 
 void ButlerDetailController::drawPlan(int generation)
@@ -83,7 +82,7 @@ void ButlerDetailController::addOrderMarker(int generation, qsizetype index)
         }
     }
     const qreal r = pixelRatio();
-    const QImage bg = background(RiderDetailWithMapController::backgroundOf(entry.scheduleType), 25);
+    const QImage bg = background(backgroundOf(entry.scheduleType), 25);
     const staffmap::NumberStyle style{.placement = staffmap::NumberPlacement::Butler};
     addImageMarker(
         generation, [bg, number, r, style] { return staffmap::numberedBitmap(bg, number, 25, r, style); },

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/view_models/worker_map_controller.h"
+#include "modules/common/worker_map_controller.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 

@@ -1,13 +1,14 @@
 #include "modules/code_scan/controllers/code_scan_controller.h"
 
-#include "modules/code_take/views/code_take_view.h"
-#include "modules/main_tab/views/main_tab_view.h"
+#include "modules/common/scan_order_paths.h"
 #include "pagekit/container.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
 #include "utils/common_util.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "widgets/dialog_util.h"
 
 #include <chrono>
@@ -154,7 +155,7 @@ void CodeScanController::commitOrder(const plugins::Barcode &barcode)
     if (pickUp)
         body.insert(QStringLiteral("isScan"), true);
     HttpUtil::create()->post(
-        pickUp ? kTakeOrderPath : kPackageOrderPath, body, this,
+        pickUp ? ScanOrderPaths::kTakeOrderPath : ScanOrderPaths::kPackageOrderPath, body, this,
         [this, pickUp](const HttpUtil::Reply &reply) {
             if (isClosed())
                 return;
@@ -192,7 +193,7 @@ void CodeScanController::backToHome()
 {
     // The old routes, and the home's controllers registered with them, go before the new home
     // is built, so the new statistics tab registers the one live statistics controller.
-    pagekit::Navigator::instance().offAll(pagekit::builder<MainTabView>());
+    PageRegistry::offAll(PageRoutes::kMainTab);
 }
 
 void CodeScanController::toggleLight()
@@ -206,8 +207,8 @@ void CodeScanController::moreAction()
     DialogUtil::showCommonSheet({QStringLiteral("识别不到,手动输入")}, pagekit::guarded(this, [this](int) {
                                     if (isClosed())
                                         return;
-                                    pagekit::Navigator::instance().to(pagekit::builder<CodeTakeView>(),
-                                                                      {{QStringLiteral("modeIndex"), m_scanMode}});
+                                    PageRegistry::to(PageRoutes::kCodeTake,
+                                                     {{QStringLiteral("modeIndex"), m_scanMode}});
                                 }));
 }
 

@@ -32,8 +32,6 @@ class CodeScanController : public pagekit::Controller
     Q_PROPERTY(qreal scanLinePosition READ scanLinePosition NOTIFY scanLinePositionChanged)
 public:
     static inline const QString kShopInfoPath = QStringLiteral("/shop/get_info");
-    static inline const QString kTakeOrderPath = QStringLiteral("/shop/manager/take_order");
-    static inline const QString kPackageOrderPath = QStringLiteral("/task/package_order");
     /// The same code read again within this time after its acceptance is ignored.
     static constexpr qint64 kRepeatWindowMs = 2000;
     /// One sweep of the scan line across the scan area.

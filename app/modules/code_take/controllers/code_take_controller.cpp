@@ -1,6 +1,6 @@
 #include "modules/code_take/controllers/code_take_controller.h"
 
-#include "modules/code_scan/controllers/code_scan_controller.h"
+#include "modules/common/scan_order_paths.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/http_util.h"
@@ -55,7 +55,7 @@ void CodeTakeController::dealWithCode(const QString &code)
     if (pickUp)
         body.insert(QStringLiteral("isScan"), false);
     HttpUtil::create()->post(
-        pickUp ? CodeScanController::kTakeOrderPath : CodeScanController::kPackageOrderPath, body, this,
+        pickUp ? ScanOrderPaths::kTakeOrderPath : ScanOrderPaths::kPackageOrderPath, body, this,
         [this, pickUp](const HttpUtil::Reply &reply) {
             if (isClosed() || !HttpUtil::succeeded(reply))
                 return;

@@ -1,5 +1,6 @@
 #include "modules/communities/controllers/communities_controller.h"
 
+#include "modules/common/id_list.h"
 #include "pagekit/navigator.h"
 #include "utils/http_util.h"
 
@@ -59,14 +60,6 @@ QList<Community> CommunitiesController::selectedFirst(const QList<Community> &co
     for (const Community &community : communities)
         (community.id && selected.contains(int(*community.id)) ? first : rest).append(community);
     return first + rest;
-}
-
-QString CommunitiesController::joinIds(const QList<int> &ids)
-{
-    QStringList parts;
-    for (int id : ids)
-        parts.append(QString::number(id));
-    return parts.join(QLatin1Char(','));
 }
 
 QVariantMap CommunitiesController::userForm() const
@@ -144,7 +137,7 @@ void CommunitiesController::toggleCommunity(int id)
 void CommunitiesController::confirmModify()
 {
     QVariantMap form = userForm();
-    form.insert(kCommunities, joinIds(m_selection));
+    form.insert(kCommunities, IdList::joined(m_selection));
     HttpUtil::create()->post(
         kUpdatePath, form, this,
         [this](const HttpUtil::Reply &reply) {

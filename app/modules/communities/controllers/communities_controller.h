@@ -50,9 +50,6 @@ public:
     /// `communities` with those whose id is in `selected` first; each part keeps its order.
     [[nodiscard]] static QList<Community> selectedFirst(const QList<Community> &communities,
                                                        const QList<int> &selected);
-    /// Ids in decimal joined by "," ("" for none).
-    [[nodiscard]] static QString joinIds(const QList<int> &ids);
-
     /// The shop's communities, then (only when they came) the butler's.
     Q_INVOKABLE void loadCommunities();
     /// The butler's communities: they become the selection and lead the list.

@@ -1,6 +1,6 @@
 #include "modules/community_manage/controllers/community_manage_controller.h"
 
-#include "modules/communities/controllers/communities_controller.h"
+#include "modules/common/id_list.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/common_util.h"
@@ -127,7 +127,7 @@ void CommunityManageController::bindButlerConfirm(const CommunityGroupListItem &
         if (butler.id)
             ids.append(int(*butler.id));
     }
-    QVariantMap form{{QStringLiteral("butlerIds"), CommunitiesController::joinIds(ids)}};
+    QVariantMap form{{QStringLiteral("butlerIds"), IdList::joined(ids)}};
     if (group.id)
         form.insert(QStringLiteral("groupId"), *group.id);
     HttpUtil::create()->post(

@@ -1,6 +1,6 @@
 #include "modules/correct_location/controllers/correct_location_controller.h"
 
-#include "modules/order_location_map/controllers/map_location_args.h"
+#include "modules/common/map_location_args.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/common_util.h"

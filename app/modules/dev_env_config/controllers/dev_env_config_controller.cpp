@@ -2,9 +2,9 @@
 
 #include "env/app_settings.h"
 #include "env/env.h"
-#include "modules/login/views/login_view.h"
-#include "pagekit/navigator.h"
 #include "toolkit/binding.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QLoggingCategory>
 
@@ -76,8 +76,8 @@ void DevEnvConfigController::toggleUseProxy()
 
 void DevEnvConfigController::openLogin()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<LoginView>(), {},
-                                      pagekit::RouteOptions::of(pagekit::Route::Transition::DialogStyle));
+    PageRegistry::to(PageRoutes::kLogin, {},
+                     pagekit::RouteOptions::of(pagekit::Route::Transition::DialogStyle));
 }
 
 void DevEnvConfigController::refreshShownBaseUrl()

@@ -1,6 +1,6 @@
 #include "modules/dispatch_order/controllers/dispatch_order_controller.h"
 
-#include "modules/dispatch_order/controllers/order_assignment.h"
+#include "modules/common/order_assignment.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"

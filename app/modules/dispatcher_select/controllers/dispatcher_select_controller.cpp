@@ -1,6 +1,6 @@
 #include "modules/dispatcher_select/controllers/dispatcher_select_controller.h"
 
-#include "modules/dispatch_order/controllers/order_assignment.h"
+#include "modules/common/order_assignment.h"
 
 namespace app {
 

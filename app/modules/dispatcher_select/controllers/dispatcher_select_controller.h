@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/select_butler/controllers/person_pick_controller.h"
+#include "modules/common/person_pick_controller.h"
 
 namespace app {
 

@@ -1,11 +1,10 @@
 #include "modules/inreview_page/controllers/inreview_page_controller.h"
 
-#include "modules/setting_page/views/setting_page_view.h"
-#include "modules/splash_view/views/splash_view_view.h"
 #include "pagekit/container.h"
-#include "pagekit/navigator.h"
 #include "services/user_service.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QLoggingCategory>
 
@@ -52,12 +51,12 @@ void InreviewPageController::handleReviewStatus(const QVariantMap &reply)
     if (!isAbsent(reply, QStringLiteral("shopName")))
         userService->setShopName(reply.value(QStringLiteral("shopName")).toString());
     qCInfo(InreviewLog) << "review over: restarting at the splash page";
-    pagekit::Navigator::instance().offAll(pagekit::builder<SplashViewView>());
+    PageRegistry::offAll(PageRoutes::kSplashView);
 }
 
 void InreviewPageController::openSettings()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<SettingPageView>());
+    PageRegistry::to(PageRoutes::kSettingPage);
 }
 
 } // namespace app

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/view_models/people_list_controller.h"
-#include "modules/loader_detail/views/loader_detail_view.h"
-#include "pagekit/navigator.h"
+#include "modules/common/people_list_controller.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "utils/url_util.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -41,7 +41,7 @@ public:
 protected:
     pagekit::Result pushDetail(const QVariantMap &arguments) override
     {
-        return pagekit::Navigator::instance().to(pagekit::builder<LoaderDetailView>(), arguments);
+        return PageRegistry::to(PageRoutes::kLoaderDetail, arguments);
     }
 };
 

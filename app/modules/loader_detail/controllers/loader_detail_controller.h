@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/view_models/worker_detail_controller.h"
+#include "modules/common/worker_detail_controller.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 

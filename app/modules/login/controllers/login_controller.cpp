@@ -1,14 +1,9 @@
 #include "modules/login/controllers/login_controller.h"
 
 #include "env/app_settings.h"
-#include "modules/dev_env_config/views/dev_env_config_view.h"
-#include "modules/inreview_page/views/inreview_page_view.h"
 #include "modules/login/controllers/phone_input_formatter.h"
-#include "modules/main_tab/views/main_tab_view.h"
-#include "modules/tenant_mode_tab/views/tenant_mode_tab_view.h"
 #include "pagekit/container.h"
 #include "pagekit/guarded.h"
-#include "pagekit/navigator.h"
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
 #include "status_bar/client/status_bar.h"
@@ -16,6 +11,8 @@
 #include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "utils/num_display_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "utils/reg_util.h"
 #include "utils/shake_detector.h"
 #include "widgets/dialog_util.h"
@@ -108,8 +105,8 @@ void LoginController::openDevEnvPage()
 {
     // Pushing the page that is already on top does nothing, so shaking again while the
     // environment page shows opens no second one.
-    pagekit::Navigator::instance().to(pagekit::builder<DevEnvConfigView>(), {},
-                                      pagekit::RouteOptions::of(pagekit::Route::Transition::DialogStyle));
+    PageRegistry::to(PageRoutes::kDevEnvConfig, {},
+                     pagekit::RouteOptions::of(pagekit::Route::Transition::DialogStyle));
 }
 
 QVariantMap LoginController::formatPhoneInput(const QString &edited, int cursor) const
@@ -212,12 +209,11 @@ void LoginController::doLoginWithVerifyCode()
 void LoginController::handleLoginReply(const QVariantMap &reply)
 {
     const int status = reply.value(QStringLiteral("status")).toInt();
-    auto &navigator = pagekit::Navigator::instance();
     if (status == kInReviewStatus) {
         qCInfo(LoginLog) << "account under review";
         setPhoneNum({});
         setCode({});
-        navigator.offAll(pagekit::builder<InreviewPageView>(), {}, withoutTransition());
+        PageRegistry::offAll(PageRoutes::kInreviewPage, {}, withoutTransition());
         return;
     }
     if (status != 0) {
@@ -242,11 +238,11 @@ void LoginController::handleLoginReply(const QVariantMap &reply)
     const bool inReview = userInfo.value(QStringLiteral("isInReview")).toBool();
     qCInfo(LoginLog) << "logged in; user type" << user.userType.value_or(-1) << "in review" << inReview;
     if (inReview)
-        navigator.offAll(pagekit::builder<InreviewPageView>(), {}, withoutTransition());
+        PageRegistry::offAll(PageRoutes::kInreviewPage, {}, withoutTransition());
     else if (user.userType.value_or(0) == UserService::kVehicleManagerType)
-        navigator.offAll(pagekit::builder<TenantModeTabView>(), {}, withoutTransition());
+        PageRegistry::offAll(PageRoutes::kTenantModeTab, {}, withoutTransition());
     else
-        navigator.offAll(pagekit::builder<MainTabView>(), {}, withoutTransition());
+        PageRegistry::offAll(PageRoutes::kMainTab, {}, withoutTransition());
 }
 
 void LoginController::launchUrl(const QString &url)

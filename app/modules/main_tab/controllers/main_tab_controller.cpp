@@ -1,8 +1,8 @@
 #include "modules/main_tab/controllers/main_tab_controller.h"
 
+#include "flows/app_update_check.h"
 #include "pagekit/guarded.h"
 #include "status_bar/client/status_bar.h"
-#include "utils/app_update_check.h"
 #include "utils/ui_util.h"
 
 #include <QLoggingCategory>

@@ -1,11 +1,8 @@
 #include "modules/main_tab/views/main_tab_view.h"
 
-#include "modules/butler/views/butler_view.h"
-#include "modules/loader/views/loader_view.h"
-#include "modules/rider/views/rider_view.h"
-#include "modules/statistics/views/statistics_view.h"
-#include "modules/vehicle/views/vehicle_view.h"
 #include "services/user_service.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include "widgets/tab_pages.h"
 
@@ -16,22 +13,16 @@ namespace {
 struct Tab {
     const char *label;
     const char *icon;
-    std::unique_ptr<pagekit::View> (*make)();
+    const QString &page;
 };
-
-template <class V>
-std::unique_ptr<pagekit::View> make()
-{
-    return std::make_unique<V>();
-}
 
 // The tabs in bar order; a restricted user gets the first kLimitedTabCount.
 const Tab kTabs[] = {
-    {"统计", "statistics", &make<StatisticsView>},
-    {"骑手", "rider", &make<RiderView>},
-    {"装货", "loader", &make<LoaderView>},
-    {"管家", "butler", &make<ButlerView>},
-    {"车辆", "vehicle", &make<VehicleView>},
+    {"统计", "statistics", PageRoutes::kStatistics},
+    {"骑手", "rider", PageRoutes::kRider},
+    {"装货", "loader", PageRoutes::kLoader},
+    {"管家", "butler", PageRoutes::kButler},
+    {"车辆", "vehicle", PageRoutes::kVehicle},
 };
 
 } // namespace
@@ -43,7 +34,7 @@ MainTabView::MainTabView()
     const qsizetype count = notLimited() ? qsizetype(std::size(kTabs)) : kLimitedTabCount;
     for (qsizetype i = 0; i < count; ++i) {
         const Tab &tab = kTabs[i];
-        m_pages.push_back(tab.make());
+        m_pages.push_back(PageRegistry::makeView(tab.page));
         m_labels.append(QString::fromUtf8(tab.label));
         const QString base = QStringLiteral("qrc:/assets/svg/") + QLatin1String(tab.icon);
         m_icons.append(base + QStringLiteral("_normal.svg"));

@@ -1,11 +1,11 @@
 #include "modules/notify_config_list/controllers/notify_config_list_controller.h"
 
-#include "modules/add_notify_config/views/add_notify_config_view.h"
-#include "modules/notify_history/views/notify_history_view.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/common_util.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "widgets/dialog_util.h"
 
 #include <QJsonObject>
@@ -68,8 +68,7 @@ void NotifyConfigListController::getData()
 void NotifyConfigListController::openEditor(const QVariantMap &arguments)
 {
     // Saved or not, the list reloads when the editor has closed.
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<AddNotifyConfigView>(), arguments)
+    PageRegistry::to(PageRoutes::kAddNotifyConfig, arguments)
         .then(this, [this](const QVariant &) {
             if (!isClosed())
                 getData();
@@ -112,7 +111,7 @@ void NotifyConfigListController::deleteConfig(int index)
 
 void NotifyConfigListController::openHistory()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<NotifyHistoryView>());
+    PageRegistry::to(PageRoutes::kNotifyHistory);
 }
 
 void NotifyConfigListController::back()

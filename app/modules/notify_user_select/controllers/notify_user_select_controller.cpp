@@ -1,8 +1,9 @@
 #include "modules/notify_user_select/controllers/notify_user_select_controller.h"
 
-#include "modules/notify_config_list/views/notify_config_list_view.h"
 #include "pagekit/navigator.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 namespace app {
 
@@ -69,7 +70,7 @@ void NotifyUserSelectController::toggle(int index)
 
 void NotifyUserSelectController::editNotifyUser()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<NotifyConfigListView>()).then(this, [this](const QVariant &) {
+    PageRegistry::to(PageRoutes::kNotifyConfigList).then(this, [this](const QVariant &) {
         if (!isClosed())
             fetchNotifyUsers();
     });

@@ -1,15 +1,11 @@
 #include "modules/order_detail/controllers/order_detail_controller.h"
 
-#include "modules/correct_location/views/correct_location_view.h"
-#include "modules/delivery_detail/views/delivery_detail_view.h"
-#include "modules/dispatch_order/views/dispatch_order_view.h"
-#include "modules/order_location_map/views/order_location_map_view.h"
-#include "modules/slide_photo/views/slide_photo_view.h"
-#include "pagekit/container.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/common_util.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "utils/route_util.h"
 #include "utils/url_util.h"
 #include "widgets/dialog_util.h"
@@ -179,9 +175,8 @@ void OrderDetailController::abnormalFinished()
 
 void OrderDetailController::dispatchOrder()
 {
-    pagekit::Container::instance().remove<DispatchOrderController>();
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<DispatchOrderView>(), {{QStringLiteral("model"), QVariant::fromValue(m_taskModel)}})
+    PageRegistry::removeController(PageRoutes::kDispatchOrder);
+    PageRegistry::to(PageRoutes::kDispatchOrder, {{QStringLiteral("model"), QVariant::fromValue(m_taskModel)}})
         .then(this, [this](const QVariant &value) {
             if (isOpen() && isTrue(value))
                 closeWith(true);
@@ -192,10 +187,9 @@ void OrderDetailController::goCorrectLocationMap()
 {
     if (!m_detail.deliveryLocation)
         return;
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<CorrectLocationView>(),
-            {{QStringLiteral("location"), QVariant::fromValue(*m_detail.deliveryLocation)},
-             {QStringLiteral("taskModel"), QVariant::fromValue(m_taskModel)}})
+    PageRegistry::to(PageRoutes::kCorrectLocation,
+                     {{QStringLiteral("location"), QVariant::fromValue(*m_detail.deliveryLocation)},
+                      {QStringLiteral("taskModel"), QVariant::fromValue(m_taskModel)}})
         .then(this, [this](const QVariant &value) {
             if (isOpen() && isTrue(value))
                 getDetailData();
@@ -209,23 +203,23 @@ void OrderDetailController::goLocationMap()
     const auto locationOrNull = [](const std::optional<Location> &location) {
         return location ? QVariant::fromValue(*location) : QVariant::fromValue(nullptr);
     };
-    pagekit::Navigator::instance().to(pagekit::builder<OrderLocationMapView>(),
-                                      {{QStringLiteral("location"), QVariant::fromValue(*m_detail.orderLocation)},
-                                       {QStringLiteral("finishedLocation"), locationOrNull(m_detail.finishedLocation)},
-                                       {QStringLiteral("finalLocation"), locationOrNull(m_detail.deliveryLocation)}});
+    PageRegistry::to(PageRoutes::kOrderLocationMap,
+                     {{QStringLiteral("location"), QVariant::fromValue(*m_detail.orderLocation)},
+                      {QStringLiteral("finishedLocation"), locationOrNull(m_detail.finishedLocation)},
+                      {QStringLiteral("finalLocation"), locationOrNull(m_detail.deliveryLocation)}});
 }
 
 void OrderDetailController::goDeliveryLog()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<DeliveryDetailView>(),
-                                      {{QStringLiteral("model"), QVariant::fromValue(m_taskModel)}});
+    PageRegistry::to(PageRoutes::kDeliveryDetail,
+                     {{QStringLiteral("model"), QVariant::fromValue(m_taskModel)}});
 }
 
 void OrderDetailController::openPhoto(const QStringList &images, const QString &address)
 {
-    pagekit::Navigator::instance().to(pagekit::builder<SlidePhotoView>(),
-                                      {{QStringLiteral("images"), images},
-                                       {QStringLiteral("index"), OrderDetailDisplay::photoIndex(images, address)}});
+    PageRegistry::to(PageRoutes::kSlidePhoto,
+                     {{QStringLiteral("images"), images},
+                      {QStringLiteral("index"), OrderDetailDisplay::photoIndex(images, address)}});
 }
 
 void OrderDetailController::runAction(int action)

@@ -1,12 +1,10 @@
 #include "modules/order_list_page/controllers/order_list_page_controller.h"
 
-#include "modules/order_detail/controllers/order_detail_controller.h"
-#include "modules/order_detail/views/order_detail_view.h"
-#include "modules/search_page/views/search_page_view.h"
-#include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -181,9 +179,8 @@ void OrderListPageController::goToDetail(int index)
 {
     if (index < 0 || index >= m_orders.size())
         return;
-    pagekit::Container::instance().remove<OrderDetailController>();
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<OrderDetailView>(), {{QStringLiteral("taskModel"), QVariant::fromValue(m_orders.at(index))}})
+    PageRegistry::removeController(PageRoutes::kOrderDetail);
+    PageRegistry::to(PageRoutes::kOrderDetail, {{QStringLiteral("taskModel"), QVariant::fromValue(m_orders.at(index))}})
         .then(this, [this](const QVariant &result) {
             if (!isClosed() && result.toBool())
                 loadOrdersWithPeriod(true, true, true);
@@ -192,7 +189,7 @@ void OrderListPageController::goToDetail(int index)
 
 void OrderListPageController::goSearch()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<SearchPageView>());
+    PageRegistry::to(PageRoutes::kSearchPage);
 }
 
 void OrderListPageController::back()

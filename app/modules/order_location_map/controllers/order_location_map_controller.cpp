@@ -1,7 +1,7 @@
 #include "modules/order_location_map/controllers/order_location_map_controller.h"
 
 #include "app_theme.h"
-#include "modules/order_location_map/controllers/map_location_args.h"
+#include "modules/common/map_location_args.h"
 #include "pagekit/navigator.h"
 
 namespace app {

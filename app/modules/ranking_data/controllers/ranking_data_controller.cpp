@@ -1,9 +1,8 @@
 #include "modules/ranking_data/controllers/ranking_data_controller.h"
 
 #include "data/models/json_fields.h"
-#include "modules/order_list_page/views/order_list_page_view.h"
+#include "modules/common/on_time_rate_text.h"
 #include "modules/ranking_data/controllers/ranking_display.h"
-#include "modules/statistics/controllers/statistics_display.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
@@ -11,6 +10,8 @@
 #include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "widgets/dialog_util.h"
 
 #include <QJsonArray>
@@ -92,12 +93,12 @@ QVariantList RankingDataController::onTimeRateCells() const
 
 QString RankingDataController::onTimeRateText() const
 {
-    return StatisticsDisplay::onTimeRate(m_finishedCount, m_overtimeCount).text;
+    return OnTimeRateText::of(m_finishedCount, m_overtimeCount).text;
 }
 
 bool RankingDataController::onTimeRateLow() const
 {
-    return StatisticsDisplay::onTimeRate(m_finishedCount, m_overtimeCount).low;
+    return OnTimeRateText::of(m_finishedCount, m_overtimeCount).low;
 }
 
 QString RankingDataController::dateRangeText() const
@@ -268,7 +269,7 @@ QVariantMap RankingDataController::detailListArguments(int periodIndex, int stat
 
 void RankingDataController::gotoDetailList(int periodIndex, int status)
 {
-    pagekit::Navigator::instance().to(pagekit::builder<OrderListPageView>(), detailListArguments(periodIndex, status));
+    PageRegistry::to(PageRoutes::kOrderListPage, detailListArguments(periodIndex, status));
 }
 
 void RankingDataController::back()

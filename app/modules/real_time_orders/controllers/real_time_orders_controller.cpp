@@ -1,17 +1,11 @@
 #include "modules/real_time_orders/controllers/real_time_orders_controller.h"
 
-#include "modules/code_scan/views/code_scan_view.h"
-#include "modules/dispatch_order/views/dispatch_order_view.h"
-#include "modules/order_detail/views/order_detail_view.h"
-#include "modules/record_transfer/views/record_transfer_view.h"
-#include "modules/search_page/views/search_page_view.h"
-#include "modules/select_butler/views/select_butler_view.h"
-#include "modules/transfer_task_modify/views/transfer_task_modify_view.h"
-#include "pagekit/container.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "utils/url_util.h"
 #include "widgets/dialog_util.h"
 
@@ -224,10 +218,10 @@ void RealTimeOrdersController::reloadOnTrue(const pagekit::Result &result)
 void RealTimeOrdersController::goToDetail(const QVariant &order)
 {
     const auto entry = selectedEntry();
-    pagekit::Container::instance().remove<OrderDetailController>();
+    PageRegistry::removeController(PageRoutes::kOrderDetail);
     const bool cancelThird = m_status == OrderStatus::third_pending || m_status == OrderStatus::third_assigned;
-    pagekit::Navigator::instance().to(
-        pagekit::builder<OrderDetailView>(),
+    PageRegistry::to(
+        PageRoutes::kOrderDetail,
         {{QStringLiteral("taskModel"), QVariant::fromValue(order.value<TaskModel>())},
          {QStringLiteral("showRepair"), entry ? entry->showRepairQml() : QVariant::fromValue(nullptr)},
          {QStringLiteral("abnormal"), entry ? entry->abnormalQml() : QVariant::fromValue(nullptr)},
@@ -236,23 +230,23 @@ void RealTimeOrdersController::goToDetail(const QVariant &order)
 
 void RealTimeOrdersController::dispatchOrder(const QVariant &order)
 {
-    pagekit::Container::instance().remove<DispatchOrderController>();
-    reloadOnTrue(pagekit::Navigator::instance().to(
-        pagekit::builder<DispatchOrderView>(), {{QStringLiteral("model"), QVariant::fromValue(order.value<TaskModel>())}}));
+    PageRegistry::removeController(PageRoutes::kDispatchOrder);
+    reloadOnTrue(PageRegistry::to(
+        PageRoutes::kDispatchOrder, {{QStringLiteral("model"), QVariant::fromValue(order.value<TaskModel>())}}));
 }
 
 void RealTimeOrdersController::rebindButler(const QVariant &order)
 {
-    pagekit::Container::instance().remove<SelectButlerController>();
-    reloadOnTrue(pagekit::Navigator::instance().to(
-        pagekit::builder<SelectButlerView>(), {{QStringLiteral("model"), QVariant::fromValue(order.value<TaskModel>())}}));
+    PageRegistry::removeController(PageRoutes::kSelectButler);
+    reloadOnTrue(PageRegistry::to(
+        PageRoutes::kSelectButler, {{QStringLiteral("model"), QVariant::fromValue(order.value<TaskModel>())}}));
 }
 
 void RealTimeOrdersController::jumpTransferModify(const QVariant &transferTask)
 {
-    afterPage(pagekit::Navigator::instance().to(
-                  pagekit::builder<TransferTaskModifyView>(),
-                  {{QStringLiteral("transferTask"), QVariant::fromValue(transferTask.value<TransferTask>())}}),
+    afterPage(PageRegistry::to(
+                               PageRoutes::kTransferTaskModify,
+                               {{QStringLiteral("transferTask"), QVariant::fromValue(transferTask.value<TransferTask>())}}),
               [this](const QVariant &) { fetchData(); });
 }
 
@@ -260,8 +254,8 @@ void RealTimeOrdersController::transferRecord(const QVariant &vehicleId)
 {
     const QVariant id = vehicleId.isValid() && !vehicleId.isNull() ? QVariant(vehicleId.toLongLong())
                                                                    : QVariant::fromValue(nullptr);
-    afterPage(pagekit::Navigator::instance().to(pagekit::builder<RecordTransferView>(),
-                                                {{QStringLiteral("currentVehicleId"), id}}),
+    afterPage(PageRegistry::to(PageRoutes::kRecordTransfer,
+                               {{QStringLiteral("currentVehicleId"), id}}),
               [this](const QVariant &) { fetchData(); });
 }
 
@@ -272,13 +266,13 @@ void RealTimeOrdersController::back()
 
 void RealTimeOrdersController::goScan()
 {
-    afterPage(pagekit::Navigator::instance().to(pagekit::builder<CodeScanView>()),
+    afterPage(PageRegistry::to(PageRoutes::kCodeScan),
               [this](const QVariant &) { fetchData(); });
 }
 
 void RealTimeOrdersController::goSearch()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<SearchPageView>());
+    PageRegistry::to(PageRoutes::kSearchPage);
 }
 
 void RealTimeOrdersController::rebindRider(const QVariant &order)

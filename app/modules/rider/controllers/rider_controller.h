@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/view_models/people_list_controller.h"
-#include "modules/rider_detail_with_map/views/rider_detail_with_map_view.h"
-#include "pagekit/navigator.h"
+#include "modules/common/people_list_controller.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -32,7 +32,7 @@ public:
 protected:
     pagekit::Result pushDetail(const QVariantMap &arguments) override
     {
-        return pagekit::Navigator::instance().to(pagekit::builder<RiderDetailWithMapView>(), arguments);
+        return PageRegistry::to(PageRoutes::kRiderDetailWithMap, arguments);
     }
 };
 

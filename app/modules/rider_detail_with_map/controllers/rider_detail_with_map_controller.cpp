@@ -5,15 +5,6 @@ namespace app {
 using plugins::map_view::MapBitmap;
 using plugins::map_view::MapMarker;
 
-QString RiderDetailWithMapController::backgroundOf(qint64 scheduleType)
-{
-    if (scheduleType == 2 || scheduleType == 3)
-        return QStringLiteral("assets/public/orange_marker_bg.png");
-    if (scheduleType == 4)
-        return QStringLiteral("assets/public/green_marker_bg.png");
-    return QStringLiteral("assets/public/blue_marker_bg.png");
-}
-
 void RiderDetailWithMapController::drawPlan(int generation)
 {
     addPlanLine();

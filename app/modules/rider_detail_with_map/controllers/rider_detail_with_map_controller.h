@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/view_models/worker_map_controller.h"
+#include "modules/common/worker_map_controller.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -20,9 +20,6 @@ public:
         : WorkerMapController(QStringLiteral("rider"), true, parent)
     {
     }
-
-    /// The marker background of a scheduleType: 2 and 3 orange, 4 green, any other blue.
-    [[nodiscard]] static QString backgroundOf(qint64 scheduleType);
 
     Q_INVOKABLE void addMaxTakeCount() { WorkerDetailController::addMaxTakeCount(); }
     Q_INVOKABLE void reduceMaxTakeCount() { WorkerDetailController::reduceMaxTakeCount(); }

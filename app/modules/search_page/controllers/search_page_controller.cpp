@@ -1,11 +1,10 @@
 #include "modules/search_page/controllers/search_page_controller.h"
 
-#include "modules/order_detail/controllers/order_detail_controller.h"
-#include "modules/order_detail/views/order_detail_view.h"
-#include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -73,10 +72,10 @@ void SearchPageController::goDetail(int index)
     if (index < 0 || index >= m_results.size())
         return;
     const TaskModel task = m_results.at(index);
-    pagekit::Container::instance().remove<OrderDetailController>();
-    pagekit::Navigator::instance().to(pagekit::builder<OrderDetailView>(),
-                                      {{QStringLiteral("taskModel"), QVariant::fromValue(task)},
-                                       {QStringLiteral("showRepair"), showRepairFor(task)}});
+    PageRegistry::removeController(PageRoutes::kOrderDetail);
+    PageRegistry::to(PageRoutes::kOrderDetail,
+                     {{QStringLiteral("taskModel"), QVariant::fromValue(task)},
+                      {QStringLiteral("showRepair"), showRepairFor(task)}});
 }
 
 void SearchPageController::back()

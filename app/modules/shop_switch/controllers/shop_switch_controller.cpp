@@ -1,11 +1,12 @@
 #include "modules/shop_switch/controllers/shop_switch_controller.h"
 
-#include "modules/splash_view/views/splash_view_view.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -113,7 +114,7 @@ void ShopSwitchController::applySwitch(qint64 id)
     if (auto users = container.find<UserService>())
         users->setCurrentUser(m_user);
     qCInfo(ShopSwitchLog) << "shop switched; restarting at the splash page";
-    pagekit::Navigator::instance().offAll(pagekit::builder<SplashViewView>());
+    PageRegistry::offAll(PageRoutes::kSplashView);
 }
 
 void ShopSwitchController::back()

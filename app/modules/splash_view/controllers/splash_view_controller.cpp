@@ -1,12 +1,10 @@
 #include "modules/splash_view/controllers/splash_view_controller.h"
 
-#include "modules/login/views/login_view.h"
-#include "modules/main_tab/views/main_tab_view.h"
-#include "modules/tenant_mode_tab/views/tenant_mode_tab_view.h"
 #include "pagekit/container.h"
-#include "pagekit/navigator.h"
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QLoggingCategory>
 
@@ -33,13 +31,12 @@ void SplashViewController::onClose()
 
 void SplashViewController::doJump()
 {
-    auto &navigator = pagekit::Navigator::instance();
     const auto noTransition = pagekit::RouteOptions::of(pagekit::Route::Transition::None);
     const auto userService = pagekit::Container::instance().find<UserService>();
     const UserModel user = userService ? userService->currentUser() : UserModel();
     if (!user.token) {
         qCInfo(SplashLog) << "nobody logged in: to the login page";
-        navigator.offAll(pagekit::builder<LoginView>(), {}, noTransition);
+        PageRegistry::offAll(PageRoutes::kLogin, {}, noTransition);
         return;
     }
     if (auto socket = pagekit::Container::instance().find<SocketIoService>())
@@ -47,10 +44,10 @@ void SplashViewController::doJump()
     setNotLimited(!user.isLimited.value_or(false));
     if (user.userType == UserService::kVehicleManagerType) {
         qCInfo(SplashLog) << "to the vehicle-manager home";
-        navigator.offAll(pagekit::builder<TenantModeTabView>(), {}, noTransition);
+        PageRegistry::offAll(PageRoutes::kTenantModeTab, {}, noTransition);
     } else {
         qCInfo(SplashLog) << "to the station-master home";
-        navigator.offAll(pagekit::builder<MainTabView>(), {}, noTransition);
+        PageRegistry::offAll(PageRoutes::kMainTab, {}, noTransition);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "modules/statistical_chart/controllers/statistical_chart_controller.h"
 
 #include "pagekit/container.h"
-#include "modules/travel_record/controllers/trip_days.h"
+#include "modules/common/trip_days.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
 #include "utils/date_util.h"

@@ -1,17 +1,14 @@
 #include "modules/statistics/controllers/statistics_controller.h"
 
-#include "modules/offline_qrcode/views/offline_qrcode_view.h"
-#include "modules/order_list_page/views/order_list_page_view.h"
-#include "modules/ranking_data/views/ranking_data_view.h"
-#include "modules/real_time_orders/views/real_time_orders_view.h"
-#include "modules/setting_page/views/setting_page_view.h"
+#include "modules/common/on_time_rate_text.h"
 #include "modules/statistics/controllers/statistics_display.h"
 #include "pagekit/container.h"
-#include "pagekit/navigator.h"
 #include "pagekit/observable.h"
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -53,6 +50,14 @@ void StatisticsController::onInit()
 {
     loadOrdersWithPeriod(0);
     loadRealTime();
+    m_pushNotifications =
+        EventBus::subscribe<PushNotificationEvent>([this](const PushNotificationEvent &) { loadOrdersWithPeriod(0); }, this);
+}
+
+void StatisticsController::onClose()
+{
+    EventBus::unsubscribe(m_pushNotifications);
+    m_pushNotifications = 0;
 }
 
 SocketIoService *StatisticsController::socketIoService() const
@@ -86,12 +91,12 @@ QVariantList StatisticsController::onTimeRateCells() const
 
 QString StatisticsController::onTimeRateText() const
 {
-    return StatisticsDisplay::onTimeRate(m_finishedCount, m_overtimeCount).text;
+    return OnTimeRateText::of(m_finishedCount, m_overtimeCount).text;
 }
 
 bool StatisticsController::onTimeRateLow() const
 {
-    return StatisticsDisplay::onTimeRate(m_finishedCount, m_overtimeCount).low;
+    return OnTimeRateText::of(m_finishedCount, m_overtimeCount).low;
 }
 
 void StatisticsController::loadOrdersWithPeriod(int periodIndex)
@@ -158,30 +163,30 @@ void StatisticsController::onRefresh()
 
 void StatisticsController::goRealTimeOrdersView(OrderStatus status)
 {
-    pagekit::Navigator::instance().to(pagekit::builder<RealTimeOrdersView>(),
-                                      {{QStringLiteral("status"), QVariant::fromValue(status)},
-                                       {QStringLiteral("title"), orderGroupNameOf(status)}});
+    PageRegistry::to(PageRoutes::kRealTimeOrders,
+                     {{QStringLiteral("status"), QVariant::fromValue(status)},
+                      {QStringLiteral("title"), orderGroupNameOf(status)}});
 }
 
 void StatisticsController::gotoDetailList(int periodIndex, int status)
 {
-    pagekit::Navigator::instance().to(pagekit::builder<OrderListPageView>(),
-                                      {{QStringLiteral("period"), periodIndex + 1}, {QStringLiteral("status"), status}});
+    PageRegistry::to(PageRoutes::kOrderListPage,
+                     {{QStringLiteral("period"), periodIndex + 1}, {QStringLiteral("status"), status}});
 }
 
 void StatisticsController::goSettingPage()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<SettingPageView>());
+    PageRegistry::to(PageRoutes::kSettingPage);
 }
 
 void StatisticsController::goOfflineQrcode()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<OfflineQrcodeView>());
+    PageRegistry::to(PageRoutes::kOfflineQrcode);
 }
 
 void StatisticsController::goRankingData()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<RankingDataView>());
+    PageRegistry::to(PageRoutes::kRankingData);
 }
 
 QVariant StatisticsController::liveCount(const QVariant &counts, OrderStatus status)

@@ -3,6 +3,7 @@
 #include "data/models/board_models.h"
 #include "data/models/order_status.h"
 #include "pagekit/controller.h"
+#include "utils/event_bus.h"
 
 #include <QList>
 #include <QPointer>
@@ -102,7 +103,10 @@ Q_SIGNALS:
     void onTimeRateChanged();
 
 protected:
+    /// Loads today's figures and the live counters, and from then on reloads today's figures on
+    /// every push notification that arrives (PushNotificationEvent) until onClose.
     void onInit() override;
+    void onClose() override;
 
 private:
     [[nodiscard]] QObject *socketIoServiceObject() const;
@@ -119,6 +123,7 @@ private:
     bool m_notLimited = true;
     QPointer<SocketIoService> m_socketIoService;
     QVariantList m_liveSections;
+    EventBus::Token m_pushNotifications = 0;
 };
 
 } // namespace app

@@ -96,13 +96,4 @@ int StatisticsDisplay::countFontSize(const OptInt &count)
     return !count || *count <= kLargeCountMax ? kLargeCountFont : kSmallCountFont;
 }
 
-StatisticsDisplay::OnTimeRateText StatisticsDisplay::onTimeRate(qint64 finished, qint64 overtime)
-{
-    const qint64 all = finished + overtime;
-    if (all == 0)
-        return {QStringLiteral("100.0%"), false}; // nothing finished yet: not below the target
-    const double share = double(finished) / double(all);
-    return {QString::number(share * 100, 'f', 1) + QLatin1Char('%'), share < kOnTimeTarget};
-}
-
 } // namespace app

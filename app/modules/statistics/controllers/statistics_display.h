@@ -39,8 +39,7 @@ public:
     static constexpr int kLargeCountFont = 25;
     static constexpr int kSmallCountFont = 16;
     static constexpr qint64 kLargeCountMax = 999;
-    /// On-time rates below this share are shown in red.
-    static constexpr double kOnTimeTarget = 0.95;
+    /// The colour of an on-time rate below its target (OnTimeRateText).
     static constexpr QRgb kRateLowColor = 0xFFFF2400;
 
     /// The four sections in screen order.
@@ -54,15 +53,6 @@ public:
     [[nodiscard]] static QString countText(const OptInt &count);
     /// A tile's count font: large up to 999 (and for "-"), smaller from 1000 on.
     [[nodiscard]] static int countFontSize(const OptInt &count);
-
-    /// The on-time rate of `finished` orders on time against `overtime` ones, with one decimal
-    /// and "%" ("100.0%" while there are none), and whether it is below the target.
-    struct OnTimeRateText
-    {
-        QString text;
-        bool low = false;
-    };
-    [[nodiscard]] static OnTimeRateText onTimeRate(qint64 finished, qint64 overtime);
 };
 
 } // namespace app

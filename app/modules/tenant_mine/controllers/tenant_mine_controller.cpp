@@ -1,9 +1,8 @@
 #include "modules/tenant_mine/controllers/tenant_mine_controller.h"
 
 #include "env/app_settings.h"
-#include "modules/notify_config_list/views/notify_config_list_view.h"
-#include "modules/travel_record/views/travel_record_view.h"
-#include "pagekit/navigator.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "utils/url_util.h"
 
 namespace app {
@@ -15,12 +14,12 @@ void TenantMineController::launchUrl()
 
 void TenantMineController::goTravelRecord()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<TravelRecordView>());
+    PageRegistry::to(PageRoutes::kTravelRecord);
 }
 
 void TenantMineController::goNotifyConfigList()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<NotifyConfigListView>());
+    PageRegistry::to(PageRoutes::kNotifyConfigList);
 }
 
 } // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/view_models/settings_list_controller.h"
+#include "modules/common/settings_list_controller.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 

@@ -1,8 +1,7 @@
 #include "modules/tenant_mode_tab/views/tenant_mode_tab_view.h"
 
-#include "modules/tenant_mine/views/tenant_mine_view.h"
-#include "modules/third_vehicle_list/views/third_vehicle_list_view.h"
-
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "widgets/tab_pages.h"
 
 namespace app {
@@ -10,8 +9,8 @@ namespace app {
 TenantModeTabView::TenantModeTabView()
     : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/tenant_mode_tab/views/TenantModeTabView.qml")))
 {
-    m_pages.push_back(std::make_unique<ThirdVehicleListView>());
-    m_pages.push_back(std::make_unique<TenantMineView>());
+    m_pages.push_back(PageRegistry::makeView(PageRoutes::kThirdVehicleList));
+    m_pages.push_back(PageRegistry::makeView(PageRoutes::kTenantMine));
     m_labels = {QStringLiteral("车辆"), QStringLiteral("我的")};
     m_icons = {QStringLiteral("qrc:/assets/svg/new_vehicle.svg"), QStringLiteral("qrc:/assets/svg/new_mine.svg")};
     m_selectedIcons = {QStringLiteral("qrc:/assets/svg/new_vehicle_selected.svg"),

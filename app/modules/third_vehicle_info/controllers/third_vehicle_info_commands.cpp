@@ -4,13 +4,6 @@
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 
 #include "ble/client/ble_adapter.h"
-#include "modules/camera_play/views/camera_play_view.h"
-#include "modules/tire_pressure_info/views/tire_pressure_info_view.h"
-#include "modules/vehicle_ble_control/views/vehicle_ble_control_view.h"
-#include "modules/vehicle_ble_control_new/views/vehicle_ble_control_new_view.h"
-#include "modules/vehicle_control/views/vehicle_control_view.h"
-#include "modules/vehicle_password_edit/views/vehicle_password_edit_view.h"
-#include "modules/vehicle_task_edit/views/vehicle_task_edit_view.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "permissions/permissions_channel.h"
@@ -19,6 +12,8 @@
 #include "utils/blue_tooth_util.h"
 #include "utils/common_util.h"
 #include "utils/log_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "widgets/dialog_util.h"
 
 #include <QTimer>
@@ -119,7 +114,7 @@ void ThirdVehicleInfoController::cabinetChosen(int index)
     if (isClosed())
         return;
     if (index == 0) {
-        pagekit::Navigator::instance().to(pagekit::builder<VehiclePasswordEditView>(), vehicleArgument(vehicle()));
+        PageRegistry::to(PageRoutes::kVehiclePasswordEdit, vehicleArgument(vehicle()));
         return;
     }
     DialogUtil::showDialog({.title = QStringLiteral("确认要打开货箱门锁?"), .onConfirm = pagekit::guarded(this, [this] {
@@ -154,7 +149,7 @@ void ThirdVehicleInfoController::controlChosen(int index, bool longPress)
                                   return;
                               }
                               checkOperationAble([this] {
-                                  pagekit::Navigator::instance().to(pagekit::builder<VehicleControlView>(),
+                                  PageRegistry::to(PageRoutes::kVehicleControl,
                                                                     vehicleArgument(vehicle()), withoutSwipeBack());
                               });
                           });
@@ -176,9 +171,9 @@ void ThirdVehicleInfoController::controlChosen(int index, bool longPress)
             [this, longPress] {
                 const QVariantMap arguments = vehicleArgument(vehicle());
                 if (longPress)
-                    pagekit::Navigator::instance().off(pagekit::builder<VehicleBleControlNewView>(), arguments, withoutSwipeBack());
+                    PageRegistry::off(PageRoutes::kVehicleBleControlNew, arguments, withoutSwipeBack());
                 else
-                    pagekit::Navigator::instance().off(pagekit::builder<VehicleBleControlView>(), arguments, withoutSwipeBack());
+                    PageRegistry::off(PageRoutes::kVehicleBleControl, arguments, withoutSwipeBack());
             },
             QStringLiteral("bluetooth"));
     });
@@ -211,8 +206,7 @@ void ThirdVehicleInfoController::goCamera()
         return;
     }
     m_paused = true;
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<CameraPlayView>(), vehicleArgument(vehicle()))
+    PageRegistry::to(PageRoutes::kCameraPlay, vehicleArgument(vehicle()))
         .then(this, [this](const QVariant &) {
             if (!isClosed())
                 m_paused = false;
@@ -221,7 +215,7 @@ void ThirdVehicleInfoController::goCamera()
 
 void ThirdVehicleInfoController::goTyre()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<TirePressureInfoView>(), vehicleArgument(vehicle()));
+    PageRegistry::to(PageRoutes::kTirePressureInfo, vehicleArgument(vehicle()));
 }
 
 void ThirdVehicleInfoController::startPlan()
@@ -258,7 +252,7 @@ void ThirdVehicleInfoController::goMultiStationTaskEdit()
         {QStringLiteral("vehicle"), QVariant::fromValue(vehicle())},
         {QStringLiteral("quickTravelStation"), QVariant::fromValue(m_quickStation)},
     };
-    pagekit::Navigator::instance().to(pagekit::builder<VehicleTaskEditView>(), arguments).then(this, [this](const QVariant &) {
+    PageRegistry::to(PageRoutes::kVehicleTaskEdit, arguments).then(this, [this](const QVariant &) {
         if (!isClosed())
             getData(true);
     });

@@ -7,6 +7,7 @@
 #include "toolkit/binding.h"
 #include "toolkit/method_channel.h"
 #include "utils/map_image_util/map_image_util.h"
+#include "utils/page_routes.h"
 #include "utils/ui_util.h"
 
 #include <QLoggingCategory>
@@ -245,7 +246,7 @@ void ThirdVehicleInfoController::applyReply(const QVariantMap &reply, bool useLo
 
     auto &navigator = pagekit::Navigator::instance();
     if (ThirdVehicleInfoDisplay::closesSheet(navigator.isBottomSheetOpen(), m_chooserOpen, navigator.currentRoute(),
-                                             kRouteName, vehicle()))
+                                             PageRoutes::kThirdVehicleInfo, vehicle()))
         navigator.back();
 
     m_startUpStatus = ThirdVehicleInfoDisplay::nextStartUpStatus(vehicle(), m_startUpStatus);

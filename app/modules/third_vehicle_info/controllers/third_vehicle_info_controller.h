@@ -55,7 +55,6 @@ class ThirdVehicleInfoController : public pagekit::FullLifeCycleController
     Q_PROPERTY(app::VehicleSheetExtents sheetExtent READ sheetExtent NOTIFY sheetExtentChanged)
 public:
     static inline const QString kInfoPath = QStringLiteral("/veh_manager/get_vehicle_info");
-    static inline const QString kRouteName = QStringLiteral("/ThirdVehicleInfoView");
     static constexpr double kCameraZoom = 15;
 
     struct Timing {

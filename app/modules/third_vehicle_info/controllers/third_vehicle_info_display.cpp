@@ -1,6 +1,6 @@
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_display.h"
 
-#include "modules/vehicle/controllers/vehicle_controller.h"
+#include "modules/common/vehicle_display.h"
 #include "utils/date_util.h"
 #include "utils/ui_util.h"
 
@@ -103,9 +103,9 @@ VehicleStateCard ThirdVehicleInfoDisplay::stateCard(const VehicleModel &v)
     const double battery = v.battery.value_or(0.0);
     VehicleStateCard card;
     card.stateText = v.openStatus ? UIUtil::getTextsWithOpenStatus(*v.openStatus).value(0) : QString();
-    card.batteryImage = VehicleController::batteryImage(battery);
+    card.batteryImage = VehicleDisplay::batteryImage(battery);
     card.charging = v.chargeStatus == 1;
-    card.batteryText = VehicleController::batteryText(battery);
+    card.batteryText = VehicleDisplay::batteryText(battery);
     card.lockText = v.cabinetLocked.value_or(false) ? QStringLiteral("关") : QStringLiteral("开");
     card.hasLatency = v.latency.has_value();
     if (v.latency)

@@ -1,19 +1,13 @@
 #include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
 
-#include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
-#include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
-#include "modules/vehicle/controllers/vehicle_controller.h"
-#include "modules/vehicle_overview_map/views/vehicle_overview_map_view.h"
+#include "flows/app_update_check.h"
+#include "modules/common/vehicle_display.h"
 #include "pagekit/container.h"
-#include "pagekit/navigator.h"
 #include "services/user_service.h"
-#include "utils/app_update_check.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(ThirdVehicleListLog, "app.third_vehicle_list")
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 namespace app {
 
@@ -58,30 +52,13 @@ void ThirdVehicleListController::getData(bool useLoading)
             // A reply after the home closed changes nothing.
             if (isClosed())
                 return;
-            auto vehicles = vehiclesOf(reply);
+            auto vehicles = TenantVehicles::of(reply);
             if (!vehicles)
                 return;
             m_vehicles = std::move(*vehicles);
             Q_EMIT vehiclesChanged();
         },
         useLoading);
-}
-
-std::optional<QList<VehicleModel>> ThirdVehicleListController::vehiclesOf(const HttpUtil::Reply &reply)
-{
-    if (!HttpUtil::succeeded(reply))
-        return std::nullopt;
-    const QVariant list = reply->value(QStringLiteral("vehicles"));
-    if (list.typeId() != QMetaType::QVariantList) {
-        qCWarning(ThirdVehicleListLog) << kPath << "reply without a vehicle list";
-        return std::nullopt;
-    }
-    QList<VehicleModel> vehicles;
-    for (const QVariant &entry : list.toList()) {
-        if (entry.typeId() == QMetaType::QVariantMap)
-            vehicles.append(VehicleModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
-    }
-    return vehicles;
 }
 
 void ThirdVehicleListController::openRow(int index)
@@ -92,18 +69,17 @@ void ThirdVehicleListController::openRow(int index)
 
 void ThirdVehicleListController::openOverviewMap()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<VehicleOverviewMapView>());
+    PageRegistry::to(PageRoutes::kVehicleOverviewMap);
 }
 
 void ThirdVehicleListController::jumpDetail(const VehicleModel &vehicle)
 {
     // A page controller left from an earlier visit would show its old vehicle.
-    pagekit::Container::instance().remove<ThirdVehicleInfoController>();
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<ThirdVehicleInfoView>(), {{QStringLiteral("vehicle"), QVariant::fromValue(vehicle)}})
+    PageRegistry::removeController(PageRoutes::kThirdVehicleInfo);
+    PageRegistry::to(PageRoutes::kThirdVehicleInfo, {{QStringLiteral("vehicle"), QVariant::fromValue(vehicle)}})
         .then(this, [this](const QVariant &) {
             // The page is gone: popped, or replaced by a Bluetooth control page.
-            pagekit::Container::instance().remove<ThirdVehicleInfoController>();
+            PageRegistry::removeController(PageRoutes::kThirdVehicleInfo);
             if (!isClosed())
                 getData(false);
         });
@@ -133,13 +109,13 @@ QVariantMap ThirdVehicleListController::rowOf(const VehicleModel &vehicle)
         ? QStringLiteral("当前停靠【%1】").arg(vehicle.currentAtStation->name.value_or(QString()))
         : QString();
     return {
-        {QStringLiteral("shortName"), VehicleController::shortName(vehicle.name)},
+        {QStringLiteral("shortName"), VehicleDisplay::shortName(vehicle.name)},
         {QStringLiteral("alert"), isAlert(vehicle)},
         {QStringLiteral("alertMsg"), vehicle.alertMsg.value_or(QString())},
         {QStringLiteral("openStatus"), vehicle.openStatus ? QVariant(int(*vehicle.openStatus)) : QVariant()},
-        {QStringLiteral("batteryImage"), VehicleController::batteryImage(battery)},
+        {QStringLiteral("batteryImage"), VehicleDisplay::batteryImage(battery)},
         {QStringLiteral("charging"), vehicle.chargeStatus == 1},
-        {QStringLiteral("batteryText"), VehicleController::batteryText(battery)},
+        {QStringLiteral("batteryText"), VehicleDisplay::batteryText(battery)},
         {QStringLiteral("showStateLine"), vehicle.openStatus != VehicleStatus::Shutdown},
         {QStringLiteral("workingState"), vehicle.workingState.value_or(0)},
         {QStringLiteral("targetText"), target},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/vehicle_models.h"
+#include "modules/common/tenant_vehicles.h"
 #include "pagekit/controller.h"
 #include "utils/http_util.h"
 #include "widgets/state_container.h"
@@ -24,7 +25,7 @@ class ThirdVehicleListController : public pagekit::Controller
     /// The user's shop, "我的门店" when the user has none.
     Q_PROPERTY(QString shopName READ shopName CONSTANT)
 public:
-    static inline const QString kPath = QStringLiteral("/veh_manager/get_vehicles");
+    static inline const QString kPath = TenantVehicles::kPath;
 
     explicit ThirdVehicleListController(QObject *parent = nullptr);
 
@@ -52,9 +53,6 @@ public:
     void checkUpdate();
     [[nodiscard]] int updateChecks() const { return m_updateChecks; }
 
-    /// The vehicles of a "/veh_manager/get_vehicles" reply with status 0 and a "vehicles" list,
-    /// in the server's order; none for any other reply.
-    [[nodiscard]] static std::optional<QList<VehicleModel>> vehiclesOf(const HttpUtil::Reply &reply);
     /// A card in alert: an alert message, and the vehicle not switched off.
     [[nodiscard]] static bool isAlert(const VehicleModel &vehicle);
     /// The heading line of a target: "正在前往 【n】", "预计HH:mm到达 【n】" or "车辆已到达 【n】".

@@ -1,6 +1,6 @@
 #include "modules/travel_detail/controllers/travel_detail_controller.h"
 
-#include "modules/travel_record/controllers/travel_record_controller.h"
+#include "modules/common/trip_status.h"
 #include "pagekit/navigator.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
@@ -71,12 +71,12 @@ QString TravelDetailController::title() const
 
 QString TravelDetailController::statusText() const
 {
-    return TravelRecordController::getStatusText(recordStatus());
+    return TripStatus::text(recordStatus());
 }
 
 QString TravelDetailController::statusColor() const
 {
-    return TravelRecordController::getStatusColor(recordStatus());
+    return TripStatus::color(recordStatus());
 }
 
 QVariantList TravelDetailController::timelineQml() const

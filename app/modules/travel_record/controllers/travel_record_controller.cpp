@@ -1,12 +1,12 @@
 #include "modules/travel_record/controllers/travel_record_controller.h"
 
-#include "modules/statistical_chart/views/statistical_chart_view.h"
-#include "modules/travel_detail/views/travel_detail_view.h"
-#include "modules/travel_record_filter/views/travel_record_filter_view.h"
-#include "modules/travel_record/controllers/trip_days.h"
+#include "modules/common/trip_days.h"
+#include "modules/common/trip_status.h"
 #include "pagekit/navigator.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QJsonObject>
 #include <QLocale>
@@ -27,37 +27,9 @@ void TravelRecordController::onInit()
     getData(true, true);
 }
 
-QString TravelRecordController::getStatusText(int status)
-{
-    switch (status) {
-    case 0:
-        return QStringLiteral("进行中");
-    case 1:
-        return QStringLiteral("已完成");
-    case 2:
-        return QStringLiteral("已取消");
-    default:
-        return {};
-    }
-}
-
-QString TravelRecordController::getStatusColor(int status)
-{
-    switch (status) {
-    case 0:
-        return QStringLiteral("#0855F2");
-    case 1:
-        return QStringLiteral("#07B833");
-    case 2:
-        return QStringLiteral("#7D7E80");
-    default:
-        return QStringLiteral("#333333");
-    }
-}
-
 QString TravelRecordController::summaryStatusText(int status)
 {
-    const QString text = getStatusText(status);
+    const QString text = TripStatus::text(status);
     return text.isEmpty() ? QStringLiteral("全部") : text;
 }
 
@@ -143,13 +115,12 @@ void TravelRecordController::goFilter()
 {
     pagekit::RouteOptions options;
     options.transition = pagekit::Route::Transition::DialogStyle; // slides up from the bottom
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<TravelRecordFilterView>(),
-            {{QStringLiteral("startT"), m_startDate},
-             {QStringLiteral("endT"), m_endDate},
-             {QStringLiteral("selectedVehicle"), QVariant::fromValue(m_selectedVehicle)},
-             {QStringLiteral("sStatus"), m_status}},
-            options)
+    PageRegistry::to(PageRoutes::kTravelRecordFilter,
+                     {{QStringLiteral("startT"), m_startDate},
+                      {QStringLiteral("endT"), m_endDate},
+                      {QStringLiteral("selectedVehicle"), QVariant::fromValue(m_selectedVehicle)},
+                      {QStringLiteral("sStatus"), m_status}},
+                     options)
         .then(this, [this](const QVariant &result) {
             if (!isClosed() && result.canConvert<QVariantMap>() && result.typeId() == QMetaType::QVariantMap)
                 applyFilter(result.toMap());
@@ -180,13 +151,13 @@ void TravelRecordController::goDetail(int index)
 {
     if (index < 0 || index >= records().size())
         return;
-    pagekit::Navigator::instance().to(pagekit::builder<TravelDetailView>(),
-                                      {{QStringLiteral("record"), QVariant::fromValue(records().at(index))}});
+    PageRegistry::to(PageRoutes::kTravelDetail,
+                     {{QStringLiteral("record"), QVariant::fromValue(records().at(index))}});
 }
 
 void TravelRecordController::goStatistics()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<StatisticalChartView>());
+    PageRegistry::to(PageRoutes::kStatisticalChart);
 }
 
 void TravelRecordController::back()

@@ -63,9 +63,6 @@ public:
     Q_INVOKABLE void goStatistics();
     Q_INVOKABLE void back();
 
-    /// The status text of a card and of the trip detail's title ("" for -1 and unknown codes).
-    [[nodiscard]] Q_INVOKABLE static QString getStatusText(int status);
-    [[nodiscard]] Q_INVOKABLE static QString getStatusColor(int status);
     /// The status text of the filter summary ("全部" for -1 and unknown codes).
     [[nodiscard]] static QString summaryStatusText(int status);
     /// The shortest decimal text that reads back as `value`, with at least one decimal.

@@ -1,5 +1,6 @@
 #include "modules/travel_record/controllers/trip_record_list_model.h"
 
+#include "modules/common/trip_status.h"
 #include "modules/travel_record/controllers/travel_record_controller.h"
 #include "utils/date_util.h"
 
@@ -25,8 +26,8 @@ QVariantMap TripRecordListModel::card(const Record &record)
     return {
         {QStringLiteral("time"), DateUtil::formatDateMs(record.createTime * 1000, QStringLiteral("yyyy-MM-dd HH:mm"))},
         {QStringLiteral("vehicle"), record.vehicleName.value_or(QString())},
-        {QStringLiteral("statusText"), TravelRecordController::getStatusText(status)},
-        {QStringLiteral("statusColor"), TravelRecordController::getStatusColor(status)},
+        {QStringLiteral("statusText"), TripStatus::text(status)},
+        {QStringLiteral("statusColor"), TripStatus::color(status)},
         {QStringLiteral("stops"), stops},
         {QStringLiteral("distance"), TravelRecordController::shortestDecimal(record.distanceKm) + QStringLiteral("km")},
         {QStringLiteral("duration"), DateUtil::formatDurationInSeconds(record.driveSeconds)},

@@ -1,7 +1,7 @@
 #include "modules/travel_record_filter/controllers/travel_record_filter_controller.h"
 
 #include "data/models/json_fields.h"
-#include "modules/travel_record/controllers/trip_days.h"
+#include "modules/common/trip_days.h"
 #include "pagekit/navigator.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"

@@ -1,14 +1,8 @@
 #include "modules/vehicle/controllers/vehicle_controller.h"
 
-#include "modules/vehicle/views/vehicle_view.h"
-#include "modules/vehicle_detail/controllers/vehicle_detail_controller.h"
-#include "modules/vehicle_detail/views/vehicle_detail_view.h"
-#include "pagekit/container.h"
-#include "pagekit/navigator.h"
-
-#include <QLocale>
-
-#include <cmath>
+#include "modules/common/vehicle_display.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 namespace app {
 
@@ -33,41 +27,21 @@ QList<VehicleModel> VehicleController::vehicles(int status) const
 void VehicleController::jumpDetail(const VehicleModel &vehicle)
 {
     // A detail controller left over from an earlier visit would show its old vehicle.
-    pagekit::Container::instance().remove<VehicleDetailController>();
-    pagekit::Navigator::instance().to(pagekit::builder<VehicleDetailView>(),
-                                      {{QStringLiteral("vehicle"), QVariant::fromValue(vehicle)}});
-}
-
-QString VehicleController::shortName(const OptText &name)
-{
-    if (!name)
-        return {};
-    return name->mid(name->lastIndexOf(QLatin1Char('-')) + 1);
-}
-
-QString VehicleController::batteryText(double battery)
-{
-    QString text = QString::number(battery, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && std::isfinite(battery))
-        text += QStringLiteral(".0");
-    return text + QLatin1Char('%');
-}
-
-QString VehicleController::batteryImage(double battery)
-{
-    return VehicleView::getBatteryVAssetImage(qint64(std::floor(battery)));
+    PageRegistry::removeController(PageRoutes::kVehicleDetail);
+    PageRegistry::to(PageRoutes::kVehicleDetail,
+                     {{QStringLiteral("vehicle"), QVariant::fromValue(vehicle)}});
 }
 
 QVariantMap VehicleController::vehicleRow(const VehicleModel &vehicle)
 {
     const double battery = vehicle.battery.value_or(0.0);
     return {
-        {QStringLiteral("shortName"), shortName(vehicle.name)},
+        {QStringLiteral("shortName"), VehicleDisplay::shortName(vehicle.name)},
         {QStringLiteral("workingState"),
          vehicle.workingState ? QVariant(*vehicle.workingState) : QVariant()},
         {QStringLiteral("workingStateTime"), vehicle.workingStateTime.value_or(0)},
-        {QStringLiteral("batteryImage"), batteryImage(battery)},
-        {QStringLiteral("batteryText"), batteryText(battery)},
+        {QStringLiteral("batteryImage"), VehicleDisplay::batteryImage(battery)},
+        {QStringLiteral("batteryText"), VehicleDisplay::batteryText(battery)},
         {QStringLiteral("unloadOrderCount"), vehicle.unloadOrderCount.value_or(0)},
         {QStringLiteral("loadedOrderCount"), vehicle.loadedOrderCount.value_or(0)},
         {QStringLiteral("maxOrderCount"), vehicle.maxOrderCount.value_or(0)},

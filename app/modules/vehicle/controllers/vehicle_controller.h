@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/vehicle_models.h"
-#include "data/view_models/station_list_controller.h"
+#include "modules/common/station_list_controller.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -30,12 +30,6 @@ public:
     /// The records of the list of `status`.
     [[nodiscard]] QList<VehicleModel> vehicles(int status) const;
 
-    /// The part of the name after its last "-" (the whole name without one; "" without a name).
-    [[nodiscard]] static QString shortName(const OptText &name);
-    /// The battery in its shortest decimal form with at least one decimal, and "%": "85.0%".
-    [[nodiscard]] static QString batteryText(double battery);
-    /// The battery picture of a battery value: floor(floor(b) / 30) 0 low, 1 middle, else full.
-    [[nodiscard]] static QString batteryImage(double battery);
     /// What a vehicle's row shows: shortName, workingState, workingStateTime, batteryImage,
     /// batteryText, unloadOrderCount, loadedOrderCount, maxOrderCount.
     [[nodiscard]] static QVariantMap vehicleRow(const VehicleModel &vehicle);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/vehicle_ble_control/controllers/ble_control_page_controller.h"
+#include "modules/common/ble_control_page_controller.h"
 
 namespace app {
 

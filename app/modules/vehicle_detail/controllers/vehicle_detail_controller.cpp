@@ -1,7 +1,6 @@
 #include "modules/vehicle_detail/controllers/vehicle_detail_controller.h"
 
 #include "map_view/client/map_view_controller.h"
-#include "modules/butler_detail/views/butler_detail_view.h"
 #include "pagekit/container.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
@@ -9,6 +8,8 @@
 #include "toolkit/binding.h"
 #include "utils/common_util.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "utils/ui_util.h"
 #include "widgets/dialog_util.h"
 
@@ -365,8 +366,8 @@ void VehicleDetailController::addMarkers()
         marker.title = butler->name.value_or(QString());
         marker.onTap = pagekit::guarded(this, [this, butler] {
             if (isLive())
-                pagekit::Navigator::instance().to(pagekit::builder<ButlerDetailView>(),
-                                                  {{QStringLiteral("butler"), QVariant::fromValue(butler)}});
+                PageRegistry::to(PageRoutes::kButlerDetail,
+                                 {{QStringLiteral("butler"), QVariant::fromValue(butler)}});
         });
         addMarker(build, std::move(marker));
     }

@@ -1,7 +1,6 @@
 #include "modules/vehicle_overview_map/controllers/vehicle_overview_map_controller.h"
 
 #include "map_view/client/map_view_controller.h"
-#include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
@@ -39,7 +38,7 @@ void VehicleOverviewMapController::getData(bool useLoading)
             // A reply after the page closed changes nothing.
             if (isClosed())
                 return;
-            auto vehicles = ThirdVehicleListController::vehiclesOf(reply);
+            auto vehicles = TenantVehicles::of(reply);
             if (!vehicles)
                 return;
             m_vehicles = std::move(*vehicles);

@@ -3,6 +3,7 @@
 #include "data/models/vehicle_models.h"
 #include "map_view/client/map_types.h"
 #include "map_view/client/map_view_controller.h"
+#include "modules/common/tenant_vehicles.h"
 #include "pagekit/controller.h"
 
 #include <QPointer>
@@ -23,7 +24,7 @@ class VehicleOverviewMapController : public pagekit::Controller
     /// The user's shop, "门店名称" when the user has none.
     Q_PROPERTY(QString shopName READ shopName CONSTANT)
 public:
-    static inline const QString kPath = QStringLiteral("/veh_manager/get_vehicles");
+    static inline const QString kPath = TenantVehicles::kPath;
     static constexpr double kCameraZoom = 12;
 
     explicit VehicleOverviewMapController(QObject *parent = nullptr);

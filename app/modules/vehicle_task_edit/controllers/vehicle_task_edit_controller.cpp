@@ -1,14 +1,14 @@
 #include "modules/vehicle_task_edit/controllers/vehicle_task_edit_controller.h"
 
 #include "http/request.h"
-#include "modules/notify_user_select/views/notify_user_select_view.h"
-#include "modules/travel_station_select/views/travel_station_select_view.h"
 #include "modules/vehicle_task_edit/views/time_picker_bottom_sheet/time_picker_bottom_sheet.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "widgets/dialog_util.h"
 
 #include <QDateTime>
@@ -208,8 +208,7 @@ void VehicleTaskEditController::selectStation(int index)
 {
     if (index < 0 || index >= m_stops.size())
         return;
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<TravelStationSelectView>(), {{QStringLiteral("allStations"), QVariant::fromValue(m_allStations)}})
+    PageRegistry::to(PageRoutes::kTravelStationSelect, {{QStringLiteral("allStations"), QVariant::fromValue(m_allStations)}})
         .then(this, [this, index](const QVariant &value) {
             if (isClosed() || !value.isValid() || !value.canConvert<TravelStation>())
                 return;
@@ -239,10 +238,9 @@ void VehicleTaskEditController::selectNotifyUserAt(int index)
         return;
     }
     const qint64 stationId = *stop.id;
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<NotifyUserSelectView>(),
-            {{QStringLiteral("selectedStationId"), stationId},
-             {QStringLiteral("selectedUsers"), QVariant::fromValue(stop.smsUsers)}})
+    PageRegistry::to(PageRoutes::kNotifyUserSelect,
+                     {{QStringLiteral("selectedStationId"), stationId},
+                      {QStringLiteral("selectedUsers"), QVariant::fromValue(stop.smsUsers)}})
         .then(this, [this, index, stationId](const QVariant &value) {
             if (isClosed() || !value.isValid() || index >= m_stops.size() || m_stops.at(index).id != stationId)
                 return;
@@ -254,10 +252,9 @@ void VehicleTaskEditController::selectNotifyUserAt(int index)
 
 void VehicleTaskEditController::selectShopNotifyUser()
 {
-    pagekit::Navigator::instance()
-        .to(pagekit::builder<NotifyUserSelectView>(),
-            {{QStringLiteral("selectedStationId"), m_shopStation.id.value_or(-1)},
-             {QStringLiteral("selectedUsers"), QVariant::fromValue(m_shopStation.smsUsers)}})
+    PageRegistry::to(PageRoutes::kNotifyUserSelect,
+                     {{QStringLiteral("selectedStationId"), m_shopStation.id.value_or(-1)},
+                      {QStringLiteral("selectedUsers"), QVariant::fromValue(m_shopStation.smsUsers)}})
         .then(this, [this](const QVariant &value) {
             if (isClosed() || !value.isValid())
                 return;

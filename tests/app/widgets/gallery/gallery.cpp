@@ -1,7 +1,7 @@
 #include "gallery.h"
 
+#include "flows/app_update_check.h"
 #include "map_view/map_view_channel.h"
-#include "utils/app_update_check.h"
 #include "map_view/native/map_view_plugin.h"
 #include "pagekit/container.h"
 #include "data/models/board_models.h"

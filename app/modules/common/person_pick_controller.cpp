@@ -1,4 +1,4 @@
-#include "modules/select_butler/controllers/person_pick_controller.h"
+#include "modules/common/person_pick_controller.h"
 
 #include "pagekit/navigator.h"
 #include "utils/http_util.h"

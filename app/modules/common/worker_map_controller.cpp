@@ -1,11 +1,10 @@
-#include "data/view_models/worker_map_controller.h"
+#include "modules/common/worker_map_controller.h"
 
 #include "map_view/client/map_view_controller.h"
-#include "modules/order_detail/views/order_detail_view.h"
-#include "pagekit/container.h"
 #include "pagekit/guarded.h"
-#include "pagekit/navigator.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "utils/ui_util.h"
 
 #include <QJsonObject>
@@ -46,6 +45,15 @@ void WorkerMapController::onClose()
     WorkerDetailController::onClose();
     m_mask.stop();
     m_generation.invalidate();
+}
+
+QString WorkerMapController::backgroundOf(qint64 scheduleType)
+{
+    if (scheduleType == 2 || scheduleType == 3)
+        return QStringLiteral("assets/public/orange_marker_bg.png");
+    if (scheduleType == 4)
+        return QStringLiteral("assets/public/green_marker_bg.png");
+    return QStringLiteral("assets/public/blue_marker_bg.png");
 }
 
 qreal WorkerMapController::pixelRatio() const
@@ -249,11 +257,11 @@ void WorkerMapController::onTapOrderMarker(std::optional<qint64> orderId)
             if (!isLive() || !HttpUtil::succeeded(reply))
                 return;
             const QJsonObject data = QJsonObject::fromVariantMap(*reply);
-            pagekit::Container::instance().remove<OrderDetailController>();
-            pagekit::Navigator::instance().to(pagekit::builder<OrderDetailView>(),
-                                              {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(data))},
-                                               {QStringLiteral("detailModel"),
-                                                QVariant::fromValue(OrderDetail::fromJson(data))}});
+            PageRegistry::removeController(PageRoutes::kOrderDetail);
+            PageRegistry::to(PageRoutes::kOrderDetail,
+                             {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(data))},
+                              {QStringLiteral("detailModel"),
+                               QVariant::fromValue(OrderDetail::fromJson(data))}});
         },
         {.useLoading = true});
 }

@@ -2,8 +2,8 @@
 
 #include "data/models/order_models.h"
 #include "data/models/people_models.h"
-#include "data/view_models/worker_detail_controller.h"
 #include "map_view/client/map_types.h"
+#include "modules/common/worker_detail_controller.h"
 #include "utils/staff_map_kit.h"
 
 #include <QList>
@@ -49,6 +49,10 @@ public:
     static constexpr QRgb kPlanLineColor = 0xFF8EB0F5;
     static constexpr QRgb kApproachLineColor = 0xFF0855F2;
     static constexpr double kLineWidth = 7;
+
+    /// The background of a plan point's marker by its scheduleType: 2 and 3 orange, 4 green, any
+    /// other blue.
+    [[nodiscard]] static QString backgroundOf(qint64 scheduleType);
 
     [[nodiscard]] const QList<plugins::map_view::MapMarker> &markerList() const { return m_markers; }
     [[nodiscard]] const QMap<QString, plugins::map_view::MapPolyline> &polylineMap() const { return m_polylines; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/people_models.h"
-#include "data/view_models/station_list_controller.h"
+#include "modules/common/station_list_controller.h"
 #include "pagekit/result.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "utils/app_update_check.h"
+#include "flows/app_update_check.h"
 
 #include "env/app_settings.h"
 #include "package_info/client/package_info.h"

@@ -1,12 +1,12 @@
-#include "data/view_models/station_list_controller.h"
+#include "modules/common/station_list_controller.h"
 
-#include "modules/setting_page/views/setting_page_view.h"
 #include "pagekit/container.h"
-#include "pagekit/navigator.h"
 #include "pagekit/observable.h"
 #include "services/user_service.h"
 #include "toolkit/binding.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QLoggingCategory>
 
@@ -150,7 +150,7 @@ void StationListController::openRow(int status, int row)
 
 void StationListController::goSettingPage()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<SettingPageView>());
+    PageRegistry::to(PageRoutes::kSettingPage);
 }
 
 } // namespace app

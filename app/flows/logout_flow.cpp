@@ -1,11 +1,12 @@
-#include "utils/logout_flow.h"
+#include "flows/logout_flow.h"
 
-#include "modules/login/views/login_view.h"
 #include "pagekit/container.h"
-#include "pagekit/navigator.h"
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
 #include "utils/common_util.h"
+#include "utils/http_app_interceptor.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QLoggingCategory>
 
@@ -23,10 +24,15 @@ void leaveToLogin(const QString &toastText, LogoutFlow::ToastAt at)
         CommonUtil::showToast(toastText);
     pagekit::RouteOptions options;
     options.transition = pagekit::Route::Transition::None;
-    pagekit::Navigator::instance().offAll([] { return std::make_unique<LoginView>(); }, {}, options);
+    PageRegistry::offAll(PageRoutes::kLogin, {}, options);
     if (at == LogoutFlow::ToastAt::AfterLoginPage)
         CommonUtil::showToast(toastText);
 }
+
+// The client's log-out on an expired login is this sequence, from the moment the App library is
+// loaded.
+[[maybe_unused]] const bool kLogsOutOnExpiredLogin =
+    (HttpAppInterceptor::setLogout([](const QString &toastText) { LogoutFlow::logout(toastText); }), true);
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "data/view_models/worker_detail_controller.h"
+#include "modules/common/worker_detail_controller.h"
 
 #include "pagekit/container.h"
 #include "pagekit/guarded.h"

@@ -1,17 +1,15 @@
-#include "data/view_models/settings_list_controller.h"
+#include "modules/common/settings_list_controller.h"
 
-#include "modules/account_deletion/views/account_deletion_view.h"
-#include "modules/arrangement_list/views/arrangement_list_view.h"
-#include "modules/community_manage/views/community_manage_view.h"
-#include "modules/shop_switch/views/shop_switch_view.h"
+#include "flows/app_update_check.h"
+#include "flows/logout_flow.h"
 #include "package_info/client/package_info.h"
 #include "pagekit/container.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
-#include "utils/app_update_check.h"
 #include "utils/http_util.h"
-#include "utils/logout_flow.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 #include "utils/url_util.h"
 #include "widgets/dialog_util.h"
 
@@ -86,22 +84,22 @@ void SettingsListController::openOffer()
 
 void SettingsListController::goSwitchShop()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<ShopSwitchView>());
+    PageRegistry::to(PageRoutes::kShopSwitch);
 }
 
 void SettingsListController::goCommunityManage()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<CommunityManageView>());
+    PageRegistry::to(PageRoutes::kCommunityManage);
 }
 
 void SettingsListController::goArrangement()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<ArrangementListView>());
+    PageRegistry::to(PageRoutes::kArrangementList);
 }
 
 void SettingsListController::goAccountDeletion()
 {
-    pagekit::Navigator::instance().to(pagekit::builder<AccountDeletionView>());
+    PageRegistry::to(PageRoutes::kAccountDeletion);
 }
 
 void SettingsListController::logout()

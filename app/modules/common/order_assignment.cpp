@@ -1,4 +1,4 @@
-#include "modules/dispatch_order/controllers/order_assignment.h"
+#include "modules/common/order_assignment.h"
 
 #include "pagekit/controller.h"
 #include "pagekit/guarded.h"

@@ -1,16 +1,16 @@
-#include "modules/vehicle_ble_control/controllers/ble_control_page_controller.h"
+#include "modules/common/ble_control_page_controller.h"
 
 #include "lock_screen/client/lock_screen.h"
-#include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
 #include "drive/drive_page_switches.h"
 #include "drive/remote_control_page_hooks.h"
 #include "drive/running_drives.h"
-#include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "toolkit/binding.h"
 #include "utils/blue_tooth_util.h"
 #include "utils/control_util.h"
 #include "utils/log_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 namespace app {
 
@@ -152,8 +152,8 @@ void BleControlPageController::exitControl()
     }
     // A vehicle page still in the stack below (this page was opened over it by a link) keeps its
     // controller, but the new vehicle page must not be handed that one: it shows this vehicle.
-    pagekit::Container::instance().withdraw<ThirdVehicleInfoController>();
-    navigator.off(pagekit::builder<ThirdVehicleInfoView>(), {{QStringLiteral("vehicle"), QVariant::fromValue(m_vehicle)}});
+    PageRegistry::withdrawController(PageRoutes::kThirdVehicleInfo);
+    PageRegistry::off(PageRoutes::kThirdVehicleInfo, {{QStringLiteral("vehicle"), QVariant::fromValue(m_vehicle)}});
 }
 
 void BleControlPageController::setKeyControl(bool on)

@@ -1,17 +1,16 @@
-#include "utils/link_handler.h"
+#include "flows/link_handler.h"
 
 #include "data/models/vehicle_models.h"
 #include "env/app_settings.h"
 #include "links/client/incoming_links.h"
 #include "links/links_channel.h"
-#include "modules/vehicle_ble_control/views/vehicle_ble_control_view.h"
-#include "modules/vehicle_ble_control_new/views/vehicle_ble_control_new_view.h"
 #include "drive/running_drives.h"
-#include "pagekit/navigator.h"
 #include "toolkit/binding.h"
 #include "url_launcher/client/url_launcher.h"
 #include "utils/common_util.h"
 #include "utils/http_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QLoggingCategory>
 #include <QQuickItem>
@@ -169,18 +168,13 @@ void LinkHandler::openPage()
         openReturnUrl();
         return;
     }
-    const QString route = pagekit::View::routeNameOf(page == Page::Landscape ? VehicleBleControlView::staticMetaObject
-                                                                             : VehicleBleControlNewView::staticMetaObject);
+    const QString route = page == Page::Landscape ? PageRoutes::kVehicleBleControl : PageRoutes::kVehicleBleControlNew;
     // One drive at a time: a drive running under the new page ends first (a link for the page
     // already shown pushes nothing and leaves its drive alone).
-    RunningDrives::endThenPush(route, this, [this, page] {
+    RunningDrives::endThenPush(route, this, [this, route] {
         auto options = pagekit::RouteOptions::of(pagekit::Route::Transition::FadeIn);
         options.popGesture = false;
-        auto &navigator = pagekit::Navigator::instance();
-        const pagekit::Result closed =
-            page == Page::Landscape
-                ? navigator.to(pagekit::builder<VehicleBleControlView>(), m_pageArguments, options)
-                : navigator.to(pagekit::builder<VehicleBleControlNewView>(), m_pageArguments, options);
+        const pagekit::Result closed = PageRegistry::to(route, m_pageArguments, options);
         // The page's exit closes it (or replaces it); only then is the calling app brought back.
         // A page closed to make way for another link's or a notification's page does not send
         // the user away from the page just opened.

@@ -1,4 +1,4 @@
-#include "data/view_models/people_list_controller.h"
+#include "modules/common/people_list_controller.h"
 
 #include "pagekit/result.h"
 

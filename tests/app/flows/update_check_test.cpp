@@ -1,12 +1,12 @@
 // The app update check against the station simulator's update server: what each offer leads
 // to in both forms, the exact paths, no session headers on that host, the dialog's close
 // control and store button, and the settings page's stored offer.
-#include "settings_fixture.h"
+#include "../settings/settings_fixture.h"
 
+#include "flows/app_update_check.h"
 #include "modules/main_tab/controllers/main_tab_controller.h"
 #include "modules/setting_page/controllers/setting_page_controller.h"
 #include "support/station_sim_process.h"
-#include "utils/app_update_check.h"
 #include "utils/url_util.h"
 #include "widgets/app_update_dialog.h"
 
