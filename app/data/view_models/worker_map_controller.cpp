@@ -96,12 +96,12 @@ void WorkerMapController::fetchDetail()
         [this, generation](const HttpUtil::Reply &reply) {
             if (!isCurrent(generation) || !HttpUtil::succeeded(reply))
                 return;
-            const QVariant location = reply->value(QStringLiteral("location"));
-            const bool hasLocation = location.isValid() && !location.isNull();
+            const QJsonValue location = reply->value(QStringLiteral("location"));
+            const bool hasLocation = !location.isUndefined() && !location.isNull();
             takeDetail(*reply);
             if (!hasLocation && !clearsWithoutLocation())
                 return; // the map stays as it was
-            m_position = hasLocation ? std::optional<Location>(Location::fromJson(QJsonObject::fromVariantMap(location.toMap())))
+            m_position = hasLocation ? std::optional<Location>(Location::fromJson(location.toObject()))
                                      : std::nullopt;
             clearMap();
             const std::optional<LatLng> where = latLngOf(m_position);
@@ -129,8 +129,8 @@ void WorkerMapController::loadPlan(int generation)
                 return;
             if (HttpUtil::succeeded(reply)) {
                 QList<MissionPlan> plan;
-                for (const QVariant &entry : reply->value(QStringLiteral("missionPlanVOS")).toList())
-                    plan.append(MissionPlan::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+                for (const QJsonValue &entry : reply->value(QStringLiteral("missionPlanVOS")).toArray())
+                    plan.append(MissionPlan::fromJson(entry.toObject()));
                 m_plan = std::move(plan);
                 drawPlan(generation);
             }
@@ -248,7 +248,7 @@ void WorkerMapController::onTapOrderMarker(std::optional<qint64> orderId)
         [this](const HttpUtil::Reply &reply) {
             if (!isLive() || !HttpUtil::succeeded(reply))
                 return;
-            const QJsonObject data = QJsonObject::fromVariantMap(*reply);
+            const QJsonObject &data = *reply;
             pagekit::Container::instance().remove<OrderDetailController>();
             pagekit::Navigator::instance().to(pagekit::builder<OrderDetailView>(),
                                               {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(data))},

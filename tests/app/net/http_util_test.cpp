@@ -67,7 +67,7 @@ TEST_F(HttpUtilTest, EnvelopeRules)
         toasts.clear();
         const HttpUtil::Reply reply = post("/shop/order/count");
         ASSERT_TRUE(reply.has_value());
-        EXPECT_EQ(QJsonDocument::fromVariant(*reply).toJson(), QJsonDocument::fromVariant(c.expected).toJson());
+        EXPECT_EQ(*reply, QJsonObject::fromVariantMap(c.expected));
         EXPECT_EQ(reply->value("status").toInt(), c.expected.value("status").toInt());
         EXPECT_EQ(toasts, c.toasts);
     }

@@ -136,7 +136,7 @@ TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfir
         QJsonObject v = vehicleJson(c.openStatus, c.openStatus == 1, 1, c.electric);
         if (c.electric == -2)
             v.remove("electricStatus");
-        page->applyReply(infoData(v).toVariantMap(), false);
+        page->applyReply(infoData(v), false);
         clearToast();
         const auto logsBefore = app::LogUtil::records().size();
         page->changeVehiclePowerStatus();
@@ -157,7 +157,7 @@ TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfir
 
     // Confirmed: the request, then the progress sheet and a load.
     answer(ThirdVehicleInfoController::kOpenPath, envelope({}));
-    page->applyReply(infoData(vehicleJson(0, false, 0)).toVariantMap(), false);
+    page->applyReply(infoData(vehicleJson(0, false, 0)), false);
     const auto loads = requestsTo(kInfo).size();
     page->changeVehiclePowerStatus();
     answerDialog(true);
@@ -206,7 +206,7 @@ TEST_F(ThirdVehiclePageTest, CellularNeedsAPositionBluetoothNeedsANameAFreeLinkA
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        page->applyReply(infoData(vehicleJson(1, true, 1, 1, c.ble)).toVariantMap(), false);
+        page->applyReply(infoData(vehicleJson(1, true, 1, 1, c.ble)), false);
         if (c.held)
             app::BlueToothUtil::device = QStringLiteral("C0:5E:00:00:01:2E");
         else
@@ -250,7 +250,7 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.openStatus << c.operable);
-        page->applyReply(infoData(vehicleJson(c.openStatus, c.operable, c.network), plan(4)).toVariantMap(), false);
+        page->applyReply(infoData(vehicleJson(c.openStatus, c.operable, c.network), plan(4)), false);
         clearToast();
         const auto cameraLoads = requestsTo(app::CameraPlayController::kRtcInfoPath).size();
         page->goCamera();
@@ -274,7 +274,7 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
     }
 
     // Cancelling a started trip: refused keeps the quick stop; accepted empties it and reloads.
-    page->applyReply(infoData(vehicleJson(1, true, 1), plan(4)).toVariantMap(), true);
+    page->applyReply(infoData(vehicleJson(1, true, 1), plan(4)), true);
     EXPECT_EQ(page->quickStation().id, 500);
     for (const int code : {4009, 0}) {
         SCOPED_TRACE(code);
@@ -429,13 +429,13 @@ TEST_F(ThirdVehiclePageTest, PagesForEachStateRenderForReview)
     EXPECT_EQ(textsOf(topItem(), "stateText"), QStringList{"已关机"});
     EXPECT_EQ(textsOf(topItem(), "latencyText"), QStringList{"57ms"});
     render("vehicle_page_shutdown.png");
-    page->applyReply(infoData(vehicleJson(11, false, 0)).toVariantMap(), false);
+    page->applyReply(infoData(vehicleJson(11, false, 0)), false);
     QTest::qWait(100);
     render("vehicle_page_starting.png");
-    page->applyReply(infoData(vehicleJson(1, true, 1), plan(1, false)).toVariantMap(), false);
+    page->applyReply(infoData(vehicleJson(1, true, 1), plan(1, false)), false);
     QTest::qWait(100);
     render("vehicle_page_completed.png");
-    page->applyReply(infoData(vehicleJson(1, true, 1), plan(4)).toVariantMap(), false);
+    page->applyReply(infoData(vehicleJson(1, true, 1), plan(4)), false);
     QTest::qWait(100);
     EXPECT_EQ(textsOf(topItem(), "stopName").size(), 1);
     EXPECT_EQ(textsOf(topItem(), "toggleText").value(0).left(8), "展开还有3个站点");
@@ -472,7 +472,7 @@ TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
     EXPECT_NEAR(sheet->height(), height(0, false), 0.5);
     EXPECT_TRUE(labelsInside());
 
-    page->applyReply(infoData(vehicleJson(1, true, 1), plan(3)).toVariantMap(), false);
+    page->applyReply(infoData(vehicleJson(1, true, 1), plan(3)), false);
     QTest::qWait(100);
     EXPECT_GT(height(3, false), height(0, false));
     EXPECT_NEAR(sheet->height(), height(3, false), 0.5);
@@ -483,7 +483,7 @@ TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
     EXPECT_TRUE(labelsInside());
     render("vehicle_page_three_stops_expanded.png");
     // Back to no trip: the sheet shrinks again.
-    page->applyReply(infoData(vehicleJson(1, true, 1)).toVariantMap(), false);
+    page->applyReply(infoData(vehicleJson(1, true, 1)), false);
     QTest::qWait(100);
     EXPECT_NEAR(sheet->height(), height(0, true), 0.5);
 }
@@ -496,7 +496,7 @@ TEST_F(ThirdVehiclePageTest, PowerAndCargoBoxRequestsAreNeverSentTwice)
     page->changeVehiclePowerStatus();
     answerDialog(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kOpenPath).isEmpty(); }, kWaitMs));
-    page->applyReply(infoData(vehicleJson(1, true, 1)).toVariantMap(), false);
+    page->applyReply(infoData(vehicleJson(1, true, 1)), false);
     page->cabinetChosen(1);
     answerDialog(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kCabinetPath).isEmpty(); }, kWaitMs));

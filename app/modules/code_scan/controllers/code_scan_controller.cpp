@@ -117,8 +117,8 @@ void CodeScanController::fetchShopConfig()
             if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             // Only the boolean true counts: "true" as text or 1 leave the mode off.
-            const QVariant flag = reply->value(QStringLiteral("isPackagedEnable"));
-            const bool enabled = flag.typeId() == QMetaType::Bool && flag.toBool();
+            const QJsonValue flag = reply->value(QStringLiteral("isPackagedEnable"));
+            const bool enabled = flag.isBool() && flag.toBool();
             if (enabled != m_packagedEnabled) {
                 m_packagedEnabled = enabled;
                 Q_EMIT packagedEnabledChanged();

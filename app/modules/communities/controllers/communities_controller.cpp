@@ -77,11 +77,11 @@ QVariantMap CommunitiesController::userForm() const
     return form;
 }
 
-QList<Community> CommunitiesController::parse(const QVariantMap &reply)
+QList<Community> CommunitiesController::parse(const QJsonObject &reply)
 {
     QList<Community> out;
-    for (const QVariant &entry : reply.value(kCommunities).toList())
-        out.append(Community::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+    for (const QJsonValue &entry : reply.value(kCommunities).toArray())
+        out.append(Community::fromJson(entry.toObject()));
     return out;
 }
 

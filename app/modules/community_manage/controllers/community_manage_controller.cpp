@@ -85,8 +85,8 @@ void CommunityManageController::fetchData()
             if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             QList<CommunityGroupListItem> groups;
-            for (const QVariant &entry : reply->value(QStringLiteral("communityGroupList")).toList())
-                groups.append(CommunityGroupListItem::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("communityGroupList")).toArray())
+                groups.append(CommunityGroupListItem::fromJson(entry.toObject()));
             m_groups = std::move(groups);
             Q_EMIT groupsChanged();
         },
@@ -107,8 +107,8 @@ void CommunityManageController::bindButler(const CommunityGroupListItem &group)
             if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             QList<Butlers> available;
-            for (const QVariant &entry : reply->value(QStringLiteral("communityGroupButlers")).toList())
-                available.append(Butlers::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("communityGroupButlers")).toArray())
+                available.append(Butlers::fromJson(entry.toObject()));
             m_available->replace(available);
             DialogUtil::showSelectPeople(pagekit::guarded(this,
                                                           [this, group](const QList<Butlers> &chosen) {

@@ -25,8 +25,8 @@ void DeliveryDetailController::fetchData()
             if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             QList<DeliveryLog> logs;
-            for (const QVariant &entry : reply->value(QStringLiteral("orderLogs")).toList())
-                logs.append(DeliveryLog::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("orderLogs")).toArray())
+                logs.append(DeliveryLog::fromJson(entry.toObject()));
             m_logs = logs;
             Q_EMIT logsChanged();
         },

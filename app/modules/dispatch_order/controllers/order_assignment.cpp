@@ -35,7 +35,7 @@ void OrderAssignment::start(pagekit::Controller *owner, const QPointer<pagekit::
         if (order.id)
             body.insert(QStringLiteral("orderId"), *order.id);
         HttpUtil::create()->post(pathFor(order), body, owner, [owner, page, sheet](const HttpUtil::Reply &reply) {
-            if (owner->isClosed() || !reply || reply->value(QStringLiteral("status"), -1).toInt() != 0)
+            if (owner->isClosed() || !HttpUtil::succeeded(reply))
                 return;
             RouteUtil::close(*sheet, true);
             RouteUtil::close(page, true);

@@ -43,8 +43,8 @@ void NotifyHistoryController::getData(bool isPullRefresh)
                 return;
             }
             QList<NotifyRecord> page;
-            for (const QVariant &entry : reply->value(QStringLiteral("records")).toList())
-                page.append(NotifyRecord::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("records")).toArray())
+                page.append(NotifyRecord::fromJson(entry.toObject()));
             if (!isPullRefresh && pageNo != 0)
                 m_cards->append(page);
             else

@@ -37,9 +37,9 @@ void NotifyUserSelectController::fetchNotifyUsers()
             if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             QList<NotifyUser> users;
-            for (const QVariant &entry : reply->value(QStringLiteral("list")).toList()) {
-                if (entry.typeId() == QMetaType::QVariantMap)
-                    users.append(NotifyUser::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("list")).toArray()) {
+                if (entry.isObject())
+                    users.append(NotifyUser::fromJson(entry.toObject()));
             }
             m_offered = std::move(users);
             Q_EMIT changed();

@@ -24,8 +24,6 @@ namespace app {
 
 namespace {
 
-const QString kStatusKey = QStringLiteral("status");
-
 /// A flag argument: true only for a true value; null and absent read as false.
 bool flagOf(const QVariantMap &arguments, const QString &key)
 {
@@ -117,10 +115,10 @@ QVariantList OrderDetailController::actionsQml() const
 
 void OrderDetailController::getDetailData()
 {
-    HttpUtil::create()->postForObject(
+    HttpUtil::create()->post(
         kDetailPath, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, this,
-        [this](const HttpUtil::ObjectReply &reply) {
-            if (!isOpen() || !reply || reply->value(kStatusKey).toInt(-1) != 0)
+        [this](const HttpUtil::Reply &reply) {
+            if (!isOpen() || !HttpUtil::succeeded(reply))
                 return;
             m_taskModel = TaskModel::fromJson(*reply);
             m_detail = OrderDetail::fromJson(*reply);
@@ -147,7 +145,7 @@ void OrderDetailController::confirmAndPost(const QString &content, const QString
                  return;
              HttpUtil::create()->post(path, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, this,
                                       [this](const HttpUtil::Reply &reply) {
-                                          if (!isOpen() || !reply || reply->value(kStatusKey, -1).toInt() != 0)
+                                          if (!isOpen() || !HttpUtil::succeeded(reply))
                                               return;
                                           CommonUtil::showToast(QStringLiteral("操作完成"));
                                           closeWith(true);

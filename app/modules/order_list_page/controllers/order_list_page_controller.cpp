@@ -153,7 +153,7 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
                 return;
             }
             QList<TaskModel> received = json::toModelList<TaskModel>(
-                QJsonObject::fromVariantMap(*reply).value(QStringLiteral("orders")).toArray());
+                reply->value(QStringLiteral("orders")).toArray());
             const bool noMore = received.size() < kPageSize;
             pagekit::assign(this, m_nextPage, page + 1, &OrderListPageController::nextPageChanged);
             if (isReload)

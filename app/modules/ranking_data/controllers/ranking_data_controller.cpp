@@ -129,9 +129,8 @@ void RankingDataController::setOnTimeRates(QList<OnTimeRate> rates)
     pagekit::replace(this, m_onTimeRates, std::move(rates), &RankingDataController::onTimeRatesChanged);
 }
 
-bool RankingDataController::applyHistoryReply(const QVariantMap &reply)
+bool RankingDataController::applyHistoryReply(const QJsonObject &json)
 {
-    const QJsonObject json = QJsonObject::fromVariantMap(reply);
     const OptInt finished = json::readInt(json, "finishedCount");
     const OptInt overtime = json::readInt(json, "overtimeCount");
     const OptInt canceled = json::readInt(json, "canceledCount");
@@ -139,7 +138,7 @@ bool RankingDataController::applyHistoryReply(const QVariantMap &reply)
     const OptInt selfTaken = json::readInt(json, "selfTakenCount");
     if (!finished || !overtime || !canceled || !external || !selfTaken) {
         // Half a set of counters would show figures that never held together.
-        qCWarning(RankingDataLog) << "store data reply without every counter; nothing applied:" << reply.keys();
+        qCWarning(RankingDataLog) << "store data reply without every counter; nothing applied:" << json.keys();
         return false;
     }
     m_finishedCount = int(*finished);
@@ -188,7 +187,7 @@ void RankingDataController::fetchRankingWithPeriod(int periodIndex, int boardInd
     HttpUtil::create()->post(kRankingPath, body, this, [this, generation, done](const HttpUtil::Reply &reply) {
         if (generation == m_rankingGeneration && !isClosed() && HttpUtil::succeeded(reply)) {
             setRankings(json::toModelList<RankingModel>(
-                QJsonObject::fromVariantMap(*reply).value(QStringLiteral("rankings")).toArray()));
+                reply->value(QStringLiteral("rankings")).toArray()));
         }
         finish(done);
     });

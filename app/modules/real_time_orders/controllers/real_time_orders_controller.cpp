@@ -148,8 +148,8 @@ void RealTimeOrdersController::fetchData(bool isPullRefresh)
     const QVariantMap form{{QStringLiteral("pageNo"), m_pageNo},
                            {QStringLiteral("pageSize"), kPageSize},
                            {kStatusKey, request.code}};
-    HttpUtil::create()->postForObject(kListPath, form, this,
-                                      [this, request](const HttpUtil::ObjectReply &reply) { onListReply(request, reply); },
+    HttpUtil::create()->post(kListPath, form, this,
+                                      [this, request](const HttpUtil::Reply &reply) { onListReply(request, reply); },
                                       {.useLoading = m_loadState != LoadState::loading});
 }
 
@@ -159,7 +159,7 @@ void RealTimeOrdersController::onListReply(const Request &request, const std::op
         return; // the board is gone, or a newer load of this tab is under way
     const auto entry = selectedEntry();
     const bool selected = entry && entry->statusCode == request.code;
-    if (!reply || reply->value(kStatusKey).toInt(-1) != 0) {
+    if (!HttpUtil::succeeded(reply)) {
         if (selected)
             setLoadState(LoadState::error);
         Q_EMIT loadFinished(request.code, false, request.nextPage);
@@ -297,7 +297,7 @@ void RealTimeOrdersController::rebindRider(const QVariant &order)
                                                   {QStringLiteral("notAutoDispatchTo"), 1}},
                                       this,
                                       [this](const HttpUtil::Reply &reply) {
-                                          if (!isClosed() && reply && reply->value(kStatusKey, -1).toInt() == 0)
+                                          if (!isClosed() && HttpUtil::succeeded(reply))
                                               fetchData();
                                       },
                                       {.useLoading = true});

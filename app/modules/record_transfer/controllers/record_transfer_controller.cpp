@@ -39,7 +39,7 @@ void RecordTransferController::fetchData()
         if (isClosed() || !HttpUtil::succeeded(reply))
             return;
         QList<VehicleModel> vehicles = json::toModelList<VehicleModel>(
-            QJsonObject::fromVariantMap(*reply).value(QStringLiteral("vehicles")).toArray());
+            reply->value(QStringLiteral("vehicles")).toArray());
         vehicles.removeIf([this](const VehicleModel &vehicle) { return vehicle.id == m_currentVehicleId; });
         pagekit::replace(this, m_vehicles, std::move(vehicles), &RecordTransferController::vehiclesChanged);
     }, true);

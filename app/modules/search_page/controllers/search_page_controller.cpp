@@ -54,7 +54,7 @@ void SearchPageController::searchWithKey(const QString &text)
                              [this, generation](const HttpUtil::Reply &reply) {
                                  if (isClosed() || generation != m_searchGeneration || !HttpUtil::succeeded(reply))
                                      return;
-                                 auto tasks = json::readModelList<TaskModel>(QJsonObject::fromVariantMap(*reply), "tasks");
+                                 auto tasks = json::readModelList<TaskModel>(*reply, "tasks");
                                  if (tasks)
                                      pagekit::replace(this, m_results, std::move(*tasks),
                                                       &SearchPageController::resultsChanged);

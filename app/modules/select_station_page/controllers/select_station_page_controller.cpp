@@ -38,8 +38,8 @@ void SelectStationPageController::getData()
             if (isClosed() || !HttpUtil::succeeded(reply))
                 return;
             QList<Stations> stations;
-            for (const QVariant &entry : reply->value(QStringLiteral("stations")).toList())
-                stations.append(Stations::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("stations")).toArray())
+                stations.append(Stations::fromJson(entry.toObject()));
             m_all = stations;
             Q_EMIT rowsChanged();
         },

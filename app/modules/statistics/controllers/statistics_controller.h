@@ -4,6 +4,7 @@
 #include "data/models/order_status.h"
 #include "pagekit/controller.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QVariantList>
@@ -106,7 +107,7 @@ protected:
 
 private:
     [[nodiscard]] QObject *socketIoServiceObject() const;
-    void applyPeriodReply(const QVariantMap &reply);
+    void applyPeriodReply(const QJsonObject &reply);
 
     int m_periodIndex = 0;
     int m_finishedCount = 0;

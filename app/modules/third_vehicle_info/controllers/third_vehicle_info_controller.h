@@ -9,6 +9,7 @@
 #include "utils/http_util.h"
 #include "widgets/vehicle_sheets.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -107,7 +108,7 @@ public:
     /// One load of the vehicle's page data (with the loading overlay when asked).
     Q_INVOKABLE void getData(bool useLoading = true);
     /// Applies one successful reply of the vehicle-info request (what getData does with it).
-    void applyReply(const QVariantMap &reply, bool useLoading);
+    void applyReply(const QJsonObject &reply, bool useLoading);
     void didChangeAppLifecycleState(toolkit::AppLifecycleState state) override;
     /// Leaves the page (the back arrow).
     Q_INVOKABLE void back();

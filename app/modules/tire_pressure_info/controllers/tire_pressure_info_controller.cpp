@@ -112,7 +112,7 @@ void TirePressureInfoController::fetchData(bool useLoading)
         useLoading);
 }
 
-void TirePressureInfoController::applyReply(quint64 sequence, const QVariantMap &reply)
+void TirePressureInfoController::applyReply(quint64 sequence, const QJsonObject &reply)
 {
     // Polls overlap: a reply older than the one on screen, or one that arrives after the page
     // closed, is dropped.
@@ -121,7 +121,7 @@ void TirePressureInfoController::applyReply(quint64 sequence, const QVariantMap 
         return;
     }
     m_applied = sequence;
-    TirePressure pressures = TirePressure::fromJson(QJsonObject::fromVariantMap(reply));
+    TirePressure pressures = TirePressure::fromJson(reply);
     if (pressures == m_pressures)
         return;
     m_pressures = pressures;

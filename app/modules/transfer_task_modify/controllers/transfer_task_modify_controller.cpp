@@ -49,7 +49,7 @@ void TransferTaskModifyController::fetch(const QString &path, const QString &key
     HttpUtil::create()->get(path, {}, this, [this, key, list, changed](const HttpUtil::Reply &reply) {
         if (isClosed() || !HttpUtil::succeeded(reply))
             return;
-        auto entries = json::readModelList<TransferObject>(QJsonObject::fromVariantMap(*reply), key.toLatin1().constData());
+        auto entries = json::readModelList<TransferObject>(*reply, key.toLatin1().constData());
         if (!entries)
             return; // a reply without its list leaves the list
         this->*list = std::move(*entries);

@@ -111,7 +111,7 @@ void TravelRecordController::getData(bool isPullRefresh, bool useLoading)
                 Q_EMIT loadFinished(isPullRefresh, false, false);
                 return;
             }
-            m_lastPage = TravelHistoryRs::fromJson(QJsonObject::fromVariantMap(*reply));
+            m_lastPage = TravelHistoryRs::fromJson(*reply);
             const QList<Record> received = m_lastPage.records.value_or(QList<Record>());
             if (!isPullRefresh && page != 0)
                 m_cards->append(received);

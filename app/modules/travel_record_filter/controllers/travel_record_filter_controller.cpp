@@ -59,7 +59,7 @@ void TravelRecordFilterController::getData()
     HttpUtil::create()->get(kVehiclesPath, {}, this, [this](const HttpUtil::Reply &reply) {
         if (isClosed() || !HttpUtil::succeeded(reply))
             return;
-        if (auto vehicles = json::readModelList<Vehicle>(QJsonObject::fromVariantMap(*reply), "vehicles")) {
+        if (auto vehicles = json::readModelList<Vehicle>(*reply, "vehicles")) {
             m_vehicles = std::move(*vehicles);
             Q_EMIT vehiclesChanged();
         }

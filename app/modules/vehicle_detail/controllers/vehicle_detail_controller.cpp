@@ -25,14 +25,6 @@ using plugins::map_view::MapBitmap;
 using plugins::map_view::MapMarker;
 using plugins::map_view::MapPolyline;
 
-namespace {
-
-QJsonObject objectOf(const QVariant &value)
-{
-    return QJsonObject::fromVariantMap(value.toMap());
-}
-
-} // namespace
 
 VehicleDetailController::VehicleDetailController(QObject *parent)
     : Controller(parent)
@@ -156,8 +148,8 @@ void VehicleDetailController::fetchExceptedTime()
         [this](const HttpUtil::Reply &reply) {
             if (!isLive() || !HttpUtil::succeeded(reply))
                 return;
-            m_departTime = reply->value(QStringLiteral("departTime")).toLongLong();
-            m_returnTime = reply->value(QStringLiteral("returningTime")).toLongLong();
+            m_departTime = reply->value(QStringLiteral("departTime")).toInteger();
+            m_returnTime = reply->value(QStringLiteral("returningTime")).toInteger();
             Q_EMIT timesChanged();
             updateBars();
         },
@@ -186,8 +178,8 @@ void VehicleDetailController::fetchDetail(std::function<void()> done)
             }
             if (HttpUtil::succeeded(reply)) {
                 QList<RiderModelPtr> butlers;
-                for (const QVariant &entry : reply->value(QStringLiteral("butlers")).toList())
-                    butlers.append(std::make_shared<RiderModel>(RiderModel::fromJson(objectOf(entry))));
+                for (const QJsonValue &entry : reply->value(QStringLiteral("butlers")).toArray())
+                    butlers.append(std::make_shared<RiderModel>(RiderModel::fromJson(entry.toObject())));
                 self->m_butlers = std::move(butlers);
             }
             // The detail follows whatever the butlers gave.
@@ -204,20 +196,19 @@ void VehicleDetailController::fetchDetail(std::function<void()> done)
         {.useLoading = true});
 }
 
-void VehicleDetailController::takeDetail(const QVariantMap &reply)
+void VehicleDetailController::takeDetail(const QJsonObject &data)
 {
-    const QJsonObject data = QJsonObject::fromVariantMap(reply);
     m_vehicle = VehicleModel::fromJson(data);
     m_detail = VehicleDetailModel::fromJson(data);
     Q_EMIT detailChanged();
     updateBars();
     // Without "cabinets" the boxes and the plan stay as they were.
-    const QVariant cabinets = reply.value(QStringLiteral("cabinets"));
-    if (cabinets.typeId() != QMetaType::QVariantList)
+    const QJsonValue cabinets = data.value(QStringLiteral("cabinets"));
+    if (!cabinets.isArray())
         return;
     QList<CabinetPtr> list;
-    for (const QVariant &entry : cabinets.toList())
-        list.append(std::make_shared<Cabinet>(Cabinet::fromJson(objectOf(entry))));
+    for (const QJsonValue &entry : cabinets.toArray())
+        list.append(std::make_shared<Cabinet>(Cabinet::fromJson(entry.toObject())));
     m_cabinets = std::move(list);
     Q_EMIT cabinetsChanged();
     fetchTravelPlan();
@@ -232,7 +223,7 @@ void VehicleDetailController::fetchTravelPlan()
         [this](const HttpUtil::Reply &reply) {
             if (!isLive() || !HttpUtil::succeeded(reply))
                 return;
-            m_plan = TravelPlanResult::fromJson(QJsonObject::fromVariantMap(*reply));
+            m_plan = TravelPlanResult::fromJson(*reply);
             updateCamera();
             if (!m_plan->stations)
                 return; // the lines of the previous load stay

@@ -154,13 +154,13 @@ void VehicleTaskEditController::loadRecentLines()
     HttpUtil::create()->get(kRecentLinesPath, {}, this, [this](const HttpUtil::Reply &reply) {
         if (isClosed() || !HttpUtil::succeeded(reply))
             return;
-        const QVariant list = reply->value(QStringLiteral("recentLines"));
-        if (list.typeId() != QMetaType::QVariantList)
+        const QJsonValue list = reply->value(QStringLiteral("recentLines"));
+        if (!list.isArray())
             return;
         QList<RecentLine> lines;
-        for (const QVariant &entry : list.toList()) {
-            if (entry.typeId() == QMetaType::QVariantMap)
-                lines.append(RecentLine::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+        for (const QJsonValue &entry : list.toArray()) {
+            if (entry.isObject())
+                lines.append(RecentLine::fromJson(entry.toObject()));
         }
         m_recentLines = std::move(lines);
         Q_EMIT recentLinesChanged();
