@@ -44,7 +44,8 @@ void AppUpdateCheck::check(Form form, QObject *context, std::function<void(const
                 userId = users->currentUser().id;
             const QString url = AppSettings::updateServerBaseUrl() + pathFor(form, package, userId);
             const QString running = runningVersion(package);
-            HttpUtil::create()->get(url, {}, context, [done, running](const HttpUtil::Reply &reply) {
+            HttpUtil::create()->get(url, {}, HttpUtil::kNoPage,
+                                    [done, running, context = QPointer<QObject>(context)](const HttpUtil::Reply &reply) {
                 Outcome outcome;
                 if (HttpUtil::succeeded(reply, HttpUtil::kStatusUpdateSuccess)) {
                     outcome.offer = AppInfoContent::fromJson(*reply);
@@ -52,7 +53,7 @@ void AppUpdateCheck::check(Form form, QObject *context, std::function<void(const
                     qCInfo(AppUpdateLog) << "offered" << outcome.offer->version.value_or(QString())
                                          << "running" << running << (outcome.newer ? "(update)" : "");
                 }
-                if (done)
+                if (done && context)
                     done(outcome);
             });
         });

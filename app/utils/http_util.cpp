@@ -103,11 +103,10 @@ void HttpUtil::send(http::Request request, QObject *context, Done done, bool use
     ++m_running;
     if (useLoading)
         CommonUtil::showLoading();
-    const bool hasContext = context != nullptr;
-    QPointer<QObject> guard(context);
-    plugins::Connectivity::check(this, [this, request = std::move(request), guard, hasContext,
-                                        done = std::move(done), useLoading](plugins::ConnectivityKind kind) {
-        if (hasContext && !guard) {
+    const pagekit::ContextGuard guard(context);
+    plugins::Connectivity::check(this, [this, request = std::move(request), guard, done = std::move(done),
+                                        useLoading](plugins::ConnectivityKind kind) {
+        if (guard.isDestroyed()) {
             // The caller is gone: nothing to deliver, and no overlay of ours may stay behind.
             if (useLoading)
                 CommonUtil::dismissLoading();
@@ -118,19 +117,19 @@ void HttpUtil::send(http::Request request, QObject *context, Done done, bool use
             qCInfo(HttpUtilLog) << "no connectivity; not sending" << request.path;
             CommonUtil::dismissLoading();
             CommonUtil::showToast(QStringLiteral("网络故障,请检查手机网络状况"));
-            if (done)
+            if (done && (!guard.isBound() || guard.isLive()))
                 done(std::nullopt);
             requestEnded();
             return;
         }
-        transmit(request, guard, hasContext, done, useLoading);
+        transmit(request, guard, done, useLoading);
     });
 }
 
-void HttpUtil::transmit(http::Request request, QPointer<QObject> context, bool hasContext,
-                        Done done, bool useLoading)
+void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &context, Done done,
+                        bool useLoading)
 {
-    if (hasContext && !context) {
+    if (context.isDestroyed()) {
         if (useLoading)
             CommonUtil::dismissLoading();
         requestEnded();
@@ -142,8 +141,9 @@ void HttpUtil::transmit(http::Request request, QPointer<QObject> context, bool h
 #ifndef NDEBUG
     const QVariant data = isPost ? request.body : QVariant(request.query);
 #endif
-    http::Call *call = m_client->send(std::move(request), context.data(),
-                                      [=](const http::Result &result) {
+    // The call ends with its context object; a page that has only closed still gets the client's
+    // own part (toasts, overlay, log-out on 1001), and only its continuation is dropped.
+    http::Call *call = m_client->send(std::move(request), context.object(), [=](const http::Result &result) {
         *delivered = true;
         Reply reply;
         if (result.isOk()) {
@@ -162,7 +162,7 @@ void HttpUtil::transmit(http::Request request, QPointer<QObject> context, bool h
         }
         if (useLoading)
             CommonUtil::dismissLoading();
-        if (done)
+        if (done && (!context.isBound() || context.isLive()))
             done(reply);
     });
     connect(call, &QObject::destroyed, this, [this, delivered, useLoading] {

@@ -4,6 +4,7 @@
 #include "http/error.h"
 #include "http/request.h"
 #include "http/retry_interceptor.h"
+#include "pagekit/guarded.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -46,7 +47,14 @@ struct HttpPostOptions
 ///
 /// The reply is the envelope's "data" object with "status" set to its "code", or nothing when no
 /// answer was obtained (no connectivity or a transport failure, each already shown as a toast).
-/// The continuation is dropped when `context` is destroyed first (a null context: it always runs).
+///
+/// `context` is what the continuation belongs to, as in pagekit::guarded(): it is dropped when the
+/// context is a page controller that has closed, or a route that has left the stack, so a late
+/// reply never touches a closed page; the client's own part still runs for it (its toasts, the
+/// overlay going, the log-out on code 1001). When the context object is destroyed, the request
+/// ends with it. The app's flows that outlive any page (log-out, account deletion, links, push,
+/// the update check, the log upload) pass kNoPage, or an object of their own that is no page
+/// controller.
 class HttpUtil : public QObject
 {
     Q_OBJECT
@@ -57,6 +65,9 @@ public:
 
     using Timing = HttpTiming;
     using PostOptions = HttpPostOptions;
+
+    /// The context of a request tied to no page: its continuation always runs.
+    static constexpr QObject *kNoPage = nullptr;
 
     static inline const QByteArray kAppName = QByteArrayLiteral("torvi_station_master");
     static inline const QByteArray kPlatform = QByteArrayLiteral("ios");
@@ -112,8 +123,7 @@ private:
     explicit HttpUtil(Lifetime lifetime);
 
     void send(http::Request request, QObject *context, Done done, bool useLoading);
-    void transmit(http::Request request, QPointer<QObject> context, bool hasContext, Done done,
-                  bool useLoading);
+    void transmit(http::Request request, const pagekit::ContextGuard &context, Done done, bool useLoading);
     void requestEnded();
 
     Lifetime m_lifetime;

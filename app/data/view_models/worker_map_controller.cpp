@@ -246,7 +246,7 @@ void WorkerMapController::onTapOrderMarker(std::optional<qint64> orderId)
     HttpUtil::create()->post(
         kOrderDetailPath, QVariantMap{{QStringLiteral("orderId"), *orderId}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!isLive() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             const QJsonObject &data = *reply;
             pagekit::Container::instance().remove<OrderDetailController>();

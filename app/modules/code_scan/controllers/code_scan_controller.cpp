@@ -114,7 +114,7 @@ void CodeScanController::fetchShopConfig()
     HttpUtil::create()->get(
         kShopInfoPath, query, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             // Only the boolean true counts: "true" as text or 1 leave the mode off.
             const QJsonValue flag = reply->value(QStringLiteral("isPackagedEnable"));
@@ -156,8 +156,6 @@ void CodeScanController::commitOrder(const plugins::Barcode &barcode)
     HttpUtil::create()->post(
         pickUp ? kTakeOrderPath : kPackageOrderPath, body, this,
         [this, pickUp](const HttpUtil::Reply &reply) {
-            if (isClosed())
-                return;
             if (!HttpUtil::succeeded(reply)) {
                 setScanReady(true);
                 return;
@@ -204,8 +202,6 @@ void CodeScanController::toggleLight()
 void CodeScanController::moreAction()
 {
     DialogUtil::showCommonSheet({QStringLiteral("识别不到,手动输入")}, pagekit::guarded(this, [this](int) {
-                                    if (isClosed())
-                                        return;
                                     pagekit::Navigator::instance().to(pagekit::builder<CodeTakeView>(),
                                                                       {{QStringLiteral("modeIndex"), m_scanMode}});
                                 }));

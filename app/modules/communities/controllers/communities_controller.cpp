@@ -100,7 +100,7 @@ void CommunitiesController::loadCommunities()
     HttpUtil::create()->post(
         kShopCommunitiesPath, userForm(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             m_all = parse(*reply);
             Q_EMIT changed();
@@ -114,7 +114,7 @@ void CommunitiesController::loadSelectedCommunities()
     HttpUtil::create()->post(
         kUserCommunitiesPath, userForm(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             m_butlerCommunities = parse(*reply);
             m_selection = savedIds();
@@ -148,7 +148,7 @@ void CommunitiesController::confirmModify()
     HttpUtil::create()->post(
         kUpdatePath, form, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             m_all = selectedFirst(m_all, m_selection);
             toggleCanModify();

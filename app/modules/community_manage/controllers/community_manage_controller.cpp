@@ -82,7 +82,7 @@ void CommunityManageController::fetchData()
     HttpUtil::create()->post(
         kGroupsPath, QVariantMap(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<CommunityGroupListItem> groups;
             for (const QJsonValue &entry : reply->value(QStringLiteral("communityGroupList")).toArray())
@@ -104,7 +104,7 @@ void CommunityManageController::bindButler(const CommunityGroupListItem &group)
     HttpUtil::create()->post(
         kAvailablePath, QVariantMap(), this,
         [this, group](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<Butlers> available;
             for (const QJsonValue &entry : reply->value(QStringLiteral("communityGroupButlers")).toArray())
@@ -112,8 +112,7 @@ void CommunityManageController::bindButler(const CommunityGroupListItem &group)
             m_available->replace(available);
             DialogUtil::showSelectPeople(pagekit::guarded(this,
                                                           [this, group](const QList<Butlers> &chosen) {
-                                                              if (!isClosed())
-                                                                  bindButlerConfirm(group, chosen);
+                                                              bindButlerConfirm(group, chosen);
                                                           }),
                                          m_available, butlerIds(group));
         },
@@ -133,7 +132,7 @@ void CommunityManageController::bindButlerConfirm(const CommunityGroupListItem &
     HttpUtil::create()->post(
         kUpdatePath, form, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             fetchData();
             CommonUtil::showToast(kDoneToast);

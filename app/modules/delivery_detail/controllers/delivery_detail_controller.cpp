@@ -22,7 +22,7 @@ void DeliveryDetailController::fetchData()
     HttpUtil::create()->post(
         kLogsPath, body, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<DeliveryLog> logs;
             for (const QJsonValue &entry : reply->value(QStringLiteral("orderLogs")).toArray())

@@ -97,7 +97,7 @@ void DispatchOrderController::fetchInfo()
     if (m_order.id)
         body.insert(QStringLiteral("orderId"), *m_order.id);
     HttpUtil::create()->post(kCapacityPath, body, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !HttpUtil::succeeded(reply))
+        if (!HttpUtil::succeeded(reply))
             return;
         const QJsonObject data = *reply;
         m_ableExternal = json::readBool(data, "ableExternal", false);
@@ -177,12 +177,10 @@ void DispatchOrderController::setNotAutoDispatch(bool value)
 
 void DispatchOrderController::sendAndClose(const QString &path, QVariantMap body)
 {
-    if (isClosed())
-        return;
     if (m_order.id)
         body.insert(QStringLiteral("orderId"), *m_order.id);
     HttpUtil::create()->post(path, body, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !HttpUtil::succeeded(reply))
+        if (!HttpUtil::succeeded(reply))
             return;
         RouteUtil::close(m_route, true);
     }, {.useLoading = true});

@@ -49,8 +49,6 @@ void NotifyConfigListController::getData()
     HttpUtil::create()->get(
         kSettingsPath, {}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed())
-                return;
             const QJsonValue list = reply ? reply->value(QStringLiteral("settings")) : QJsonValue();
             if (HttpUtil::succeeded(reply) && list.isArray()) {
                 QList<NotifyConfigItem> settings;
@@ -99,7 +97,7 @@ void NotifyConfigListController::deleteConfig(int index)
         HttpUtil::create()->post(
             kDeletePath, QVariantMap{{QStringLiteral("id"), id ? QVariant(*id) : QVariant()}}, this,
             [this](const HttpUtil::Reply &reply) {
-                if (isClosed() || !HttpUtil::succeeded(reply))
+                if (!HttpUtil::succeeded(reply))
                     return;
                 CommonUtil::showToast(QStringLiteral("删除成功"));
                 getData();

@@ -34,7 +34,7 @@ void NotifyHistoryController::getData(bool isPullRefresh)
     HttpUtil::create()->get(
         kRecordsPath, {{QStringLiteral("pageNo"), pageNo}, {QStringLiteral("pageSize"), kPageSize}}, this,
         [this, isPullRefresh, generation, pageNo](const HttpUtil::Reply &reply) {
-            if (isClosed() || generation != m_generation)
+            if (generation != m_generation)
                 return;
             if (!isPullRefresh)
                 m_loadingMore = false;

@@ -34,7 +34,7 @@ void NotifyUserSelectController::fetchNotifyUsers()
     HttpUtil::create()->get(
         kPath, {{QStringLiteral("stationId"), m_stationId}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<NotifyUser> users;
             for (const QJsonValue &entry : reply->value(QStringLiteral("list")).toArray()) {

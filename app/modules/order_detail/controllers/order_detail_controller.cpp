@@ -74,6 +74,11 @@ bool OrderDetailController::isOpen() const
     return RouteUtil::isOpen(m_route);
 }
 
+QObject *OrderDetailController::pageContext()
+{
+    return m_route ? static_cast<QObject *>(m_route.data()) : this;
+}
+
 QVariant OrderDetailController::orderIdValue() const
 {
     return m_taskModel.id ? QVariant(*m_taskModel.id) : QVariant();
@@ -116,9 +121,9 @@ QVariantList OrderDetailController::actionsQml() const
 void OrderDetailController::getDetailData()
 {
     HttpUtil::create()->post(
-        kDetailPath, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, this,
+        kDetailPath, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, pageContext(),
         [this](const HttpUtil::Reply &reply) {
-            if (!isOpen() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             m_taskModel = TaskModel::fromJson(*reply);
             m_detail = OrderDetail::fromJson(*reply);
@@ -140,12 +145,10 @@ void OrderDetailController::confirmAndPost(const QString &content, const QString
     DialogUtil::showDialog(
         {.title = QStringLiteral("提示"),
          .content = content,
-         .onConfirm = pagekit::guarded(this, [this, path] {
-             if (!isOpen())
-                 return;
-             HttpUtil::create()->post(path, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, this,
+         .onConfirm = pagekit::guarded(pageContext(), [this, path] {
+             HttpUtil::create()->post(path, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, pageContext(),
                                       [this](const HttpUtil::Reply &reply) {
-                                          if (!isOpen() || !HttpUtil::succeeded(reply))
+                                          if (!HttpUtil::succeeded(reply))
                                               return;
                                           CommonUtil::showToast(QStringLiteral("操作完成"));
                                           closeWith(true);

@@ -144,7 +144,7 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
     HttpUtil::create()->post(
         kListPath, body, this,
         [this, generation, page, isReload](const HttpUtil::Reply &reply) {
-            if (isClosed() || generation != m_listGeneration)
+            if (generation != m_listGeneration)
                 return;
             if (!HttpUtil::succeeded(reply)) {
                 if (isReload)

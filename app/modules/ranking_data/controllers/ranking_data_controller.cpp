@@ -5,6 +5,7 @@
 #include "modules/ranking_data/controllers/ranking_display.h"
 #include "modules/statistics/controllers/statistics_display.h"
 #include "pagekit/container.h"
+#include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
 #include "services/user_service.h"
@@ -158,7 +159,7 @@ void RankingDataController::loadOrdersWithPeriod(int periodIndex, bool useLoadin
     const quint64 generation = ++m_historyGeneration;
     HttpUtil::create()->post(kHistoryPath, QVariantMap{{QStringLiteral("period"), periodIndex + 1}}, this,
                              [this, generation, done](const HttpUtil::Reply &reply) {
-                                 if (generation == m_historyGeneration && !isClosed() && HttpUtil::succeeded(reply))
+                                 if (generation == m_historyGeneration && HttpUtil::succeeded(reply))
                                      applyHistoryReply(*reply);
                                  finish(done);
                              },
@@ -173,7 +174,7 @@ void RankingDataController::loadOrdersWith(const QString &startDay, const QStrin
                            {QStringLiteral("period"), m_periodIndex + 1}};
     HttpUtil::create()->post(kHistoryPath, body, this,
                              [this, generation, done](const HttpUtil::Reply &reply) {
-                                 if (generation == m_historyGeneration && !isClosed() && HttpUtil::succeeded(reply))
+                                 if (generation == m_historyGeneration && HttpUtil::succeeded(reply))
                                      applyHistoryReply(*reply);
                                  finish(done);
                              },
@@ -185,7 +186,7 @@ void RankingDataController::fetchRankingWithPeriod(int periodIndex, int boardInd
     const quint64 generation = ++m_rankingGeneration;
     const QVariantMap body{{QStringLiteral("period"), periodIndex + 1}, {QStringLiteral("type"), boardIndex + 1}};
     HttpUtil::create()->post(kRankingPath, body, this, [this, generation, done](const HttpUtil::Reply &reply) {
-        if (generation == m_rankingGeneration && !isClosed() && HttpUtil::succeeded(reply)) {
+        if (generation == m_rankingGeneration && HttpUtil::succeeded(reply)) {
             setRankings(json::toModelList<RankingModel>(
                 reply->value(QStringLiteral("rankings")).toArray()));
         }
@@ -238,14 +239,12 @@ int RankingDataController::getIndexWithTitle(const QString &title) const
 
 void RankingDataController::selectDataPeriod()
 {
-    QPointer<RankingDataController> self(this);
     DialogUtil::showDateSelect(
-        [self](QDate start, QDate end) {
-            if (!self || self->isClosed() || !start.isValid())
+        pagekit::guarded(this, [this](QDate start, QDate end) {
+            if (!start.isValid())
                 return;
-            self->applyPickedRange(start.startOfDay(),
-                                   end.isValid() ? std::optional<QDateTime>(end.startOfDay()) : std::nullopt);
-        },
+            applyPickedRange(start.startOfDay(), end.isValid() ? std::optional<QDateTime>(end.startOfDay()) : std::nullopt);
+        }),
         {.start = m_startDate.date(), .end = m_endDate.date()});
 }
 

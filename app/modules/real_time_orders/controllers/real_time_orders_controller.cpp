@@ -155,8 +155,8 @@ void RealTimeOrdersController::fetchData(bool isPullRefresh)
 
 void RealTimeOrdersController::onListReply(const Request &request, const std::optional<QJsonObject> &reply)
 {
-    if (isClosed() || m_latestRequest.value(request.code) != request.serial)
-        return; // the board is gone, or a newer load of this tab is under way
+    if (m_latestRequest.value(request.code) != request.serial)
+        return; // a newer load of this tab is under way
     const auto entry = selectedEntry();
     const bool selected = entry && entry->statusCode == request.code;
     if (!HttpUtil::succeeded(reply)) {
@@ -290,14 +290,12 @@ void RealTimeOrdersController::rebindRider(const QVariant &order)
     DialogUtil::showDialog(
         {.title = QStringLiteral("确认要将 ") + task.title.value_or(QString()) + QStringLiteral(" 派回台面？"),
          .onConfirm = pagekit::guarded(this, [this, orderId] {
-             if (isClosed())
-                 return;
              HttpUtil::create()->post(kReSchedulePath,
                                       QVariantMap{{QStringLiteral("orderId"), orderId},
                                                   {QStringLiteral("notAutoDispatchTo"), 1}},
                                       this,
                                       [this](const HttpUtil::Reply &reply) {
-                                          if (!isClosed() && HttpUtil::succeeded(reply))
+                                          if (HttpUtil::succeeded(reply))
                                               fetchData();
                                       },
                                       {.useLoading = true});

@@ -35,7 +35,7 @@ void SelectStationPageController::getData()
     HttpUtil::create()->get(
         kStationsPath, {}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<Stations> stations;
             for (const QJsonValue &entry : reply->value(QStringLiteral("stations")).toArray())

@@ -106,7 +106,7 @@ void StatisticalChartController::applyReply(const QString &type, const QString &
                                             const HttpUtil::Reply &reply)
 {
     // A reply of another view or range than the one now selected is stale.
-    if (isClosed() || type != kTypes.value(m_selectedView) || start != m_startDate || end != m_endDate)
+    if (type != kTypes.value(m_selectedView) || start != m_startDate || end != m_endDate)
         return;
     if (!HttpUtil::succeeded(reply))
         return;

@@ -209,8 +209,7 @@ void ThirdVehicleInfoController::getData(bool useLoading)
     HttpUtil::create()->get(
         kInfoPath, query, this,
         [this, useLoading](const HttpUtil::Reply &reply) {
-            // A reply after the page closed changes nothing.
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             applyReply(*reply, useLoading);
         },
@@ -473,8 +472,7 @@ void ThirdVehicleInfoController::postCommand(const QString &path, std::function<
     HttpUtil::create()->post(
         path, form, this,
         [this, after = std::move(after)](const HttpUtil::Reply &reply) {
-            // The page closed meanwhile (replaced or popped): nothing is opened for it.
-            if (isClosed() || !HttpUtil::succeeded(reply)) {
+            if (!HttpUtil::succeeded(reply)) {
                 CommonUtil::dismissLoading();
                 return;
             }
@@ -614,7 +612,7 @@ void ThirdVehicleInfoController::checkOperationAble(std::function<void()> then, 
     HttpUtil::create()->post(
         kCheckPath, form, this,
         [this, then = std::move(then)](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             then();
         },
@@ -656,7 +654,7 @@ void ThirdVehicleInfoController::startPlan()
              const QVariantMap form{{QStringLiteral("vehicleId"), vehicle().id.value_or(0)},
                                     {QStringLiteral("id"), m_currentPlan.id.value_or(0)}};
              HttpUtil::create()->post(kCancelPlanPath, form, this, [this](const HttpUtil::Reply &reply) {
-                 if (isClosed() || !HttpUtil::succeeded(reply))
+                 if (!HttpUtil::succeeded(reply))
                      return;
                  m_quickStation = TravelStation();
                  CommonUtil::showToast(QStringLiteral("行程已取消"));

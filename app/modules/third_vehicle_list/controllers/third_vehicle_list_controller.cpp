@@ -55,9 +55,6 @@ void ThirdVehicleListController::getData(bool useLoading)
     HttpUtil::create()->get(
         kPath, {}, this,
         [this](const HttpUtil::Reply &reply) {
-            // A reply after the home closed changes nothing.
-            if (isClosed())
-                return;
             auto vehicles = vehiclesOf(reply);
             if (!vehicles)
                 return;

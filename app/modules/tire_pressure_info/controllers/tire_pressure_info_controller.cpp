@@ -114,9 +114,9 @@ void TirePressureInfoController::fetchData(bool useLoading)
 
 void TirePressureInfoController::applyReply(quint64 sequence, const QJsonObject &reply)
 {
-    // Polls overlap: a reply older than the one on screen, or one that arrives after the page
-    // closed, is dropped.
-    if (m_stopped || sequence <= m_applied) {
+    // Polls overlap: a reply older than the one on screen is dropped (one that arrives after the
+    // page closed never gets here).
+    if (sequence <= m_applied) {
         qCDebug(TirePressureLog) << "dropped reply" << sequence << "after" << m_applied;
         return;
     }

@@ -133,8 +133,6 @@ void TravelDetailController::getData(std::function<void()> done)
 {
     const QVariantMap query{{QStringLiteral("id"), m_record.id ? QVariant(*m_record.id) : QVariant()}};
     HttpUtil::create()->get(kInfoPath, query, this, [this, done = std::move(done)](const HttpUtil::Reply &reply) {
-        if (isClosed())
-            return;
         if (HttpUtil::succeeded(reply)) {
             m_detail = TravelInfoRs::fromJson(*reply);
             m_plan = m_detail.planInfo;
@@ -156,8 +154,6 @@ void TravelDetailController::getsHistoryRoute(std::function<void()> done)
     const QVariantMap query{{QStringLiteral("id"), m_record.id ? QVariant(*m_record.id) : QVariant()},
                             {QStringLiteral("seq"), segment - 1}};
     HttpUtil::create()->get(kRoutingPath, query, this, [this, segment, done = std::move(done)](const HttpUtil::Reply &reply) {
-        if (isClosed())
-            return;
         applyRoute(segment, reply);
         if (done)
             done();
@@ -167,7 +163,7 @@ void TravelDetailController::getsHistoryRoute(std::function<void()> done)
 void TravelDetailController::applyRoute(int segment, const HttpUtil::Reply &reply)
 {
     // Only the reply of the segment still selected draws; an older one is dropped.
-    if (isClosed() || segment != m_selectedSegment)
+    if (segment != m_selectedSegment)
         return;
     if (!HttpUtil::succeeded(reply) || !reply->contains(QStringLiteral("points")))
         return;

@@ -105,7 +105,7 @@ void TravelRecordController::getData(bool isPullRefresh, bool useLoading)
     HttpUtil::create()->get(
         kRecordsPath, query(), this,
         [this, generation, page, isPullRefresh](const HttpUtil::Reply &reply) {
-            if (isClosed() || generation != m_generation)
+            if (generation != m_generation)
                 return;
             if (!HttpUtil::succeeded(reply)) {
                 Q_EMIT loadFinished(isPullRefresh, false, false);

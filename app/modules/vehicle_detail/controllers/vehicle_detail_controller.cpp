@@ -146,7 +146,7 @@ void VehicleDetailController::fetchExceptedTime()
     HttpUtil::create()->get(
         kTimesPath, {{QStringLiteral("vehicleId"), vehicleId()}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!isLive() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             m_departTime = reply->value(QStringLiteral("departTime")).toInteger();
             m_returnTime = reply->value(QStringLiteral("returningTime")).toInteger();
@@ -221,7 +221,7 @@ void VehicleDetailController::fetchTravelPlan()
     HttpUtil::create()->post(
         kPlanPath, QVariantMap{{QStringLiteral("vehicleId"), vehicleId()}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!isLive() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             m_plan = TravelPlanResult::fromJson(*reply);
             updateCamera();
@@ -451,8 +451,6 @@ void VehicleDetailController::toggleVehicleWorkingState()
             {{QStringLiteral("controller"), QVariant::fromValue(this)}}};
     }
     options.onConfirm = pagekit::guarded(this, [this, isWorking] {
-        if (!isLive())
-            return;
         postOverlaid(kStatusSwitchPath, {{QStringLiteral("vehicleId"), vehicleId()},
                                          {QStringLiteral("startWork"), !isWorking},
                                          {QStringLiteral("dealOrders"), isWorking && m_dealOrders}});
@@ -467,13 +465,11 @@ void VehicleDetailController::finishDispatch()
         .content = QStringLiteral("确定停止给") + m_vehicle.name.value_or(QString()) + QStringLiteral("车辆派单?"),
         .onConfirm = pagekit::guarded(this,
                                       [this] {
-                                          if (!isLive())
-                                              return;
                                           HttpUtil::create()->post(
                                               kFinishDispatchPath, QVariantMap{{QStringLiteral("vehicleId"), vehicleId()}},
                                               this,
                                               [this](const HttpUtil::Reply &reply) {
-                                                  if (isLive() && HttpUtil::succeeded(reply))
+                                                  if (HttpUtil::succeeded(reply))
                                                       fetchDetail();
                                               },
                                               {.useLoading = true});
@@ -496,7 +492,7 @@ void VehicleDetailController::changeCapacity(int row, int delta)
         kCabinetConfigPath,
         QVariantMap{{QStringLiteral("cabinetId"), id.value_or(0)}, {QStringLiteral("maxOrderCount"), value}}, this,
         [this, id, value](const HttpUtil::Reply &reply) {
-            if (!isLive() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             for (const CabinetPtr &c : std::as_const(m_cabinets)) {
                 if (c->cabinetId == id)
@@ -523,8 +519,6 @@ void VehicleDetailController::openCabinet(int cabinetIndex)
         .title = QStringLiteral("确认要将 箱门%1 开启 ?").arg(cabinetIndex + 1),
         .onConfirm = pagekit::guarded(this,
                                       [this, cabinetIndex] {
-                                          if (!isLive())
-                                              return;
                                           postOverlaid(kOpenCabinetPath, {{QStringLiteral("vehicleId"), vehicleId()},
                                                                           {QStringLiteral("cabinetIndex"), cabinetIndex}});
                                       }),

@@ -152,7 +152,7 @@ QVariantList VehicleTaskEditController::recentLineRows() const
 void VehicleTaskEditController::loadRecentLines()
 {
     HttpUtil::create()->get(kRecentLinesPath, {}, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !HttpUtil::succeeded(reply))
+        if (!HttpUtil::succeeded(reply))
             return;
         const QJsonValue list = reply->value(QStringLiteral("recentLines"));
         if (!list.isArray())
@@ -377,7 +377,7 @@ void VehicleTaskEditController::sendPreSave(const QJsonObject &request)
         kPreSavePath, request.toVariantMap(), this,
         [this, request](const HttpUtil::Reply &reply) {
             m_sending = false;
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             const QString failMsg = reply->value(QStringLiteral("failMsg")).toString();
             if (failMsg.isEmpty()) {
@@ -409,7 +409,7 @@ void VehicleTaskEditController::savePlan(const QJsonObject &request)
                                     [this](const HttpUtil::Reply &reply) {
                                         m_sending = false;
                                         CommonUtil::dismissLoading();
-                                        if (isClosed() || !HttpUtil::succeeded(reply))
+                                        if (!HttpUtil::succeeded(reply))
                                             return;
                                         back();
                                     },
