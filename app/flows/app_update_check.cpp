@@ -6,7 +6,6 @@
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
-#include "utils/http_app_interceptor.h"
 #include "utils/http_util.h"
 #include "widgets/app_update_dialog.h"
 
@@ -45,16 +44,16 @@ void AppUpdateCheck::check(Form form, QObject *context, std::function<void(const
                 userId = users->currentUser().id;
             const QString url = AppSettings::updateServerBaseUrl() + pathFor(form, package, userId);
             const QString running = runningVersion(package);
-            HttpUtil::create()->get(url, {}, context, [done, running](const HttpUtil::Reply &reply) {
+            HttpUtil::create()->get(url, {}, HttpUtil::kNoPage,
+                                    [done, running, context = QPointer<QObject>(context)](const HttpUtil::Reply &reply) {
                 Outcome outcome;
-                if (reply && reply->value(QStringLiteral("status")).toInt()
-                                 == HttpAppInterceptor::kCodeUpdateSuccess) {
-                    outcome.offer = AppInfoContent::fromJson(QJsonObject::fromVariantMap(*reply));
+                if (HttpUtil::succeeded(reply, HttpUtil::kStatusUpdateSuccess)) {
+                    outcome.offer = AppInfoContent::fromJson(*reply);
                     outcome.newer = isNewer(*outcome.offer, running);
                     qCInfo(AppUpdateLog) << "offered" << outcome.offer->version.value_or(QString())
                                          << "running" << running << (outcome.newer ? "(update)" : "");
                 }
-                if (done)
+                if (done && context)
                     done(outcome);
             });
         });

@@ -55,7 +55,9 @@ public:
 
     /// Reads the package information, asks the update server (no loading overlay, no identity
     /// headers) and calls `done` with the outcome: an empty one when no reply came back or its
-    /// "status" was not 200. `done` is dropped when `context` is destroyed first.
+    /// "status" was not 200. The check belongs to no page: it goes on when the page of `context`
+    /// closes, and `done` is dropped only when `context` is destroyed first (a page that keeps
+    /// state from the outcome guards its part itself, pagekit::guarded).
     static void check(Form form, QObject *context, std::function<void(const Outcome &)> done);
 
     /// The app-update dialog for `offer`: it stays open on "更新", and offers no way out when

@@ -124,14 +124,13 @@ void LinkHandler::start()
     });
 }
 
-void LinkHandler::onOperateInfo(const QVariantMap &reply)
+void LinkHandler::onOperateInfo(const QJsonObject &json)
 {
     VehicleModel vehicle;
-    const QJsonObject json = QJsonObject::fromVariantMap(reply);
     vehicle.name = json::readText(json, "name");
     vehicle.id = json::readInt(json, "vehicleId");
     vehicle.bleName = json::readText(json, "bleName");
-    m_returnUrl = reply.value(QStringLiteral("rtnScheme")).toString();
+    m_returnUrl = json.value(QStringLiteral("rtnScheme")).toString();
     m_pageArguments = {{QStringLiteral("vehicle"), QVariant::fromValue(vehicle)},
                        {QStringLiteral("returnScheme"), m_returnUrl}};
     plugins::BleAdapter::isSupported(this, [this](bool supported) {

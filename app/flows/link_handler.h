@@ -2,6 +2,7 @@
 
 #include "ble/client/ble_adapter.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -49,7 +50,7 @@ private:
     explicit LinkHandler(QString link);
 
     void start();
-    void onOperateInfo(const QVariantMap &reply);
+    void onOperateInfo(const QJsonObject &reply);
     void checkAdapter();
     void openPage();
     void openReturnUrl();

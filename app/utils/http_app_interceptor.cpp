@@ -26,31 +26,6 @@ HttpAppInterceptor::Logout &logoutStorage()
     return logout;
 }
 
-bool isNull(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
-int codeOf(const QVariantMap &envelope)
-{
-    const QVariant code = envelope.value(kCodeKey);
-    return isNumber(code) ? int(code.toLongLong()) : HttpAppInterceptor::kNoCode;
-}
-
 } // namespace
 
 HttpAppInterceptor::HttpAppInterceptor(UserService *userService) : m_userService(userService) {}
@@ -73,23 +48,11 @@ bool HttpAppInterceptor::isApiHost(const QUrl &url)
         && defaultPort(url) == defaultPort(api);
 }
 
-std::optional<QVariantMap> HttpAppInterceptor::resultOf(const QVariant &body)
+std::optional<QJsonObject> HttpAppInterceptor::resultOf(const QJsonValue &body)
 {
-    if (body.metaType().id() != QMetaType::QVariantMap)
+    if (!body.isObject())
         return std::nullopt;
-    const QVariantMap envelope = body.toMap();
-    const QVariant data = envelope.value(kDataKey);
-    QVariantMap result;
-    if (data.metaType().id() == QMetaType::QVariantMap)
-        result = data.toMap();
-    else if (!isNull(data))
-        return std::nullopt;
-    result.insert(kStatusKey, codeOf(envelope));
-    return result;
-}
-
-std::optional<QJsonObject> HttpAppInterceptor::objectResultOf(const QJsonObject &envelope)
-{
+    const QJsonObject envelope = body.toObject();
     const QJsonValue data = envelope.value(kDataKey);
     QJsonObject result;
     if (data.isObject())
@@ -101,11 +64,12 @@ std::optional<QJsonObject> HttpAppInterceptor::objectResultOf(const QJsonObject 
     return result;
 }
 
-void HttpAppInterceptor::reactToCode(int code, const QVariant &msg)
+void HttpAppInterceptor::reactToCode(int code, const QJsonValue &msg)
 {
     if (!isSilentCode(code)) {
         // An empty "msg" shows nothing: the toast ignores empty texts.
-        CommonUtil::showToast(isNull(msg) ? QStringLiteral("服务器错误") : msg.toString());
+        CommonUtil::showToast(msg.isNull() || msg.isUndefined() ? QStringLiteral("服务器错误")
+                                                                : msg.toVariant().toString());
     }
     if (code == kCodeLoginExpired) {
         qCInfo(HttpAppInterceptorLog) << "login expired; logging out";
@@ -155,28 +119,14 @@ void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHan
 
 void HttpAppInterceptor::onResponse(http::Response response, const http::ResponseHandler &handler)
 {
-    if (response.data.metaType() == QMetaType::fromType<QJsonObject>()) {
-        const QJsonObject envelope = response.data.value<QJsonObject>();
-        std::optional<QJsonObject> result = objectResultOf(envelope);
-        if (!result) {
-            handler.reject(http::Error::make(http::ErrorKind::unreadableReply,
-                                             QStringLiteral("Reply is not an envelope"), response.request));
-            return;
-        }
-        reactToCode(result->value(kStatusKey).toInt(), envelope.value(kMsgKey).toVariant());
-        response.data = QVariant::fromValue(*std::move(result));
-        handler.next(std::move(response));
-        return;
-    }
-    std::optional<QVariantMap> result = resultOf(response.data);
+    std::optional<QJsonObject> result = resultOf(response.data);
     if (!result) {
         handler.reject(http::Error::make(http::ErrorKind::unreadableReply,
                                          QStringLiteral("Reply is not an envelope"), response.request));
         return;
     }
-    const QVariantMap envelope = response.data.toMap();
-    reactToCode(codeOf(envelope), envelope.value(kMsgKey));
-    response.data = *result;
+    reactToCode(result->value(kStatusKey).toInt(), response.data.toObject().value(kMsgKey));
+    response.data = *std::move(result);
     handler.next(std::move(response));
 }
 

@@ -3,8 +3,8 @@
 #include "http/interceptor.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -14,7 +14,7 @@ namespace app {
 class UserService;
 
 /// The app's own link of the HTTP chain: adds the identity headers to every request, applies
-/// the envelope rules to every reply (toast of "msg", log-out on 1001, the result map with
+/// the envelope rules to every reply (toast of "msg", log-out on 1001, the result object with
 /// "status") and dismisses the loading overlay on every transport failure. The log-out itself
 /// is the app's log-out sequence (flows/logout_flow.cpp), which hands itself in here as the App
 /// library loads.
@@ -36,13 +36,10 @@ public:
     void onResponse(http::Response response, const http::ResponseHandler &handler) override;
     void onError(http::Error error, const http::ErrorHandler &handler) override;
 
-    /// The map a caller receives for an envelope: every entry of "data", then "status" set to
+    /// What a caller receives for an envelope: every entry of "data", then "status" set to
     /// "code" (kNoCode when absent or null). Nothing when `body` is not an object or its "data"
     /// is neither an object nor null.
-    [[nodiscard]] static std::optional<QVariantMap> resultOf(const QVariant &body);
-    /// The same rules for an envelope kept as a QJsonObject: its "data" object (or {}) with
-    /// "status" set to "code".
-    [[nodiscard]] static std::optional<QJsonObject> objectResultOf(const QJsonObject &envelope);
+    [[nodiscard]] static std::optional<QJsonObject> resultOf(const QJsonValue &body);
     /// Codes whose "msg" is not shown: 0, 200 and 30002.
     [[nodiscard]] static bool isSilentCode(int code);
     /// Whether `url` goes to the current API host (scheme, host and port of apiBaseUrl).
@@ -55,7 +52,7 @@ public:
 
 private:
     /// Shows the server's message of a code that is not silent and logs out on an expired login.
-    static void reactToCode(int code, const QVariant &msg);
+    static void reactToCode(int code, const QJsonValue &msg);
 
     QPointer<UserService> m_userService;
 };

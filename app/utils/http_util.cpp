@@ -18,6 +18,9 @@ Q_LOGGING_CATEGORY(HttpUtilLog, "app.http")
 
 namespace app {
 
+static_assert(HttpUtil::kStatusSuccess == HttpAppInterceptor::kCodeSuccess);
+static_assert(HttpUtil::kStatusUpdateSuccess == HttpAppInterceptor::kCodeUpdateSuccess);
+
 namespace {
 
 HttpUtil::Timing &timingStorage()
@@ -83,7 +86,7 @@ void HttpUtil::get(const QString &path, const QVariantMap &data, QObject *contex
     m_client->headers().set("Content-Type", http::contentType::kForm);
     http::Request request = m_client->makeRequest(http::Method::get, path);
     request.query = data;
-    send(std::move(request), context, asMap(std::move(done)), useLoading);
+    send(std::move(request), context, std::move(done), useLoading);
 }
 
 void HttpUtil::post(const QString &path, const QVariant &data, QObject *context, Done done,
@@ -92,50 +95,18 @@ void HttpUtil::post(const QString &path, const QVariant &data, QObject *context,
     http::Request request = m_client->makeRequest(http::Method::post, path);
     request.body = data;
     request.headers.set("Content-Type", options.contentType);
-    send(std::move(request), context, asMap(std::move(done)), options.useLoading);
+    send(std::move(request), context, std::move(done), options.useLoading);
 }
 
-void HttpUtil::postForObject(const QString &path, const QVariant &data, QObject *context,
-                             ObjectDone done, const PostOptions &options)
-{
-    http::Request request = m_client->makeRequest(http::Method::post, path);
-    request.body = data;
-    request.headers.set("Content-Type", options.contentType);
-    request.extra.insert(QLatin1String(http::extraKey::kJsonObjectData), true);
-    send(std::move(request), context,
-         [done = std::move(done)](const QVariant *reply) {
-             if (!done)
-                 return;
-             if (reply)
-                 done(reply->value<QJsonObject>());
-             else
-                 done(std::nullopt);
-         },
-         options.useLoading);
-}
-
-HttpUtil::DataDone HttpUtil::asMap(Done done)
-{
-    return [done = std::move(done)](const QVariant *reply) {
-        if (!done)
-            return;
-        if (reply)
-            done(reply->toMap());
-        else
-            done(std::nullopt);
-    };
-}
-
-void HttpUtil::send(http::Request request, QObject *context, DataDone done, bool useLoading)
+void HttpUtil::send(http::Request request, QObject *context, Done done, bool useLoading)
 {
     ++m_running;
     if (useLoading)
         CommonUtil::showLoading();
-    const bool hasContext = context != nullptr;
-    QPointer<QObject> guard(context);
-    plugins::Connectivity::check(this, [this, request = std::move(request), guard, hasContext,
-                                        done = std::move(done), useLoading](plugins::ConnectivityKind kind) {
-        if (hasContext && !guard) {
+    const pagekit::ContextGuard guard(context);
+    plugins::Connectivity::check(this, [this, request = std::move(request), guard, done = std::move(done),
+                                        useLoading](plugins::ConnectivityKind kind) {
+        if (guard.isDestroyed()) {
             // The caller is gone: nothing to deliver, and no overlay of ours may stay behind.
             if (useLoading)
                 CommonUtil::dismissLoading();
@@ -146,19 +117,19 @@ void HttpUtil::send(http::Request request, QObject *context, DataDone done, bool
             qCInfo(HttpUtilLog) << "no connectivity; not sending" << request.path;
             CommonUtil::dismissLoading();
             CommonUtil::showToast(QStringLiteral("网络故障,请检查手机网络状况"));
-            if (done)
-                done(nullptr);
+            if (done && (!guard.isBound() || guard.isLive()))
+                done(std::nullopt);
             requestEnded();
             return;
         }
-        transmit(request, guard, hasContext, done, useLoading);
+        transmit(request, guard, done, useLoading);
     });
 }
 
-void HttpUtil::transmit(http::Request request, QPointer<QObject> context, bool hasContext,
-                        DataDone done, bool useLoading)
+void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &context, Done done,
+                        bool useLoading)
 {
-    if (hasContext && !context) {
+    if (context.isDestroyed()) {
         if (useLoading)
             CommonUtil::dismissLoading();
         requestEnded();
@@ -170,22 +141,18 @@ void HttpUtil::transmit(http::Request request, QPointer<QObject> context, bool h
 #ifndef NDEBUG
     const QVariant data = isPost ? request.body : QVariant(request.query);
 #endif
-    http::Call *call = m_client->send(std::move(request), context.data(),
-                                      [=](const http::Result &result) {
+    // The call ends with its context object; a page that has only closed still gets the client's
+    // own part (toasts, overlay, log-out on 1001), and only its continuation is dropped.
+    http::Call *call = m_client->send(std::move(request), context.object(), [=](const http::Result &result) {
         *delivered = true;
-        const QVariant *reply = nullptr;
+        Reply reply;
         if (result.isOk()) {
-            reply = &result.response().data;
+            reply = result.response().data.toObject();
 #ifndef NDEBUG
-            // A reply kept as a JSON object is a large list: only its size is worth the log.
-            if (isPost && reply->metaType() == QMetaType::fromType<QJsonObject>())
+            if (isPost)
                 qCDebug(HttpUtilLog).noquote()
                     << "post success--url------" << path << "\n---data------" << http::redactValue(data)
-                    << " \n---response------" << result.response().body.size() << "bytes";
-            else if (isPost)
-                qCDebug(HttpUtilLog).noquote()
-                    << "post success--url------" << path << "\n---data------" << http::redactValue(data)
-                    << " \n---response------" << http::redactReplyValue(reply->toMap());
+                    << " \n---response------" << http::redactReplyValue(reply->toVariantMap());
 #endif
         } else {
             qCWarning(HttpUtilLog).noquote()
@@ -195,7 +162,7 @@ void HttpUtil::transmit(http::Request request, QPointer<QObject> context, bool h
         }
         if (useLoading)
             CommonUtil::dismissLoading();
-        if (done)
+        if (done && (!context.isBound() || context.isLive()))
             done(reply);
     });
     connect(call, &QObject::destroyed, this, [this, delivered, useLoading] {

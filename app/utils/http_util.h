@@ -4,6 +4,7 @@
 #include "http/error.h"
 #include "http/request.h"
 #include "http/retry_interceptor.h"
+#include "pagekit/guarded.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -44,30 +45,50 @@ struct HttpPostOptions
 ///       if (HttpUtil::succeeded(reply)) { ... }
 ///   }, {.useLoading = true});
 ///
-/// The reply is the envelope's "data" map with "status" set to its "code", or nothing when no
+/// The reply is the envelope's "data" object with "status" set to its "code", or nothing when no
 /// answer was obtained (no connectivity or a transport failure, each already shown as a toast).
-/// The continuation is dropped when `context` is destroyed first (a null context: it always runs).
+///
+/// `context` is what the continuation belongs to, as in pagekit::guarded(): it is dropped when the
+/// context is a page controller that has closed, or a route that has left the stack, so a late
+/// reply never touches a closed page; the client's own part still runs for it (its toasts, the
+/// overlay going, the log-out on code 1001). When the context object is destroyed, the request
+/// ends with it. The app's flows that outlive any page (log-out, account deletion, links, push,
+/// the update check, the log upload) pass kNoPage, or an object of their own that is no page
+/// controller.
 class HttpUtil : public QObject
 {
     Q_OBJECT
 public:
-    using Reply = std::optional<QVariantMap>;
+    /// The envelope's "data" object with "status" set to its "code"; nothing when no answer came.
+    using Reply = std::optional<QJsonObject>;
     using Done = std::function<void(const Reply &reply)>;
-    /// The same reply kept as the parsed JSON object (no conversion to QVariantMap).
-    using ObjectReply = std::optional<QJsonObject>;
-    using ObjectDone = std::function<void(const ObjectReply &reply)>;
 
     using Timing = HttpTiming;
     using PostOptions = HttpPostOptions;
+
+    /// The context of a request tied to no page: its continuation always runs.
+    static constexpr QObject *kNoPage = nullptr;
 
     static inline const QByteArray kAppName = QByteArrayLiteral("torvi_station_master");
     static inline const QByteArray kPlatform = QByteArrayLiteral("ios");
     static constexpr int kMaxRetries = http::RetryPolicy::kMaxRetries;
 
-    /// Whether an answer came and its "status" is 0 (the server's success).
-    [[nodiscard]] static bool succeeded(const Reply &reply)
+    /// "status" of the server's success: 0 for every request of the API...
+    static constexpr int kStatusSuccess = 0;
+    /// ...and 200 for the update check, whose server answers with that code.
+    static constexpr int kStatusUpdateSuccess = 200;
+
+    /// The one success check of a reply: an answer came and its "status" is `success`. Other
+    /// statuses a caller acts on (the login's account under review, a code where the caller
+    /// decides) it reads itself with statusOf().
+    [[nodiscard]] static bool succeeded(const Reply &reply, int success = kStatusSuccess)
     {
-        return reply && reply->value(QStringLiteral("status")).toInt() == 0;
+        return reply && statusOf(*reply) == success;
+    }
+    /// The "status" of an answer (-1 when it has none).
+    [[nodiscard]] static int statusOf(const QJsonObject &reply)
+    {
+        return reply.value(QStringLiteral("status")).toInt(-1);
     }
 
     /// A new client for one request (or several): it deletes itself when its last request has
@@ -83,11 +104,6 @@ public:
     /// POST `path` with `data` (a map, or a list for JSON) as the body.
     void post(const QString &path, const QVariant &data, QObject *context, Done done,
               const PostOptions &options = {});
-    /// POST like post(), with the same envelope rules, overlay and toasts, handing the reply's
-    /// data as the JSON object parsed from the reply bytes: for large lists that models read
-    /// straight from JSON.
-    void postForObject(const QString &path, const QVariant &data, QObject *context, ObjectDone done,
-                       const PostOptions &options = {});
 
     /// Dismisses the loading overlay and shows the toast for a transport failure; error statuses
     /// and failures of no known kind also go to the event log as "http_error".
@@ -106,13 +122,8 @@ private:
     enum class Lifetime { OneRequest, Process };
     explicit HttpUtil(Lifetime lifetime);
 
-    /// Gets the reply's data (null when there is none) on success, or null after a failure.
-    using DataDone = std::function<void(const QVariant *data)>;
-
-    void send(http::Request request, QObject *context, DataDone done, bool useLoading);
-    void transmit(http::Request request, QPointer<QObject> context, bool hasContext, DataDone done,
-                  bool useLoading);
-    [[nodiscard]] static DataDone asMap(Done done);
+    void send(http::Request request, QObject *context, Done done, bool useLoading);
+    void transmit(http::Request request, const pagekit::ContextGuard &context, Done done, bool useLoading);
     void requestEnded();
 
     Lifetime m_lifetime;

@@ -112,7 +112,7 @@ void JpushUtil::onOpenNotification(const QVariantMap &message)
         [](const HttpUtil::Reply &reply) {
             if (!HttpUtil::succeeded(reply))
                 return;
-            const QJsonObject json = QJsonObject::fromVariantMap(*reply);
+            const QJsonObject json = *reply;
             // One drive at a time: a drive running under the detail ends first.
             RunningDrives::endThenPush(PageRoutes::kOrderDetail, &handle().context, [json] {
                 // A detail already open keeps its own controller; the new page makes its own.

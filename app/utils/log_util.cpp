@@ -91,7 +91,7 @@ QByteArray toJson(const QVariantList &records)
 #endif
 
 void realUpload(const QVariantList &records, QObject *context,
-                std::function<void(const std::optional<QVariantMap> &)> done)
+                std::function<void(const std::optional<QJsonObject> &)> done)
 {
     HttpUtil::PostOptions options;
     options.contentType = http::contentType::kJson;
@@ -163,7 +163,7 @@ void LogUtil::uploadLogs()
                                       << QString::fromUtf8(toJson(http::redactValue(batch).toList()));
 #endif
         const Uploader upload = s.uploader ? s.uploader : Uploader(&realUpload);
-        upload(batch, context, [batch, encodedBatch](const std::optional<QVariantMap> &reply) {
+        upload(batch, context, [batch, encodedBatch](const std::optional<QJsonObject> &reply) {
             LogState &s = state();
             finishAttempt();
             if (!reply) {

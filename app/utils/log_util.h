@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -31,9 +32,9 @@ public:
     using Clock = std::function<qint64()>;
     /// Answers whether the internet is reachable; the answer is dropped once `context` is gone.
     using Probe = std::function<void(QObject *context, std::function<void(bool online)> answer)>;
-    /// Posts the records; `done` gets the server's reply map, or nothing when none came.
+    /// Posts the records; `done` gets the server's reply, or nothing when none came.
     using Uploader = std::function<void(const QVariantList &records, QObject *context,
-                                        std::function<void(const std::optional<QVariantMap> &)> done)>;
+                                        std::function<void(const std::optional<QJsonObject> &)> done)>;
     /// Replaces the file at `path` with `data`; false and `error` set when it could not. Runs on
     /// a pool thread.
     using FileWrite = std::function<bool(const QString &path, const QByteArray &data, QString *error)>;

@@ -78,7 +78,9 @@ struct DialogOptions
 
 /// Opens the app's shared confirm dialog and common bottom sheets on the navigator. Every
 /// operation builds its dialog or sheet afresh, pushes it and returns at once; what the user
-/// chooses reaches the caller only through the callbacks.
+/// chooses reaches the caller only through the callbacks. A page hands its callbacks in bound to
+/// itself with pagekit::guarded(this, ...): a choice that comes after the page has closed is
+/// dropped, so no callback needs to ask whether its page is still open.
 ///
 ///   DialogUtil::showDialog({.title = u"提示"_s, .content = u"确认删除?"_s,
 ///                           .onConfirm = pagekit::guarded(this, [this] { remove(); })});

@@ -184,8 +184,8 @@ int chart(int stations, int view, const QString &shots)
         list.append(QVariantMap{{QStringLiteral("name"), QStringLiteral("站点%1 望京西园%2号楼").arg(i + 1).arg(i % 40)},
                                 {QStringLiteral("num"), i % 3 == 2 ? QVariant(QString::number(num)) : QVariant(num)}});
     }
-    const QVariantMap reply{{QStringLiteral("status"), 0},
-                            {view == 0 ? QStringLiteral("vehicleList") : QStringLiteral("stationList"), list}};
+    const QJsonObject reply = QJsonObject::fromVariantMap(
+        {{QStringLiteral("status"), 0}, {view == 0 ? QStringLiteral("vehicleList") : QStringLiteral("stationList"), list}});
     const double before = residentMiB();
     static FrameTimer *timer = nullptr;
     static QElapsedTimer sinceReply;

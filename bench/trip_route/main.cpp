@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -46,7 +47,7 @@ MapViewItem *nativeMap(QQuickItem *under)
 }
 
 /// A leg of `count` points along streets from the shop northwards, in three pieces.
-QVariantMap routeReply(int count)
+QJsonObject routeReply(int count)
 {
     QVariantList pieces;
     QVariantList piece;
@@ -62,7 +63,7 @@ QVariantMap routeReply(int count)
         }
     }
     pieces.append(QVariant(piece));
-    return {{QStringLiteral("status"), 0}, {QStringLiteral("points"), pieces}};
+    return QJsonObject::fromVariantMap({{QStringLiteral("status"), 0}, {QStringLiteral("points"), pieces}});
 }
 
 /// Runs `step` every 16 ms `count` times, then `done`.
@@ -122,7 +123,7 @@ int main(int argc, char **argv)
     }
     QTest::qWait(1500); // the page's own (failing) loads are over
 
-    const QVariantMap reply = routeReply(points);
+    const QJsonObject reply = routeReply(points);
     const double before = residentMiB();
     FrameTimer frames(&window);
     QElapsedTimer sinceReply;

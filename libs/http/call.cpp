@@ -3,6 +3,7 @@
 #include "http/http_logging.h"
 #include "http/redaction.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -324,12 +325,8 @@ Response Call::readResponse(QNetworkReply *reply, const Request &request) const
     response.body = reply->readAll();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
-    if (parseError.error == QJsonParseError::NoError) {
-        if (document.isObject() && request.extra.value(QLatin1String(extraKey::kJsonObjectData)).toBool())
-            response.data = QVariant::fromValue(document.object());
-        else
-            response.data = document.toVariant();
-    }
+    if (parseError.error == QJsonParseError::NoError)
+        response.data = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     return response;
 }
 

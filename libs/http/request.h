@@ -21,13 +21,6 @@ inline constexpr char kForm[] = "application/x-www-form-urlencoded;charset=utf-8
 inline constexpr char kJson[] = "application/json; charset=utf-8";
 } // namespace contentType
 
-/// Keys of Request::extra that the client itself reads.
-namespace extraKey {
-/// true: a reply body that is a JSON object is handed on as a QJsonObject in Response::data
-/// (parsed once, never turned into nested QVariantMaps).
-inline constexpr char kJsonObjectData[] = "jsonObjectData";
-} // namespace extraKey
-
 /// One request as the interceptors see and may change it; re-sending it repeats it exactly.
 struct Request
 {

@@ -4,7 +4,7 @@
 #include "http/request.h"
 
 #include <QByteArray>
-#include <QVariant>
+#include <QJsonValue>
 
 namespace http {
 
@@ -14,11 +14,9 @@ struct Response
     int status = 0;
     Headers headers;
     QByteArray body;
-    /// The body parsed as JSON (map, list or scalar) when it is JSON, else an invalid QVariant;
-    /// a QJsonObject when the request asked for it (extraKey::kJsonObjectData) and the body is
-    /// a JSON object.
+    /// The body parsed as JSON (an object or an array) when it is JSON, else undefined.
     /// Response interceptors may replace it with what the caller should receive.
-    QVariant data;
+    QJsonValue data = QJsonValue(QJsonValue::Undefined);
     /// The request as it was sent (after the request interceptors).
     Request request;
 };

@@ -142,7 +142,7 @@ QString DriveHarness::logIn()
         return QStringLiteral("no SMS code");
     std::optional<app::HttpUtil::Reply> login;
     app::HttpUtil::create()->post(QStringLiteral("/login/login_with_verify_code"),
-                                  QVariantMap{{"mobile", mobile}, {"bizId", (**code).value("bizId")}, {"code", "1234"}},
+                                  QVariantMap{{"mobile", mobile}, {"bizId", (**code).value("bizId").toString()}, {"code", "1234"}},
                                   &context, [&](const app::HttpUtil::Reply &reply) { login = reply; });
     if (!QTest::qWaitFor([&] { return login.has_value(); }, kWaitMs) || !app::HttpUtil::succeeded(*login))
         return QStringLiteral("the login was refused");
@@ -150,7 +150,7 @@ QString DriveHarness::logIn()
     if (!users)
         return QStringLiteral("no user service");
     users->setCurrentUser(
-        app::UserModel::fromJson(QJsonObject::fromVariantMap((**login).value(QStringLiteral("userInfo")).toMap())));
+        app::UserModel::fromJson((**login).value(QStringLiteral("userInfo")).toObject()));
     return users->currentUser().token ? QString() : QStringLiteral("no token");
 }
 

@@ -35,7 +35,7 @@ void OrderAssignment::start(pagekit::Controller *owner, const QPointer<pagekit::
         if (order.id)
             body.insert(QStringLiteral("orderId"), *order.id);
         HttpUtil::create()->post(pathFor(order), body, owner, [owner, page, sheet](const HttpUtil::Reply &reply) {
-            if (owner->isClosed() || !reply || reply->value(QStringLiteral("status"), -1).toInt() != 0)
+            if (!HttpUtil::succeeded(reply))
                 return;
             RouteUtil::close(*sheet, true);
             RouteUtil::close(page, true);
@@ -43,8 +43,6 @@ void OrderAssignment::start(pagekit::Controller *owner, const QPointer<pagekit::
     };
     *sheet = DialogUtil::showReassign(
         pagekit::guarded(owner, [owner, order, assigneeName, send](const AbnormalType &reason, const QString &text) {
-            if (owner->isClosed())
-                return;
             DialogUtil::showDialog({.title = QStringLiteral("提示"),
                                     .content = confirmText(order, assigneeName),
                                     .onConfirm = pagekit::guarded(owner, [send, reason, text] { send(reason, text); })});

@@ -60,9 +60,9 @@ void PersonPickController::back()
 void PersonPickController::load(const QString &path, const QVariantMap &body, const char *key, bool loading)
 {
     HttpUtil::create()->post(path, body, this, [this, key](const HttpUtil::Reply &reply) {
-        if (isClosed() || !reply || reply->value(QStringLiteral("status"), -1).toInt() != 0)
+        if (!HttpUtil::succeeded(reply))
             return;
-        m_people = json::readModelList<RiderModel>(QJsonObject::fromVariantMap(*reply), key).value_or(QList<RiderModel>());
+        m_people = json::readModelList<RiderModel>(*reply, key).value_or(QList<RiderModel>());
         Q_EMIT rowsChanged();
     }, {.useLoading = loading});
 }

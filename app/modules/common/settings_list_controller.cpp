@@ -64,7 +64,7 @@ void SettingsListController::getVersion()
 void SettingsListController::checkUpdate()
 {
     AppUpdateCheck::check(AppUpdateCheck::Form::BundleIdentifier, this,
-                          [this](const AppUpdateCheck::Outcome &outcome) {
+                          pagekit::guarded(this, [this](const AppUpdateCheck::Outcome &outcome) {
                               if (!outcome.offer)
                                   return;
                               m_offer = outcome.offer;
@@ -72,7 +72,7 @@ void SettingsListController::checkUpdate()
                                   m_hasNewVersion = true;
                                   Q_EMIT hasNewVersionChanged();
                               }
-                          });
+                          }));
 }
 
 void SettingsListController::openOffer()
@@ -108,8 +108,9 @@ void SettingsListController::logout()
     options.title = QStringLiteral("提示");
     options.content = QStringLiteral("确定要退出登录吗?");
     options.onConfirm = pagekit::guarded(this, [this] {
+        // The log-out belongs to no page: it finishes whatever the page does meanwhile.
         HttpUtil::create()->post(
-            QStringLiteral("/user/logout"), QVariantMap(), this,
+            QStringLiteral("/user/logout"), QVariantMap(), HttpUtil::kNoPage,
             [](const HttpUtil::Reply &reply) {
                 if (!HttpUtil::succeeded(reply)) {
                     qCInfo(SettingsListLog) << "log-out refused; staying logged in";

@@ -98,14 +98,14 @@ void StationListController::load(bool isPullRefresh)
                              [this, status](const HttpUtil::Reply &reply) { apply(status, reply); });
 }
 
-void StationListController::apply(int status, const std::optional<QVariantMap> &reply)
+void StationListController::apply(int status, const std::optional<QJsonObject> &reply)
 {
     if (!HttpUtil::succeeded(reply)) {
         setLoadState(LoadState::error);
         return;
     }
-    const QVariant list = reply->value(m_listKey);
-    if (list.typeId() != QMetaType::QVariantList) {
+    const QJsonValue list = reply->value(m_listKey);
+    if (!list.isArray()) {
         // A success without its list cannot be shown; keep what is there and offer a retry.
         qCWarning(StationListLog) << m_path << "reply without a list under" << m_listKey;
         setLoadState(LoadState::error);
@@ -116,9 +116,9 @@ void StationListController::apply(int status, const std::optional<QVariantMap> &
     pagekit::assign(this, m_restingCount, reply->value(QStringLiteral("offlineCount")).toInt(),
                     &StationListController::restingCountChanged);
     QVariantList records;
-    for (const QVariant &entry : list.toList()) {
-        if (entry.typeId() == QMetaType::QVariantMap)
-            records.append(parseRecord(QJsonObject::fromVariantMap(entry.toMap())));
+    for (const QJsonValue &entry : list.toArray()) {
+        if (entry.isObject())
+            records.append(parseRecord(entry.toObject()));
         else
             qCWarning(StationListLog) << m_path << "skipped an entry that is not an object";
     }

@@ -143,7 +143,7 @@ protected:
     virtual void openRecord(const QVariant &record) = 0;
 
 private:
-    void apply(int status, const std::optional<QVariantMap> &reply);
+    void apply(int status, const std::optional<QJsonObject> &reply);
     void setLoadState(LoadState state);
 
     QString m_path;

@@ -1,5 +1,6 @@
 #include "modules/common/tenant_vehicles.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
 
@@ -11,15 +12,15 @@ std::optional<QList<VehicleModel>> TenantVehicles::of(const HttpUtil::Reply &rep
 {
     if (!HttpUtil::succeeded(reply))
         return std::nullopt;
-    const QVariant list = reply->value(QStringLiteral("vehicles"));
-    if (list.typeId() != QMetaType::QVariantList) {
+    const QJsonValue list = reply->value(QStringLiteral("vehicles"));
+    if (!list.isArray()) {
         qCWarning(TenantVehiclesLog) << kPath << "reply without a vehicle list";
         return std::nullopt;
     }
     QList<VehicleModel> vehicles;
-    for (const QVariant &entry : list.toList()) {
-        if (entry.typeId() == QMetaType::QVariantMap)
-            vehicles.append(VehicleModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+    for (const QJsonValue &entry : list.toArray()) {
+        if (entry.isObject())
+            vehicles.append(VehicleModel::fromJson(entry.toObject()));
     }
     return vehicles;
 }

@@ -3,6 +3,7 @@
 // The day range of the vehicle manager's trip pages (records, filter, statistics): days travel
 // as "yyyy-MM-dd" texts and are picked with the UI kit's range picker.
 #include "pagekit/controller.h"
+#include "pagekit/guarded.h"
 #include "widgets/dialog_util.h"
 
 #include <QDate>
@@ -27,12 +28,11 @@ inline QDate dayOrToday(const QString &text)
 inline void pickRange(pagekit::Controller *page, const QString &start, const QString &end,
                       std::function<void(const QDate &start, const QDate &end)> picked)
 {
-    QPointer<pagekit::Controller> alive(page);
     DialogUtil::showDateSelect(
-        [alive, picked = std::move(picked)](QDate from, QDate to) {
-            if (alive && !alive->isClosed() && from.isValid())
+        pagekit::guarded(page, [picked = std::move(picked)](QDate from, QDate to) {
+            if (from.isValid())
                 picked(from, to.isValid() ? to : from);
-        },
+        }),
         {.start = dayOrToday(start), .end = dayOrToday(end)});
 }
 

@@ -147,20 +147,12 @@ QString WorkerDetailController::name() const
     return m_worker->name.value_or(QString());
 }
 
-std::function<void()> WorkerDetailController::whileLive(std::function<void()> fn)
-{
-    return pagekit::guarded(this, [this, fn = std::move(fn)] {
-        if (isLive())
-            fn();
-    });
-}
-
 void WorkerDetailController::post(const QString &path, const QVariantMap &body, std::function<void()> onSuccess)
 {
     HttpUtil::create()->post(
         path, body, this,
         [this, onSuccess = std::move(onSuccess)](const HttpUtil::Reply &reply) {
-            if (isLive() && HttpUtil::succeeded(reply))
+            if (HttpUtil::succeeded(reply))
                 onSuccess();
         },
         {.useLoading = true});
@@ -220,8 +212,6 @@ void WorkerDetailController::switchUserType()
 {
     const QStringList rows = {QStringLiteral("全职"), QStringLiteral("兼职")};
     DialogUtil::showCommonSheet(rows, pagekit::guarded(this, [this](int index) {
-        if (!isLive())
-            return;
         const bool partTime = index == 1;
         updateConfig({{QStringLiteral("userId"), userId()},
                       {QStringLiteral("maxOrderCount"), m_worker->maxOrderCount.value_or(0)},
@@ -232,10 +222,7 @@ void WorkerDetailController::switchUserType()
 
 void WorkerDetailController::showRoleDrop()
 {
-    DialogUtil::showCommonSheet(roleRows(), pagekit::guarded(this, [this](int index) {
-        if (isLive())
-            switchRole(index + 1);
-    }));
+    DialogUtil::showCommonSheet(roleRows(), pagekit::guarded(this, [this](int index) { switchRole(index + 1); }));
 }
 
 void WorkerDetailController::switchRole(int userType)
@@ -244,7 +231,7 @@ void WorkerDetailController::switchRole(int userType)
         .title = QStringLiteral("提示"),
         .content = QStringLiteral("确认将") + name() + QStringLiteral("身份转为") + roleWord(userType)
             + QStringLiteral("么?"),
-        .onConfirm = whileLive([this, userType] {
+        .onConfirm = pagekit::guarded(this, [this, userType] {
             post(kSwitchTypePath, {{QStringLiteral("userId"), userId()}, {QStringLiteral("userType"), userType}},
                  [] {
                      CommonUtil::showToast(QStringLiteral("转换成功"));
@@ -258,7 +245,7 @@ void WorkerDetailController::offlineRider()
 {
     DialogUtil::showDialog({
         .title = QStringLiteral("确定要将骑手") + name() + QStringLiteral(" 强制下线"),
-        .onConfirm = whileLive([this] {
+        .onConfirm = pagekit::guarded(this, [this] {
             post(kOfflinePath, {{QStringLiteral("userId"), userId()}}, [this] {
                 CommonUtil::showToast(QStringLiteral("强制下线成功！"));
                 riderOffline();
@@ -272,7 +259,7 @@ void WorkerDetailController::finishDispatch()
     DialogUtil::showDialog({
         .title = QStringLiteral("提示"),
         .content = QStringLiteral("确定停止给") + name() + QStringLiteral("派单?"),
-        .onConfirm = whileLive([this] {
+        .onConfirm = pagekit::guarded(this, [this] {
             const RiderModelPtr worker = m_worker;
             post(kFinishDispatchPath, {{QStringLiteral("userId"), userId()}}, [this, worker] {
                 worker->waitingEndTime = 0;

@@ -100,8 +100,6 @@ protected:
 
     /// True while replies and callbacks may still act on the page.
     [[nodiscard]] bool isLive() const { return !isClosed(); }
-    /// Wraps `fn` so it runs only while the page is live.
-    [[nodiscard]] std::function<void()> whileLive(std::function<void()> fn);
 
 private:
     /// Posts `body` to update_config; on success `apply` writes the sent values into the record.

@@ -104,12 +104,12 @@ void WorkerMapController::fetchDetail()
         [this, generation](const HttpUtil::Reply &reply) {
             if (!isCurrent(generation) || !HttpUtil::succeeded(reply))
                 return;
-            const QVariant location = reply->value(QStringLiteral("location"));
-            const bool hasLocation = location.isValid() && !location.isNull();
+            const QJsonValue location = reply->value(QStringLiteral("location"));
+            const bool hasLocation = !location.isUndefined() && !location.isNull();
             takeDetail(*reply);
             if (!hasLocation && !clearsWithoutLocation())
                 return; // the map stays as it was
-            m_position = hasLocation ? std::optional<Location>(Location::fromJson(QJsonObject::fromVariantMap(location.toMap())))
+            m_position = hasLocation ? std::optional<Location>(Location::fromJson(location.toObject()))
                                      : std::nullopt;
             clearMap();
             const std::optional<LatLng> where = latLngOf(m_position);
@@ -137,8 +137,8 @@ void WorkerMapController::loadPlan(int generation)
                 return;
             if (HttpUtil::succeeded(reply)) {
                 QList<MissionPlan> plan;
-                for (const QVariant &entry : reply->value(QStringLiteral("missionPlanVOS")).toList())
-                    plan.append(MissionPlan::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+                for (const QJsonValue &entry : reply->value(QStringLiteral("missionPlanVOS")).toArray())
+                    plan.append(MissionPlan::fromJson(entry.toObject()));
                 m_plan = std::move(plan);
                 drawPlan(generation);
             }
@@ -254,9 +254,9 @@ void WorkerMapController::onTapOrderMarker(std::optional<qint64> orderId)
     HttpUtil::create()->post(
         kOrderDetailPath, QVariantMap{{QStringLiteral("orderId"), *orderId}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!isLive() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
-            const QJsonObject data = QJsonObject::fromVariantMap(*reply);
+            const QJsonObject &data = *reply;
             PageRegistry::removeController(PageRoutes::kOrderDetail);
             PageRegistry::to(PageRoutes::kOrderDetail,
                              {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(data))},

@@ -6,6 +6,7 @@
 #include "modules/common/worker_detail_controller.h"
 #include "utils/staff_map_kit.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -90,7 +91,7 @@ protected:
     void onClose() override;
 
     /// The "/user/detail" data of a successful reply, before anything is cleared.
-    virtual void takeDetail(const QVariantMap &data) { Q_UNUSED(data); }
+    virtual void takeDetail(const QJsonObject &data) { Q_UNUSED(data); }
     /// Whether a reply without "location" still clears the map (the butler's) or leaves it as
     /// it was (the rider's).
     [[nodiscard]] virtual bool clearsWithoutLocation() const = 0;

@@ -497,9 +497,9 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
     app::HttpUtil::create()->post(
         QStringLiteral("/shop/order/list_info"), QVariantMap{{"pageNo", 0}, {"pageSize", 10}, {"status", 0}},
         &context, [&](const app::HttpUtil::Reply &reply) {
-            const QVariantList orders = reply ? reply->value(QStringLiteral("orders")).toList() : QVariantList{};
+            const QJsonArray orders = reply ? reply->value(QStringLiteral("orders")).toArray() : QJsonArray{};
             if (!orders.isEmpty())
-                order = app::TaskModel::fromJson(QJsonObject::fromVariantMap(orders.first().toMap()));
+                order = app::TaskModel::fromJson(orders.first().toObject());
         });
     ASSERT_TRUE(QTest::qWaitFor([&] { return order.has_value(); }, kWaitMs));
     ASSERT_TRUE(order->title.has_value());

@@ -30,7 +30,7 @@ protected:
         QObject context;
         app::HttpUtil::create()->post(path, body, &context, [&](const app::HttpUtil::Reply &reply) {
             if (app::HttpUtil::succeeded(reply))
-                result = *reply;
+                result = reply->toVariantMap();
             done = true;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));

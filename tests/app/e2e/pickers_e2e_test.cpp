@@ -27,8 +27,7 @@ QList<app::Butlers> fetchButlers(int waitMs)
     app::HttpUtil::create()->post(QStringLiteral("/shop/butlers"), QVariantMap{}, &context,
                                   [&](const app::HttpUtil::Reply &reply) {
                                       if (reply) {
-                                          const QJsonArray list =
-                                              QJsonValue::fromVariant(reply->value(QStringLiteral("butlers"))).toArray();
+                                          const QJsonArray list = reply->value(QStringLiteral("butlers")).toArray();
                                           for (const QJsonValue &entry : list)
                                               out.append(app::Butlers::fromJson(entry.toObject()));
                                       }

@@ -4,6 +4,7 @@
 #include "kvstore/container.h"
 #include "modules/home/views/home_view.h"
 #include "modules/login/views/login_view.h"
+#include "pagekit/controller.h"
 #include "support/stalled_listener.h"
 
 #include <QTcpServer>
@@ -67,7 +68,7 @@ TEST_F(HttpUtilTest, EnvelopeRules)
         toasts.clear();
         const HttpUtil::Reply reply = post("/shop/order/count");
         ASSERT_TRUE(reply.has_value());
-        EXPECT_EQ(QJsonDocument::fromVariant(*reply).toJson(), QJsonDocument::fromVariant(c.expected).toJson());
+        EXPECT_EQ(*reply, QJsonObject::fromVariantMap(c.expected));
         EXPECT_EQ(reply->value("status").toInt(), c.expected.value("status").toInt());
         EXPECT_EQ(toasts, c.toasts);
     }
@@ -341,4 +342,67 @@ TEST_F(HttpUtilTest, ExpiredLoginLogsOut)
     EXPECT_EQ(navigator.currentRoute(), "/LoginView");
     EXPECT_EQ(navigator.topRoute()->transition(), pagekit::Route::Transition::None);
     EXPECT_EQ(toasts, (QStringList{"token invalid", "登录已过期"}));
+}
+
+namespace {
+
+/// A page's controller; closed by taking its registration away, as when its route is removed.
+class PageController : public pagekit::Controller
+{
+};
+
+/// Registers a new page controller, outside any route.
+std::shared_ptr<PageController> openPage()
+{
+    return pagekit::Container::instance().put(std::make_unique<PageController>(),
+                                              pagekit::Container::Scope::Permanent);
+}
+
+} // namespace
+
+TEST_F(HttpUtilTest, AReplyAfterItsPageClosedRunsOnlyTheClientsOwnPart)
+{
+    logIn(12, QStringLiteral("tok"));
+    auto &navigator = pagekit::Navigator::instance();
+    navigator.to([] { return std::make_unique<app::HomeView>(); });
+    server.route("POST", "/shop/order/count",
+                 FakeHttpReply::json(R"({"code":1001,"msg":"token invalid"})").delayed(200ms));
+    const std::shared_ptr<PageController> page = openPage();
+    bool ran = false;
+    QPointer<HttpUtil> util = HttpUtil::create();
+    util->post("/shop/order/count", QVariantMap{}, page.get(), [&](const HttpUtil::Reply &) { ran = true; },
+               {.useLoading = true});
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+    pagekit::Container::instance().remove<PageController>(); // the page closes; its object lives on
+    ASSERT_TRUE(page->isClosed());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return util.isNull(); }, kWaitMs));
+    EXPECT_FALSE(ran) << "the continuation of a closed page is dropped";
+    // The client's own part still ran: the server's message, the log-out and its toast.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.currentRoute() == "/LoginView"; }, kWaitMs));
+    EXPECT_EQ(toasts, (QStringList{"token invalid", "登录已过期"}));
+    EXPECT_FALSE(userService->isLoggedIn());
+    EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
+}
+
+TEST_F(HttpUtilTest, AFlowsRequestOutlivesThePageThatStartedItAndAnOpenPageGetsItsReply)
+{
+    server.setFallback(FakeHttpReply::json(R"({"code":0,"data":{"n":1}})").delayed(100ms));
+    const std::shared_ptr<PageController> closing = openPage();
+    PageController open; // never closed
+    bool flowRan = false;
+    bool closingRan = false;
+    std::optional<int> seenByOpen;
+    HttpUtil::create()->post("/user/logout", QVariantMap{}, HttpUtil::kNoPage,
+                             [&](const HttpUtil::Reply &reply) { flowRan = HttpUtil::succeeded(reply); });
+    HttpUtil::create()->post("/a", QVariantMap{}, closing.get(), [&](const HttpUtil::Reply &) { closingRan = true; });
+    HttpUtil::create()->get("/b", {}, &open,
+                            [&](const HttpUtil::Reply &reply) { seenByOpen = reply ? reply->value("n").toInt() : -1; });
+    ASSERT_TRUE(server.waitForRequests(3, std::chrono::milliseconds(kWaitMs)));
+    pagekit::Container::instance().remove<PageController>(); // the page that started the flow closes
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flowRan && seenByOpen.has_value(); }, kWaitMs));
+    EXPECT_EQ(seenByOpen, 1);
+    QTest::qWait(100);
+    EXPECT_FALSE(closingRan);
 }

@@ -21,7 +21,7 @@ struct FakeLogTransport
 {
     struct Upload {
         QVariantList records;
-        std::function<void(const std::optional<QVariantMap> &)> done;
+        std::function<void(const std::optional<QJsonObject> &)> done;
     };
     QList<std::function<void(bool)>> probes;
     QList<Upload> uploads;
@@ -33,12 +33,12 @@ struct FakeLogTransport
         });
         LogUtil::setUploaderForTesting(
             [this](const QVariantList &records, QObject *,
-                   std::function<void(const std::optional<QVariantMap> &)> done) {
+                   std::function<void(const std::optional<QJsonObject> &)> done) {
                 uploads.append({records, std::move(done)});
             });
     }
     void answerProbe(bool online) { probes.takeFirst()(online); }
-    void answerUpload(std::optional<QVariantMap> reply) { uploads.takeFirst().done(reply); }
+    void answerUpload(std::optional<QJsonObject> reply) { uploads.takeFirst().done(reply); }
 };
 
 /// The "i" of each record's message, in order.
@@ -170,7 +170,7 @@ TEST_F(LogUtilTest, FiftiethRecordStartsTheUpload)
     ASSERT_EQ(transport.uploads.size(), 1);
     EXPECT_EQ(indexes(transport.uploads.at(0).records), range(1, 50));
     EXPECT_TRUE(LogUtil::records().isEmpty());
-    transport.answerUpload(QVariantMap{{"status", 0}});
+    transport.answerUpload(QJsonObject{{"status", 0}});
     EXPECT_FALSE(LogUtil::isUploading());
     EXPECT_TRUE(transport.probes.isEmpty()) << "nothing left, no follow-up";
 }
@@ -187,7 +187,7 @@ TEST_F(LogUtilTest, RecordsDuringAnUploadGoOutWithItOrInTheFollowUp)
     record(53, 53); // while the request runs
     EXPECT_TRUE(transport.probes.isEmpty());
     // Any reply with a status counts as delivered, also a failure code of the envelope.
-    transport.answerUpload(QVariantMap{{"status", 500}});
+    transport.answerUpload(QJsonObject{{"status", 500}});
     ASSERT_EQ(transport.probes.size(), 1) << "one record left starts the follow-up at once";
     transport.answerProbe(true);
     ASSERT_EQ(transport.uploads.size(), 1);

@@ -33,7 +33,7 @@ TEST(AttendanceRecordParse, AllFourKeysOrNothing)
     const QVariantMap whole{{"onlineSecondsOfDay", 3700.9}, {"onlineSecondsOfMonth", 90000},
                             {"arranges", QVariantList{"早班", "晚班"}},
                             {"timeline", QVariantList{QVariantMap{{"status", 1}, {"timestamp", 1797386400}}}}};
-    const auto record = AttendanceRecordController::parseRecord(whole);
+    const auto record = AttendanceRecordController::parseRecord(QJsonObject::fromVariantMap(whole));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->daySeconds, 3700);
     EXPECT_EQ(record->monthSeconds, 90000);
@@ -44,10 +44,10 @@ TEST(AttendanceRecordParse, AllFourKeysOrNothing)
     for (const char *key : {"timeline", "onlineSecondsOfDay", "onlineSecondsOfMonth", "arranges"}) {
         QVariantMap missing = whole;
         missing.remove(QLatin1String(key));
-        EXPECT_FALSE(AttendanceRecordController::parseRecord(missing)) << key;
+        EXPECT_FALSE(AttendanceRecordController::parseRecord(QJsonObject::fromVariantMap(missing))) << key;
         QVariantMap wrong = whole;
         wrong.insert(QLatin1String(key), QStringLiteral("x"));
-        EXPECT_FALSE(AttendanceRecordController::parseRecord(wrong)) << key;
+        EXPECT_FALSE(AttendanceRecordController::parseRecord(QJsonObject::fromVariantMap(wrong))) << key;
     }
     EXPECT_EQ(AttendanceRecordController::pathFor(22001, QDateTime(QDate(2026, 12, 1), QTime(8, 0))),
               "/task/arrange?userId=22001&date=2026-12-01");

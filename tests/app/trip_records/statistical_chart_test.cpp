@@ -10,9 +10,9 @@ using app::StatisticalChartController;
 
 namespace {
 
-QVariantMap replyOf(const char *json)
+QJsonObject replyOf(const char *json)
 {
-    return QJsonDocument::fromJson(json).object().toVariantMap();
+    return QJsonDocument::fromJson(json).object();
 }
 
 QStringList names(const QList<app::ChartData> &data)

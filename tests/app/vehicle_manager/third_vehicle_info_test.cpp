@@ -139,7 +139,7 @@ TEST_F(ThirdVehicleInfoTest, RepliesApplyInOrderAndPartialRepliesStopWhereTheyLa
     QJsonArray stops = other.value("travelStations").toArray();
     stops.removeFirst();
     other.insert("travelStations", stops);
-    controller->applyReply(infoData(located(1), other, 3).toVariantMap(), false);
+    controller->applyReply(infoData(located(1), other, 3), false);
     EXPECT_EQ(controller->quickStation().id, 502);
     EXPECT_EQ(controller->lastArrivedIndex(), 0);
 
@@ -149,7 +149,7 @@ TEST_F(ThirdVehicleInfoTest, RepliesApplyInOrderAndPartialRepliesStopWhereTheyLa
     noVehicle.insert("cameraAble", false);
     noVehicle.insert("alertMsg", "");
     noVehicle.remove("autoRtnFirstTime");
-    controller->applyReply(noVehicle.toVariantMap(), true);
+    controller->applyReply(noVehicle, true);
     EXPECT_FALSE(controller->cameraAble());
     EXPECT_EQ(controller->alertMsg(), "");
     EXPECT_EQ(controller->autoRtnFirstTime(), -1);
@@ -159,7 +159,7 @@ TEST_F(ThirdVehicleInfoTest, RepliesApplyInOrderAndPartialRepliesStopWhereTheyLa
     // No "allStations": the vehicle and departure points change, the plan and step do not.
     QJsonObject noStations = infoData(located(0, false), {}, 0);
     noStations.remove("allStations");
-    controller->applyReply(noStations.toVariantMap(), true);
+    controller->applyReply(noStations, true);
     EXPECT_EQ(controller->vehicle().openStatus, app::VehicleStatus::Shutdown);
     EXPECT_TRUE(controller->departPoints().isEmpty());
     EXPECT_EQ(controller->currentPlan().id, 9001);
@@ -219,7 +219,7 @@ TEST_F(ThirdVehicleInfoTest, AReplyAfterTheChangeDropsTheRepollAnEarlierReplySch
     // A poll's reply can end the change while the re-poll of an earlier reply is still waiting.
     open(infoData(located(11, false)), {std::chrono::minutes(10), std::chrono::minutes(10)});
     ASSERT_TRUE(controller->isRepollPending());
-    controller->applyReply(infoData(located(1)).toVariantMap(), false);
+    controller->applyReply(infoData(located(1)), false);
     EXPECT_FALSE(controller->isRepollPending());
 }
 

@@ -136,7 +136,7 @@ TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfir
         QJsonObject v = vehicleJson(c.openStatus, c.openStatus == 1, 1, c.electric);
         if (c.electric == -2)
             v.remove("electricStatus");
-        page->applyReply(pageInfoData(v).toVariantMap(), false);
+        page->applyReply(pageInfoData(v), false);
         clearToast();
         const auto logsBefore = app::LogUtil::records().size();
         page->changeVehiclePowerStatus();
@@ -157,7 +157,7 @@ TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfir
 
     // Confirmed: the request, then the progress sheet and a load.
     answer(ThirdVehicleInfoController::kOpenPath, envelope({}));
-    page->applyReply(pageInfoData(vehicleJson(0, false, 0)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(0, false, 0)), false);
     const auto loads = requestsTo(kInfo).size();
     page->changeVehiclePowerStatus();
     answerDialog(true);
@@ -206,7 +206,7 @@ TEST_F(ThirdVehiclePageTest, CellularNeedsAPositionBluetoothNeedsANameAFreeLinkA
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        page->applyReply(pageInfoData(vehicleJson(1, true, 1, 1, c.ble)).toVariantMap(), false);
+        page->applyReply(pageInfoData(vehicleJson(1, true, 1, 1, c.ble)), false);
         if (c.held)
             app::BlueToothUtil::device = QStringLiteral("C0:5E:00:00:01:2E");
         else
@@ -250,7 +250,7 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.openStatus << c.operable);
-        page->applyReply(pageInfoData(vehicleJson(c.openStatus, c.operable, c.network), plan(4)).toVariantMap(), false);
+        page->applyReply(pageInfoData(vehicleJson(c.openStatus, c.operable, c.network), plan(4)), false);
         clearToast();
         const auto cameraLoads = requestsTo(app::CameraPlayController::kRtcInfoPath).size();
         page->goCamera();
@@ -274,7 +274,7 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
     }
 
     // Cancelling a started trip: refused keeps the quick stop; accepted empties it and reloads.
-    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(4)).toVariantMap(), true);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(4)), true);
     EXPECT_EQ(page->quickStation().id, 500);
     for (const int code : {4009, 0}) {
         SCOPED_TRACE(code);
@@ -328,13 +328,13 @@ TEST_F(ThirdVehiclePageTest, PagesForEachStateRenderForReview)
     EXPECT_EQ(textsOf(topItem(), "stateText"), QStringList{"已关机"});
     EXPECT_EQ(textsOf(topItem(), "latencyText"), QStringList{"57ms"});
     render("vehicle_page_shutdown.png");
-    page->applyReply(pageInfoData(vehicleJson(11, false, 0)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(11, false, 0)), false);
     QTest::qWait(100);
     render("vehicle_page_starting.png");
-    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(1, false)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(1, false)), false);
     QTest::qWait(100);
     render("vehicle_page_completed.png");
-    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(4)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(4)), false);
     QTest::qWait(100);
     EXPECT_EQ(textsOf(topItem(), "stopName").size(), 1);
     EXPECT_EQ(textsOf(topItem(), "toggleText").value(0).left(8), "展开还有3个站点");
@@ -356,7 +356,7 @@ TEST_F(ThirdVehiclePageTest, HeaderStripShowsTheStripsKindWithTheEstimateInItsOw
     EXPECT_FALSE(findItem(topItem(), "headerStrip")->isVisible());
     QJsonObject heading = plan(2);
     heading.insert("estimateArriveTime", QDateTime(QDate(2026, 12, 16), QTime(10, 5)).toSecsSinceEpoch());
-    page->applyReply(pageInfoData(vehicleJson(1, true, 1), heading).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1), heading), false);
     QTest::qWait(100);
     EXPECT_TRUE(findItem(topItem(), "headerStrip")->isVisible());
     const QString text = textsOf(topItem(), "headerText").value(0);
@@ -364,7 +364,7 @@ TEST_F(ThirdVehiclePageTest, HeaderStripShowsTheStripsKindWithTheEstimateInItsOw
     EXPECT_TRUE(text.endsWith(">10:05</font>到达 花家地南门")) << text.toStdString();
     QJsonObject data = pageInfoData(vehicleJson(1, true, 1), plan(2));
     data.insert("alertMsg", "急停");
-    page->applyReply(data.toVariantMap(), false);
+    page->applyReply(data, false);
     QTest::qWait(100);
     EXPECT_EQ(textsOf(topItem(), "headerText"), QStringList{"急停"});
 }
@@ -417,7 +417,7 @@ TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
     EXPECT_NEAR(sheet->height(), height(0, false), 0.5);
     EXPECT_TRUE(labelsInside());
 
-    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(3)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1), plan(3)), false);
     QTest::qWait(100);
     EXPECT_GT(height(3, false), height(0, false));
     EXPECT_NEAR(sheet->height(), height(3, false), 0.5);
@@ -428,7 +428,7 @@ TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
     EXPECT_TRUE(labelsInside());
     render("vehicle_page_three_stops_expanded.png");
     // Back to no trip: the sheet shrinks again.
-    page->applyReply(pageInfoData(vehicleJson(1, true, 1)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1)), false);
     QTest::qWait(100);
     EXPECT_NEAR(sheet->height(), height(0, true), 0.5);
 }
@@ -441,7 +441,7 @@ TEST_F(ThirdVehiclePageTest, PowerAndCargoBoxRequestsAreNeverSentTwice)
     page->changeVehiclePowerStatus();
     answerDialog(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kOpenPath).isEmpty(); }, kWaitMs));
-    page->applyReply(pageInfoData(vehicleJson(1, true, 1)).toVariantMap(), false);
+    page->applyReply(pageInfoData(vehicleJson(1, true, 1)), false);
     page->cabinetChosen(1);
     answerDialog(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kCabinetPath).isEmpty(); }, kWaitMs));

@@ -4,6 +4,7 @@
 #include "http_test_util.h"
 #include "support/fake_http_server.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ public:
     void onResponse(Response response, const ResponseHandler &handler) override
     {
         m_log->append(m_name + QStringLiteral(":response"));
-        QVariantMap data = response.data.toMap();
+        QJsonObject data = response.data.toObject();
         data.insert(QStringLiteral("seenBy"), data.value(QStringLiteral("seenBy")).toString() + m_name);
         response.data = data;
         handler.next(std::move(response));
@@ -121,13 +122,13 @@ TEST_F(ClientTest, ReplyCarriesStatusHeadersBodyAndJson)
     EXPECT_EQ(response.status, 201);
     EXPECT_EQ(response.headers.value("x-trace"), QByteArray("t-1"));
     EXPECT_EQ(response.body, QByteArray(R"({"code":0,"data":{"n":1}})"));
-    EXPECT_EQ(response.data.toMap().value("data").toMap().value("n").toInt(), 1);
+    EXPECT_EQ(response.data.toObject().value("data").toObject().value("n").toInt(), 1);
     EXPECT_EQ(response.request.path, QStringLiteral("/json"));
 
     result = waitFor([&](Callback done) { client.get(QStringLiteral("/text"), {}, nullptr, done); });
     ASSERT_TRUE(result && result->isOk());
     EXPECT_EQ(result->response().body, QByteArray("hello"));
-    EXPECT_FALSE(result->response().data.isValid());
+    EXPECT_TRUE(result->response().data.isUndefined());
 }
 
 TEST_F(ClientTest, AbsoluteUrlIgnoresTheBaseUrl)
@@ -153,7 +154,7 @@ TEST_F(ClientTest, InterceptorsRunInOrderAndChangeRequestAndReply)
     ASSERT_TRUE(result && result->isOk());
     EXPECT_EQ(log, (QStringList{"A:request", "B:request", "A:response", "B:response"}));
     EXPECT_EQ(server.requests().at(0).header("x-seen-by"), QByteArray("AB"));
-    EXPECT_EQ(result->response().data.toMap().value("seenBy"), QVariant("AB"));
+    EXPECT_EQ(result->response().data.toObject().value("seenBy").toString(), "AB");
 
     log.clear();
     server.setFallback(FakeHttpReply::text("down", 503));
@@ -197,14 +198,14 @@ TEST_F(ClientTest, InterceptorsCanResolveAndReject)
     first->request = [](Request r, const RequestHandler &h) {
         Response cached;
         cached.status = 200;
-        cached.data = QVariantMap{{QStringLiteral("cached"), true}};
+        cached.data = QJsonObject{{QStringLiteral("cached"), true}};
         cached.request = r;
         h.resolve(cached);
         h.next(r); // a second call on the same handler does nothing
     };
     auto result = waitFor([&](Callback done) { client.get(QStringLiteral("/x"), {}, nullptr, done); });
     ASSERT_TRUE(result && result->isOk());
-    EXPECT_TRUE(result->response().data.toMap().value("cached").toBool());
+    EXPECT_TRUE(result->response().data.toObject().value("cached").toBool());
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_TRUE(log.isEmpty());
 

@@ -5,6 +5,7 @@
 #include "support/fake_http_server.h"
 #include "support/stalled_listener.h"
 
+#include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST(FailureKinds, BadStatusKeepsTheReplyAndNamesTheStatus)
     EXPECT_EQ(result->error().message, QStringLiteral("Http status error [500]"));
     ASSERT_TRUE(result->error().response.has_value());
     EXPECT_EQ(result->error().response->status, 500);
-    EXPECT_EQ(result->error().response->data.toMap().value("msg"), QVariant("boom"));
+    EXPECT_EQ(result->error().response->data.toObject().value("msg").toString(), "boom");
 }
 
 TEST(FailureKinds, RefusedConnectionFailsBeforeSending)

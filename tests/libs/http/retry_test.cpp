@@ -6,6 +6,7 @@
 #include "support/fake_http_server.h"
 #include "support/stalled_listener.h"
 
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace http;
@@ -213,7 +214,7 @@ TEST(Retry, ReplyOfAReSendReachesTheCaller)
 
     const auto result = waitFor([&](Callback done) { client.get(QStringLiteral("/x"), {}, nullptr, done); });
     ASSERT_TRUE(result && result->isOk());
-    EXPECT_EQ(result->response().data.toMap().value("code"), QVariant(0));
+    EXPECT_EQ(result->response().data.toObject().value("code").toInt(-1), 0);
     EXPECT_EQ(counter->retries, (QList<int>{0, 1}));
     EXPECT_EQ(server.requestCount(), 2);
 }

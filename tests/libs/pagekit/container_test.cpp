@@ -1,5 +1,6 @@
 // The dependency container: registration rules, route scope, shared ownership, and the rule that
-// continuations bound to a gone context never run.
+// continuations bound to a gone context (destroyed, a closed controller, a route out of the
+// stack) never run.
 #include "pagekit/container.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
@@ -309,6 +310,31 @@ TEST(ContinuationTest, ResultContinuationIsDroppedWithItsContext)
     QVariant late;
     result.then(&live, [&](const QVariant &value) { late = value; });
     EXPECT_EQ(late, QVariant(7));
+}
+
+TEST_F(ContainerTest, GuardedContinuationIsDroppedOnceItsPageClosesOrItsRouteLeaves)
+{
+    navigator().to(pagekit::builder<PageA>());
+    const std::shared_ptr<ProbeA> controller = container().find<ProbeA>();
+    QPointer<pagekit::Route> route = navigator().topRoute();
+    ASSERT_TRUE(controller && route);
+    int byController = 0;
+    int byRoute = 0;
+    auto onController = pagekit::guarded(controller.get(), [&] { ++byController; });
+    auto onRoute = pagekit::guarded(route.data(), [&] { ++byRoute; });
+    onController();
+    onRoute();
+
+    navigator().to(pagekit::builder<PageB>());
+    container().remove<ProbeA>(); // a newer page of its kind took the registration: A closes
+    onController();
+    onRoute();
+    EXPECT_EQ(byController, 1) << "the controller still exists, but it has closed";
+    EXPECT_EQ(byRoute, 2) << "the route is still in the stack";
+
+    ASSERT_TRUE(navigator().removeRoute(route.data()));
+    onRoute();
+    EXPECT_EQ(byRoute, 2);
 }
 
 TEST_F(ContainerTest, LazyFactoryThatLooksItsOwnTypeUpGetsNullInsteadOfRecursing)

@@ -26,8 +26,10 @@ void AccountDeletionController::deleteAccount()
     options.title = QStringLiteral("提示");
     options.content = QStringLiteral("确认要注销账号吗? 注销一段时间内将不能重新注册");
     options.onConfirm = pagekit::guarded(this, [this] {
+        // The deletion and the log-out after it belong to no page: they finish whatever the
+        // page does meanwhile.
         HttpUtil::create()->post(
-            kDeletePath, QVariantMap(), this,
+            kDeletePath, QVariantMap(), HttpUtil::kNoPage,
             [](const HttpUtil::Reply &reply) {
                 if (!HttpUtil::succeeded(reply)) {
                     qCInfo(AccountDeletionLog) << "deletion refused; the account stays";

@@ -126,7 +126,7 @@ void AddNotifyConfigController::saveItem()
         HttpUtil::create()->post(
             path, saveBody(), this,
             [this](const HttpUtil::Reply &reply) {
-                if (isClosed() || !HttpUtil::succeeded(reply)) {
+                if (!HttpUtil::succeeded(reply)) {
                     qCInfo(AddNotifyConfigLog) << "save refused; the page keeps the input";
                     return;
                 }

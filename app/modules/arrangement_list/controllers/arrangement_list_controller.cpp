@@ -88,9 +88,9 @@ void ArrangementListController::fetchData()
                             true);
 }
 
-void ArrangementListController::applyReply(const QVariantMap &reply)
+void ArrangementListController::applyReply(const QJsonObject &reply)
 {
-    const QJsonValue arranges = QJsonObject::fromVariantMap(reply).value(QStringLiteral("arranges"));
+    const QJsonValue arranges = reply.value(QStringLiteral("arranges"));
     if (!arranges.isArray()) {
         qCWarning(ArrangementListLog) << "reply without a shift list; list kept";
         return;

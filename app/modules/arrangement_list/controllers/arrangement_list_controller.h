@@ -5,6 +5,7 @@
 #include "pagekit/controller.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -61,7 +62,7 @@ protected:
 
 private:
     void setDay(const QDateTime &day);
-    void applyReply(const QVariantMap &reply);
+    void applyReply(const QJsonObject &reply);
 
     QDateTime m_day;
     QString m_dayLabel = DayLabel::kToday;

@@ -68,9 +68,8 @@ QString AttendanceRecordController::pathFor(int userId, const QDateTime &day)
            + day.toString(kDayFormat);
 }
 
-std::optional<AttendanceRecordController::Record> AttendanceRecordController::parseRecord(const QVariantMap &reply)
+std::optional<AttendanceRecordController::Record> AttendanceRecordController::parseRecord(const QJsonObject &json)
 {
-    const QJsonObject json = QJsonObject::fromVariantMap(reply);
     const QJsonValue timeline = json.value(QStringLiteral("timeline"));
     const std::optional<qint64> day = wholeSeconds(json.value(QStringLiteral("onlineSecondsOfDay")));
     const std::optional<qint64> month = wholeSeconds(json.value(QStringLiteral("onlineSecondsOfMonth")));

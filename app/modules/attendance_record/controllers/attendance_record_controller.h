@@ -4,6 +4,7 @@
 #include "pagekit/controller.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,7 @@ public:
     /// "/task/arrange?userId=…&date=yyyy-MM-dd".
     [[nodiscard]] static QString pathFor(int userId, const QDateTime &day);
     /// The four keys of a reply, or none when one is missing or of the wrong kind.
-    [[nodiscard]] static std::optional<Record> parseRecord(const QVariantMap &reply);
+    [[nodiscard]] static std::optional<Record> parseRecord(const QJsonObject &reply);
 
     /// Loads the day's record (with the loading overlay); anything but a complete reply keeps
     /// everything shown.

@@ -17,9 +17,9 @@ const QString kDelivery = QStringLiteral("DELIVERY");
 
 } // namespace
 
-void ButlerDetailController::takeDetail(const QVariantMap &data)
+void ButlerDetailController::takeDetail(const QJsonObject &data)
 {
-    m_userDetail = UserDetail::fromJson(QJsonObject::fromVariantMap(data));
+    m_userDetail = UserDetail::fromJson(data);
     Q_EMIT communityCountChanged();
 }
 

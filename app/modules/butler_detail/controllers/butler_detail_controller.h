@@ -40,7 +40,7 @@ Q_SIGNALS:
     void communityCountChanged();
 
 protected:
-    void takeDetail(const QVariantMap &data) override;
+    void takeDetail(const QJsonObject &data) override;
     [[nodiscard]] bool clearsWithoutLocation() const override { return true; }
     [[nodiscard]] QString personTitle() const override;
     void drawPlan(int generation) override;

@@ -31,7 +31,7 @@ void CameraPlayController::getRtcInfo()
         [this](const HttpUtil::Reply &reply) {
             if (!HttpUtil::succeeded(reply))
                 return;
-            RtcInfoRs info = RtcInfoRs::fromJson(QJsonObject::fromVariantMap(*reply));
+            RtcInfoRs info = RtcInfoRs::fromJson(*reply);
             info.vehicleId = m_vehicle.id.value_or(-1);
             m_rtcInfo = info;
             Q_EMIT rtcInfoChanged();

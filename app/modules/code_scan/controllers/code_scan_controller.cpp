@@ -115,11 +115,11 @@ void CodeScanController::fetchShopConfig()
     HttpUtil::create()->get(
         kShopInfoPath, query, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             // Only the boolean true counts: "true" as text or 1 leave the mode off.
-            const QVariant flag = reply->value(QStringLiteral("isPackagedEnable"));
-            const bool enabled = flag.typeId() == QMetaType::Bool && flag.toBool();
+            const QJsonValue flag = reply->value(QStringLiteral("isPackagedEnable"));
+            const bool enabled = flag.isBool() && flag.toBool();
             if (enabled != m_packagedEnabled) {
                 m_packagedEnabled = enabled;
                 Q_EMIT packagedEnabledChanged();
@@ -157,8 +157,6 @@ void CodeScanController::commitOrder(const plugins::Barcode &barcode)
     HttpUtil::create()->post(
         pickUp ? ScanOrderPaths::kTakeOrderPath : ScanOrderPaths::kPackageOrderPath, body, this,
         [this, pickUp](const HttpUtil::Reply &reply) {
-            if (isClosed())
-                return;
             if (!HttpUtil::succeeded(reply)) {
                 setScanReady(true);
                 return;
@@ -205,8 +203,6 @@ void CodeScanController::toggleLight()
 void CodeScanController::moreAction()
 {
     DialogUtil::showCommonSheet({QStringLiteral("识别不到,手动输入")}, pagekit::guarded(this, [this](int) {
-                                    if (isClosed())
-                                        return;
                                     PageRegistry::to(PageRoutes::kCodeTake,
                                                      {{QStringLiteral("modeIndex"), m_scanMode}});
                                 }));

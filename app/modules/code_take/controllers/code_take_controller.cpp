@@ -57,7 +57,7 @@ void CodeTakeController::dealWithCode(const QString &code)
     HttpUtil::create()->post(
         pickUp ? ScanOrderPaths::kTakeOrderPath : ScanOrderPaths::kPackageOrderPath, body, this,
         [this, pickUp](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             DialogOptions options;
             if (pickUp) {

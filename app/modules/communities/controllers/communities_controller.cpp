@@ -70,11 +70,11 @@ QVariantMap CommunitiesController::userForm() const
     return form;
 }
 
-QList<Community> CommunitiesController::parse(const QVariantMap &reply)
+QList<Community> CommunitiesController::parse(const QJsonObject &reply)
 {
     QList<Community> out;
-    for (const QVariant &entry : reply.value(kCommunities).toList())
-        out.append(Community::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+    for (const QJsonValue &entry : reply.value(kCommunities).toArray())
+        out.append(Community::fromJson(entry.toObject()));
     return out;
 }
 
@@ -93,7 +93,7 @@ void CommunitiesController::loadCommunities()
     HttpUtil::create()->post(
         kShopCommunitiesPath, userForm(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             m_all = parse(*reply);
             Q_EMIT changed();
@@ -107,7 +107,7 @@ void CommunitiesController::loadSelectedCommunities()
     HttpUtil::create()->post(
         kUserCommunitiesPath, userForm(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             m_butlerCommunities = parse(*reply);
             m_selection = savedIds();
@@ -141,7 +141,7 @@ void CommunitiesController::confirmModify()
     HttpUtil::create()->post(
         kUpdatePath, form, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             m_all = selectedFirst(m_all, m_selection);
             toggleCanModify();

@@ -4,6 +4,7 @@
 #include "data/models/people_models.h"
 #include "pagekit/controller.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -74,7 +75,7 @@ protected:
 
 private:
     [[nodiscard]] QVariantMap userForm() const;
-    [[nodiscard]] static QList<Community> parse(const QVariantMap &reply);
+    [[nodiscard]] static QList<Community> parse(const QJsonObject &reply);
     [[nodiscard]] QList<int> savedIds() const;
 
     RiderModelPtr m_butler = std::make_shared<RiderModel>();

@@ -82,11 +82,11 @@ void CommunityManageController::fetchData()
     HttpUtil::create()->post(
         kGroupsPath, QVariantMap(), this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<CommunityGroupListItem> groups;
-            for (const QVariant &entry : reply->value(QStringLiteral("communityGroupList")).toList())
-                groups.append(CommunityGroupListItem::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("communityGroupList")).toArray())
+                groups.append(CommunityGroupListItem::fromJson(entry.toObject()));
             m_groups = std::move(groups);
             Q_EMIT groupsChanged();
         },
@@ -104,16 +104,15 @@ void CommunityManageController::bindButler(const CommunityGroupListItem &group)
     HttpUtil::create()->post(
         kAvailablePath, QVariantMap(), this,
         [this, group](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<Butlers> available;
-            for (const QVariant &entry : reply->value(QStringLiteral("communityGroupButlers")).toList())
-                available.append(Butlers::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("communityGroupButlers")).toArray())
+                available.append(Butlers::fromJson(entry.toObject()));
             m_available->replace(available);
             DialogUtil::showSelectPeople(pagekit::guarded(this,
                                                           [this, group](const QList<Butlers> &chosen) {
-                                                              if (!isClosed())
-                                                                  bindButlerConfirm(group, chosen);
+                                                              bindButlerConfirm(group, chosen);
                                                           }),
                                          m_available, butlerIds(group));
         },
@@ -133,7 +132,7 @@ void CommunityManageController::bindButlerConfirm(const CommunityGroupListItem &
     HttpUtil::create()->post(
         kUpdatePath, form, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             fetchData();
             CommonUtil::showToast(kDoneToast);

@@ -127,15 +127,13 @@ void CorrectLocationController::submitLocation()
 
 void CorrectLocationController::sendLocation()
 {
-    if (isClosed())
-        return;
     QVariantMap body{{QStringLiteral("locationData"), locationData(m_selected)}};
     if (m_task.id)
         body.insert(QStringLiteral("orderId"), *m_task.id);
     HttpUtil::create()->post(
         kUpdateLocationPath, body, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             CommonUtil::showToast(QStringLiteral("操作完成"));
             pagekit::Navigator::instance().back(true);

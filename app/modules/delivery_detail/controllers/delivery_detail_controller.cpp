@@ -22,11 +22,11 @@ void DeliveryDetailController::fetchData()
     HttpUtil::create()->post(
         kLogsPath, body, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<DeliveryLog> logs;
-            for (const QVariant &entry : reply->value(QStringLiteral("orderLogs")).toList())
-                logs.append(DeliveryLog::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("orderLogs")).toArray())
+                logs.append(DeliveryLog::fromJson(entry.toObject()));
             m_logs = logs;
             Q_EMIT logsChanged();
         },

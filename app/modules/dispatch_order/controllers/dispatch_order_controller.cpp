@@ -15,8 +15,6 @@ namespace app {
 
 namespace {
 
-const QString kStatus = QStringLiteral("status");
-
 /// The names of the bound communities joined by "+", or "暂无派送区域" without any.
 QString communitiesText(const OptArray &communities)
 {
@@ -99,9 +97,9 @@ void DispatchOrderController::fetchInfo()
     if (m_order.id)
         body.insert(QStringLiteral("orderId"), *m_order.id);
     HttpUtil::create()->post(kCapacityPath, body, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !reply || reply->value(kStatus, -1).toInt() != 0)
+        if (!HttpUtil::succeeded(reply))
             return;
-        const QJsonObject data = QJsonObject::fromVariantMap(*reply);
+        const QJsonObject data = *reply;
         m_ableExternal = json::readBool(data, "ableExternal", false);
         m_riders = sortState(listOf<RiderModel>(data, "riders"));
         m_vehicles = sortState(listOf<VehicleModel>(data, "vehicles"));
@@ -179,12 +177,10 @@ void DispatchOrderController::setNotAutoDispatch(bool value)
 
 void DispatchOrderController::sendAndClose(const QString &path, QVariantMap body)
 {
-    if (isClosed())
-        return;
     if (m_order.id)
         body.insert(QStringLiteral("orderId"), *m_order.id);
     HttpUtil::create()->post(path, body, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !reply || reply->value(kStatus, -1).toInt() != 0)
+        if (!HttpUtil::succeeded(reply))
             return;
         RouteUtil::close(m_route, true);
     }, {.useLoading = true});

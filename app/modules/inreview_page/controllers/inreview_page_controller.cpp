@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-bool isAbsent(const QVariantMap &map, const QString &key)
+bool isAbsent(const QJsonObject &map, const QString &key)
 {
     return !map.contains(key) || map.value(key).isNull();
 }
@@ -32,7 +32,7 @@ void InreviewPageController::refreshStatus()
         {.useLoading = true});
 }
 
-void InreviewPageController::handleReviewStatus(const QVariantMap &reply)
+void InreviewPageController::handleReviewStatus(const QJsonObject &reply)
 {
     const auto userService = pagekit::Container::instance().find<UserService>();
     if (!userService)
@@ -47,7 +47,7 @@ void InreviewPageController::handleReviewStatus(const QVariantMap &reply)
         qCInfo(InreviewLog) << "review over but no user type yet";
         return;
     }
-    userService->setUserType(reply.value(QStringLiteral("userType")).toLongLong());
+    userService->setUserType(reply.value(QStringLiteral("userType")).toInteger());
     if (!isAbsent(reply, QStringLiteral("shopName")))
         userService->setShopName(reply.value(QStringLiteral("shopName")).toString());
     qCInfo(InreviewLog) << "review over: restarting at the splash page";

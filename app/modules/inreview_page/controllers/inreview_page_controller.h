@@ -2,6 +2,7 @@
 
 #include "pagekit/controller.h"
 
+#include <QJsonObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace app {
@@ -24,7 +25,7 @@ public:
     Q_INVOKABLE void openSettings();
 
 private:
-    void handleReviewStatus(const QVariantMap &reply);
+    void handleReviewStatus(const QJsonObject &reply);
 };
 
 } // namespace app

@@ -170,7 +170,7 @@ void LoginController::getVerifyCode(std::function<void(CodeOutcome, const QStrin
                 return;
             if (!reply) {
                 callback(CodeOutcome::NoReply, QStringLiteral("0"));
-            } else if (reply->value(QStringLiteral("status")).toInt() == 0) {
+            } else if (HttpUtil::succeeded(reply)) {
                 callback(CodeOutcome::Sent, reply->value(QStringLiteral("bizId")).toString());
             } else {
                 callback(CodeOutcome::Refused, QStringLiteral("0"));
@@ -206,9 +206,9 @@ void LoginController::doLoginWithVerifyCode()
         {.useLoading = true});
 }
 
-void LoginController::handleLoginReply(const QVariantMap &reply)
+void LoginController::handleLoginReply(const QJsonObject &reply)
 {
-    const int status = reply.value(QStringLiteral("status")).toInt();
+    const int status = HttpUtil::statusOf(reply);
     if (status == kInReviewStatus) {
         qCInfo(LoginLog) << "account under review";
         setPhoneNum({});
@@ -221,14 +221,14 @@ void LoginController::handleLoginReply(const QVariantMap &reply)
         return;
     }
 
-    const QVariantMap userInfo = reply.value(QStringLiteral("userInfo")).toMap();
+    const QJsonObject userInfo = reply.value(QStringLiteral("userInfo")).toObject();
     auto &container = pagekit::Container::instance();
     auto users = container.find<UserService>();
     if (!users) {
         qCWarning(LoginLog) << "no user service; login reply dropped";
         return;
     }
-    users->setCurrentUser(UserModel::fromJson(QJsonObject::fromVariantMap(userInfo)));
+    users->setCurrentUser(UserModel::fromJson(userInfo));
     applyStatusBarStyle(StatusBarContent::Dark);
     const UserModel user = users->currentUser();
     if (auto socket = container.find<SocketIoService>())

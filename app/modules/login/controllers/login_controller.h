@@ -6,6 +6,7 @@
 #include "widgets/count_down_widget.h"
 
 #include <QColor>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -122,7 +123,7 @@ private:
     void configEnv();
     void openDevEnvPage();
     void showConsentDialog();
-    void handleLoginReply(const QVariantMap &reply);
+    void handleLoginReply(const QJsonObject &reply);
     static void applyStatusBarStyle(StatusBarContent content);
 
     void setPhoneNum(const QString &v) { pagekit::assign(this, m_phoneNum, v, &LoginController::phoneNumChanged); }

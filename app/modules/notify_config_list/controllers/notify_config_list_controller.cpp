@@ -49,14 +49,11 @@ void NotifyConfigListController::getData()
     HttpUtil::create()->get(
         kSettingsPath, {}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed())
-                return;
-            const QVariant list = reply ? reply->value(QStringLiteral("settings")) : QVariant();
-            if (HttpUtil::succeeded(reply)
-                && list.metaType().id() == QMetaType::QVariantList) {
+            const QJsonValue list = reply ? reply->value(QStringLiteral("settings")) : QJsonValue();
+            if (HttpUtil::succeeded(reply) && list.isArray()) {
                 QList<NotifyConfigItem> settings;
-                for (const QVariant &entry : list.toList())
-                    settings.append(NotifyConfigItem::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+                for (const QJsonValue &entry : list.toArray())
+                    settings.append(NotifyConfigItem::fromJson(entry.toObject()));
                 m_settings = settings;
                 Q_EMIT settingsChanged();
             }
@@ -99,7 +96,7 @@ void NotifyConfigListController::deleteConfig(int index)
         HttpUtil::create()->post(
             kDeletePath, QVariantMap{{QStringLiteral("id"), id ? QVariant(*id) : QVariant()}}, this,
             [this](const HttpUtil::Reply &reply) {
-                if (isClosed() || !HttpUtil::succeeded(reply))
+                if (!HttpUtil::succeeded(reply))
                     return;
                 CommonUtil::showToast(QStringLiteral("删除成功"));
                 getData();

@@ -34,7 +34,7 @@ void NotifyHistoryController::getData(bool isPullRefresh)
     HttpUtil::create()->get(
         kRecordsPath, {{QStringLiteral("pageNo"), pageNo}, {QStringLiteral("pageSize"), kPageSize}}, this,
         [this, isPullRefresh, generation, pageNo](const HttpUtil::Reply &reply) {
-            if (isClosed() || generation != m_generation)
+            if (generation != m_generation)
                 return;
             if (!isPullRefresh)
                 m_loadingMore = false;
@@ -43,8 +43,8 @@ void NotifyHistoryController::getData(bool isPullRefresh)
                 return;
             }
             QList<NotifyRecord> page;
-            for (const QVariant &entry : reply->value(QStringLiteral("records")).toList())
-                page.append(NotifyRecord::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("records")).toArray())
+                page.append(NotifyRecord::fromJson(entry.toObject()));
             if (!isPullRefresh && pageNo != 0)
                 m_cards->append(page);
             else

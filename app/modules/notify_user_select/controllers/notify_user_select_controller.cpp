@@ -35,12 +35,12 @@ void NotifyUserSelectController::fetchNotifyUsers()
     HttpUtil::create()->get(
         kPath, {{QStringLiteral("stationId"), m_stationId}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<NotifyUser> users;
-            for (const QVariant &entry : reply->value(QStringLiteral("list")).toList()) {
-                if (entry.typeId() == QMetaType::QVariantMap)
-                    users.append(NotifyUser::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("list")).toArray()) {
+                if (entry.isObject())
+                    users.append(NotifyUser::fromJson(entry.toObject()));
             }
             m_offered = std::move(users);
             Q_EMIT changed();

@@ -20,8 +20,6 @@ namespace app {
 
 namespace {
 
-const QString kStatusKey = QStringLiteral("status");
-
 /// A flag argument: true only for a true value; null and absent read as false.
 bool flagOf(const QVariantMap &arguments, const QString &key)
 {
@@ -72,6 +70,11 @@ bool OrderDetailController::isOpen() const
     return RouteUtil::isOpen(m_route);
 }
 
+QObject *OrderDetailController::pageContext()
+{
+    return m_route ? static_cast<QObject *>(m_route.data()) : this;
+}
+
 QVariant OrderDetailController::orderIdValue() const
 {
     return m_taskModel.id ? QVariant(*m_taskModel.id) : QVariant();
@@ -113,10 +116,10 @@ QVariantList OrderDetailController::actionsQml() const
 
 void OrderDetailController::getDetailData()
 {
-    HttpUtil::create()->postForObject(
-        kDetailPath, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, this,
-        [this](const HttpUtil::ObjectReply &reply) {
-            if (!isOpen() || !reply || reply->value(kStatusKey).toInt(-1) != 0)
+    HttpUtil::create()->post(
+        kDetailPath, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, pageContext(),
+        [this](const HttpUtil::Reply &reply) {
+            if (!HttpUtil::succeeded(reply))
                 return;
             m_taskModel = TaskModel::fromJson(*reply);
             m_detail = OrderDetail::fromJson(*reply);
@@ -138,12 +141,10 @@ void OrderDetailController::confirmAndPost(const QString &content, const QString
     DialogUtil::showDialog(
         {.title = QStringLiteral("提示"),
          .content = content,
-         .onConfirm = pagekit::guarded(this, [this, path] {
-             if (!isOpen())
-                 return;
-             HttpUtil::create()->post(path, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, this,
+         .onConfirm = pagekit::guarded(pageContext(), [this, path] {
+             HttpUtil::create()->post(path, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, pageContext(),
                                       [this](const HttpUtil::Reply &reply) {
-                                          if (!isOpen() || !reply || reply->value(kStatusKey, -1).toInt() != 0)
+                                          if (!HttpUtil::succeeded(reply))
                                               return;
                                           CommonUtil::showToast(QStringLiteral("操作完成"));
                                           closeWith(true);

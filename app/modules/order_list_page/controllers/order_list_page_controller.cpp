@@ -142,7 +142,7 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
     HttpUtil::create()->post(
         kListPath, body, this,
         [this, generation, page, isReload](const HttpUtil::Reply &reply) {
-            if (isClosed() || generation != m_listGeneration)
+            if (generation != m_listGeneration)
                 return;
             if (!HttpUtil::succeeded(reply)) {
                 if (isReload)
@@ -151,7 +151,7 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
                 return;
             }
             QList<TaskModel> received = json::toModelList<TaskModel>(
-                QJsonObject::fromVariantMap(*reply).value(QStringLiteral("orders")).toArray());
+                reply->value(QStringLiteral("orders")).toArray());
             const bool noMore = received.size() < kPageSize;
             pagekit::assign(this, m_nextPage, page + 1, &OrderListPageController::nextPageChanged);
             if (isReload)

@@ -4,6 +4,7 @@
 #include "modules/common/on_time_rate_text.h"
 #include "modules/ranking_data/controllers/ranking_display.h"
 #include "pagekit/container.h"
+#include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
 #include "services/user_service.h"
@@ -130,9 +131,8 @@ void RankingDataController::setOnTimeRates(QList<OnTimeRate> rates)
     pagekit::replace(this, m_onTimeRates, std::move(rates), &RankingDataController::onTimeRatesChanged);
 }
 
-bool RankingDataController::applyHistoryReply(const QVariantMap &reply)
+bool RankingDataController::applyHistoryReply(const QJsonObject &json)
 {
-    const QJsonObject json = QJsonObject::fromVariantMap(reply);
     const OptInt finished = json::readInt(json, "finishedCount");
     const OptInt overtime = json::readInt(json, "overtimeCount");
     const OptInt canceled = json::readInt(json, "canceledCount");
@@ -140,7 +140,7 @@ bool RankingDataController::applyHistoryReply(const QVariantMap &reply)
     const OptInt selfTaken = json::readInt(json, "selfTakenCount");
     if (!finished || !overtime || !canceled || !external || !selfTaken) {
         // Half a set of counters would show figures that never held together.
-        qCWarning(RankingDataLog) << "store data reply without every counter; nothing applied:" << reply.keys();
+        qCWarning(RankingDataLog) << "store data reply without every counter; nothing applied:" << json.keys();
         return false;
     }
     m_finishedCount = int(*finished);
@@ -160,7 +160,7 @@ void RankingDataController::loadOrdersWithPeriod(int periodIndex, bool useLoadin
     const quint64 generation = ++m_historyGeneration;
     HttpUtil::create()->post(kHistoryPath, QVariantMap{{QStringLiteral("period"), periodIndex + 1}}, this,
                              [this, generation, done](const HttpUtil::Reply &reply) {
-                                 if (generation == m_historyGeneration && !isClosed() && HttpUtil::succeeded(reply))
+                                 if (generation == m_historyGeneration && HttpUtil::succeeded(reply))
                                      applyHistoryReply(*reply);
                                  finish(done);
                              },
@@ -175,7 +175,7 @@ void RankingDataController::loadOrdersWith(const QString &startDay, const QStrin
                            {QStringLiteral("period"), m_periodIndex + 1}};
     HttpUtil::create()->post(kHistoryPath, body, this,
                              [this, generation, done](const HttpUtil::Reply &reply) {
-                                 if (generation == m_historyGeneration && !isClosed() && HttpUtil::succeeded(reply))
+                                 if (generation == m_historyGeneration && HttpUtil::succeeded(reply))
                                      applyHistoryReply(*reply);
                                  finish(done);
                              },
@@ -187,9 +187,9 @@ void RankingDataController::fetchRankingWithPeriod(int periodIndex, int boardInd
     const quint64 generation = ++m_rankingGeneration;
     const QVariantMap body{{QStringLiteral("period"), periodIndex + 1}, {QStringLiteral("type"), boardIndex + 1}};
     HttpUtil::create()->post(kRankingPath, body, this, [this, generation, done](const HttpUtil::Reply &reply) {
-        if (generation == m_rankingGeneration && !isClosed() && HttpUtil::succeeded(reply)) {
+        if (generation == m_rankingGeneration && HttpUtil::succeeded(reply)) {
             setRankings(json::toModelList<RankingModel>(
-                QJsonObject::fromVariantMap(*reply).value(QStringLiteral("rankings")).toArray()));
+                reply->value(QStringLiteral("rankings")).toArray()));
         }
         finish(done);
     });
@@ -240,14 +240,12 @@ int RankingDataController::getIndexWithTitle(const QString &title) const
 
 void RankingDataController::selectDataPeriod()
 {
-    QPointer<RankingDataController> self(this);
     DialogUtil::showDateSelect(
-        [self](QDate start, QDate end) {
-            if (!self || self->isClosed() || !start.isValid())
+        pagekit::guarded(this, [this](QDate start, QDate end) {
+            if (!start.isValid())
                 return;
-            self->applyPickedRange(start.startOfDay(),
-                                   end.isValid() ? std::optional<QDateTime>(end.startOfDay()) : std::nullopt);
-        },
+            applyPickedRange(start.startOfDay(), end.isValid() ? std::optional<QDateTime>(end.startOfDay()) : std::nullopt);
+        }),
         {.start = m_startDate.date(), .end = m_endDate.date()});
 }
 

@@ -4,6 +4,7 @@
 #include "pagekit/controller.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
@@ -129,7 +130,7 @@ protected:
     void onInit() override;
 
 private:
-    bool applyHistoryReply(const QVariantMap &reply);
+    bool applyHistoryReply(const QJsonObject &reply);
     void resetFourCounters();
     void setRankings(QList<RankingModel> rankings);
     void setOnTimeRates(QList<OnTimeRate> rates);

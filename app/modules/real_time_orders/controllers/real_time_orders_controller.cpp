@@ -142,18 +142,18 @@ void RealTimeOrdersController::fetchData(bool isPullRefresh)
     const QVariantMap form{{QStringLiteral("pageNo"), m_pageNo},
                            {QStringLiteral("pageSize"), kPageSize},
                            {kStatusKey, request.code}};
-    HttpUtil::create()->postForObject(kListPath, form, this,
-                                      [this, request](const HttpUtil::ObjectReply &reply) { onListReply(request, reply); },
+    HttpUtil::create()->post(kListPath, form, this,
+                                      [this, request](const HttpUtil::Reply &reply) { onListReply(request, reply); },
                                       {.useLoading = m_loadState != LoadState::loading});
 }
 
 void RealTimeOrdersController::onListReply(const Request &request, const std::optional<QJsonObject> &reply)
 {
-    if (isClosed() || m_latestRequest.value(request.code) != request.serial)
-        return; // the board is gone, or a newer load of this tab is under way
+    if (m_latestRequest.value(request.code) != request.serial)
+        return; // a newer load of this tab is under way
     const auto entry = selectedEntry();
     const bool selected = entry && entry->statusCode == request.code;
-    if (!reply || reply->value(kStatusKey).toInt(-1) != 0) {
+    if (!HttpUtil::succeeded(reply)) {
         if (selected)
             setLoadState(LoadState::error);
         Q_EMIT loadFinished(request.code, false, request.nextPage);
@@ -284,14 +284,12 @@ void RealTimeOrdersController::rebindRider(const QVariant &order)
     DialogUtil::showDialog(
         {.title = QStringLiteral("确认要将 ") + task.title.value_or(QString()) + QStringLiteral(" 派回台面？"),
          .onConfirm = pagekit::guarded(this, [this, orderId] {
-             if (isClosed())
-                 return;
              HttpUtil::create()->post(kReSchedulePath,
                                       QVariantMap{{QStringLiteral("orderId"), orderId},
                                                   {QStringLiteral("notAutoDispatchTo"), 1}},
                                       this,
                                       [this](const HttpUtil::Reply &reply) {
-                                          if (!isClosed() && reply && reply->value(kStatusKey, -1).toInt() == 0)
+                                          if (HttpUtil::succeeded(reply))
                                               fetchData();
                                       },
                                       {.useLoading = true});

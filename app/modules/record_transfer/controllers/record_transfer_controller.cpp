@@ -36,10 +36,10 @@ QVariantList RecordTransferController::vehicleRows() const
 void RecordTransferController::fetchData()
 {
     HttpUtil::create()->get(kVehiclesPath, {}, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !HttpUtil::succeeded(reply))
+        if (!HttpUtil::succeeded(reply))
             return;
         QList<VehicleModel> vehicles = json::toModelList<VehicleModel>(
-            QJsonObject::fromVariantMap(*reply).value(QStringLiteral("vehicles")).toArray());
+            reply->value(QStringLiteral("vehicles")).toArray());
         vehicles.removeIf([this](const VehicleModel &vehicle) { return vehicle.id == m_currentVehicleId; });
         pagekit::replace(this, m_vehicles, std::move(vehicles), &RecordTransferController::vehiclesChanged);
     }, true);
@@ -65,11 +65,11 @@ void RecordTransferController::confirmTransfer()
 
 void RecordTransferController::sendTransfer()
 {
-    if (isClosed() || !hasPick())
+    if (!hasPick())
         return;
     const QVariantMap body{{QStringLiteral("from"), m_currentVehicleId}, {QStringLiteral("to"), *m_picked.id}};
     HttpUtil::create()->post(kTransferPath, body, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !HttpUtil::succeeded(reply))
+        if (!HttpUtil::succeeded(reply))
             return;
         pagekit::Navigator::instance().back(true);
     }, {.useLoading = true});

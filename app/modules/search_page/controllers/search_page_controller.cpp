@@ -51,9 +51,9 @@ void SearchPageController::searchWithKey(const QString &text)
     const quint64 generation = ++m_searchGeneration;
     HttpUtil::create()->post(kSearchPath, QVariantMap{{QStringLiteral("s"), text}}, this,
                              [this, generation](const HttpUtil::Reply &reply) {
-                                 if (isClosed() || generation != m_searchGeneration || !HttpUtil::succeeded(reply))
+                                 if (generation != m_searchGeneration || !HttpUtil::succeeded(reply))
                                      return;
-                                 auto tasks = json::readModelList<TaskModel>(QJsonObject::fromVariantMap(*reply), "tasks");
+                                 auto tasks = json::readModelList<TaskModel>(*reply, "tasks");
                                  if (tasks)
                                      pagekit::replace(this, m_results, std::move(*tasks),
                                                       &SearchPageController::resultsChanged);

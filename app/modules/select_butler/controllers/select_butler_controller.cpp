@@ -18,7 +18,7 @@ void SelectButlerController::rebindButler()
     if (m_order.id)
         body.insert(QStringLiteral("orderId"), *m_order.id);
     HttpUtil::create()->post(kAssignPath, body, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !reply || reply->value(QStringLiteral("status"), -1).toInt() != 0)
+        if (!HttpUtil::succeeded(reply))
             return;
         RouteUtil::close(m_route, true);
     }, {.useLoading = true});

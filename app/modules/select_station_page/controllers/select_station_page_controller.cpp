@@ -35,11 +35,11 @@ void SelectStationPageController::getData()
     HttpUtil::create()->get(
         kStationsPath, {}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             QList<Stations> stations;
-            for (const QVariant &entry : reply->value(QStringLiteral("stations")).toList())
-                stations.append(Stations::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            for (const QJsonValue &entry : reply->value(QStringLiteral("stations")).toArray())
+                stations.append(Stations::fromJson(entry.toObject()));
             m_all = stations;
             Q_EMIT rowsChanged();
         },

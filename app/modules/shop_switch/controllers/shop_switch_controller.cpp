@@ -44,9 +44,9 @@ void ShopSwitchController::fetchShops()
             if (!HttpUtil::succeeded(reply))
                 return;
             QList<InnerShopModel> shops;
-            const QVariantList entries = reply->value(QStringLiteral("innerShops")).toList();
-            for (const QVariant &entry : entries)
-                shops.append(InnerShopModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            const QJsonArray entries = reply->value(QStringLiteral("innerShops")).toArray();
+            for (const QJsonValue &entry : entries)
+                shops.append(InnerShopModel::fromJson(entry.toObject()));
             const QString current = m_user.shopName.value_or(QString());
             for (const InnerShopModel &shop : std::as_const(shops)) {
                 // The last shop of that name wins; a shop without a name matches nobody.

@@ -7,6 +7,8 @@
 #include "utils/date_util.h"
 #include "utils/http_util.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 
 #include <algorithm>
@@ -17,18 +19,20 @@ namespace {
 
 constexpr qreal kRowHeight = 44;
 
-std::optional<QList<ChartData>> itemsOf(const QVariantList &list)
+std::optional<QList<ChartData>> itemsOf(const QJsonArray &list)
 {
     QList<ChartData> items;
-    for (const QVariant &entry : list) {
-        const QVariantMap item = entry.toMap();
-        const QVariant num = item.value(QStringLiteral("num"));
+    for (const QJsonValue &entry : list) {
+        const QJsonObject item = entry.toObject();
+        const QJsonValue num = item.value(QStringLiteral("num"));
         bool ok = false;
         double value = 0;
-        if (num.typeId() == QMetaType::QString)
+        if (num.isString()) {
             value = num.toString().trimmed().toDouble(&ok);
-        else if (num.canConvert<double>() && !num.isNull() && num.typeId() != QMetaType::Bool)
-            value = num.toDouble(&ok);
+        } else if (num.isDouble()) {
+            value = num.toDouble();
+            ok = true;
+        }
         if (!ok)
             return std::nullopt;
         ChartData data;
@@ -65,13 +69,13 @@ QVariantList StatisticalChartController::chartDataQml() const
     return list;
 }
 
-std::optional<QList<ChartData>> StatisticalChartController::chartDataOf(const QVariantMap &reply)
+std::optional<QList<ChartData>> StatisticalChartController::chartDataOf(const QJsonObject &reply)
 {
     QList<ChartData> data;
     for (const QString &key : {QStringLiteral("stationList"), QStringLiteral("vehicleList")}) {
         if (!reply.contains(key) || reply.value(key).isNull())
             continue;
-        const auto items = itemsOf(reply.value(key).toList());
+        const auto items = itemsOf(reply.value(key).toArray());
         if (!items)
             return std::nullopt;
         data = *items;
@@ -102,7 +106,7 @@ void StatisticalChartController::applyReply(const QString &type, const QString &
                                             const HttpUtil::Reply &reply)
 {
     // A reply of another view or range than the one now selected is stale.
-    if (isClosed() || type != kTypes.value(m_selectedView) || start != m_startDate || end != m_endDate)
+    if (type != kTypes.value(m_selectedView) || start != m_startDate || end != m_endDate)
         return;
     if (!HttpUtil::succeeded(reply))
         return;

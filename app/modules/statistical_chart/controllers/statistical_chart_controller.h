@@ -42,7 +42,7 @@ public:
 
     /// The bars of a reply: "stationList", then "vehicleList" overriding it; "num" as a number or
     /// a numeric text. Nothing when an item's "num" is no number.
-    [[nodiscard]] static std::optional<QList<ChartData>> chartDataOf(const QVariantMap &reply);
+    [[nodiscard]] static std::optional<QList<ChartData>> chartDataOf(const QJsonObject &reply);
     /// The height of a horizontal chart of `items` bars on a screen `screenWidth` wide.
     [[nodiscard]] static qreal horizontalChartHeight(int items, qreal screenWidth);
 

@@ -109,16 +109,15 @@ void StatisticsController::loadOrdersWithPeriod(int periodIndex)
                              {.useLoading = true});
 }
 
-void StatisticsController::applyPeriodReply(const QVariantMap &reply)
+void StatisticsController::applyPeriodReply(const QJsonObject &json)
 {
-    const QJsonObject json = QJsonObject::fromVariantMap(reply);
     const OptInt finished = json::readInt(json, "finishedCount");
     const OptInt overtime = json::readInt(json, "overtimeCount");
     const OptInt unfinished = json::readInt(json, "unfinishCount");
     const OptInt canceled = json::readInt(json, "canceledCount");
     if (!finished || !overtime || !unfinished || !canceled) {
         // Half a set of counters would show figures that never held together.
-        qCWarning(StatisticsLog) << "period reply without every counter; figures kept:" << reply.keys();
+        qCWarning(StatisticsLog) << "period reply without every counter; figures kept:" << json.keys();
         return;
     }
     const int finishedBefore = m_finishedCount;
@@ -150,7 +149,7 @@ void StatisticsController::loadRealTime()
                                  const auto sockets = pagekit::Container::instance().find<SocketIoService>();
                                  if (!sockets)
                                      return;
-                                 sockets->setRealTimeCount(RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*reply)));
+                                 sockets->setRealTimeCount(RealTimeCountModel::fromJson(*reply));
                              },
                              {.useLoading = true});
 }

@@ -5,6 +5,7 @@
 #include "pagekit/controller.h"
 #include "utils/event_bus.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QVariantList>
@@ -110,7 +111,7 @@ protected:
 
 private:
     [[nodiscard]] QObject *socketIoServiceObject() const;
-    void applyPeriodReply(const QVariantMap &reply);
+    void applyPeriodReply(const QJsonObject &reply);
 
     int m_periodIndex = 0;
     int m_finishedCount = 0;

@@ -58,8 +58,7 @@ void ThirdVehicleInfoController::postCommand(const QString &path, std::function<
     HttpUtil::create()->post(
         path, form, this,
         [this, after = std::move(after)](const HttpUtil::Reply &reply) {
-            // The page closed meanwhile (replaced or popped): nothing is opened for it.
-            if (isClosed() || !HttpUtil::succeeded(reply)) {
+            if (!HttpUtil::succeeded(reply)) {
                 CommonUtil::dismissLoading();
                 return;
             }
@@ -192,7 +191,7 @@ void ThirdVehicleInfoController::checkOperationAble(std::function<void()> then, 
     HttpUtil::create()->post(
         kCheckPath, form, this,
         [this, then = std::move(then)](const HttpUtil::Reply &reply) {
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             then();
         },
@@ -233,7 +232,7 @@ void ThirdVehicleInfoController::startPlan()
              const QVariantMap form{{QStringLiteral("vehicleId"), vehicle().id.value_or(0)},
                                     {QStringLiteral("id"), m_currentPlan.id.value_or(0)}};
              HttpUtil::create()->post(kCancelPlanPath, form, this, [this](const HttpUtil::Reply &reply) {
-                 if (isClosed() || !HttpUtil::succeeded(reply))
+                 if (!HttpUtil::succeeded(reply))
                      return;
                  m_quickStation = TravelStation();
                  CommonUtil::showToast(QStringLiteral("行程已取消"));

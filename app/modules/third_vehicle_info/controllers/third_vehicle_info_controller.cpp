@@ -24,14 +24,14 @@ namespace {
 
 ThirdVehicleInfoController::Timing s_timing;
 
-bool isObject(const QVariant &value)
+bool isObject(const QJsonValue &value)
 {
-    return value.typeId() == QMetaType::QVariantMap;
+    return value.isObject();
 }
 
-QJsonObject objectOf(const QVariant &value)
+QJsonObject objectOf(const QJsonValue &value)
 {
-    return QJsonObject::fromVariantMap(value.toMap());
+    return value.toObject();
 }
 
 } // namespace
@@ -178,21 +178,20 @@ void ThirdVehicleInfoController::getData(bool useLoading)
     HttpUtil::create()->get(
         kInfoPath, query, this,
         [this, useLoading](const HttpUtil::Reply &reply) {
-            // A reply after the page closed changes nothing.
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             applyReply(*reply, useLoading);
         },
         useLoading);
 }
 
-void ThirdVehicleInfoController::applyReply(const QVariantMap &reply, bool useLoading)
+void ThirdVehicleInfoController::applyReply(const QJsonObject &reply, bool useLoading)
 {
     m_cameraAble = reply.value(QStringLiteral("cameraAble")).toBool();
     m_alertMsg = reply.value(QStringLiteral("alertMsg")).toString();
-    const QVariant firstTime = reply.value(QStringLiteral("autoRtnFirstTime"));
-    m_autoRtnFirstTime = firstTime.isValid() && !firstTime.isNull() ? firstTime.toLongLong() : -1;
-    const QVariant vehicleValue = reply.value(QStringLiteral("vehicle"));
+    const QJsonValue firstTime = reply.value(QStringLiteral("autoRtnFirstTime"));
+    m_autoRtnFirstTime = !firstTime.isUndefined() && !firstTime.isNull() ? qint64(firstTime.toDouble()) : -1;
+    const QJsonValue vehicleValue = reply.value(QStringLiteral("vehicle"));
     if (!isObject(vehicleValue)) {
         qCWarning(ThirdVehicleInfoLog) << kInfoPath << "reply without a vehicle object";
         Q_EMIT dataChanged();
@@ -200,29 +199,29 @@ void ThirdVehicleInfoController::applyReply(const QVariantMap &reply, bool useLo
     }
     m_vehicle.setVehicle(VehicleModel::fromJson(objectOf(vehicleValue)));
 
-    const QVariant shop = reply.value(QStringLiteral("innerShopStation"));
+    const QJsonValue shop = reply.value(QStringLiteral("innerShopStation"));
     if (isObject(shop))
         m_shopStation = TravelStation::fromJson(objectOf(shop));
-    const QVariant standing = reply.value(QStringLiteral("currentAtStation"));
+    const QJsonValue standing = reply.value(QStringLiteral("currentAtStation"));
     m_standingStation = isObject(standing) ? TravelStation::fromJson(objectOf(standing)) : TravelStation();
     m_departPoints.clear();
-    for (const QVariant &p : reply.value(QStringLiteral("departPoints")).toList()) {
+    for (const QJsonValue &p : reply.value(QStringLiteral("departPoints")).toArray()) {
         if (isObject(p))
             m_departPoints.append(DepartPoint::fromJson(objectOf(p)));
     }
-    const QVariant stations = reply.value(QStringLiteral("allStations"));
-    if (stations.typeId() != QMetaType::QVariantList) {
+    const QJsonValue stations = reply.value(QStringLiteral("allStations"));
+    if (!stations.isArray()) {
         qCWarning(ThirdVehicleInfoLog) << kInfoPath << "reply without allStations";
         Q_EMIT dataChanged();
         return;
     }
     m_allStations.clear();
-    for (const QVariant &s : stations.toList()) {
+    for (const QJsonValue &s : stations.toArray()) {
         if (isObject(s))
             m_allStations.append(TravelStation::fromJson(objectOf(s)));
     }
     m_loaded = true;
-    const QVariant plan = reply.value(QStringLiteral("currentPlan"));
+    const QJsonValue plan = reply.value(QStringLiteral("currentPlan"));
     m_currentPlan = CurrentPlan::fromJson(isObject(plan) ? objectOf(plan) : QJsonObject());
 
     const QList<TravelStation> stops = m_currentPlan.travelStations.value_or(QList<TravelStation>());

@@ -9,6 +9,7 @@
 #include "utils/http_util.h"
 #include "widgets/vehicle_sheets.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -102,7 +103,7 @@ public:
     /// One load of the vehicle's page data (with the loading overlay when asked).
     void getData(bool useLoading = true);
     /// Applies one successful reply of the vehicle-info request (what getData does with it).
-    void applyReply(const QVariantMap &reply, bool useLoading);
+    void applyReply(const QJsonObject &reply, bool useLoading);
     /// Leaves the page (the back arrow).
     void back();
 

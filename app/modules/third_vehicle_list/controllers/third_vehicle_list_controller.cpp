@@ -49,9 +49,6 @@ void ThirdVehicleListController::getData(bool useLoading)
     HttpUtil::create()->get(
         kPath, {}, this,
         [this](const HttpUtil::Reply &reply) {
-            // A reply after the home closed changes nothing.
-            if (isClosed())
-                return;
             auto vehicles = TenantVehicles::of(reply);
             if (!vehicles)
                 return;

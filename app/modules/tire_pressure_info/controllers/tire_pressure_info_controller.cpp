@@ -112,16 +112,16 @@ void TirePressureInfoController::fetchData(bool useLoading)
         useLoading);
 }
 
-void TirePressureInfoController::applyReply(quint64 sequence, const QVariantMap &reply)
+void TirePressureInfoController::applyReply(quint64 sequence, const QJsonObject &reply)
 {
-    // Polls overlap: a reply older than the one on screen, or one that arrives after the page
-    // closed, is dropped.
-    if (m_stopped || sequence <= m_applied) {
+    // Polls overlap: a reply older than the one on screen is dropped (one that arrives after the
+    // page closed never gets here).
+    if (sequence <= m_applied) {
         qCDebug(TirePressureLog) << "dropped reply" << sequence << "after" << m_applied;
         return;
     }
     m_applied = sequence;
-    TirePressure pressures = TirePressure::fromJson(QJsonObject::fromVariantMap(reply));
+    TirePressure pressures = TirePressure::fromJson(reply);
     if (pressures == m_pressures)
         return;
     m_pressures = pressures;

@@ -4,6 +4,7 @@
 #include "pagekit/controller.h"
 
 #include <QColor>
+#include <QJsonObject>
 #include <QObject>
 #include <QTimer>
 #include <QVariantList>
@@ -83,7 +84,7 @@ protected:
     void onClose() override;
 
 private:
-    void applyReply(quint64 sequence, const QVariantMap &reply);
+    void applyReply(quint64 sequence, const QJsonObject &reply);
 
     VehicleModel m_vehicle;
     TirePressure m_pressures;

@@ -47,9 +47,9 @@ void TransferTaskModifyController::fetch(const QString &path, const QString &key
                                          void (TransferTaskModifyController::*changed)())
 {
     HttpUtil::create()->get(path, {}, this, [this, key, list, changed](const HttpUtil::Reply &reply) {
-        if (isClosed() || !HttpUtil::succeeded(reply))
+        if (!HttpUtil::succeeded(reply))
             return;
-        auto entries = json::readModelList<TransferObject>(QJsonObject::fromVariantMap(*reply), key.toLatin1().constData());
+        auto entries = json::readModelList<TransferObject>(*reply, key.toLatin1().constData());
         if (!entries)
             return; // a reply without its list leaves the list
         this->*list = std::move(*entries);
@@ -123,10 +123,8 @@ void TransferTaskModifyController::confirm()
 
 void TransferTaskModifyController::send(const QVariantMap &body)
 {
-    if (isClosed())
-        return;
     HttpUtil::create()->post(kManualPath, body, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !HttpUtil::succeeded(reply))
+        if (!HttpUtil::succeeded(reply))
             return;
         pagekit::Navigator::instance().back(true);
     }, {.useLoading = true});

@@ -133,10 +133,8 @@ void TravelDetailController::getData(std::function<void()> done)
 {
     const QVariantMap query{{QStringLiteral("id"), m_record.id ? QVariant(*m_record.id) : QVariant()}};
     HttpUtil::create()->get(kInfoPath, query, this, [this, done = std::move(done)](const HttpUtil::Reply &reply) {
-        if (isClosed())
-            return;
         if (HttpUtil::succeeded(reply)) {
-            m_detail = TravelInfoRs::fromJson(QJsonObject::fromVariantMap(*reply));
+            m_detail = TravelInfoRs::fromJson(*reply);
             m_plan = m_detail.planInfo;
             m_vehicle = m_detail.vehicle.value_or(Vehicle());
             Q_EMIT vehicleChanged();
@@ -156,8 +154,6 @@ void TravelDetailController::getsHistoryRoute(std::function<void()> done)
     const QVariantMap query{{QStringLiteral("id"), m_record.id ? QVariant(*m_record.id) : QVariant()},
                             {QStringLiteral("seq"), segment - 1}};
     HttpUtil::create()->get(kRoutingPath, query, this, [this, segment, done = std::move(done)](const HttpUtil::Reply &reply) {
-        if (isClosed())
-            return;
         applyRoute(segment, reply);
         if (done)
             done();
@@ -167,11 +163,11 @@ void TravelDetailController::getsHistoryRoute(std::function<void()> done)
 void TravelDetailController::applyRoute(int segment, const HttpUtil::Reply &reply)
 {
     // Only the reply of the segment still selected draws; an older one is dropped.
-    if (isClosed() || segment != m_selectedSegment)
+    if (segment != m_selectedSegment)
         return;
     if (!HttpUtil::succeeded(reply) || !reply->contains(QStringLiteral("points")))
         return;
-    m_polylines = routeLines(reply->value(QStringLiteral("points")).toList());
+    m_polylines = routeLines(reply->value(QStringLiteral("points")).toArray());
     Q_EMIT polylinesChanged();
     Q_EMIT routeApplied(segment);
     ++m_markerGeneration; // bubbles still being drawn for an earlier reply are stale now
@@ -342,17 +338,17 @@ QList<TravelTimeLineViewModel> TravelDetailController::timelineRows(const PlanIn
     return rows;
 }
 
-QMap<QString, MapPolyline> TravelDetailController::routeLines(const QVariantList &pieces)
+QMap<QString, MapPolyline> TravelDetailController::routeLines(const QJsonArray &pieces)
 {
     QMap<QString, MapPolyline> lines;
     const MapBitmap texture = MapBitmap::fromAsset(kTexture);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const QVariantList points = pieces.at(i).toList();
+        const QJsonArray points = pieces.at(i).toArray();
         MapPolyline line;
         line.id = QStringLiteral("route%1").arg(i, 4, 10, QLatin1Char('0'));
         line.points.reserve(points.size());
-        for (const QVariant &point : points) {
-            const QVariantMap p = point.toMap();
+        for (const QJsonValue &point : points) {
+            const QJsonObject p = point.toObject();
             line.points.append(LatLng(p.value(QStringLiteral("lat")).toDouble(), p.value(QStringLiteral("lng")).toDouble()));
         }
         line.width = kLineWidth;

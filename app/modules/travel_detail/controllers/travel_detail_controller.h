@@ -6,6 +6,7 @@
 #include "pagekit/controller.h"
 #include "utils/http_util.h"
 
+#include <QJsonArray>
 #include <QPointer>
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -96,7 +97,7 @@ public:
     /// The timeline rows of a plan; `status` is the record's.
     [[nodiscard]] static QList<TravelTimeLineViewModel> timelineRows(const PlanInfo &plan, int status);
     /// The route lines of a routing reply's "points" (one per piece).
-    [[nodiscard]] static QMap<QString, plugins::map_view::MapPolyline> routeLines(const QVariantList &pieces);
+    [[nodiscard]] static QMap<QString, plugins::map_view::MapPolyline> routeLines(const QJsonArray &pieces);
 
 Q_SIGNALS:
     void vehicleChanged();

@@ -77,13 +77,13 @@ void TravelRecordController::getData(bool isPullRefresh, bool useLoading)
     HttpUtil::create()->get(
         kRecordsPath, query(), this,
         [this, generation, page, isPullRefresh](const HttpUtil::Reply &reply) {
-            if (isClosed() || generation != m_generation)
+            if (generation != m_generation)
                 return;
             if (!HttpUtil::succeeded(reply)) {
                 Q_EMIT loadFinished(isPullRefresh, false, false);
                 return;
             }
-            m_lastPage = TravelHistoryRs::fromJson(QJsonObject::fromVariantMap(*reply));
+            m_lastPage = TravelHistoryRs::fromJson(*reply);
             const QList<Record> received = m_lastPage.records.value_or(QList<Record>());
             if (!isPullRefresh && page != 0)
                 m_cards->append(received);

@@ -57,9 +57,9 @@ QVariantMap TravelRecordFilterController::result() const
 void TravelRecordFilterController::getData()
 {
     HttpUtil::create()->get(kVehiclesPath, {}, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !HttpUtil::succeeded(reply))
+        if (!HttpUtil::succeeded(reply))
             return;
-        if (auto vehicles = json::readModelList<Vehicle>(QJsonObject::fromVariantMap(*reply), "vehicles")) {
+        if (auto vehicles = json::readModelList<Vehicle>(*reply, "vehicles")) {
             m_vehicles = std::move(*vehicles);
             Q_EMIT vehiclesChanged();
         }

@@ -26,14 +26,6 @@ using plugins::map_view::MapBitmap;
 using plugins::map_view::MapMarker;
 using plugins::map_view::MapPolyline;
 
-namespace {
-
-QJsonObject objectOf(const QVariant &value)
-{
-    return QJsonObject::fromVariantMap(value.toMap());
-}
-
-} // namespace
 
 VehicleDetailController::VehicleDetailController(QObject *parent)
     : Controller(parent)
@@ -155,10 +147,10 @@ void VehicleDetailController::fetchExceptedTime()
     HttpUtil::create()->get(
         kTimesPath, {{QStringLiteral("vehicleId"), vehicleId()}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!isLive() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
-            m_departTime = reply->value(QStringLiteral("departTime")).toLongLong();
-            m_returnTime = reply->value(QStringLiteral("returningTime")).toLongLong();
+            m_departTime = reply->value(QStringLiteral("departTime")).toInteger();
+            m_returnTime = reply->value(QStringLiteral("returningTime")).toInteger();
             Q_EMIT timesChanged();
             updateBars();
         },
@@ -187,8 +179,8 @@ void VehicleDetailController::fetchDetail(std::function<void()> done)
             }
             if (HttpUtil::succeeded(reply)) {
                 QList<RiderModelPtr> butlers;
-                for (const QVariant &entry : reply->value(QStringLiteral("butlers")).toList())
-                    butlers.append(std::make_shared<RiderModel>(RiderModel::fromJson(objectOf(entry))));
+                for (const QJsonValue &entry : reply->value(QStringLiteral("butlers")).toArray())
+                    butlers.append(std::make_shared<RiderModel>(RiderModel::fromJson(entry.toObject())));
                 self->m_butlers = std::move(butlers);
             }
             // The detail follows whatever the butlers gave.
@@ -205,20 +197,19 @@ void VehicleDetailController::fetchDetail(std::function<void()> done)
         {.useLoading = true});
 }
 
-void VehicleDetailController::takeDetail(const QVariantMap &reply)
+void VehicleDetailController::takeDetail(const QJsonObject &data)
 {
-    const QJsonObject data = QJsonObject::fromVariantMap(reply);
     m_vehicle = VehicleModel::fromJson(data);
     m_detail = VehicleDetailModel::fromJson(data);
     Q_EMIT detailChanged();
     updateBars();
     // Without "cabinets" the boxes and the plan stay as they were.
-    const QVariant cabinets = reply.value(QStringLiteral("cabinets"));
-    if (cabinets.typeId() != QMetaType::QVariantList)
+    const QJsonValue cabinets = data.value(QStringLiteral("cabinets"));
+    if (!cabinets.isArray())
         return;
     QList<CabinetPtr> list;
-    for (const QVariant &entry : cabinets.toList())
-        list.append(std::make_shared<Cabinet>(Cabinet::fromJson(objectOf(entry))));
+    for (const QJsonValue &entry : cabinets.toArray())
+        list.append(std::make_shared<Cabinet>(Cabinet::fromJson(entry.toObject())));
     m_cabinets = std::move(list);
     Q_EMIT cabinetsChanged();
     fetchTravelPlan();
@@ -231,9 +222,9 @@ void VehicleDetailController::fetchTravelPlan()
     HttpUtil::create()->post(
         kPlanPath, QVariantMap{{QStringLiteral("vehicleId"), vehicleId()}}, this,
         [this](const HttpUtil::Reply &reply) {
-            if (!isLive() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
-            m_plan = TravelPlanResult::fromJson(QJsonObject::fromVariantMap(*reply));
+            m_plan = TravelPlanResult::fromJson(*reply);
             updateCamera();
             if (!m_plan->stations)
                 return; // the lines of the previous load stay
@@ -461,8 +452,6 @@ void VehicleDetailController::toggleVehicleWorkingState()
             {{QStringLiteral("controller"), QVariant::fromValue(this)}}};
     }
     options.onConfirm = pagekit::guarded(this, [this, isWorking] {
-        if (!isLive())
-            return;
         postOverlaid(kStatusSwitchPath, {{QStringLiteral("vehicleId"), vehicleId()},
                                          {QStringLiteral("startWork"), !isWorking},
                                          {QStringLiteral("dealOrders"), isWorking && m_dealOrders}});
@@ -477,13 +466,11 @@ void VehicleDetailController::finishDispatch()
         .content = QStringLiteral("确定停止给") + m_vehicle.name.value_or(QString()) + QStringLiteral("车辆派单?"),
         .onConfirm = pagekit::guarded(this,
                                       [this] {
-                                          if (!isLive())
-                                              return;
                                           HttpUtil::create()->post(
                                               kFinishDispatchPath, QVariantMap{{QStringLiteral("vehicleId"), vehicleId()}},
                                               this,
                                               [this](const HttpUtil::Reply &reply) {
-                                                  if (isLive() && HttpUtil::succeeded(reply))
+                                                  if (HttpUtil::succeeded(reply))
                                                       fetchDetail();
                                               },
                                               {.useLoading = true});
@@ -506,7 +493,7 @@ void VehicleDetailController::changeCapacity(int row, int delta)
         kCabinetConfigPath,
         QVariantMap{{QStringLiteral("cabinetId"), id.value_or(0)}, {QStringLiteral("maxOrderCount"), value}}, this,
         [this, id, value](const HttpUtil::Reply &reply) {
-            if (!isLive() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             for (const CabinetPtr &c : std::as_const(m_cabinets)) {
                 if (c->cabinetId == id)
@@ -533,8 +520,6 @@ void VehicleDetailController::openCabinet(int cabinetIndex)
         .title = QStringLiteral("确认要将 箱门%1 开启 ?").arg(cabinetIndex + 1),
         .onConfirm = pagekit::guarded(this,
                                       [this, cabinetIndex] {
-                                          if (!isLive())
-                                              return;
                                           postOverlaid(kOpenCabinetPath, {{QStringLiteral("vehicleId"), vehicleId()},
                                                                           {QStringLiteral("cabinetIndex"), cabinetIndex}});
                                       }),

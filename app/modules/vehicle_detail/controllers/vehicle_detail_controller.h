@@ -7,6 +7,7 @@
 #include "pagekit/controller.h"
 #include "utils/staff_map_kit.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -165,7 +166,7 @@ private:
     [[nodiscard]] qint64 vehicleId() const { return m_vehicle.id.value_or(0); }
     [[nodiscard]] bool working() const { return m_vehicle.workingState.value_or(1) != 0; }
     void updateBars();
-    void takeDetail(const QVariantMap &reply);
+    void takeDetail(const QJsonObject &data);
     void updateCamera();
     void addPolylines();
     void addMarkers();

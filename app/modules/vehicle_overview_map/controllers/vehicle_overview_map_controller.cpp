@@ -35,9 +35,6 @@ void VehicleOverviewMapController::getData(bool useLoading)
     HttpUtil::create()->get(
         kPath, {}, this,
         [this](const HttpUtil::Reply &reply) {
-            // A reply after the page closed changes nothing.
-            if (isClosed())
-                return;
             auto vehicles = TenantVehicles::of(reply);
             if (!vehicles)
                 return;

@@ -68,8 +68,7 @@ void VehiclePasswordEditController::savePwd()
             if (!HttpUtil::succeeded(reply))
                 return; // HttpUtil has shown why; the fields stay for another try
             CommonUtil::showToast(kSavedToast);
-            if (!isClosed())
-                back();
+            back();
         },
         {.useLoading = true});
 }

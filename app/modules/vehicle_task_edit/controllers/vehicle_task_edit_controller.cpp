@@ -152,15 +152,15 @@ QVariantList VehicleTaskEditController::recentLineRows() const
 void VehicleTaskEditController::loadRecentLines()
 {
     HttpUtil::create()->get(kRecentLinesPath, {}, this, [this](const HttpUtil::Reply &reply) {
-        if (isClosed() || !HttpUtil::succeeded(reply))
+        if (!HttpUtil::succeeded(reply))
             return;
-        const QVariant list = reply->value(QStringLiteral("recentLines"));
-        if (list.typeId() != QMetaType::QVariantList)
+        const QJsonValue list = reply->value(QStringLiteral("recentLines"));
+        if (!list.isArray())
             return;
         QList<RecentLine> lines;
-        for (const QVariant &entry : list.toList()) {
-            if (entry.typeId() == QMetaType::QVariantMap)
-                lines.append(RecentLine::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+        for (const QJsonValue &entry : list.toArray()) {
+            if (entry.isObject())
+                lines.append(RecentLine::fromJson(entry.toObject()));
         }
         m_recentLines = std::move(lines);
         Q_EMIT recentLinesChanged();
@@ -374,7 +374,7 @@ void VehicleTaskEditController::sendPreSave(const QJsonObject &request)
         kPreSavePath, request.toVariantMap(), this,
         [this, request](const HttpUtil::Reply &reply) {
             m_sending = false;
-            if (isClosed() || !HttpUtil::succeeded(reply))
+            if (!HttpUtil::succeeded(reply))
                 return;
             const QString failMsg = reply->value(QStringLiteral("failMsg")).toString();
             if (failMsg.isEmpty()) {
@@ -406,7 +406,7 @@ void VehicleTaskEditController::savePlan(const QJsonObject &request)
                                     [this](const HttpUtil::Reply &reply) {
                                         m_sending = false;
                                         CommonUtil::dismissLoading();
-                                        if (isClosed() || !HttpUtil::succeeded(reply))
+                                        if (!HttpUtil::succeeded(reply))
                                             return;
                                         back();
                                     },
