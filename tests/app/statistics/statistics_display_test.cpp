@@ -2,7 +2,7 @@
 // board title, the counts in their short forms, and the on-time rate.
 #include "modules/statistics/controllers/statistics_display.h"
 
-#include "../utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 
