@@ -53,7 +53,7 @@ Item {
         x: -1
         width: root.axisWidth
         height: root.height
-        color: "#0d2366"
+        color: AppTheme.chartNavy
 
         YAxisPainter {
             anchors.fill: parent

@@ -87,7 +87,7 @@ Item {
                 objectName: "address"
                 width: parent.width - 8 - navigation.width
                 text: body.address
-                color: "#FF000000"
+                color: "black"
                 font.pixelSize: 16
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
@@ -122,7 +122,7 @@ Item {
                     objectName: "distance"
                     anchors.right: parent.right
                     text: body.distanceText
-                    color: "#FF666666"
+                    color: AppTheme.textSecondary
                     font.pixelSize: 12
                 }
             }

@@ -6,7 +6,7 @@ Item {
     id: root
 
     property var workingStateTime
-    property color color: "#333333"
+    property color color: AppTheme.textPrimary
     readonly property CounterViewState clockState: labelState
 
     implicitWidth: label.implicitWidth

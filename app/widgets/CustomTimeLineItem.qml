@@ -13,7 +13,7 @@ Item {
     /// The stop's card.
     property Component card
     property bool isLast: false
-    property color color: "#0855F2"
+    property color color: AppTheme.primaryColor
     /// The dot, drawn 10 across in `color`; a filled circle unless given.
     property Component icon: Rectangle {
         width: 10

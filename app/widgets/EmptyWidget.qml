@@ -13,7 +13,7 @@ Rectangle {
 
     width: UIUtil.currentScreenWidth()
     implicitHeight: content.implicitHeight
-    color: "#EDEFF3"
+    color: AppTheme.pageBackgroundVehicle
     opacity: 0
 
     Column {
@@ -37,7 +37,7 @@ Rectangle {
             objectName: "emptyText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.emptyString
-            color: "#999999"
+            color: AppTheme.textTertiary
             font.pixelSize: 15
         }
     }

@@ -29,7 +29,7 @@ Item {
         width: root.width
         height: column.implicitHeight
         radius: 8
-        color: "#FFFFFFFF"
+        color: "white"
 
         Column {
             id: column

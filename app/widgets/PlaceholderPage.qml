@@ -1,16 +1,17 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 
+import App
 // The page of a route whose screen is not built yet: it shows the page's name.
 Rectangle {
     id: root
     required property QtObject controller
-    color: "#F5F6FA"
+    color: AppTheme.pageBackgroundPlaceholder
 
     Text {
         anchors.centerIn: parent
         text: root.controller ? root.controller.title : ""
-        color: "#333333"
+        color: AppTheme.textPrimary
         font.pixelSize: 18
     }
 }

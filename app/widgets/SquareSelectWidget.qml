@@ -7,7 +7,7 @@ Row {
     id: root
 
     property string label
-    property color labelColor: "#333333"
+    property color labelColor: AppTheme.textPrimary
     property real labelSize: 14
     readonly property bool selected: tickState.selected
     readonly property SquareSelectWidgetState tickState: tickState
@@ -40,7 +40,7 @@ Row {
             width: 30
             height: 30
             radius: 15
-            color: "#1F000000"
+            color: AppTheme.black12
             visible: squareTap.pressed
         }
         TapHandler {

@@ -103,7 +103,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: failure.isError
                     text: "加载异常,请稍后重试"
-                    color: "#FF9E9E9E"
+                    color: AppTheme.textDisabled
                     font.pixelSize: 17
                 }
                 Item {
@@ -116,7 +116,7 @@ Item {
                     width: retryText.implicitWidth + 40
                     height: retryText.implicitHeight + 16
                     radius: 20
-                    color: "#FFFFFFFF"
+                    color: "white"
                     border.width: 1
                     border.color: AppTheme.primaryColor
 

@@ -43,7 +43,7 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
             text: root.row.name
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }

@@ -57,7 +57,7 @@ Item {
                     Text {
                         objectName: "legendText"
                         text: entry.modelData.text
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                     }

@@ -65,6 +65,6 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width - 15
         height: 0.5
-        color: "#E5E5E5"
+        color: AppTheme.border
     }
 }

@@ -8,7 +8,7 @@ Row {
     id: root
 
     property int count
-    property color countColor: "#333333"
+    property color countColor: AppTheme.textPrimary
     property bool greyPlus: true
     /// The count from which the plus is grey.
     property int most: 10

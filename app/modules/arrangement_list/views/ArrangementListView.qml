@@ -10,7 +10,7 @@ Rectangle {
 
     required property ArrangementListController controller
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar
@@ -95,7 +95,7 @@ Rectangle {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "班次"
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 16
                             font.bold: true
@@ -107,7 +107,7 @@ Rectangle {
                         anchors.rightMargin: 15
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.isHeader ? row.modelData.timeText : ""
-                        color: "#666666"
+                        color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
                     }
@@ -116,7 +116,7 @@ Rectangle {
                         x: 15
                         width: parent.width - 30
                         height: 1
-                        color: "#EEEEEE"
+                        color: AppTheme.divider
                     }
                 }
             }
@@ -143,7 +143,7 @@ Rectangle {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         text: row.isHeader ? "" : row.modelData.name
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 17
                     }
@@ -170,7 +170,7 @@ Rectangle {
                         objectName: row.isHeader ? "" : "onlineText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.isHeader ? "" : row.modelData.onlineText
-                        color: "#666666"
+                        color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
                     }
@@ -179,7 +179,7 @@ Rectangle {
                         width: 8
                         height: 14
                         source: "qrc:/assets/public/arrow_right.png"
-                        tint: "#999999"
+                        tint: AppTheme.textTertiary
                     }
                 }
                 Rectangle {
@@ -187,7 +187,7 @@ Rectangle {
                     x: 15
                     width: parent.width - 30
                     height: 1
-                    color: "#F2F2F2"
+                    color: AppTheme.dividerLight
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -10,7 +10,7 @@ Rectangle {
 
     required property AttendanceRecordController controller
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     // A white card: a title at the left, a value at the right.
     component Card: Rectangle {
@@ -29,7 +29,7 @@ Rectangle {
             x: 15
             anchors.verticalCenter: parent.verticalCenter
             text: card.title
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }
@@ -42,7 +42,7 @@ Rectangle {
             horizontalAlignment: Text.AlignRight
             elide: Text.ElideRight
             text: card.value
-            color: "#666666"
+            color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: card.valueSize
         }
@@ -171,7 +171,7 @@ Rectangle {
 
                     objectName: "statusText"
                     text: row.modelData.statusText
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14
                 }
@@ -182,7 +182,7 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: statusText.verticalCenter
                     text: row.modelData.timeText
-                    color: "#7D7D80"
+                    color: AppTheme.textMeta
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 12
                 }

@@ -44,7 +44,7 @@ Rectangle {
         Rectangle {
             objectName: "mask"
             anchors.fill: parent
-            color: "#FFFFFF"
+            color: "white"
             visible: root.controller.mask
         }
 
@@ -96,7 +96,7 @@ Rectangle {
                     WorkerStepper {
                         objectName: "orderLimit"
                         count: root.butler.maxOrderCount
-                        countColor: "#2554E9"
+                        countColor: AppTheme.countBlue
                         onMinus: root.controller.reduceMaxTakeCount()
                         onPlus: root.controller.addMaxTakeCount()
                     }

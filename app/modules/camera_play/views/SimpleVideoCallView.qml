@@ -47,8 +47,8 @@ Flickable {
                 Rectangle {
                     anchors.fill: parent
                     gradient: Gradient {
-                        GradientStop { position: 0; color: "#1B2A4A" }
-                        GradientStop { position: 1; color: "#0A1226" }
+                        GradientStop { position: 0; color: AppTheme.videoGradientTop }
+                        GradientStop { position: 1; color: AppTheme.videoGradientBottom }
                     }
                 }
 
@@ -83,7 +83,7 @@ Flickable {
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14 * ScreenAdapter.scaleText
                     style: Text.Outline
-                    styleColor: "#80000000"
+                    styleColor: AppTheme.black50
                 }
 
                 Row {
@@ -109,7 +109,7 @@ Flickable {
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14 * ScreenAdapter.scaleText
                         style: Text.Outline
-                        styleColor: "#80000000"
+                        styleColor: AppTheme.black50
                     }
                 }
 
@@ -122,7 +122,7 @@ Flickable {
                     width: 34 * root.unit
                     height: 26 * root.unit
                     radius: 4 * root.unit
-                    color: "#33000000"
+                    color: AppTheme.black20
                     border.color: "white"
                     border.width: 1.5
 

@@ -45,7 +45,7 @@ Rectangle {
             objectName: "noticeBar"
             width: parent.width
             height: 36 * ScreenAdapter.scaleWidth
-            color: "#FFF7E8"
+            color: AppTheme.noticeBackground
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -62,7 +62,7 @@ Rectangle {
                     objectName: "notice"
                     anchors.verticalCenter: parent.verticalCenter
                     text: "拖动地图更新定位点"
-                    color: "#FF8A00"
+                    color: AppTheme.warning
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                 }
@@ -73,7 +73,7 @@ Rectangle {
             objectName: "cover"
             anchors.fill: parent
             visible: root.controller.showMask
-            color: "#F5F6F8"
+            color: AppTheme.pageBackground
         }
 
         Rectangle {

@@ -39,7 +39,7 @@ HomeTabs {
                 objectName: "tabLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: item.modelData
-                color: item.selected ? AppTheme.tabSelectedColor : "#333333"
+                color: item.selected ? AppTheme.tabSelectedColor : AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: root.controller.labelSize
                 font.weight: item.selected ? Font.Normal : Font.Medium

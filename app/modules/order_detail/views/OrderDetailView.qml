@@ -12,7 +12,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar
@@ -86,14 +86,14 @@ Rectangle {
                                     width: tagText.implicitWidth + 10 * root.unit
                                     height: 20 * root.unit
                                     radius: 3
-                                    color: tag.index === 0 ? "#FFF3E6" : "#E8F0FF"
+                                    color: tag.index === 0 ? AppTheme.warningBackground : AppTheme.primaryTagBackground
                                     Text {
                                         id: tagText
 
                                         objectName: "packageTagText"
                                         anchors.centerIn: parent
                                         text: tag.modelData
-                                        color: tag.index === 0 ? "#FF8A00" : AppTheme.primaryColor
+                                        color: tag.index === 0 ? AppTheme.warning : AppTheme.primaryColor
                                         font.pixelSize: 12 * ScreenAdapter.textScaleFactor
                                     }
                                 }
@@ -137,14 +137,14 @@ Rectangle {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                             }
                             Text {
                                 x: cargoName.x + cargoName.width + 6 * root.unit
                                 y: 8 * root.unit
                                 text: line.modelData.spec
-                                color: "#999999"
+                                color: AppTheme.textTertiary
                                 font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                             }
                             Text {
@@ -153,7 +153,7 @@ Rectangle {
                                 anchors.rightMargin: 15 * root.unit
                                 y: 8 * root.unit
                                 text: line.modelData.count
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                             }
                         }
@@ -169,12 +169,12 @@ Rectangle {
                             Text {
                                 objectName: "foldText"
                                 text: root.controller.foldText
-                                color: "#666666"
+                                color: AppTheme.textSecondary
                                 font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                             }
                             Text {
                                 text: root.controller.cargoFolded ? "▾" : "▴"
-                                color: "#666666"
+                                color: AppTheme.textSecondary
                                 font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                             }
                         }
@@ -206,7 +206,7 @@ Rectangle {
                             x: 15 * root.unit
                             anchors.verticalCenter: parent.verticalCenter
                             text: "查看订单位置"
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                         }
                         Row {
@@ -215,7 +215,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
                                 text: "进入 "
-                                color: "#999999"
+                                color: AppTheme.textTertiary
                                 font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                             }
                             Image {
@@ -239,7 +239,7 @@ Rectangle {
                             width: 70 * root.unit
                             anchors.verticalCenter: parent.verticalCenter
                             text: "顾客"
-                            color: "#999999"
+                            color: AppTheme.textTertiary
                             font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                         }
                         Text {
@@ -247,7 +247,7 @@ Rectangle {
                             x: 85 * root.unit
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.controller.customerName
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                         }
                         Image {
@@ -304,7 +304,7 @@ Rectangle {
                             visible: report.modelData.images.length > 0
                             x: 15 * root.unit
                             text: "订单截图、现场照片"
-                            color: "#666666"
+                            color: AppTheme.textSecondary
                             font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                         }
                         OrderDetailPhotoGrid {
@@ -373,7 +373,7 @@ Rectangle {
                     spacing: 8 * root.unit
                     Text {
                         text: "货品照片凭证"
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                         font.weight: Font.Bold
                     }

@@ -72,7 +72,7 @@ Item {
                     x: 15 * root.unit
                     width: parent.width - 30 * root.unit
                     height: 1
-                    color: "#EEEEEE"
+                    color: AppTheme.divider
                 }
             }
             Item {
@@ -140,7 +140,7 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         text: "社区:  " + root.community
-                        color: "#666666"
+                        color: AppTheme.textSecondary
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                     }
                 }

@@ -15,7 +15,7 @@ Rectangle {
     readonly property var tabs: root.controller.currentTabConfig
     readonly property bool scrollingTabs: root.tabs.length >= 5
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     /// Scrolls the tab bar as little as needed for tab `index` to be wholly in view.
     function showTab(index: int) {
@@ -58,7 +58,7 @@ Rectangle {
             objectName: "title"
             anchors.centerIn: parent
             text: root.controller.title
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.appBarTitleSize * ScreenAdapter.textScaleFactor
             font.weight: AppTheme.appBarTitleWeight
@@ -155,7 +155,7 @@ Rectangle {
                             objectName: "tabLabel"
                             anchors.centerIn: parent
                             text: tab.modelData.name
-                            color: tab.selected ? AppTheme.primaryColor : "#666666"
+                            color: tab.selected ? AppTheme.primaryColor : AppTheme.textSecondary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: UIUtil.getScaleWithMaxSize(15)
                             font.weight: tab.selected ? Font.Medium : Font.Normal

@@ -37,7 +37,7 @@ Item {
             objectName: "role"
             anchors.verticalCenter: parent.verticalCenter
             text: root.role
-            color: "#666666"
+            color: AppTheme.textSecondary
             font.pixelSize: 13 * ScreenAdapter.textScaleFactor
         }
         Text {

@@ -18,7 +18,7 @@ Row {
     Text {
         objectName: "countdownLabel"
         text: labelState.label
-        color: "#666666"
+        color: AppTheme.textSecondary
         font.family: AppTheme.fontFamily
         font.pixelSize: 16
     }

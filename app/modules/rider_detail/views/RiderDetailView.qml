@@ -10,7 +10,7 @@ Rectangle {
     required property RiderDetailController controller
     readonly property var rider: controller.worker
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar
@@ -63,7 +63,7 @@ Rectangle {
                         anchors.bottom: parent.bottom
                         width: parent.width - 15
                         height: 0.5
-                        color: "#E5E5E5"
+                        color: AppTheme.border
                     }
                 }
             }

@@ -12,7 +12,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F4F6FA"
+    color: AppTheme.pageBackgroundList
 
     Rectangle {
         id: header
@@ -32,7 +32,7 @@ Rectangle {
             width: parent.width - 30 * root.unit - cancel.width
             height: 36 * root.unit
             radius: height / 2
-            color: "#F2F3F5"
+            color: AppTheme.fieldBackground
 
             Image {
                 id: icon
@@ -58,8 +58,8 @@ Rectangle {
                 background: null
                 padding: 0
                 placeholderText: "请输入订单号"
-                placeholderTextColor: "#AAAAAA"
-                color: "#333333"
+                placeholderTextColor: AppTheme.textPlaceholder
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15 * ScreenAdapter.scaleText
                 inputMethodHints: Qt.ImhNoPredictiveText
@@ -81,7 +81,7 @@ Rectangle {
                 width: 16 * root.unit
                 height: width
                 radius: width / 2
-                color: "#C8C9CC"
+                color: AppTheme.buttonDisabled
 
                 Text {
                     anchors.centerIn: parent
@@ -108,7 +108,7 @@ Rectangle {
             Text {
                 anchors.centerIn: parent
                 text: "取消"
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15 * ScreenAdapter.scaleText
             }

@@ -11,7 +11,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F4F6FA"
+    color: AppTheme.pageBackgroundList
 
     CenteredTitleBar {
         id: bar
@@ -63,7 +63,7 @@ Rectangle {
             width: parent.width - 30 * root.unit
             height: 48 * root.unit
             radius: 6 * root.unit
-            color: root.controller.hasPick ? AppTheme.primaryColor : "#C8C9CC"
+            color: root.controller.hasPick ? AppTheme.primaryColor : AppTheme.buttonDisabled
 
             Text {
                 anchors.centerIn: parent

@@ -10,7 +10,7 @@ Rectangle {
 
     required property SettingPageController controller
 
-    color: "#F5F5F5"
+    color: AppTheme.pageBackgroundGrey
 
     CenteredTitleBar {
         id: bar

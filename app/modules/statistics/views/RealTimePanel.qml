@@ -46,7 +46,7 @@ Rectangle {
                     x: -15 * root.unit
                     width: root.width
                     height: 1
-                    color: "#EEEEEE"
+                    color: AppTheme.divider
                 }
 
                 RealTimeContainerTitle {

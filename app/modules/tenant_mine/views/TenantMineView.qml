@@ -11,7 +11,7 @@ Rectangle {
 
     required property TenantMineController controller
 
-    color: "#F5F5F5"
+    color: AppTheme.pageBackgroundGrey
 
     CenteredTitleBar {
         id: bar
@@ -105,7 +105,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: "退出登录"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                     font.bold: true

@@ -47,7 +47,7 @@ HomeTabs {
                 objectName: "tabLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: item.modelData
-                color: item.selected ? "#0855F2" : "#333333"
+                color: item.selected ? AppTheme.primaryColor : AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: item.selected ? 10 * ScreenAdapter.scaleText : 10
                 font.weight: Font.Medium

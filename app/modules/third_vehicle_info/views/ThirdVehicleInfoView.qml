@@ -14,7 +14,7 @@ Rectangle {
     readonly property real unit: ScreenAdapter.scaleWidth
     readonly property bool landscape: root.width > root.height
 
-    color: "#EDEFF3"
+    color: AppTheme.pageBackgroundVehicle
 
     Item {
         id: content
@@ -55,7 +55,7 @@ Rectangle {
                 width: Math.min(implicitWidth, bar.width - 110)
                 elide: Text.ElideRight
                 text: root.controller.title
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 17
                 font.weight: Font.Medium
@@ -72,7 +72,7 @@ Rectangle {
                     width: 22
                     height: 22
                     source: "qrc:/assets/svg/camera_play_icon.svg"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                 }
                 MouseArea {
                     anchors.fill: parent

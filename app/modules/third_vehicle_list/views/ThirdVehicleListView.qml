@@ -11,7 +11,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#EDEFF3"
+    color: AppTheme.pageBackgroundVehicle
 
     Rectangle {
         id: bar
@@ -32,7 +32,7 @@ Rectangle {
                 width: 15
                 height: 15
                 source: "qrc:/assets/svg/nav_map.svg"
-                color: "#333333"
+                color: AppTheme.textPrimary
             }
             MouseArea {
                 anchors.fill: parent
@@ -50,7 +50,7 @@ Rectangle {
                 width: Math.min(implicitWidth, bar.width - 110)
                 elide: Text.ElideRight
                 text: root.controller.shopName
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 18
                 font.weight: Font.Medium
@@ -60,7 +60,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.controller.count > 0
                 text: "共 " + root.controller.count + " 辆"
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 18
             }

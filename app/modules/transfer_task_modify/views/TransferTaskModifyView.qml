@@ -11,7 +11,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F4F6FA"
+    color: AppTheme.pageBackgroundList
 
     CenteredTitleBar {
         id: bar
@@ -51,7 +51,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: tab.modelData
-                    color: tab.shown ? AppTheme.primaryColor : "#666666"
+                    color: tab.shown ? AppTheme.primaryColor : AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15 * ScreenAdapter.scaleText
                     font.weight: tab.shown ? Font.Medium : Font.Normal

@@ -73,7 +73,7 @@ Rectangle {
             height: page.height * root.extent
             radius: cornerRadius
             color: "white"
-            border.color: "#E6E8EB"
+            border.color: AppTheme.borderSheet
 
             // Square lower corners under the rounded upper ones.
             Rectangle {
@@ -110,7 +110,7 @@ Rectangle {
                 width: 36
                 height: 4
                 radius: 2
-                color: "#DDDDDD"
+                color: AppTheme.greyLight
             }
 
             ListView {

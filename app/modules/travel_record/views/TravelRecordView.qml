@@ -12,7 +12,7 @@ Rectangle {
     readonly property real unit: ScreenAdapter.scaleWidth
     readonly property real textUnit: ScreenAdapter.scaleText
 
-    color: "#F4F6FA"
+    color: AppTheme.pageBackgroundList
 
     CenteredTitleBar {
         id: bar
@@ -80,7 +80,7 @@ Rectangle {
                     objectName: "range"
                     visible: root.controller.filterEmpty
                     text: root.controller.startDate + " - " + root.controller.endDate + " ▼"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16 * root.textUnit
                     font.bold: true
@@ -129,7 +129,7 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: "筛选 ▼"
-                    color: root.controller.filterEmpty ? "#333333" : AppTheme.primaryColor
+                    color: root.controller.filterEmpty ? AppTheme.textPrimary : AppTheme.primaryColor
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15 * root.textUnit
 
@@ -141,7 +141,7 @@ Rectangle {
             Text {
                 objectName: "totals"
                 text: root.controller.totalsText
-                color: "#666666"
+                color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 13 * root.textUnit
             }
@@ -208,7 +208,7 @@ Rectangle {
                             objectName: "time"
                             anchors.verticalCenter: parent.verticalCenter
                             text: card.modelData.time
-                            color: "#666666"
+                            color: AppTheme.textSecondary
                             font.pixelSize: 13 * root.textUnit
                         }
                     }
@@ -221,7 +221,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         text: card.modelData.vehicle
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.pixelSize: 14 * root.textUnit
                         font.bold: true
                     }
@@ -241,7 +241,7 @@ Rectangle {
                     width: parent.width
                     height: stops.height + 12 * root.unit
                     radius: 6 * root.unit
-                    color: "#F7F8FA"
+                    color: AppTheme.insetBackground
 
                     Column {
                         id: stops
@@ -279,7 +279,7 @@ Rectangle {
                                     width: ScreenAdapter.screenWidth - (stop.modelData.arrive !== "" ? 180 : 100) * root.unit
                                     elide: Text.ElideRight
                                     text: stop.modelData.name
-                                    color: "#333333"
+                                    color: AppTheme.textPrimary
                                     font.pixelSize: 13 * root.textUnit
                                 }
                                 Text {
@@ -287,7 +287,7 @@ Rectangle {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: stop.modelData.arrive
-                                    color: "#999999"
+                                    color: AppTheme.textTertiary
                                     font.pixelSize: 12 * root.textUnit
                                 }
                                 Rectangle {
@@ -295,7 +295,7 @@ Rectangle {
                                     anchors.bottom: parent.bottom
                                     width: parent.width
                                     height: 1
-                                    color: "#EEEEEE"
+                                    color: AppTheme.divider
                                 }
                             }
                         }
@@ -318,14 +318,14 @@ Rectangle {
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: parent.modelData[0]
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 14 * root.textUnit
                                 font.bold: true
                             }
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: parent.modelData[1]
-                                color: "#999999"
+                                color: AppTheme.textTertiary
                                 font.pixelSize: 12 * root.textUnit
                             }
                         }

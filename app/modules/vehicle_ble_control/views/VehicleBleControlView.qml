@@ -27,7 +27,7 @@ Rectangle {
         visible: !root.landscape
         text: "旋转中"
         font.pixelSize: 16
-        color: "#333333"
+        color: AppTheme.textPrimary
     }
 
     BleConnectionView {

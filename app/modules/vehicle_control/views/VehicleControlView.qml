@@ -39,7 +39,7 @@ Rectangle {
         visible: !root.landscape
         text: "旋转中"
         font.pixelSize: 16
-        color: "#333333"
+        color: AppTheme.textPrimary
     }
 
     Item {
@@ -62,7 +62,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "遥控加载中"
                 font.pixelSize: 14
-                color: "#666666"
+                color: AppTheme.textSecondary
             }
         }
     }

@@ -50,7 +50,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: root.controller.shopName
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 17
                 font.weight: Font.Medium
@@ -61,7 +61,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 visible: root.controller.count > 0
                 text: "共 " + root.controller.count + " 辆"
-                color: "#666666"
+                color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 13
             }
@@ -94,7 +94,7 @@ Rectangle {
         width: 70
         height: 50
         radius: 8
-        color: "#F2FFFFFF"
+        color: AppTheme.white95
 
         Column {
             anchors.centerIn: parent
@@ -120,7 +120,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: entry.modelData[1]
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 13
                     }
@@ -137,14 +137,14 @@ Rectangle {
         width: 40
         height: 40
         radius: 8
-        color: "#F2FFFFFF"
+        color: AppTheme.white95
 
         TintedSvgIcon {
             anchors.centerIn: parent
             width: 22
             height: 22
             source: "qrc:/assets/svg/refresh_icon.svg"
-            color: "#333333"
+            color: AppTheme.textPrimary
         }
         MouseArea {
             anchors.fill: parent
