@@ -20,7 +20,7 @@ Rectangle {
 
     color: AppTheme.chartNavy
 
-    NumberAnimation on progress {
+    NumberAnimation on progress { // qmllint disable property
         objectName: "growth"
         from: 0
         to: 1

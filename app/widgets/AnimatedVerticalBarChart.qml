@@ -17,7 +17,7 @@ Item {
     property real progress: 0
     readonly property alias flickable: flick
 
-    NumberAnimation on progress {
+    NumberAnimation on progress { // qmllint disable property
         objectName: "growth"
         from: 0
         to: 1

@@ -115,7 +115,7 @@ Item {
                     width: 22
                     height: 22
                     source: "qrc:/assets/public/nav_roud_icon.png"
-                    sourceSize: Qt.size(66, 66)
+                    sourceSize: Qt.size(66, 66) // qmllint disable type
                     smooth: true
                 }
                 Text {

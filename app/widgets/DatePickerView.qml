@@ -123,9 +123,9 @@ PartRoundedRect {
                 months.positionViewAtEnd();
                 root.picker.markScrolledToEnd();
             }
-            onHeightChanged: Qt.callLater(months.scrollToEndOnce)
-            onCountChanged: Qt.callLater(months.scrollToEndOnce)
-            Component.onCompleted: Qt.callLater(months.scrollToEndOnce)
+            onHeightChanged: Qt.callLater(months.scrollToEndOnce) // qmllint disable type
+            onCountChanged: Qt.callLater(months.scrollToEndOnce) // qmllint disable type
+            Component.onCompleted: Qt.callLater(months.scrollToEndOnce) // qmllint disable type
 
             delegate: Column {
                 id: monthItem

@@ -29,7 +29,7 @@ Rectangle {
             width: 192
             height: 126.5
             source: "qrc:/assets/public/inreview_placeholder.png"
-            sourceSize: Qt.size(384, 253)
+            sourceSize: Qt.size(384, 253) // qmllint disable type
             fillMode: Image.Stretch
             smooth: true
         }

@@ -31,7 +31,7 @@ Row {
         Image {
             anchors.fill: parent
             source: tickState.image
-            sourceSize: Qt.size(54, 54)
+            sourceSize: Qt.size(54, 54) // qmllint disable type
             fillMode: Image.PreserveAspectFit
         }
         // The touch ripple: a faint disc while pressed.

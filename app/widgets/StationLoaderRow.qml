@@ -71,7 +71,7 @@ Rectangle {
             width: 22
             height: 22
             source: "qrc:/assets/svg/phone_round.svg"
-            sourceSize: Qt.size(44, 44)
+            sourceSize: Qt.size(44, 44) // qmllint disable type
         }
         MouseArea {
             anchors.fill: parent

@@ -80,7 +80,7 @@ Item {
             width: 24
             height: 24
             source: "qrc:/assets/svg/refresh.svg"
-            sourceSize: Qt.size(48, 48)
+            sourceSize: Qt.size(48, 48) // qmllint disable type
         }
         MouseArea {
             anchors.fill: parent

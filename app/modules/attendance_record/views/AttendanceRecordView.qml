@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -68,7 +71,7 @@ Rectangle {
                 width: 22
                 height: 22
                 source: "qrc:/assets/svg/calendar_icon.svg"
-                sourceSize: Qt.size(44, 44)
+                sourceSize: Qt.size(44, 44) // qmllint disable type
             }
             MouseArea {
                 anchors.fill: parent

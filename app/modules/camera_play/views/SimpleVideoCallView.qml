@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// PlatformView is registered from C++ when the engine starts (Toolkit), so the QML linter has no
+// type information for it or for what is set on it.
+// qmllint disable import required type unqualified
 import QtQuick
 import Toolkit
 import PageKit

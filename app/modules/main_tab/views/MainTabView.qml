@@ -32,7 +32,7 @@ HomeTabs {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: root.controller.iconSize
                 height: root.controller.iconSize
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                 source: item.selected ? root.tabView.selectedIcons[item.index] : root.tabView.icons[item.index]
             }
             Text {

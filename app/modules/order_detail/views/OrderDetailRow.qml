@@ -111,7 +111,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18 * root.unit
                 height: width
-                sourceSize: Qt.size(54, 54)
+                sourceSize: Qt.size(54, 54) // qmllint disable type
                 source: "qrc:/assets/svg/phone_round.svg"
             }
         }

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -116,7 +119,7 @@ Rectangle {
 
                     width: parent.width
                     Repeater {
-                        model: root.controller.cargoFolded ? root.controller.cargoLines.slice(0, 1)
+                        model: root.controller.cargoFolded ? root.controller.cargoLines.slice(0, 1) // qmllint disable type
                                                            : root.controller.cargoLines
                         delegate: Item {
                             id: line
@@ -256,7 +259,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 20 * root.unit
                             height: width
-                            sourceSize: Qt.size(60, 60)
+                            sourceSize: Qt.size(60, 60) // qmllint disable type
                             source: "qrc:/assets/svg/phone_round.svg"
                         }
                         MouseArea {

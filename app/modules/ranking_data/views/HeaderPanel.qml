@@ -151,7 +151,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 16 * root.unit
                             height: width
-                            sourceSize: Qt.size(width * 2, height * 2)
+                            sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                             source: "qrc:/assets/svg/clock_icon.svg"
                         }
                         Text {

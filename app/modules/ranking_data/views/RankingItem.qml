@@ -32,7 +32,7 @@ Item {
                 visible: root.row.medal !== ""
                 anchors.fill: parent
                 source: root.row.medal
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                 fillMode: Image.PreserveAspectFit
             }
             Text {

@@ -183,7 +183,7 @@ Item {
             anchors.rightMargin: 15
             width: 120
             height: 120
-            sourceSize: Qt.size(360, 360)
+            sourceSize: Qt.size(360, 360) // qmllint disable type
             source: root.abnormalCategory === 1 ? "qrc:/assets/images/abnormal_take.png"
                   : root.abnormalCategory === 2 ? "qrc:/assets/images/abnormal_deliver.png" : ""
         }

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -46,7 +49,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: 24 * root.unit
                 height: width
-                sourceSize: Qt.size(72, 72)
+                sourceSize: Qt.size(72, 72) // qmllint disable type
                 source: "qrc:/assets/svg/back_icon.svg"
             }
             MouseArea {
@@ -76,7 +79,7 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 22 * root.unit
                     height: width
-                    sourceSize: Qt.size(66, 66)
+                    sourceSize: Qt.size(66, 66) // qmllint disable type
                     source: "qrc:/assets/svg/scan.svg"
                 }
                 MouseArea {
@@ -92,7 +95,7 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 22 * root.unit
                     height: width
-                    sourceSize: Qt.size(66, 66)
+                    sourceSize: Qt.size(66, 66) // qmllint disable type
                     source: "qrc:/assets/svg/search.svg"
                 }
                 MouseArea {

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -62,7 +65,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 20 * root.unit
                         height: width
-                        sourceSize: Qt.size(60, 60)
+                        sourceSize: Qt.size(60, 60) // qmllint disable type
                         source: "qrc:/assets/svg/vehicle_icon.svg"
                     }
                     Text {

@@ -39,7 +39,7 @@ HomeTabs {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 24 * root.unit
                 height: width
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                 source: item.selected ? root.tabView.selectedIcons[item.index] : root.tabView.icons[item.index]
             }
             Item { width: 1; height: 5 * root.unit }

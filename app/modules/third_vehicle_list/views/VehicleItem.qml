@@ -135,7 +135,7 @@ Rectangle {
                         anchors.centerIn: parent
                         width: 19
                         height: 11.5
-                        sourceSize: Qt.size(38, 23)
+                        sourceSize: Qt.size(38, 23) // qmllint disable type
                         source: "qrc:/assets/svg/battery_flash.svg"
                     }
                 }

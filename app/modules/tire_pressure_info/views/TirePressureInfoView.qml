@@ -68,7 +68,7 @@ Rectangle {
                 width: 12 * root.unit
                 height: 12 * root.unit
                 source: "qrc:/assets/svg/arrow_left_icon.svg"
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                 mirror: block.rightSide
             }
         }

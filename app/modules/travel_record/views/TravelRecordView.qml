@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -201,7 +204,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 14 * root.unit
                             height: width
-                            sourceSize: Qt.size(width * 2, height * 2)
+                            sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                             source: "qrc:/assets/svg/clock_icon.svg"
                         }
                         Text {

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -100,13 +103,15 @@ Rectangle {
                     model: [root.controller.startDate, root.controller.endDate]
 
                     delegate: Row {
+                        id: range
+
                         required property string modelData
                         required property int index
 
                         spacing: 8 * root.unit
 
                         Rectangle {
-                            visible: parent.index === 1
+                            visible: range.index === 1
                             anchors.verticalCenter: parent.verticalCenter
                             width: 10 * root.unit
                             height: 1
@@ -122,7 +127,7 @@ Rectangle {
                             Text {
                                 objectName: "rangeBox"
                                 anchors.centerIn: parent
-                                text: parent.parent.modelData
+                                text: range.modelData
                                 color: AppTheme.textPrimary
                                 font.pixelSize: 14 * root.textUnit
                             }

@@ -1,3 +1,6 @@
+// The QML linter cannot know the properties of the objects typed QtObject here (each can be
+// one of several C++ types).
+// qmllint disable type
 import QtQuick
 import App
 

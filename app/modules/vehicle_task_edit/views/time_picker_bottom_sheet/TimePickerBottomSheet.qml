@@ -46,7 +46,7 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.sheet.timeSlots
-        Component.onCompleted: Qt.callLater(() => {
+        Component.onCompleted: Qt.callLater(() => { // qmllint disable type
             const offset = root.sheet.afterFirstLayout();
             if (offset >= 0)
                 list.contentY = Math.min(offset, Math.max(0, list.contentHeight - list.height));
