@@ -18,9 +18,9 @@ Rectangle {
     /// The painting's height: as high as the rows need where the chart has room for them.
     readonly property real paintingHeight: Math.min(root.height, 50 * (root.chartData ? root.chartData.length : 0))
 
-    color: "#0d2366"
+    color: AppTheme.chartNavy
 
-    NumberAnimation on progress {
+    NumberAnimation on progress { // qmllint disable property
         objectName: "growth"
         from: 0
         to: 1

@@ -17,7 +17,7 @@ Item {
     property real progress: 0
     readonly property alias flickable: flick
 
-    NumberAnimation on progress {
+    NumberAnimation on progress { // qmllint disable property
         objectName: "growth"
         from: 0
         to: 1
@@ -53,7 +53,7 @@ Item {
         x: -1
         width: root.axisWidth
         height: root.height
-        color: "#0d2366"
+        color: AppTheme.chartNavy
 
         YAxisPainter {
             anchors.fill: parent

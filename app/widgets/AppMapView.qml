@@ -1,3 +1,8 @@
+// PlatformView is registered from C++ when the engine starts (Toolkit), so the QML linter has no
+// type information for it or for what is set on it.
+// The QML linter has no type information for the C++ types of some properties read here (the
+// map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
+// qmllint disable import type unqualified
 import QtQuick
 import Toolkit
 import App

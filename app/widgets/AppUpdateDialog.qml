@@ -59,7 +59,7 @@ Item {
                     objectName: "titleText"
                     width: body.width
                     text: root.dialog.title
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
@@ -70,7 +70,7 @@ Item {
                     width: body.width
                     text: root.dialog.description
                     visible: text !== ""
-                    color: "#666666"
+                    color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14
                     lineHeight: 1.3

@@ -11,7 +11,7 @@ Item {
 
     property string text
     property bool blink: false
-    property color color: "#333333"
+    property color color: AppTheme.textPrimary
     property font font: Qt.font({ pixelSize: 12 })
     /// The characters' opacity: the eased phase while blinking, else 1.
     readonly property real glyphOpacity: root.blink ? root.phase : 1

@@ -42,7 +42,7 @@ Rectangle {
         objectName: "title"
         anchors.centerIn: parent
         text: root.title
-        color: "#333333"
+        color: AppTheme.textPrimary
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.appBarTitleSize * ScreenAdapter.textScaleFactor
         font.weight: AppTheme.appBarTitleWeight
@@ -53,6 +53,6 @@ Rectangle {
         anchors.top: parent.bottom
         width: parent.width
         height: 1
-        color: "#14000000"
+        color: AppTheme.black8
     }
 }

@@ -87,7 +87,7 @@ Item {
                 objectName: "address"
                 width: parent.width - 8 - navigation.width
                 text: body.address
-                color: "#FF000000"
+                color: "black"
                 font.pixelSize: 16
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
@@ -115,14 +115,14 @@ Item {
                     width: 22
                     height: 22
                     source: "qrc:/assets/public/nav_roud_icon.png"
-                    sourceSize: Qt.size(66, 66)
+                    sourceSize: Qt.size(66, 66) // qmllint disable type
                     smooth: true
                 }
                 Text {
                     objectName: "distance"
                     anchors.right: parent.right
                     text: body.distanceText
-                    color: "#FF666666"
+                    color: AppTheme.textSecondary
                     font.pixelSize: 12
                 }
             }

@@ -37,7 +37,7 @@ Item {
             text: header.title
             font.pixelSize: 16
             font.weight: 700
-            color: "#FF000000"
+            color: "black"
         }
         Row {
             id: tags

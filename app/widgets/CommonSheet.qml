@@ -53,13 +53,13 @@ Item {
                             visible: row.index > 0
                             width: parent.width
                             height: 1
-                            color: "#efefef"
+                            color: AppTheme.dividerSheet
                         }
                         Text {
                             anchors.centerIn: parent
                             anchors.verticalCenterOffset: row.index > 0 ? 0.5 : 0
                             text: row.modelData
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: root.sheet.textSize
                         }
@@ -88,7 +88,7 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: "取消"
-                color: "#F44336"
+                color: AppTheme.danger
                 font.family: AppTheme.fontFamily
                 font.pixelSize: root.sheet.textSize
             }

@@ -12,7 +12,7 @@ Rectangle {
 
     readonly property real side: root.sheet.count > 0 ? (root.width - 40) / root.sheet.count : 0
 
-    color: "#acb7e2"
+    color: AppTheme.controlSheetBackground
     implicitHeight: 15 + body.implicitHeight + 10 + ScreenAdapter.bottomInset
 
     Column {
@@ -42,7 +42,7 @@ Rectangle {
                     width: root.side
                     height: root.side
                     radius: 8
-                    color: root.sheet.enabled[tile.index] ? "white" : "#e9ecf1"
+                    color: root.sheet.enabled[tile.index] ? "white" : AppTheme.controlTileDisabled
 
                     Loader {
                         id: content

@@ -21,6 +21,6 @@ Text {
     textFormat: Text.StyledText
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignHCenter
-    color: "#000000"
+    color: "black"
     font.pixelSize: 18
 }

@@ -38,7 +38,7 @@ Rectangle {
         objectName: "pressHighlight"
         anchors.fill: parent
         radius: parent.radius
-        color: root.outlined ? "#1F0855F2" : "#33FFFFFF"
+        color: root.outlined ? AppTheme.primary12 : AppTheme.white20
         visible: buttonTap.pressed
     }
 

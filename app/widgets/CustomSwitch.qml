@@ -33,7 +33,7 @@ Rectangle {
         x: 7.5
         anchors.verticalCenter: parent.verticalCenter
         text: "开"
-        color: "#ffffff"
+        color: "white"
         font.pixelSize: 13
     }
     Text {
@@ -42,7 +42,7 @@ Rectangle {
         anchors.rightMargin: 7.5
         anchors.verticalCenter: parent.verticalCenter
         text: "关"
-        color: "#ffffff"
+        color: "white"
         font.pixelSize: 13
     }
 
@@ -55,7 +55,7 @@ Rectangle {
         width: 33
         height: 33
         radius: 16.5
-        color: "#ffffff"
+        color: "white"
 
         Behavior on x {
             NumberAnimation {

@@ -1,6 +1,9 @@
 // One row of the trip timeline: the time texts in a leading box, a dot with a line down to the
 // next row's dot (none on the last row), then the stop's card filling the rest of the width.
 // The row is as tall as its tallest part.
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import App
 
@@ -13,7 +16,7 @@ Item {
     /// The stop's card.
     property Component card
     property bool isLast: false
-    property color color: "#0855F2"
+    property color color: AppTheme.primaryColor
     /// The dot, drawn 10 across in `color`; a filled circle unless given.
     property Component icon: Rectangle {
         width: 10

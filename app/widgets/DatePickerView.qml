@@ -34,7 +34,7 @@ PartRoundedRect {
             x: 15
             anchors.verticalCenter: parent.verticalCenter
             text: "日期选择"
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
             font.bold: true
@@ -98,7 +98,7 @@ PartRoundedRect {
                         anchors.bottom: parent.bottom
                         width: parent.width
                         height: 1
-                        color: "#EEEEEE"
+                        color: AppTheme.divider
                     }
                 }
             }
@@ -123,9 +123,9 @@ PartRoundedRect {
                 months.positionViewAtEnd();
                 root.picker.markScrolledToEnd();
             }
-            onHeightChanged: Qt.callLater(months.scrollToEndOnce)
-            onCountChanged: Qt.callLater(months.scrollToEndOnce)
-            Component.onCompleted: Qt.callLater(months.scrollToEndOnce)
+            onHeightChanged: Qt.callLater(months.scrollToEndOnce) // qmllint disable type
+            onCountChanged: Qt.callLater(months.scrollToEndOnce) // qmllint disable type
+            Component.onCompleted: Qt.callLater(months.scrollToEndOnce) // qmllint disable type
 
             delegate: Column {
                 id: monthItem
@@ -277,7 +277,7 @@ PartRoundedRect {
         height: 120 + root.inset
         color: "white"
         border.width: 1
-        border.color: "#EEEEEE"
+        border.color: AppTheme.divider
 
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -290,7 +290,7 @@ PartRoundedRect {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "起始日期"
-                    color: "#707070"
+                    color: AppTheme.textCaption
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14
                 }
@@ -300,7 +300,7 @@ PartRoundedRect {
                     height: 24
                     verticalAlignment: Text.AlignVCenter
                     text: root.picker.startText
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17
                 }
@@ -311,7 +311,7 @@ PartRoundedRect {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "结束日期"
-                    color: "#707070"
+                    color: AppTheme.textCaption
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14
                 }
@@ -321,7 +321,7 @@ PartRoundedRect {
                     height: 24
                     verticalAlignment: Text.AlignVCenter
                     text: root.picker.endText.length > 0 ? root.picker.endText : "未选择"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: root.picker.endText.length > 0 ? 17 : 13
                 }
@@ -335,7 +335,7 @@ PartRoundedRect {
             width: root.width - 30
             height: 44
             radius: 5
-            color: root.picker.confirmActive ? AppTheme.primaryColor : "#DDDDDD"
+            color: root.picker.confirmActive ? AppTheme.primaryColor : AppTheme.greyLight
 
             Text {
                 anchors.centerIn: parent

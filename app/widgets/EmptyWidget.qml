@@ -13,7 +13,7 @@ Rectangle {
 
     width: UIUtil.currentScreenWidth()
     implicitHeight: content.implicitHeight
-    color: "#EDEFF3"
+    color: AppTheme.pageBackgroundVehicle
     opacity: 0
 
     Column {
@@ -29,7 +29,7 @@ Rectangle {
             width: 192
             height: 126.5
             source: "qrc:/assets/public/inreview_placeholder.png"
-            sourceSize: Qt.size(384, 253)
+            sourceSize: Qt.size(384, 253) // qmllint disable type
             fillMode: Image.Stretch
             smooth: true
         }
@@ -37,7 +37,7 @@ Rectangle {
             objectName: "emptyText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.emptyString
-            color: "#999999"
+            color: AppTheme.textTertiary
             font.pixelSize: 15
         }
     }

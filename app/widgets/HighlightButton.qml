@@ -18,7 +18,7 @@ Rectangle {
     radius: 17.5
     color: buttonState.fill
     border.width: 1
-    border.color: "#103684"
+    border.color: AppTheme.navy
 
     HighlightButtonState {
         id: buttonState

@@ -56,7 +56,7 @@ Rectangle {
         anchors.bottom: bar.top
         width: parent.width
         height: 0.5
-        color: "#E5E5E5"
+        color: AppTheme.border
     }
 
     Row {

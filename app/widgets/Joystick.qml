@@ -68,7 +68,7 @@ Item {
             anchors.centerIn: parent
             width: knob.width * 0.55
             height: knob.height * 0.55
-            sourceSize: Qt.size(width, height)
+            sourceSize: Qt.size(width, height) // qmllint disable type
             source: "qrc:/assets/svg/r_Icon.svg"
         }
     }

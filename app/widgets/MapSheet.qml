@@ -65,7 +65,7 @@ Item {
         Rectangle {
             width: column.width
             height: 0.5
-            color: "#fefefe"
+            color: AppTheme.sheetBackground
         }
         MapRow {
             objectName: "amapRow"
@@ -88,7 +88,7 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: "取消"
-                color: "#F44336"
+                color: AppTheme.danger
                 font.family: AppTheme.fontFamily
                 font.pixelSize: root.sheet.textSize
             }

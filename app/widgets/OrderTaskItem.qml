@@ -1,3 +1,6 @@
+// The QML linter has no type information for the C++ types of some properties read here (the
+// map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
+// qmllint disable type
 import QtQuick
 import App
 
@@ -29,7 +32,7 @@ Item {
         width: root.width
         height: column.implicitHeight
         radius: 8
-        color: "#FFFFFFFF"
+        color: "white"
 
         Column {
             id: column

@@ -29,7 +29,7 @@ PartRoundedRect {
                 height: 50 * root.unit
                 source: "qrc:/assets/public/sheet_close.png"
                 fillMode: Image.Pad
-                sourceSize: Qt.size(20 * root.unit, 20 * root.unit)
+                sourceSize: Qt.size(20 * root.unit, 20 * root.unit) // qmllint disable type
 
                 MouseArea {
                     anchors.fill: parent

@@ -59,7 +59,7 @@ PartRoundedRect {
             Rectangle {
                 width: parent.width
                 height: 1
-                color: "#eeeeee"
+                color: AppTheme.divider
             }
             Text {
                 id: bandLabel
@@ -67,7 +67,7 @@ PartRoundedRect {
                 x: 15
                 y: 10
                 text: "请选择改派原因"
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 16
             }
@@ -75,7 +75,7 @@ PartRoundedRect {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 1
-                color: "#eeeeee"
+                color: AppTheme.divider
             }
         }
         Item {
@@ -119,7 +119,7 @@ PartRoundedRect {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: cell.modelData
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 16
                         }
@@ -148,7 +148,7 @@ PartRoundedRect {
                 width: root.inner
                 height: Math.max(field.contentHeight, field.font.pixelSize * 1.4 * 3) + 16
                 radius: 8
-                color: "#eeeeee"
+                color: AppTheme.divider
 
                 TextEdit {
                     id: field
@@ -159,7 +159,7 @@ PartRoundedRect {
                     anchors.fill: parent
                     padding: 8
                     wrapMode: TextEdit.Wrap
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
@@ -172,7 +172,7 @@ PartRoundedRect {
                     y: 8
                     visible: field.text.length === 0 && field.preeditText.length === 0
                     text: "请填写具体原因"
-                    color: "#999999"
+                    color: AppTheme.textTertiary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                 }
@@ -185,7 +185,7 @@ PartRoundedRect {
                 anchors.top: fieldBox.bottom
                 anchors.topMargin: 3
                 text: root.sheet.characterCount(field.text) + "/" + root.sheet.maxLength
-                color: "#8a8a8a"
+                color: AppTheme.textCounter
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 12
             }
@@ -230,7 +230,7 @@ PartRoundedRect {
             width: 150
             height: 44
             radius: 2
-            color: root.sheet.canConfirm ? AppTheme.primaryColor : "#9e9e9e"
+            color: root.sheet.canConfirm ? AppTheme.primaryColor : AppTheme.textDisabled
 
             Text {
                 anchors.centerIn: parent

@@ -50,7 +50,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     text: root.present(root.rider.name) ? root.rider.name : ""
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17
                 }
@@ -78,7 +78,7 @@ Item {
                 radius: 3
                 color: "transparent"
                 border.width: 1
-                border.color: "#C9CCCF"
+                border.color: AppTheme.borderCool
 
                 Row {
                     id: counts
@@ -104,7 +104,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 1
                                 height: 16
-                                color: "#C9CCCF"
+                                color: AppTheme.borderCool
                             }
                             Row {
                                 objectName: "orderCount"
@@ -116,7 +116,7 @@ Item {
                                     objectName: "countLabel"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: block.modelData[0]
-                                    color: "#028DF6"
+                                    color: AppTheme.counterBlue
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 14
                                 }
@@ -124,7 +124,7 @@ Item {
                                     objectName: "countValue"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: root.present(block.modelData[1]) ? " " + block.modelData[1] : ""
-                                    color: "#FF6D00"
+                                    color: AppTheme.counterOrange
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 14
                                 }
@@ -143,7 +143,7 @@ Item {
             width: 8
             height: 14
             source: "qrc:/assets/public/arrow_right.png"
-            tint: "#333333"
+            tint: AppTheme.textPrimary
         }
     }
 }

@@ -25,7 +25,7 @@ PartRoundedRect {
         height: 40
         verticalAlignment: Text.AlignVCenter
         text: "可选管家（可多选）"
-        color: "#333333"
+        color: AppTheme.textPrimary
         font.family: AppTheme.fontFamily
         font.pixelSize: 16
         font.bold: true

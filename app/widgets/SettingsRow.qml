@@ -14,7 +14,7 @@ Rectangle {
     property string text
     /// The text on the right, before the arrow.
     property string note
-    property color noteColor: "#999999"
+    property color noteColor: AppTheme.textTertiary
     property bool showArrow: true
     /// A hairline along the bottom edge (rows of one block).
     property bool divider: false
@@ -58,7 +58,7 @@ Rectangle {
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
-        color: "#333333"
+        color: AppTheme.textPrimary
         font.family: AppTheme.fontFamily
         font.pixelSize: 15
         elide: Text.ElideRight
@@ -99,7 +99,7 @@ Rectangle {
         x: root.icon === "" ? 16 : 50
         width: parent.width - x
         height: 1
-        color: "#EEEEEE"
+        color: AppTheme.divider
     }
 
     MouseArea {

@@ -7,7 +7,7 @@ Row {
     id: root
 
     property string label
-    property color labelColor: "#333333"
+    property color labelColor: AppTheme.textPrimary
     property real labelSize: 14
     readonly property bool selected: tickState.selected
     readonly property SquareSelectWidgetState tickState: tickState
@@ -31,7 +31,7 @@ Row {
         Image {
             anchors.fill: parent
             source: tickState.image
-            sourceSize: Qt.size(54, 54)
+            sourceSize: Qt.size(54, 54) // qmllint disable type
             fillMode: Image.PreserveAspectFit
         }
         // The touch ripple: a faint disc while pressed.
@@ -40,7 +40,7 @@ Row {
             width: 30
             height: 30
             radius: 15
-            color: "#1F000000"
+            color: AppTheme.black12
             visible: squareTap.pressed
         }
         TapHandler {

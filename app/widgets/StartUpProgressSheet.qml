@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// The QML linter reads only the types the App module describes: the properties used here come
+// from a C++ base class outside that description, so it would report them as unknown.
+// qmllint disable type
 import QtQuick
 import PageKit
 import App

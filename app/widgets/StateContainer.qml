@@ -1,3 +1,8 @@
+// The QML linter has no type information for the C++ types of some properties read here (the
+// map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable type unqualified
 import QtQuick
 import Qt.labs.lottieqt
 import PageKit
@@ -103,7 +108,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: failure.isError
                     text: "加载异常,请稍后重试"
-                    color: "#FF9E9E9E"
+                    color: AppTheme.textDisabled
                     font.pixelSize: 17
                 }
                 Item {
@@ -116,7 +121,7 @@ Item {
                     width: retryText.implicitWidth + 40
                     height: retryText.implicitHeight + 16
                     radius: 20
-                    color: "#FFFFFFFF"
+                    color: "white"
                     border.width: 1
                     border.color: AppTheme.primaryColor
 

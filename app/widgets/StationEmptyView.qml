@@ -41,7 +41,7 @@ Item {
             objectName: "emptyText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.emptyString
-            color: "#999999"
+            color: AppTheme.textTertiary
             font.pixelSize: 15
         }
     }

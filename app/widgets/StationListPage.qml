@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -15,7 +18,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     Rectangle {
         id: bar
@@ -62,7 +65,7 @@ Rectangle {
                 width: Math.min(implicitWidth, bar.width - 140 * root.unit)
                 elide: Text.ElideRight
                 text: root.controller.shopName
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: AppTheme.appBarTitleSize * ScreenAdapter.textScaleFactor
                 font.weight: AppTheme.appBarTitleWeight
@@ -98,7 +101,7 @@ Rectangle {
                     objectName: "innerTabLabel"
                     anchors.centerIn: parent
                     text: tab.modelData
-                    color: tab.shown ? AppTheme.primaryColor : "#666666"
+                    color: tab.shown ? AppTheme.primaryColor : AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15 * ScreenAdapter.textScaleFactor
                     font.weight: tab.shown ? Font.Medium : Font.Normal

@@ -43,7 +43,7 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
             text: root.row.name
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }
@@ -71,7 +71,7 @@ Rectangle {
             width: 22
             height: 22
             source: "qrc:/assets/svg/phone_round.svg"
-            sourceSize: Qt.size(44, 44)
+            sourceSize: Qt.size(44, 44) // qmllint disable type
         }
         MouseArea {
             anchors.fill: parent

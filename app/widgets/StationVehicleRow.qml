@@ -58,7 +58,7 @@ Rectangle {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     text: root.row.shortName
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17
                     font.weight: Font.Medium
@@ -101,7 +101,7 @@ Rectangle {
             height: 34 * root.unit
             color: "transparent"
             border.width: 0.5
-            border.color: "#E5E5E5"
+            border.color: AppTheme.border
 
             Repeater {
                 model: [["待装车 ", root.row.unloadOrderCount], ["已装车 ", root.row.loadedOrderCount],
@@ -121,7 +121,7 @@ Rectangle {
                         objectName: "counterText"
                         anchors.centerIn: parent
                         textFormat: Text.StyledText
-                        text: "<font color=\"#028DF6\">" + counter.modelData[0] + "</font> <font color=\"#FF6D00\">"
+                        text: "<font color=\"" + AppTheme.counterBlue + "\">" + counter.modelData[0] + "</font> <font color=\"" + AppTheme.counterOrange + "\">"
                               + counter.modelData[1] + "</font>"
                         font.pixelSize: 14
                     }
@@ -130,7 +130,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 1
                         height: 12
-                        color: "#E5E5E5"
+                        color: AppTheme.border
                     }
                 }
             }

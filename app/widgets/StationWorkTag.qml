@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import App
 
@@ -13,9 +16,14 @@ Rectangle {
 
     // [text, text and border colour, background] per state; the last row for any other value.
     readonly property var table: [
-        ["休息中", "#98989A", "#ECEEF0"], ["工作中", "#00B260", "#E9F9E7"], ["排队中", "#FF2400", "#FFEDE7"],
-        ["等待中", "#DE4825", "#FEE8E4"], ["配送中", "#0855F2", "#E4F2FA"], ["返程中", "#FB7600", "#FBF0E7"],
-        ["派单中", "#00A2FF", "#E9F9E7"], ["", "#767777", "#E9F9E7"]
+        ["休息中", AppTheme.greyInactive, AppTheme.workRestingBackground],
+        ["工作中", AppTheme.workWorking, AppTheme.workWorkingBackground],
+        ["排队中", AppTheme.urgent, AppTheme.workQueuingBackground],
+        ["等待中", AppTheme.workWaiting, AppTheme.workWaitingBackground],
+        ["配送中", AppTheme.primaryColor, AppTheme.workDeliveringBackground],
+        ["返程中", AppTheme.workReturning, AppTheme.workReturningBackground],
+        ["派单中", AppTheme.workDispatching, AppTheme.workWorkingBackground],
+        ["", AppTheme.workOther, AppTheme.workWorkingBackground]
     ]
     readonly property var entry: {
         const s = root.workingState;

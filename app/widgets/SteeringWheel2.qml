@@ -26,7 +26,7 @@ Item {
         objectName: "wheelImage"
         width: wheelState.size
         height: wheelState.size
-        sourceSize: Qt.size(width, height)
+        sourceSize: Qt.size(width, height) // qmllint disable type
         source: "qrc:/assets/svg/steering_wheel.svg"
         rotation: wheelState.angle * 180 / Math.PI
         transformOrigin: Item.Center

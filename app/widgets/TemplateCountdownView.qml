@@ -1,3 +1,6 @@
+// The QML linter reads only the types the App module describes: the properties used here come
+// from a C++ base class outside that description, so it would report them as unknown.
+// qmllint disable property type
 import QtQuick
 import App
 

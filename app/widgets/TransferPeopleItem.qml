@@ -21,7 +21,7 @@ Item {
         id: ripple
 
         anchors.fill: parent
-        color: "#0D000000"
+        color: AppTheme.black5
         opacity: area.pressed ? 1 : 0
 
         Behavior on opacity {
@@ -55,7 +55,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             text: root.name
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }
@@ -71,7 +71,7 @@ Item {
         y: 44
         width: root.width
         height: 1
-        color: "#1F000000"
+        color: AppTheme.black12
     }
     MouseArea {
         id: area

@@ -22,7 +22,7 @@ Rectangle {
         objectName: "workTypeText"
         anchors.centerIn: parent
         text: root.style.text
-        color: "#FFFFFF"
+        color: "white"
         font.pixelSize: 12
     }
 }

@@ -57,7 +57,7 @@ Item {
                     Text {
                         objectName: "legendText"
                         text: entry.modelData.text
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                     }
@@ -80,7 +80,7 @@ Item {
             width: 24
             height: 24
             source: "qrc:/assets/svg/refresh.svg"
-            sourceSize: Qt.size(48, 48)
+            sourceSize: Qt.size(48, 48) // qmllint disable type
         }
         MouseArea {
             anchors.fill: parent

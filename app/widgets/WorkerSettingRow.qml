@@ -8,7 +8,7 @@ Rectangle {
 
     property string label
     property string value
-    property color valueColor: "#333333"
+    property color valueColor: AppTheme.textPrimary
     property bool separator: true
     /// The controls at the right end of the row.
     default property alias trailing: trailingHolder.data
@@ -25,7 +25,7 @@ Rectangle {
         Text {
             objectName: "label"
             text: root.label
-            color: "#999999"
+            color: AppTheme.textTertiary
             font.family: AppTheme.fontFamily
             font.pixelSize: 15
         }
@@ -51,6 +51,6 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width - 15
         height: 0.5
-        color: "#E5E5E5"
+        color: AppTheme.border
     }
 }

@@ -53,7 +53,7 @@ Rectangle {
             width: 22
             height: 22
             source: "qrc:/assets/svg/phone_round.svg"
-            sourceSize: Qt.size(44, 44)
+            sourceSize: Qt.size(44, 44) // qmllint disable type
         }
         MouseArea {
             anchors.fill: parent
@@ -65,6 +65,6 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width - 15
         height: 0.5
-        color: "#E5E5E5"
+        color: AppTheme.border
     }
 }

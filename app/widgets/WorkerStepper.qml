@@ -8,7 +8,7 @@ Row {
     id: root
 
     property int count
-    property color countColor: "#333333"
+    property color countColor: AppTheme.textPrimary
     property bool greyPlus: true
     /// The count from which the plus is grey.
     property int most: 10
@@ -29,7 +29,7 @@ Row {
             width: 20
             height: 20
             source: root.minusActive ? "qrc:/assets/svg/del.svg" : "qrc:/assets/svg/del_grey.svg"
-            sourceSize: Qt.size(40, 40)
+            sourceSize: Qt.size(40, 40) // qmllint disable type
         }
         MouseArea {
             anchors.fill: parent
@@ -57,7 +57,7 @@ Row {
             width: 20
             height: 20
             source: root.plusState === WorkerStepperRule.Active ? "qrc:/assets/svg/add.svg" : "qrc:/assets/svg/add_grey.svg"
-            sourceSize: Qt.size(40, 40)
+            sourceSize: Qt.size(40, 40) // qmllint disable type
         }
         MouseArea {
             anchors.fill: parent

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 // Lets GoogleTest print QString values (and lists of them) as text.
-#include "app/utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 
 /// Collects every warning, critical and fatal message while it lives (QML warnings included).
 /// warnings() is everything; qmlWarnings() is what the app's QML printed (its warnings, type

@@ -6,7 +6,7 @@
 #include "modules/communities/controllers/communities_controller.h"
 #include "modules/community_manage/controllers/community_manage_controller.h"
 #include "widgets/select_people_popup_view.h"
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 #include "support/page_scene_test.h"
 #include "pagekit/screen_adapter.h"
 

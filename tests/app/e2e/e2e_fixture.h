@@ -3,7 +3,7 @@
 // The real App library with the real native plugin halves against the station simulator, as
 // Bootvane starts it; a person's taps, typing and pulls on the window; and, with
 // BOOTVANE_E2E_SHOTS=<folder>, a PNG of every step for review.
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 #include "app_main.h"
 #include "flows/logout_flow.h"
 #include "generated_plugin_registrant.h"

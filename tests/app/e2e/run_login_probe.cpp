@@ -9,7 +9,7 @@
 // when its report is complete, non-zero when something did not happen in time. Before that it
 // prints what `scripts/run` gave the phone's stand-ins: "run-probe: position=<lat,lng or none>
 // scanner=<source or none>".
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 #include "app_main.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"

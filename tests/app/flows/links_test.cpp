@@ -1,4 +1,4 @@
-#include "../push_links/push_links_fixture.h"
+#include "support/push_links_fixture.h"
 
 #include "data/models/vehicle_models.h"
 #include "links/client/incoming_links.h"

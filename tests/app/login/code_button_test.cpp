@@ -4,7 +4,7 @@
 #include "login_fixture.h"
 #include "widgets/count_down_widget.h"
 
-#include "../utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 
 using namespace logintest;
 using app::LoginFormCodeState;

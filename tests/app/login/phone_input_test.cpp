@@ -2,7 +2,7 @@
 #include "login_fixture.h"
 #include "modules/login/controllers/phone_input_formatter.h"
 
-#include "../utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 
 using namespace logintest;
 using app::PhoneInputFormatter;

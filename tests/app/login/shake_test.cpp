@@ -6,7 +6,7 @@
 #include "utils/dev_shake_shortcut.h"
 #include "utils/shake_detector.h"
 
-#include "../utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <QSignalSpy>
 

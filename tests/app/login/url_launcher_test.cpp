@@ -6,7 +6,7 @@
 #include "url_launcher/client/url_launcher.h"
 #include "url_launcher/url_launcher_channel.h"
 
-#include "../utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 
 using namespace logintest;
 

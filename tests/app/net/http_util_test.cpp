@@ -1,4 +1,4 @@
-#include "net_fixture.h"
+#include "support/net_fixture.h"
 
 #include "http/interceptor.h"
 #include "kvstore/container.h"

@@ -1,4 +1,4 @@
-#include "net_fixture.h"
+#include "support/net_fixture.h"
 
 #include "utils/lifecycle_event_handler.h"
 

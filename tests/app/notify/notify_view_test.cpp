@@ -3,7 +3,7 @@
 // eye (renders/notify/*.png under the binary folder).
 #include "../settings/settings_fixture.h"
 
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 
 #include "modules/add_notify_config/views/add_notify_config_view.h"
 #include "modules/notify_config_list/views/notify_config_list_view.h"

@@ -2,7 +2,7 @@
 
 // The order action pages over a base page against a fake API server: their confirm dialogs, the
 // forms they send and what they close with.
-#include "../order_history/order_history_fixture.h"
+#include "support/order_history_fixture.h"
 
 namespace orderactions {
 

@@ -1,7 +1,7 @@
 // The order search page against a fake API server: the clipboard's order number, searching,
 // results kept on refusals and on clearing, only the latest search on screen, and the detail
 // with its repair flag.
-#include "../order_history/order_history_fixture.h"
+#include "support/order_history_fixture.h"
 
 #include "modules/order_detail/controllers/order_detail_controller.h"
 #include "modules/search_page/views/search_page_view.h"

@@ -1,7 +1,7 @@
 // The order history list against a fake API server: its title for every period and outcome, the
 // request of each caller, paging and its failures, the detail page and its result, replies after
 // the page closed, and a rendering for review by eye.
-#include "order_history_fixture.h"
+#include "support/order_history_fixture.h"
 
 #include "modules/order_detail/controllers/order_detail_controller.h"
 #include "modules/order_list_page/views/order_list_page_view.h"

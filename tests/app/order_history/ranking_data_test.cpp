@@ -1,7 +1,7 @@
 // The ranking page against a fake API server: the loads of each period and board, the custom
 // range, replies that arrive after a newer selection, incomplete replies, the rows' texts, the
 // restricted user's page, and renderings for review by eye.
-#include "order_history_fixture.h"
+#include "support/order_history_fixture.h"
 
 #include "modules/ranking_data/controllers/ranking_display.h"
 #include "modules/ranking_data/views/ranking_data_view.h"

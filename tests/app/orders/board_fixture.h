@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../push_links/push_links_fixture.h"
+#include "support/push_links_fixture.h"
 
 #include "data/models/order_status.h"
 #include "modules/real_time_orders/controllers/real_time_orders_controller.h"

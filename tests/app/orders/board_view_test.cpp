@@ -4,7 +4,7 @@
 // outside-courier tab for review by eye.
 #include "board_fixture.h"
 
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 
 #include "services/time_center_service.h"
 #include "toolkit/binding.h"

@@ -3,7 +3,7 @@
 // package, an abnormal order with photos and a cancelled order for review by eye.
 #include "board_fixture.h"
 
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 
 #include "modules/order_detail/views/order_detail_view.h"
 #include "modules/slide_photo/controllers/slide_photo_controller.h"

@@ -1,4 +1,4 @@
-#include "start_fixture.h"
+#include "support/start_fixture.h"
 
 #include "modules/dev_env_config/controllers/dev_env_config_controller.h"
 #include "modules/dev_env_config/views/dev_env_config_view.h"

@@ -1,4 +1,4 @@
-#include "start_fixture.h"
+#include "support/start_fixture.h"
 #include "widgets/common_sheets.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_util.h"

@@ -1,4 +1,4 @@
-#include "start_fixture.h"
+#include "support/start_fixture.h"
 
 #include "modules/inreview_page/controllers/inreview_page_controller.h"
 #include "modules/inreview_page/views/inreview_page_view.h"

@@ -1,6 +1,6 @@
 // The re-dispatch reason sheet and the vehicle page's sheets: their state, what their buttons
 // and tiles do on the navigator, and what their QML shows.
-#include "start_fixture.h"
+#include "support/start_fixture.h"
 #include "widgets/dialog_util.h"
 #include "widgets/reassign_reason_pick.h"
 #include "widgets/vehicle_sheets.h"

@@ -1,4 +1,4 @@
-#include "start_fixture.h"
+#include "support/start_fixture.h"
 
 #include "modules/home/views/home_view.h"
 #include "modules/splash_view/controllers/splash_view_controller.h"

@@ -1,7 +1,7 @@
 // The start pages, the confirm dialog and the sheets in a window as the app root shows them:
 // rendered to PNG for review by eye (under $BOOTVANE_BIN_DIR/renders/pages_start) and tapped
 // through their QML.
-#include "start_fixture.h"
+#include "support/start_fixture.h"
 
 #include "modules/dev_env_config/controllers/dev_env_config_controller.h"
 #include "modules/dev_env_config/views/dev_env_config_view.h"

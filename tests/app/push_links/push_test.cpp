@@ -1,4 +1,4 @@
-#include "push_links_fixture.h"
+#include "support/push_links_fixture.h"
 
 #include "data/models/order_models.h"
 #include "env/app_settings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../pages_start/start_fixture.h"
+#include "support/start_fixture.h"
 
 #include "data/models/user_model.h"
 #include "modules/home/views/home_view.h"

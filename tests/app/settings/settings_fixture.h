@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../push_links/push_links_fixture.h"
+#include "support/push_links_fixture.h"
 
 #include "pagekit/route.h"
 #include "widgets/confirm_dialog.h"

@@ -3,7 +3,7 @@
 // eye (renders/settings/*.png under the binary folder).
 #include "settings_fixture.h"
 
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 
 #include "flows/app_update_check.h"
 #include "modules/account_deletion/views/account_deletion_view.h"

@@ -5,7 +5,7 @@
 
 #include "modules/arrangement_list/controllers/arrangement_list_controller.h"
 #include "modules/attendance_record/controllers/attendance_record_controller.h"
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 #include "support/page_scene_test.h"
 
 using app::ArrangementListController;

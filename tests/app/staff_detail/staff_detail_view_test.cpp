@@ -4,7 +4,7 @@
 // sheet, and renderings for review by eye.
 #include "staff_detail_fixture.h"
 
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 
 #include "modules/loader_detail/views/loader_detail_view.h"
 #include "modules/rider_detail/views/rider_detail_view.h"

@@ -3,7 +3,7 @@
 // communities entry, and renderings with a plan on the map for review by eye.
 #include "staff_detail_fixture.h"
 
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 
 #include "map_view/map_view_channel.h"
 #include "map_view/native/map_view_plugin.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../push_links/push_links_fixture.h"
+#include "support/push_links_fixture.h"
 
 #include "modules/common/station_list_controller.h"
 

@@ -3,7 +3,7 @@
 // its row after the rebuild request, and renderings of every tab for review by eye.
 #include "station_lists_fixture.h"
 
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 
 #include "modules/main_tab/views/main_tab_view.h"
 #include "modules/rider/controllers/rider_controller.h"

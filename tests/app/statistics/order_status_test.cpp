@@ -2,7 +2,7 @@
 // index, flags and derived sets, and the look-ups between them.
 #include "data/models/order_status.h"
 
-#include "../utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <QJsonObject>
 #include <QMetaEnum>

@@ -3,7 +3,7 @@
 #include "modules/common/on_time_rate_text.h"
 #include "modules/statistics/controllers/statistics_display.h"
 
-#include "../utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

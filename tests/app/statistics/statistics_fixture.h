@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../push_links/push_links_fixture.h"
+#include "support/push_links_fixture.h"
 
 #include "modules/statistics/controllers/statistics_controller.h"
 #include "services/socket_io_service.h"

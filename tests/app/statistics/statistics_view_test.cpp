@@ -3,7 +3,7 @@
 // and renderings of both kinds of user for review by eye.
 #include "statistics_fixture.h"
 
-#include "../widgets/visual_tree.h"
+#include "support/visual_tree.h"
 
 #include "modules/statistics/views/statistics_view.h"
 #include "support/qml_warning_collector.h"

@@ -1,6 +1,6 @@
 // The trip statistics against a fake API server: which list is charted, numbers sent as text,
 // unusable replies, a reply of an earlier tab arriving late, and the charts' sizes.
-#include "../order_history/order_history_fixture.h"
+#include "support/order_history_fixture.h"
 
 #include "modules/statistical_chart/views/statistical_chart_view.h"
 #include "support/qml_warning_collector.h"

@@ -1,6 +1,6 @@
 // The trip filter against a fake API server: its chips, and what "确定", "重置" and the close
 // icon hand back to the trip records.
-#include "../order_history/order_history_fixture.h"
+#include "support/order_history_fixture.h"
 
 #include "modules/travel_record/views/travel_record_view.h"
 #include "modules/travel_record_filter/views/travel_record_filter_view.h"

@@ -1,7 +1,7 @@
 // The trip records page against a fake API server: the query of each filter, paging and its
 // end, a pull-down while a page is on its way, the header's summary, the filter's result and
 // the reset, and a rendering for review by eye.
-#include "../order_history/order_history_fixture.h"
+#include "support/order_history_fixture.h"
 
 #include "modules/travel_record/views/travel_record_view.h"
 #include "support/qml_warning_collector.h"

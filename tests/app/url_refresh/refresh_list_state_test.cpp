@@ -1,7 +1,7 @@
 #include "utils/refresh_control_util.h"
 #include "widgets/refresh_list_state.h"
 
-#include "app/utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 #include "app/widgets/wait_until.h"
 
 #include <QSignalSpy>

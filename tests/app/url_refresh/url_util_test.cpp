@@ -1,6 +1,6 @@
 #include "utils/url_util.h"
 
-#include "app/utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 #include "app/widgets/wait_until.h"
 #include "fake_url_launcher.h"
 #include "pagekit/container.h"

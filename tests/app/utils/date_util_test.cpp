@@ -2,7 +2,7 @@
 #include "utils/date_util.h"
 
 
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

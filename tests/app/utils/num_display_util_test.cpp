@@ -1,6 +1,6 @@
 #include "utils/num_display_util.h"
 
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The two Bluetooth control pages offscreen with their loop on a recording link: the exit
 // table, the 30 s take-over limit, the connection view's texts, the switches, the portrait
 // delay read-out, and pictures of every state for review ($BOOTVANE_BIN_DIR/renders/ble_control).
-#include "../pages_start/start_fixture.h"
+#include "support/start_fixture.h"
 #include "../drive/panel_test_support.h"
 
 #include "data/models/vehicle_models.h"

@@ -2,7 +2,7 @@
 // portrait shows only "旋转中" and makes no connection; landscape shows the loading view, then
 // the panel once a state names the drive; the switches; "再想想" keeps safety on. Pictures go to
 // $BOOTVANE_BIN_DIR/renders/vehicle_control.
-#include "../pages_start/start_fixture.h"
+#include "support/start_fixture.h"
 #include "../drive/panel_test_support.h"
 
 #include "data/models/vehicle_models.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../pages_start/start_fixture.h"
+#include "support/start_fixture.h"
 
 #include "data/models/user_model.h"
 #include "data/models/vehicle_models.h"

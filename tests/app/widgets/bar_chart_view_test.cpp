@@ -3,7 +3,7 @@
 #include "widgets/bar_chart_geometry.h"
 
 #include "support/qml_warning_collector.h"
-#include "visual_tree.h"
+#include "support/visual_tree.h"
 #include "wait_until.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "widgets/common_item_header.h"
 #include "widgets/order_task_item.h"
 
-#include "app/utils/qstring_printer.h"
+#include "support/qstring_printer.h"
 #include "services/user_service.h"
 
 #include <QJsonDocument>

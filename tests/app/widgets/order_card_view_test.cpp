@@ -13,7 +13,7 @@
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
 #include "toolkit/system_feedback.h"
-#include "visual_tree.h"
+#include "support/visual_tree.h"
 #include "wait_until.h"
 
 #include <QClipboard>

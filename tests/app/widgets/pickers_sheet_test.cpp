@@ -1,6 +1,6 @@
 // The date sheets and the people picker as DialogUtil opens them: what they show at opening,
 // what confirm, close and the ticks do on the navigator, and what their QML shows.
-#include "visual_tree.h"
+#include "support/visual_tree.h"
 
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"

@@ -5,7 +5,7 @@
 #include "support/page_scene.h"
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
-#include "visual_tree.h"
+#include "support/visual_tree.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -6,7 +6,7 @@
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
 #include "vibration_stand_in.h"
-#include "visual_tree.h"
+#include "support/visual_tree.h"
 #include "wait_until.h"
 
 #include <QCoreApplication>

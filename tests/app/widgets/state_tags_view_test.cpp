@@ -1,7 +1,7 @@
 // The tag components and the empty-list placeholder as QML draws them: which parts show, their
 // sizes, texts and colours, the working-state counter on a driven app clock, the power tag's
 // blinking and the placeholder's one fade.
-#include "visual_tree.h"
+#include "support/visual_tree.h"
 
 #include "pagekit/container.h"
 #include "services/time_center_service.h"

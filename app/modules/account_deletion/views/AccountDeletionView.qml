@@ -10,12 +10,12 @@ Rectangle {
 
     required property AccountDeletionController controller
 
-    color: "#F5F5F5"
+    color: AppTheme.pageBackgroundGrey
 
     component Divider: Rectangle {
         width: parent ? parent.width : 0
         height: 1
-        color: "#EEEEEE"
+        color: AppTheme.divider
     }
 
     component Condition: Item {
@@ -49,7 +49,7 @@ Rectangle {
             Text {
                 width: parent.width
                 text: condition.text
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
@@ -58,7 +58,7 @@ Rectangle {
                 visible: condition.note !== ""
                 width: parent.width
                 text: condition.note
-                color: "#999999"
+                color: AppTheme.textTertiary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
@@ -103,7 +103,7 @@ Rectangle {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: root.controller.mobile
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 20
                     font.bold: true
@@ -112,7 +112,7 @@ Rectangle {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "申请注销当前账号"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                     font.bold: true
@@ -123,7 +123,7 @@ Rectangle {
                 topPadding: 14
                 bottomPadding: 4
                 text: "需要满足以下条件才可申请注销账号："
-                color: "#999999"
+                color: AppTheme.textTertiary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
             }

@@ -10,12 +10,12 @@ Rectangle {
 
     required property AddNotifyConfigController controller
 
-    color: "#F5F5F5"
+    color: AppTheme.pageBackgroundGrey
 
     component Label: Text {
         topPadding: 16
         bottomPadding: 8
-        color: "#333333"
+        color: AppTheme.textPrimary
         font.family: AppTheme.fontFamily
         font.pixelSize: 15
         font.weight: Font.DemiBold
@@ -32,14 +32,14 @@ Rectangle {
 
         Text {
             text: previewLine.label
-            color: "#666666"
+            color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: 13
         }
         Text {
             width: previewLine.width - x
             text: previewLine.text
-            color: "#666666"
+            color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: 13
             wrapMode: Text.Wrap
@@ -100,7 +100,7 @@ Rectangle {
                     height: Math.max(50, stationsText.implicitHeight + 24)
                     radius: 3
                     border.width: 1
-                    border.color: "#CACCCF"
+                    border.color: AppTheme.borderInput
 
                     Text {
                         id: stationsText
@@ -110,7 +110,7 @@ Rectangle {
                         width: parent.width - 20
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.controller.stationsText === "" ? "请选择站点" : root.controller.stationsText
-                        color: root.controller.stationsText === "" ? "#98989A" : "#333333"
+                        color: root.controller.stationsText === "" ? AppTheme.greyInactive : AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 15
                         wrapMode: Text.Wrap
@@ -158,7 +158,7 @@ Rectangle {
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: way.modelData
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 15
                             }

@@ -19,7 +19,7 @@ Rectangle {
     signal edited(string text)
 
     implicitHeight: 44 + (errorText.visible ? errorText.height : 0)
-    color: "#FAFBFB"
+    color: AppTheme.inputFill
 
     TextInput {
         id: input
@@ -30,7 +30,7 @@ Rectangle {
         width: root.width - 20
         height: 24
         verticalAlignment: TextInput.AlignVCenter
-        color: "#333333"
+        color: AppTheme.textPrimary
         font.family: AppTheme.fontFamily
         font.pixelSize: 15
         inputMethodHints: root.inputMethodHints
@@ -43,7 +43,7 @@ Rectangle {
             visible: input.text === ""
             anchors.verticalCenter: parent.verticalCenter
             text: root.hint
-            color: "#98989A"
+            color: AppTheme.greyInactive
             font: input.font
         }
     }
@@ -56,7 +56,7 @@ Rectangle {
         y: 40
         width: root.width - 20
         text: root.error
-        color: "#F24E4E"
+        color: AppTheme.fieldError
         font.family: AppTheme.fontFamily
         font.pixelSize: 11
         elide: Text.ElideRight

@@ -18,8 +18,8 @@ Rectangle {
     implicitHeight: Math.max(phone.implicitHeight, name.implicitHeight) + 2
     radius: 3
     border.width: 1
-    border.color: "#CACCCF"
-    color: "#FAFBFB"
+    border.color: AppTheme.borderInput
+    color: AppTheme.inputFill
 
     CustomTextField {
         id: phone
@@ -41,7 +41,7 @@ Rectangle {
         y: 1
         width: 1
         height: root.height - 2
-        color: "#CACCCF"
+        color: AppTheme.borderInput
     }
     CustomTextField {
         id: name

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -10,7 +13,7 @@ Rectangle {
 
     required property ArrangementListController controller
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar
@@ -32,7 +35,7 @@ Rectangle {
                 width: 22
                 height: 22
                 source: "qrc:/assets/svg/calendar_icon.svg"
-                sourceSize: Qt.size(44, 44)
+                sourceSize: Qt.size(44, 44) // qmllint disable type
             }
             MouseArea {
                 anchors.fill: parent
@@ -90,12 +93,12 @@ Rectangle {
                             width: 15
                             height: 15
                             source: "qrc:/assets/svg/arrange_title_icon.svg"
-                            sourceSize: Qt.size(30, 30)
+                            sourceSize: Qt.size(30, 30) // qmllint disable type
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "班次"
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 16
                             font.bold: true
@@ -107,7 +110,7 @@ Rectangle {
                         anchors.rightMargin: 15
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.isHeader ? row.modelData.timeText : ""
-                        color: "#666666"
+                        color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
                     }
@@ -116,7 +119,7 @@ Rectangle {
                         x: 15
                         width: parent.width - 30
                         height: 1
-                        color: "#EEEEEE"
+                        color: AppTheme.divider
                     }
                 }
             }
@@ -143,7 +146,7 @@ Rectangle {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         text: row.isHeader ? "" : row.modelData.name
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 17
                     }
@@ -170,7 +173,7 @@ Rectangle {
                         objectName: row.isHeader ? "" : "onlineText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.isHeader ? "" : row.modelData.onlineText
-                        color: "#666666"
+                        color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
                     }
@@ -179,7 +182,7 @@ Rectangle {
                         width: 8
                         height: 14
                         source: "qrc:/assets/public/arrow_right.png"
-                        tint: "#999999"
+                        tint: AppTheme.textTertiary
                     }
                 }
                 Rectangle {
@@ -187,7 +190,7 @@ Rectangle {
                     x: 15
                     width: parent.width - 30
                     height: 1
-                    color: "#F2F2F2"
+                    color: AppTheme.dividerLight
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -10,7 +13,7 @@ Rectangle {
 
     required property AttendanceRecordController controller
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     // A white card: a title at the left, a value at the right.
     component Card: Rectangle {
@@ -29,7 +32,7 @@ Rectangle {
             x: 15
             anchors.verticalCenter: parent.verticalCenter
             text: card.title
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }
@@ -42,7 +45,7 @@ Rectangle {
             horizontalAlignment: Text.AlignRight
             elide: Text.ElideRight
             text: card.value
-            color: "#666666"
+            color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: card.valueSize
         }
@@ -68,7 +71,7 @@ Rectangle {
                 width: 22
                 height: 22
                 source: "qrc:/assets/svg/calendar_icon.svg"
-                sourceSize: Qt.size(44, 44)
+                sourceSize: Qt.size(44, 44) // qmllint disable type
             }
             MouseArea {
                 anchors.fill: parent
@@ -171,7 +174,7 @@ Rectangle {
 
                     objectName: "statusText"
                     text: row.modelData.statusText
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14
                 }
@@ -182,7 +185,7 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: statusText.verticalCenter
                     text: row.modelData.timeText
-                    color: "#7D7D80"
+                    color: AppTheme.textMeta
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 12
                 }

@@ -1,3 +1,8 @@
+// The QML linter reads only the types the App module describes: the properties used here come
+// from a C++ base class outside that description, so it would report them as unknown.
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable type unqualified
 import QtQuick
 import PageKit
 import App
@@ -44,7 +49,7 @@ Rectangle {
         Rectangle {
             objectName: "mask"
             anchors.fill: parent
-            color: "#FFFFFF"
+            color: "white"
             visible: root.controller.mask
         }
 
@@ -96,7 +101,7 @@ Rectangle {
                     WorkerStepper {
                         objectName: "orderLimit"
                         count: root.butler.maxOrderCount
-                        countColor: "#2554E9"
+                        countColor: AppTheme.countBlue
                         onMinus: root.controller.reduceMaxTakeCount()
                         onPlus: root.controller.addMaxTakeCount()
                     }

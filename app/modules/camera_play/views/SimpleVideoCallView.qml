@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// PlatformView is registered from C++ when the engine starts (Toolkit), so the QML linter has no
+// type information for it or for what is set on it.
+// qmllint disable import required type unqualified
 import QtQuick
 import Toolkit
 import PageKit
@@ -47,8 +50,8 @@ Flickable {
                 Rectangle {
                     anchors.fill: parent
                     gradient: Gradient {
-                        GradientStop { position: 0; color: "#1B2A4A" }
-                        GradientStop { position: 1; color: "#0A1226" }
+                        GradientStop { position: 0; color: AppTheme.videoGradientTop }
+                        GradientStop { position: 1; color: AppTheme.videoGradientBottom }
                     }
                 }
 
@@ -83,7 +86,7 @@ Flickable {
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14 * ScreenAdapter.scaleText
                     style: Text.Outline
-                    styleColor: "#80000000"
+                    styleColor: AppTheme.black50
                 }
 
                 Row {
@@ -109,7 +112,7 @@ Flickable {
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14 * ScreenAdapter.scaleText
                         style: Text.Outline
-                        styleColor: "#80000000"
+                        styleColor: AppTheme.black50
                     }
                 }
 
@@ -122,7 +125,7 @@ Flickable {
                     width: 34 * root.unit
                     height: 26 * root.unit
                     radius: 4 * root.unit
-                    color: "#33000000"
+                    color: AppTheme.black20
                     border.color: "white"
                     border.width: 1.5
 

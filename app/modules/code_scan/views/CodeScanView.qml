@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// PlatformView is registered from C++ when the engine starts (Toolkit), so the QML linter has no
+// type information for it or for what is set on it.
+// qmllint disable import type unqualified
 import QtQuick
 import Toolkit
 import PageKit
@@ -90,7 +93,7 @@ Rectangle {
                         objectName: "modeLabel"
                         anchors.centerIn: parent
                         text: tab.modelData
-                        color: tab.highlighted ? "white" : "#333333"
+                        color: tab.highlighted ? "white" : AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 16 * ScreenAdapter.textScaleFactor
                         font.weight: Font.Medium
@@ -230,7 +233,7 @@ Rectangle {
                 anchors.fill: parent
                 visible: root.controller.torchState === 0
                 source: "qrc:/assets/svg/flash_off.svg"
-                color: "#9E9E9E"
+                color: AppTheme.textDisabled
             }
             MouseArea {
                 anchors.fill: parent

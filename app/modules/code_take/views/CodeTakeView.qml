@@ -30,7 +30,7 @@ Rectangle {
         anchors.topMargin: 30 * ScreenAdapter.scaleWidth
         anchors.horizontalCenter: parent.horizontalCenter
         text: "请输入订单号后6位"
-        color: "#333333"
+        color: AppTheme.textPrimary
         font.family: AppTheme.fontFamily
         font.pixelSize: 16 * ScreenAdapter.textScaleFactor
     }
@@ -56,13 +56,13 @@ Rectangle {
                 height: 52 * ScreenAdapter.scaleWidth
                 radius: 4
                 border.width: box.filled ? 1.5 : 1
-                border.color: box.filled ? AppTheme.primaryColor : "#DDDDDD"
+                border.color: box.filled ? AppTheme.primaryColor : AppTheme.greyLight
 
                 Text {
                     objectName: "digit"
                     anchors.centerIn: parent
                     text: box.filled ? String(root.controller.digits[box.index]) : ""
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 24 * ScreenAdapter.textScaleFactor
                     font.weight: Font.Medium
@@ -91,15 +91,15 @@ Rectangle {
                 objectName: key.isDelete ? "deleteKey" : "key" + key.modelData
                 width: key.isDelete ? pad.width - Math.floor(pad.width / 3) : Math.floor(pad.width / 3)
                 height: 56 * ScreenAdapter.scaleWidth
-                color: tap.pressed ? "#EEEEEE" : "white"
+                color: tap.pressed ? AppTheme.divider : "white"
                 border.width: 0.5
-                border.color: "#E5E5E5"
+                border.color: AppTheme.border
 
                 Text {
                     visible: !key.isDelete
                     anchors.centerIn: parent
                     text: String(key.modelData)
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 24 * ScreenAdapter.textScaleFactor
                 }

@@ -29,14 +29,14 @@ Rectangle {
         anchors.top: bar.bottom
         width: parent.width
         height: 40
-        color: "#F5F6F8"
+        color: AppTheme.pageBackground
 
         Text {
             objectName: "headerText"
             x: 15
             anchors.verticalCenter: parent.verticalCenter
             text: root.controller.headerText
-            color: "#707070"
+            color: AppTheme.textCaption
             font.family: AppTheme.fontFamily
             font.pixelSize: 14
         }
@@ -88,7 +88,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: row.width - 55
                     text: row.modelData.name
-                    color: !root.controller.canModify || row.modelData.selected ? AppTheme.primaryColor : "#333333"
+                    color: !root.controller.canModify || row.modelData.selected ? AppTheme.primaryColor : AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15
                     elide: Text.ElideRight
@@ -99,7 +99,7 @@ Rectangle {
                 x: 15
                 width: parent.width - 15
                 height: 1
-                color: "#F0F0F0"
+                color: AppTheme.dividerInset
             }
             MouseArea {
                 anchors.fill: parent

@@ -36,7 +36,7 @@ Column {
             width: parent.width - 50
             anchors.verticalCenter: parent.verticalCenter
             text: root.group.name ?? ""
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
             font.bold: true
@@ -57,7 +57,7 @@ Column {
             x: 15
             width: parent.width - 30
             height: 1
-            color: "#F2F2F2"
+            color: AppTheme.dividerLight
         }
         Row {
             objectName: "butlersLine"
@@ -77,13 +77,13 @@ Column {
                     Text {
                         objectName: "butlerName"
                         text: entry.modelData
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
                     }
                     Text {
                         text: " | "
-                        color: "#DDDDDD"
+                        color: AppTheme.greyLight
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
                     }
@@ -100,7 +100,7 @@ Column {
             width: label.implicitWidth + 16
             height: 26
             radius: 2
-            color: "#E2ECFE"
+            color: AppTheme.communityTagBackground
             border.width: 1
             border.color: AppTheme.primaryColor
 
@@ -137,7 +137,7 @@ Column {
                 x: 40
                 width: parent.width - 40
                 height: 1
-                color: "#F2F2F2"
+                color: AppTheme.dividerLight
             }
             Text {
                 objectName: "communityName"
@@ -145,7 +145,7 @@ Column {
                 width: parent.width - 55
                 anchors.verticalCenter: parent.verticalCenter
                 text: community.modelData
-                color: "#666666"
+                color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
                 elide: Text.ElideRight

@@ -10,7 +10,7 @@ Rectangle {
 
     required property CommunityManageController controller
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar

@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// The QML linter has no type information for the C++ types of some properties read here (the
+// map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
+// qmllint disable type
 import QtQuick
 import PageKit
 import App
@@ -45,7 +48,7 @@ Rectangle {
             objectName: "noticeBar"
             width: parent.width
             height: 36 * ScreenAdapter.scaleWidth
-            color: "#FFF7E8"
+            color: AppTheme.noticeBackground
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -62,7 +65,7 @@ Rectangle {
                     objectName: "notice"
                     anchors.verticalCenter: parent.verticalCenter
                     text: "拖动地图更新定位点"
-                    color: "#FF8A00"
+                    color: AppTheme.warning
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                 }
@@ -73,7 +76,7 @@ Rectangle {
             objectName: "cover"
             anchors.fill: parent
             visible: root.controller.showMask
-            color: "#F5F6F8"
+            color: AppTheme.pageBackground
         }
 
         Rectangle {

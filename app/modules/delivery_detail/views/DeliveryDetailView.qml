@@ -67,7 +67,7 @@ Rectangle {
 
                         objectName: "typeName"
                         text: entry.modelData.typeName
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 15 * ScreenAdapter.textScaleFactor
                         font.weight: Font.Medium
@@ -76,7 +76,7 @@ Rectangle {
                         objectName: "time"
                         anchors.right: parent.right
                         text: entry.modelData.time
-                        color: "#999999"
+                        color: AppTheme.textTertiary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                     }
@@ -86,7 +86,7 @@ Rectangle {
                     width: parent.width
                     text: entry.modelData.message
                     wrapMode: Text.Wrap
-                    color: "#666666"
+                    color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                 }

@@ -10,7 +10,7 @@ Rectangle {
 
     required property DevEnvConfigController controller
 
-    color: "#F5F5F5"
+    color: AppTheme.pageBackgroundGrey
 
     component Card: Rectangle {
         width: list.width
@@ -59,7 +59,7 @@ Rectangle {
                     width: parent.width - 30 * ScreenAdapter.scaleWidth
                     elide: Text.ElideRight
                     text: "当前环境:  " + root.controller.shownBaseUrl
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15 * ScreenAdapter.scaleText
                 }
@@ -89,7 +89,7 @@ Rectangle {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: entry.modelData
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 15 * ScreenAdapter.scaleText
                         }
@@ -129,7 +129,7 @@ Rectangle {
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "是否使用代理"
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 15 * ScreenAdapter.scaleText
                             }
@@ -155,7 +155,7 @@ Rectangle {
                             text: root.controller.proxyAddress
                             maximumLength: root.controller.proxyMaxLength
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 15 * ScreenAdapter.scaleText
                             clip: true
@@ -168,7 +168,7 @@ Rectangle {
                             Text {
                                 visible: proxyField.text.length === 0
                                 text: "请输入代理地址"
-                                color: "#999999"
+                                color: AppTheme.textTertiary
                                 font: proxyField.font
                             }
                         }
@@ -178,7 +178,7 @@ Rectangle {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             text: "端口8888"
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 15 * ScreenAdapter.scaleText
                         }

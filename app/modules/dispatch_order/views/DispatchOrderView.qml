@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -13,7 +16,7 @@ Rectangle {
     readonly property real unit: ScreenAdapter.scaleWidth
     readonly property var tabTitles: root.controller.tabCount > 1 ? ["骑手", "车辆"] : ["骑手"]
 
-    color: "#F4F6FA"
+    color: AppTheme.pageBackgroundList
 
     CenteredTitleBar {
         id: bar
@@ -45,7 +48,7 @@ Rectangle {
 
             Text {
                 text: "派给众包"
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15 * ScreenAdapter.scaleText
                 font.weight: Font.Medium
@@ -103,7 +106,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: tab.modelData
-                    color: tab.shown ? AppTheme.primaryColor : "#666666"
+                    color: tab.shown ? AppTheme.primaryColor : AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15 * ScreenAdapter.scaleText
                     font.weight: tab.shown ? Font.Medium : Font.Normal
@@ -169,7 +172,7 @@ Rectangle {
                     topPadding: 14 * root.unit
                     bottomPadding: 10 * root.unit
                     text: page.riders ? "当前在线骑手" : "当前可用车辆"
-                    color: "#666666"
+                    color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14 * ScreenAdapter.scaleText
                 }
@@ -224,7 +227,7 @@ Rectangle {
         Rectangle {
             width: parent.width
             height: 1
-            color: "#EEEEEE"
+            color: AppTheme.divider
         }
 
         Row {
@@ -244,7 +247,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: "回到台面"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16 * ScreenAdapter.scaleText
                 }
@@ -259,7 +262,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: visible ? 1 : 0
                 height: 24 * root.unit
-                color: "#DDDDDD"
+                color: AppTheme.greyLight
             }
             Rectangle {
                 objectName: "dispatchButton"

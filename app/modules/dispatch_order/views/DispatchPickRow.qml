@@ -51,7 +51,7 @@ Rectangle {
                     width: Math.min(implicitWidth, content.width - tag.width - count.implicitWidth - 50 * root.unit)
                     elide: Text.ElideRight
                     text: root.row.name
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15 * ScreenAdapter.scaleText
                     font.weight: Font.Medium
@@ -72,8 +72,8 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.StyledText
-                text: "<font color=\"#F5222D\">" + root.row.totalOrderCount + "</font>/" + root.row.maxOrderCount + " 单"
-                color: "#333333"
+                text: "<font color=\"" + AppTheme.countRed + "\">" + root.row.totalOrderCount + "</font>/" + root.row.maxOrderCount + " 单"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14 * ScreenAdapter.scaleText
             }
@@ -84,7 +84,7 @@ Rectangle {
             width: parent.width - x
             wrapMode: Text.Wrap
             text: root.row.communities
-            color: "#999999"
+            color: AppTheme.textTertiary
             font.family: AppTheme.fontFamily
             font.pixelSize: 13 * ScreenAdapter.scaleText
         }
@@ -96,7 +96,7 @@ Rectangle {
         x: 15 * root.unit
         width: root.width - 30 * root.unit
         height: 1
-        color: "#F2F2F2"
+        color: AppTheme.dividerLight
     }
 
     TapHandler {

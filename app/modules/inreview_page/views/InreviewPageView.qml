@@ -10,7 +10,7 @@ Rectangle {
 
     required property InreviewPageController controller
 
-    color: "#F5F5F5"
+    color: AppTheme.pageBackgroundGrey
 
     CenteredTitleBar {
         id: bar
@@ -42,7 +42,7 @@ Rectangle {
             topPadding: 16 * ScreenAdapter.scaleWidth
             bottomPadding: 30 * ScreenAdapter.scaleWidth
             text: "您的torvi站长账号 已在审核中"
-            color: "#999999"
+            color: AppTheme.textTertiary
             font.family: AppTheme.fontFamily
             font.pixelSize: 17 * ScreenAdapter.scaleText
         }

@@ -1,3 +1,6 @@
+// The QML linter reads only the types the App module describes: the properties used here come
+// from a C++ base class outside that description, so it would report them as unknown.
+// qmllint disable type
 import QtQuick
 import PageKit
 import App
@@ -9,7 +12,7 @@ Rectangle {
     required property LoaderDetailController controller
     readonly property var loader: controller.worker
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar
@@ -34,7 +37,7 @@ Rectangle {
             x: 15
             anchors.verticalCenter: parent.verticalCenter
             text: root.loader.name
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }
@@ -71,7 +74,7 @@ Rectangle {
             x: 15
             anchors.verticalCenter: parent.verticalCenter
             text: "人员角色: 装货"
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }

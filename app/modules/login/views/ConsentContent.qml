@@ -17,7 +17,7 @@ Text {
     elide: Text.ElideRight
     lineHeight: 1.2
     text: root.controller.consentRichText
-    color: "#333333"
+    color: AppTheme.textPrimary
     font.family: AppTheme.fontFamily
     font.pixelSize: 15 * ScreenAdapter.scaleText
     onLinkActivated: link => root.controller.launchUrl(link)

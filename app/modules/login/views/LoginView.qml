@@ -14,9 +14,9 @@ Rectangle {
     readonly property real statusBarInset: 0
     readonly property real headerHeight: Math.round(ScreenAdapter.screenHeight * 0.3) + statusBarInset
     readonly property real sidePadding: 30 * ScreenAdapter.scaleWidth
-    readonly property color hintColor: "#BBBBBB"
-    readonly property color inputColor: "#333333"
-    readonly property color dividerColor: "#EEEEEE"
+    readonly property color hintColor: AppTheme.textHint
+    readonly property color inputColor: AppTheme.textPrimary
+    readonly property color dividerColor: AppTheme.divider
     // The on-screen keyboard (its rectangle is empty while it is hidden).
     readonly property var inputMethod: Qt.inputMethod
 
@@ -41,7 +41,7 @@ Rectangle {
             width: parent.width
             height: root.headerHeight
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#3D7BFF" }
+                GradientStop { position: 0.0; color: AppTheme.loginGradientTop }
                 GradientStop { position: 1.0; color: AppTheme.primaryColor }
             }
 
@@ -226,7 +226,7 @@ Rectangle {
                         elide: Text.ElideRight
                         lineHeight: 1.2
                         text: root.controller.agreementRichText
-                        color: "#999999"
+                        color: AppTheme.textTertiary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12 * ScreenAdapter.scaleText
                         onLinkActivated: link => root.controller.launchUrl(link)

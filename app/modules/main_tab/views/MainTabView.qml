@@ -32,14 +32,14 @@ HomeTabs {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: root.controller.iconSize
                 height: root.controller.iconSize
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                 source: item.selected ? root.tabView.selectedIcons[item.index] : root.tabView.icons[item.index]
             }
             Text {
                 objectName: "tabLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: item.modelData
-                color: item.selected ? AppTheme.tabSelectedColor : "#333333"
+                color: item.selected ? AppTheme.tabSelectedColor : AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: root.controller.labelSize
                 font.weight: item.selected ? Font.Normal : Font.Medium

@@ -10,7 +10,7 @@ Rectangle {
 
     required property NotifyConfigListController controller
 
-    color: "#F5F5F5"
+    color: AppTheme.pageBackgroundGrey
 
     component CardLine: Item {
         id: line
@@ -30,7 +30,7 @@ Rectangle {
             x: 14
             y: 12
             text: line.label
-            color: "#999999"
+            color: AppTheme.textTertiary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14
         }
@@ -44,7 +44,7 @@ Rectangle {
             anchors.rightMargin: 8
             y: 12
             text: line.value
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14
             wrapMode: Text.Wrap
@@ -65,7 +65,7 @@ Rectangle {
             x: 14
             width: parent.width - 28
             height: 1
-            color: "#EEEEEE"
+            color: AppTheme.divider
         }
     }
 
@@ -134,7 +134,7 @@ Rectangle {
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: "通知记录"
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14
         }

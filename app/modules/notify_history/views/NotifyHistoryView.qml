@@ -10,7 +10,7 @@ Rectangle {
 
     required property NotifyHistoryController controller
 
-    color: "#F5F5F5"
+    color: AppTheme.pageBackgroundGrey
 
     component CardLine: Item {
         id: line
@@ -29,7 +29,7 @@ Rectangle {
             x: 14
             y: 10
             text: line.label
-            color: "#999999"
+            color: AppTheme.textTertiary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14
         }
@@ -43,7 +43,7 @@ Rectangle {
             anchors.rightMargin: 14
             y: 10
             text: line.value
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14
             wrapMode: Text.Wrap
@@ -56,7 +56,7 @@ Rectangle {
             x: 14
             width: parent.width - 28
             height: 1
-            color: "#EEEEEE"
+            color: AppTheme.divider
         }
     }
 
@@ -75,13 +75,13 @@ Rectangle {
         anchors.top: bar.bottom
         width: parent.width
         height: 35
-        color: "#FFF7E8"
+        color: AppTheme.noticeBackground
 
         Text {
             objectName: "note"
             anchors.centerIn: parent
             text: "仅显示最近7天的通知"
-            color: "#FF9F2E"
+            color: AppTheme.noticeText
             font.family: AppTheme.fontFamily
             font.pixelSize: 13
         }

@@ -9,7 +9,7 @@ Rectangle {
 
     required property NotifyUserSelectController controller
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar
@@ -69,7 +69,7 @@ Rectangle {
                 radius: 9
                 color: row.modelData.selected ? AppTheme.primaryColor : "transparent"
                 border.width: row.modelData.selected ? 0 : 1.5
-                border.color: "#BBBBBB"
+                border.color: AppTheme.textHint
 
                 Text {
                     visible: row.modelData.selected
@@ -84,7 +84,7 @@ Rectangle {
                 x: 46
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.modelData.text
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.pixelSize: 15
             }
             MouseArea {
@@ -109,12 +109,12 @@ Rectangle {
             width: parent.width - 32
             height: 44
             radius: 22
-            color: "#0855F2"
+            color: AppTheme.primaryColor
 
             Text {
                 anchors.centerIn: parent
                 text: "确定"
-                color: "#F5F8FF"
+                color: AppTheme.textOnPrimaryPale
                 font.pixelSize: 16
             }
             MouseArea {

@@ -51,7 +51,7 @@ Rectangle {
                     anchors.rightMargin: 10 * root.unit
                     height: parent.height
                     radius: 6 * ScreenAdapter.scaleRadius
-                    border.color: "#E5E5E5"
+                    border.color: AppTheme.border
                     border.width: 1
 
                     Text {
@@ -73,7 +73,7 @@ Rectangle {
                         anchors.bottom: parent.bottom
                         verticalAlignment: TextInput.AlignVCenter
                         text: root.controller.boxNo
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 15 * ScreenAdapter.scaleText
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
@@ -92,7 +92,7 @@ Rectangle {
                         verticalAlignment: Text.AlignVCenter
                         visible: boxField.text.length === 0
                         text: "请输入货箱号"
-                        color: "#BBBBBB"
+                        color: AppTheme.textHint
                         font: boxField.font
                     }
                 }
@@ -127,7 +127,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: root.controller.caption
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 16 * ScreenAdapter.scaleText
             }

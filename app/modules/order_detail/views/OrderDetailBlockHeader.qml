@@ -33,7 +33,7 @@ Item {
             objectName: "blockTitle"
             anchors.verticalCenter: parent.verticalCenter
             text: root.header.title
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.pixelSize: 15 * ScreenAdapter.textScaleFactor
             font.weight: Font.Bold
         }
@@ -44,13 +44,13 @@ Item {
             width: outside.implicitWidth + 8 * root.unit
             height: 18 * root.unit
             radius: 3
-            color: "#FFF3E6"
+            color: AppTheme.warningBackground
             Text {
                 id: outside
 
                 anchors.centerIn: parent
                 text: "外溢 "
-                color: "#FF8A00"
+                color: AppTheme.warning
                 font.pixelSize: 11 * ScreenAdapter.textScaleFactor
             }
         }
@@ -67,7 +67,7 @@ Item {
 
             anchors.verticalCenter: parent.verticalCenter
             text: "更多 "
-            color: "#999999"
+            color: AppTheme.textTertiary
             font.pixelSize: 13 * ScreenAdapter.textScaleFactor
         }
         Image {
@@ -92,7 +92,7 @@ Item {
         elide: Text.ElideRight
         maximumLineCount: 1
         text: root.header.content
-        color: root.header.contentLong ? AppTheme.primaryColor : "#000000"
+        color: root.header.contentLong ? AppTheme.primaryColor : "black"
         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
         MouseArea {
             anchors.fill: parent

@@ -29,7 +29,7 @@ Grid {
             width: root.side
             height: root.side
             radius: 4
-            color: "#F2F3F5"
+            color: AppTheme.fieldBackground
             clip: true
 
             Image {

@@ -23,7 +23,7 @@ Item {
         y: 7 * root.unit
         width: 70 * root.unit
         text: root.row.label
-        color: "#999999"
+        color: AppTheme.textTertiary
         font.pixelSize: 14 * ScreenAdapter.textScaleFactor
     }
     Text {
@@ -35,7 +35,7 @@ Item {
         width: root.width - x - 15 * root.unit - (copy.visible ? copy.width + 8 * root.unit : 0)
                - (tail.visible ? tail.width + 8 * root.unit : 0)
         text: root.row.value
-        color: "#333333"
+        color: AppTheme.textPrimary
         wrapMode: Text.Wrap
         maximumLineCount: 5
         elide: Text.ElideRight
@@ -52,14 +52,14 @@ Item {
         width: copyText.implicitWidth + 12 * root.unit
         height: 22 * root.unit
         radius: 3
-        border.color: "#CCCCCC"
+        border.color: AppTheme.greyMedium
         border.width: 1
         Text {
             id: copyText
 
             anchors.centerIn: parent
             text: "复制"
-            color: "#666666"
+            color: AppTheme.textSecondary
             font.pixelSize: 12 * ScreenAdapter.textScaleFactor
         }
         MouseArea {
@@ -90,7 +90,7 @@ Item {
                 width: Math.min(implicitWidth, 96 * root.unit)
                 clip: true
                 text: root.row.tailStr
-                color: root.row.hasTailAction ? AppTheme.primaryColor : "#666666"
+                color: root.row.hasTailAction ? AppTheme.primaryColor : AppTheme.textSecondary
                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
 
                 // A name too long for the area fades out at its end.
@@ -102,8 +102,8 @@ Item {
                     width: 18 * root.unit
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#00FFFFFF" }
-                        GradientStop { position: 1; color: "#FFFFFFFF" }
+                        GradientStop { position: 0; color: AppTheme.white0 }
+                        GradientStop { position: 1; color: "white" }
                     }
                 }
             }
@@ -111,7 +111,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18 * root.unit
                 height: width
-                sourceSize: Qt.size(54, 54)
+                sourceSize: Qt.size(54, 54) // qmllint disable type
                 source: "qrc:/assets/svg/phone_round.svg"
             }
         }

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -12,7 +15,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar
@@ -86,14 +89,14 @@ Rectangle {
                                     width: tagText.implicitWidth + 10 * root.unit
                                     height: 20 * root.unit
                                     radius: 3
-                                    color: tag.index === 0 ? "#FFF3E6" : "#E8F0FF"
+                                    color: tag.index === 0 ? AppTheme.warningBackground : AppTheme.primaryTagBackground
                                     Text {
                                         id: tagText
 
                                         objectName: "packageTagText"
                                         anchors.centerIn: parent
                                         text: tag.modelData
-                                        color: tag.index === 0 ? "#FF8A00" : AppTheme.primaryColor
+                                        color: tag.index === 0 ? AppTheme.warning : AppTheme.primaryColor
                                         font.pixelSize: 12 * ScreenAdapter.textScaleFactor
                                     }
                                 }
@@ -116,7 +119,7 @@ Rectangle {
 
                     width: parent.width
                     Repeater {
-                        model: root.controller.cargoFolded ? root.controller.cargoLines.slice(0, 1)
+                        model: root.controller.cargoFolded ? root.controller.cargoLines.slice(0, 1) // qmllint disable type
                                                            : root.controller.cargoLines
                         delegate: Item {
                             id: line
@@ -137,14 +140,14 @@ Rectangle {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                             }
                             Text {
                                 x: cargoName.x + cargoName.width + 6 * root.unit
                                 y: 8 * root.unit
                                 text: line.modelData.spec
-                                color: "#999999"
+                                color: AppTheme.textTertiary
                                 font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                             }
                             Text {
@@ -153,7 +156,7 @@ Rectangle {
                                 anchors.rightMargin: 15 * root.unit
                                 y: 8 * root.unit
                                 text: line.modelData.count
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                             }
                         }
@@ -169,12 +172,12 @@ Rectangle {
                             Text {
                                 objectName: "foldText"
                                 text: root.controller.foldText
-                                color: "#666666"
+                                color: AppTheme.textSecondary
                                 font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                             }
                             Text {
                                 text: root.controller.cargoFolded ? "▾" : "▴"
-                                color: "#666666"
+                                color: AppTheme.textSecondary
                                 font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                             }
                         }
@@ -206,7 +209,7 @@ Rectangle {
                             x: 15 * root.unit
                             anchors.verticalCenter: parent.verticalCenter
                             text: "查看订单位置"
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                         }
                         Row {
@@ -215,7 +218,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
                                 text: "进入 "
-                                color: "#999999"
+                                color: AppTheme.textTertiary
                                 font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                             }
                             Image {
@@ -239,7 +242,7 @@ Rectangle {
                             width: 70 * root.unit
                             anchors.verticalCenter: parent.verticalCenter
                             text: "顾客"
-                            color: "#999999"
+                            color: AppTheme.textTertiary
                             font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                         }
                         Text {
@@ -247,7 +250,7 @@ Rectangle {
                             x: 85 * root.unit
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.controller.customerName
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                         }
                         Image {
@@ -256,7 +259,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 20 * root.unit
                             height: width
-                            sourceSize: Qt.size(60, 60)
+                            sourceSize: Qt.size(60, 60) // qmllint disable type
                             source: "qrc:/assets/svg/phone_round.svg"
                         }
                         MouseArea {
@@ -304,7 +307,7 @@ Rectangle {
                             visible: report.modelData.images.length > 0
                             x: 15 * root.unit
                             text: "订单截图、现场照片"
-                            color: "#666666"
+                            color: AppTheme.textSecondary
                             font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                         }
                         OrderDetailPhotoGrid {
@@ -373,7 +376,7 @@ Rectangle {
                     spacing: 8 * root.unit
                     Text {
                         text: "货品照片凭证"
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                         font.weight: Font.Bold
                     }

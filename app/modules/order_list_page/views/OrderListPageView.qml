@@ -1,3 +1,8 @@
+// The QML linter has no type information for the C++ types of some properties read here (the
+// map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable type unqualified
 import QtQuick
 import PageKit
 import App
@@ -12,7 +17,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F4F6FA"
+    color: AppTheme.pageBackgroundList
 
     CenteredTitleBar {
         id: bar

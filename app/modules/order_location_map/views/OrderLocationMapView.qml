@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// The QML linter has no type information for the C++ types of some properties read here (the
+// map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
+// qmllint disable type
 import QtQuick
 import PageKit
 import App

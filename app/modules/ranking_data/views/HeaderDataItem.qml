@@ -21,7 +21,7 @@ Item {
             objectName: "label"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.label
-            color: "#666666"
+            color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: 13 * ScreenAdapter.scaleText
         }
@@ -29,7 +29,7 @@ Item {
             objectName: "count"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.count + " 单"
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 20 * ScreenAdapter.scaleText
             font.weight: Font.DemiBold

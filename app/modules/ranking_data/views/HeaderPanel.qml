@@ -13,8 +13,8 @@ Item {
 
     readonly property real unit: ScreenAdapter.scaleWidth
     readonly property real textUnit: ScreenAdapter.scaleText
-    readonly property color lineColor: "#EEEEEE"
-    readonly property color textColor: "#333333"
+    readonly property color lineColor: AppTheme.divider
+    readonly property color textColor: AppTheme.textPrimary
 
     objectName: "headerPanel"
     implicitHeight: content.height + 10 * unit
@@ -50,7 +50,7 @@ Item {
                     objectName: "label"
                     anchors.verticalCenter: parent.verticalCenter
                     text: cell.label
-                    color: "#666666"
+                    color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 13 * root.textUnit
                 }
@@ -105,7 +105,7 @@ Item {
                 width: dateText.implicitWidth + 20 * root.unit
                 height: parent.height
                 radius: height / 2
-                color: "#F0F4FF"
+                color: AppTheme.primaryPale
 
                 Text {
                     id: dateText
@@ -151,7 +151,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 16 * root.unit
                             height: width
-                            sourceSize: Qt.size(width * 2, height * 2)
+                            sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                             source: "qrc:/assets/svg/clock_icon.svg"
                         }
                         Text {
@@ -165,7 +165,7 @@ Item {
                             objectName: "onTimeRate"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.controller.onTimeRateText
-                            color: root.controller.onTimeRateLow ? "#FF2400" : root.textColor
+                            color: root.controller.onTimeRateLow ? AppTheme.urgent : root.textColor
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 16 * root.textUnit
                             font.weight: Font.DemiBold
@@ -199,7 +199,7 @@ Item {
                                     horizontalAlignment: Text.AlignHCenter
                                     elide: Text.ElideRight
                                     text: originCell.modelData.name + originCell.modelData.rate
-                                    color: "#666666"
+                                    color: AppTheme.textSecondary
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 12 * root.textUnit
                                 }

@@ -64,7 +64,7 @@ Rectangle {
                     objectName: "periodTitle"
                     anchors.centerIn: parent
                     text: chip.modelData
-                    color: chip.current ? AppTheme.primaryColor : "#666666"
+                    color: chip.current ? AppTheme.primaryColor : AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15 * root.textUnit
                     font.weight: chip.current ? Font.Bold : Font.Normal
@@ -117,7 +117,7 @@ Rectangle {
                     anchors.leftMargin: 15 * root.unit
                     anchors.verticalCenter: parent.verticalCenter
                     text: "送单排行榜"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16 * root.textUnit
                     font.weight: Font.DemiBold
@@ -130,7 +130,7 @@ Rectangle {
                     width: Math.min(implicitWidth, parent.width / 2)
                     elide: Text.ElideRight
                     text: root.controller.shopName
-                    color: "#999999"
+                    color: AppTheme.textTertiary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 13 * root.textUnit
                 }
@@ -182,7 +182,7 @@ Rectangle {
                                 objectName: "boardTitle"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: tab.modelData
-                                color: tab.current ? AppTheme.primaryColor : "#666666"
+                                color: tab.current ? AppTheme.primaryColor : AppTheme.textSecondary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 14 * root.textUnit
                                 font.weight: tab.current ? Font.DemiBold : Font.Normal
@@ -206,7 +206,7 @@ Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: "#F2F2F2"
+                    color: AppTheme.dividerLight
                 }
             }
 
@@ -235,7 +235,7 @@ Rectangle {
                     visible: root.controller.customRange
                     anchors.centerIn: parent
                     text: "不支持自定义时段排行~"
-                    color: "#999999"
+                    color: AppTheme.textTertiary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14 * root.textUnit
                 }

@@ -32,7 +32,7 @@ Item {
                 visible: root.row.medal !== ""
                 anchors.fill: parent
                 source: root.row.medal
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                 fillMode: Image.PreserveAspectFit
             }
             Text {
@@ -40,7 +40,7 @@ Item {
                 visible: root.row.medal === ""
                 anchors.centerIn: parent
                 text: root.row.place
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 16 * root.textUnit
                 font.weight: Font.Bold
@@ -52,7 +52,7 @@ Item {
             width: Math.min(implicitWidth, root.width - 250 * root.unit)
             elide: Text.ElideRight
             text: root.row.name
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 15 * root.textUnit
             font.weight: Font.Bold
@@ -70,7 +70,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.StyledText
             text: "完成 <b>" + root.row.taskCount + "</b> 单"
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 13 * root.textUnit
         }
@@ -81,7 +81,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             textFormat: Text.StyledText
             text: "准时率 <br><b>" + root.row.rate + "</b>"
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 13 * root.textUnit
         }
@@ -92,6 +92,6 @@ Item {
         x: 15 * root.unit
         width: root.width - 30 * root.unit
         height: 1
-        color: "#F2F2F2"
+        color: AppTheme.dividerLight
     }
 }

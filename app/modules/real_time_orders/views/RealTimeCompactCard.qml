@@ -57,7 +57,7 @@ Item {
                     width: Math.min(implicitWidth, parent.width - countdown.implicitWidth - 10 * root.unit)
                     elide: Text.ElideRight
                     text: root.title
-                    color: "#000000"
+                    color: "black"
                     font.pixelSize: 16 * ScreenAdapter.textScaleFactor
                     font.weight: 700
                 }
@@ -87,8 +87,8 @@ Item {
                         width: packageText.implicitWidth + 10 * root.unit
                         height: 20 * root.unit
                         radius: 3
-                        color: "#FFF3E6"
-                        border.color: "#FF8A00"
+                        color: AppTheme.warningBackground
+                        border.color: AppTheme.warning
                         border.width: 0.5
                         Text {
                             id: packageText
@@ -96,7 +96,7 @@ Item {
                             objectName: "packageTag"
                             anchors.centerIn: parent
                             text: root.packageTag
-                            color: "#FF8A00"
+                            color: AppTheme.warning
                             font.pixelSize: 12 * ScreenAdapter.textScaleFactor
                         }
                     }
@@ -104,7 +104,7 @@ Item {
                         width: vehicleText.implicitWidth + 10 * root.unit
                         height: 20 * root.unit
                         radius: 3
-                        color: "#E8F0FF"
+                        color: AppTheme.primaryTagBackground
                         border.color: AppTheme.primaryColor
                         border.width: 0.5
                         Text {
@@ -124,7 +124,7 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.cabinetCode
-                    color: "#17A34A"
+                    color: AppTheme.greenCabinet
                     font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                 }
             }

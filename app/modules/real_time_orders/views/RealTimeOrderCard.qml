@@ -72,7 +72,7 @@ Item {
                     x: 15 * root.unit
                     width: parent.width - 30 * root.unit
                     height: 1
-                    color: "#EEEEEE"
+                    color: AppTheme.divider
                 }
             }
             Item {
@@ -140,7 +140,7 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         text: "社区:  " + root.community
-                        color: "#666666"
+                        color: AppTheme.textSecondary
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                     }
                 }
@@ -183,7 +183,7 @@ Item {
             anchors.rightMargin: 15
             width: 120
             height: 120
-            sourceSize: Qt.size(360, 360)
+            sourceSize: Qt.size(360, 360) // qmllint disable type
             source: root.abnormalCategory === 1 ? "qrc:/assets/images/abnormal_take.png"
                   : root.abnormalCategory === 2 ? "qrc:/assets/images/abnormal_deliver.png" : ""
         }

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -15,7 +18,7 @@ Rectangle {
     readonly property var tabs: root.controller.currentTabConfig
     readonly property bool scrollingTabs: root.tabs.length >= 5
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     /// Scrolls the tab bar as little as needed for tab `index` to be wholly in view.
     function showTab(index: int) {
@@ -46,7 +49,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: 24 * root.unit
                 height: width
-                sourceSize: Qt.size(72, 72)
+                sourceSize: Qt.size(72, 72) // qmllint disable type
                 source: "qrc:/assets/svg/back_icon.svg"
             }
             MouseArea {
@@ -58,7 +61,7 @@ Rectangle {
             objectName: "title"
             anchors.centerIn: parent
             text: root.controller.title
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.appBarTitleSize * ScreenAdapter.textScaleFactor
             font.weight: AppTheme.appBarTitleWeight
@@ -76,7 +79,7 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 22 * root.unit
                     height: width
-                    sourceSize: Qt.size(66, 66)
+                    sourceSize: Qt.size(66, 66) // qmllint disable type
                     source: "qrc:/assets/svg/scan.svg"
                 }
                 MouseArea {
@@ -92,7 +95,7 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 22 * root.unit
                     height: width
-                    sourceSize: Qt.size(66, 66)
+                    sourceSize: Qt.size(66, 66) // qmllint disable type
                     source: "qrc:/assets/svg/search.svg"
                 }
                 MouseArea {
@@ -155,7 +158,7 @@ Rectangle {
                             objectName: "tabLabel"
                             anchors.centerIn: parent
                             text: tab.modelData.name
-                            color: tab.selected ? AppTheme.primaryColor : "#666666"
+                            color: tab.selected ? AppTheme.primaryColor : AppTheme.textSecondary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: UIUtil.getScaleWithMaxSize(15)
                             font.weight: tab.selected ? Font.Medium : Font.Normal

@@ -37,7 +37,7 @@ Item {
             objectName: "role"
             anchors.verticalCenter: parent.verticalCenter
             text: root.role
-            color: "#666666"
+            color: AppTheme.textSecondary
             font.pixelSize: 13 * ScreenAdapter.textScaleFactor
         }
         Text {
@@ -59,7 +59,7 @@ Item {
             visible: !root.phoneOnlyWithName || root.named
             width: 18 * root.unit
             height: width
-            sourceSize: Qt.size(54, 54)
+            sourceSize: Qt.size(54, 54) // qmllint disable type
             source: "qrc:/assets/svg/phone_round.svg"
         }
     }

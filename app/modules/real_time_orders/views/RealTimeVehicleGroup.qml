@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -34,8 +37,8 @@ Item {
         height: content.implicitHeight + 20 * root.unit
         radius: 10
         gradient: Gradient {
-            GradientStop { position: 0; color: root.index % 2 === 0 ? "#D9E8FF" : "#E3F4FF" }
-            GradientStop { position: 1; color: root.index % 2 === 0 ? "#F2F7FF" : "#F4FBFF" }
+            GradientStop { position: 0; color: root.index % 2 === 0 ? AppTheme.vehicleGroupEvenTop : AppTheme.vehicleGroupOddTop }
+            GradientStop { position: 1; color: root.index % 2 === 0 ? AppTheme.vehicleGroupEvenBottom : AppTheme.vehicleGroupOddBottom }
         }
 
         Column {
@@ -62,7 +65,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 20 * root.unit
                         height: width
-                        sourceSize: Qt.size(60, 60)
+                        sourceSize: Qt.size(60, 60) // qmllint disable type
                         source: "qrc:/assets/svg/vehicle_icon.svg"
                     }
                     Text {
@@ -74,7 +77,7 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         text: root.headerName
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.pixelSize: 16 * ScreenAdapter.textScaleFactor
                         font.weight: Font.Bold
                     }
@@ -111,7 +114,7 @@ Item {
                         objectName: "transferText"
                         visible: !root.hasTransferTask
                         text: "暂无转移任务"
-                        color: "#F53F3F"
+                        color: AppTheme.dangerText
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                     }
                     Text {
@@ -134,7 +137,7 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         text: "将本车全部订单转移到" + root.transferTarget
-                        color: "#F53F3F"
+                        color: AppTheme.dangerText
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                     }
                 }
@@ -147,7 +150,7 @@ Item {
                     width: 52 * root.unit
                     height: 24 * root.unit
                     radius: height / 2
-                    color: "#FF8A00"
+                    color: AppTheme.warning
                     Text {
                         anchors.centerIn: parent
                         text: "修改"

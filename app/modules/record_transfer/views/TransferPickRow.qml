@@ -39,7 +39,7 @@ Rectangle {
             width: Math.min(implicitWidth, root.width - 220 * root.unit)
             elide: Text.ElideRight
             text: root.name
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 15 * ScreenAdapter.scaleText
         }
@@ -56,7 +56,7 @@ Rectangle {
         x: 15 * root.unit
         width: root.width - 30 * root.unit
         height: 1
-        color: "#F2F2F2"
+        color: AppTheme.dividerLight
     }
 
     TapHandler {

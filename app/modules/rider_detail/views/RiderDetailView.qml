@@ -1,3 +1,8 @@
+// The QML linter reads only the types the App module describes: the properties used here come
+// from a C++ base class outside that description, so it would report them as unknown.
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable type unqualified
 import QtQuick
 import PageKit
 import App
@@ -10,7 +15,7 @@ Rectangle {
     required property RiderDetailController controller
     readonly property var rider: controller.worker
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar
@@ -63,7 +68,7 @@ Rectangle {
                         anchors.bottom: parent.bottom
                         width: parent.width - 15
                         height: 0.5
-                        color: "#E5E5E5"
+                        color: AppTheme.border
                     }
                 }
             }

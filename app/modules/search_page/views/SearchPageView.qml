@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import PageKit
@@ -12,7 +15,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F4F6FA"
+    color: AppTheme.pageBackgroundList
 
     Rectangle {
         id: header
@@ -32,7 +35,7 @@ Rectangle {
             width: parent.width - 30 * root.unit - cancel.width
             height: 36 * root.unit
             radius: height / 2
-            color: "#F2F3F5"
+            color: AppTheme.fieldBackground
 
             Image {
                 id: icon
@@ -42,7 +45,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 16 * root.unit
                 height: width
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                 source: "qrc:/assets/svg/search_icon.svg"
             }
 
@@ -58,8 +61,8 @@ Rectangle {
                 background: null
                 padding: 0
                 placeholderText: "请输入订单号"
-                placeholderTextColor: "#AAAAAA"
-                color: "#333333"
+                placeholderTextColor: AppTheme.textPlaceholder
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15 * ScreenAdapter.scaleText
                 inputMethodHints: Qt.ImhNoPredictiveText
@@ -81,7 +84,7 @@ Rectangle {
                 width: 16 * root.unit
                 height: width
                 radius: width / 2
-                color: "#C8C9CC"
+                color: AppTheme.buttonDisabled
 
                 Text {
                     anchors.centerIn: parent
@@ -108,7 +111,7 @@ Rectangle {
             Text {
                 anchors.centerIn: parent
                 text: "取消"
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15 * ScreenAdapter.scaleText
             }

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -11,7 +14,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F4F6FA"
+    color: AppTheme.pageBackgroundList
 
     CenteredTitleBar {
         id: bar
@@ -63,7 +66,7 @@ Rectangle {
             width: parent.width - 30 * root.unit
             height: 48 * root.unit
             radius: 6 * root.unit
-            color: root.controller.hasPick ? AppTheme.primaryColor : "#C8C9CC"
+            color: root.controller.hasPick ? AppTheme.primaryColor : AppTheme.buttonDisabled
 
             Text {
                 anchors.centerIn: parent

@@ -53,7 +53,7 @@ Rectangle {
                 width: parent.width - 57
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.modelData.name
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15
                 elide: Text.ElideRight
@@ -63,7 +63,7 @@ Rectangle {
                 x: 16
                 width: parent.width - 16
                 height: 1
-                color: "#F0F0F0"
+                color: AppTheme.dividerInset
             }
             MouseArea {
                 anchors.fill: parent
@@ -83,7 +83,7 @@ Rectangle {
         Rectangle {
             width: parent.width
             height: 1
-            color: "#EEEEEE"
+            color: AppTheme.divider
         }
         Rectangle {
             objectName: "confirmButton"
@@ -92,7 +92,7 @@ Rectangle {
             width: parent.width - 32
             height: 44
             radius: 6
-            color: "#0855F2"
+            color: AppTheme.primaryColor
 
             Text {
                 anchors.centerIn: parent

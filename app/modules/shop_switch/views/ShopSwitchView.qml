@@ -49,7 +49,7 @@ Rectangle {
             anchors.fill: parent
             anchors.margins: 12
             radius: height / 2
-            color: "#F2F3F5"
+            color: AppTheme.fieldBackground
 
             Image {
                 id: searchIcon
@@ -71,7 +71,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15
                 clip: true
@@ -81,7 +81,7 @@ Rectangle {
                     visible: search.text === ""
                     anchors.verticalCenter: parent.verticalCenter
                     text: "搜索门店"
-                    color: "#999999"
+                    color: AppTheme.textTertiary
                     font: search.font
                 }
             }
@@ -119,7 +119,7 @@ Rectangle {
                 width: parent.width - 57
                 anchors.verticalCenter: parent.verticalCenter
                 text: shopRow.modelData.name
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15
                 elide: Text.ElideRight
@@ -129,7 +129,7 @@ Rectangle {
                 x: 16
                 width: parent.width - 16
                 height: 1
-                color: "#F0F0F0"
+                color: AppTheme.dividerInset
             }
             MouseArea {
                 anchors.fill: parent

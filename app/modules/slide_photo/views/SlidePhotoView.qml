@@ -113,8 +113,8 @@ Rectangle {
         width: 60
         height: 60
         radius: 30
-        color: "#66000000"
-        border.color: "#99FFFFFF"
+        color: AppTheme.black40
+        border.color: AppTheme.white60
         border.width: 1
 
         Image {

@@ -9,7 +9,7 @@ Rectangle {
 
     required property SplashViewController controller
 
-    color: "#EAEFF9"
+    color: AppTheme.splashBackground
 
     RoundedImage {
         objectName: "logo"

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -15,7 +18,7 @@ Rectangle {
     readonly property var captions: ["发车（次）车辆从门店发车总次数", "到站（次）车辆到达站点总次数",
         "停靠（分钟）站点平均停靠时长"]
 
-    color: "#0D2366"
+    color: AppTheme.chartNavy
 
     CenteredTitleBar {
         id: bar
@@ -65,12 +68,12 @@ Rectangle {
                     width: (ScreenAdapter.screenWidth - 30) / 3 - 6
                     height: 40
                     radius: 4
-                    color: current ? "#0855F2" : "#30488A"
+                    color: current ? AppTheme.primaryColor : AppTheme.chartTabIdle
 
                     Text {
                         anchors.centerIn: parent
                         text: parent.modelData
-                        color: parent.current ? "#FFFFFF" : "#7B9CF9"
+                        color: parent.current ? "white" : AppTheme.chartLabel
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14 * root.textUnit
                     }
@@ -84,7 +87,7 @@ Rectangle {
         Text {
             objectName: "caption"
             text: root.captions[root.controller.selectedView]
-            color: "#7B9CF9"
+            color: AppTheme.chartLabel
             font.family: AppTheme.fontFamily
             font.pixelSize: 13 * root.textUnit
         }

@@ -13,9 +13,9 @@ Item {
 
     readonly property real unit: ScreenAdapter.scaleWidth
     readonly property real textUnit: ScreenAdapter.scaleText
-    readonly property color lineColor: "#EEEEEE"
-    readonly property color textColor: "#333333"
-    readonly property color mutedColor: "#999999"
+    readonly property color lineColor: AppTheme.divider
+    readonly property color textColor: AppTheme.textPrimary
+    readonly property color mutedColor: AppTheme.textTertiary
 
     objectName: "headerPanel"
     implicitHeight: content.height + 10 * unit
@@ -95,7 +95,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 16 * root.unit
                             height: width
-                            sourceSize: Qt.size(width * 2, height * 2)
+                            sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                             source: "qrc:/assets/svg/clock_icon.svg"
                         }
                         Text {
@@ -109,7 +109,7 @@ Item {
                             objectName: "onTimeRate"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.controller.onTimeRateText
-                            color: root.controller.onTimeRateLow ? "#FF2400" : root.textColor
+                            color: root.controller.onTimeRateLow ? AppTheme.urgent : root.textColor
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 16 * root.textUnit
                             font.weight: Font.DemiBold
@@ -144,7 +144,7 @@ Item {
                                     horizontalAlignment: Text.AlignHCenter
                                     elide: Text.ElideRight
                                     text: cell.modelData.name + " " + cell.modelData.rate
-                                    color: "#666666"
+                                    color: AppTheme.textSecondary
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 12 * root.textUnit
                                 }
@@ -226,7 +226,7 @@ Item {
 
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "进行中"
-                                color: "#666666"
+                                color: AppTheme.textSecondary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 13 * root.textUnit
                             }
@@ -261,7 +261,7 @@ Item {
 
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "订单取消"
-                                color: "#666666"
+                                color: AppTheme.textSecondary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 13 * root.textUnit
                             }

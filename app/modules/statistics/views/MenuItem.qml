@@ -49,7 +49,7 @@ Item {
             objectName: "label"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.label
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 13 * ScreenAdapter.scaleText
         }

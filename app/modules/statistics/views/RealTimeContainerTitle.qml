@@ -29,7 +29,7 @@ Item {
             objectName: "sectionTitle"
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 15 * ScreenAdapter.scaleText
             font.weight: Font.DemiBold

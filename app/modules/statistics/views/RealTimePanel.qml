@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// The QML linter cannot know the properties of the objects typed QtObject here (each can be
+// one of several C++ types).
+// qmllint disable type
 import QtQuick
 import PageKit
 import App
@@ -46,7 +49,7 @@ Rectangle {
                     x: -15 * root.unit
                     width: root.width
                     height: 1
-                    color: "#EEEEEE"
+                    color: AppTheme.divider
                 }
 
                 RealTimeContainerTitle {

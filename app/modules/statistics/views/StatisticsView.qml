@@ -60,7 +60,7 @@ Rectangle {
                 width: Math.min(implicitWidth, bar.width - 140 * root.unit)
                 elide: Text.ElideRight
                 text: root.controller.shopName
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: AppTheme.appBarTitleSize * ScreenAdapter.textScaleFactor
                 font.weight: AppTheme.appBarTitleWeight

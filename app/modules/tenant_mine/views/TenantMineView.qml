@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// The QML linter reads only the types the App module describes: the properties used here come
+// from a C++ base class outside that description, so it would report them as unknown.
+// qmllint disable type
 import QtQuick
 import PageKit
 import App
@@ -11,7 +14,7 @@ Rectangle {
 
     required property TenantMineController controller
 
-    color: "#F5F5F5"
+    color: AppTheme.pageBackgroundGrey
 
     CenteredTitleBar {
         id: bar
@@ -105,7 +108,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: "退出登录"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                     font.bold: true

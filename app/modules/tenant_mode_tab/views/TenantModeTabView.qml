@@ -39,7 +39,7 @@ HomeTabs {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 24 * root.unit
                 height: width
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                 source: item.selected ? root.tabView.selectedIcons[item.index] : root.tabView.icons[item.index]
             }
             Item { width: 1; height: 5 * root.unit }
@@ -47,7 +47,7 @@ HomeTabs {
                 objectName: "tabLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: item.modelData
-                color: item.selected ? "#0855F2" : "#333333"
+                color: item.selected ? AppTheme.primaryColor : AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: item.selected ? 10 * ScreenAdapter.scaleText : 10
                 font.weight: Font.Medium

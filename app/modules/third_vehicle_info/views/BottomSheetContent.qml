@@ -33,7 +33,7 @@ Item {
         radius: 12
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.rgba(0xc1 / 255, 0xde / 255, 0xf8 / 255, 1 / 255) }
-            GradientStop { position: 1; color: "#c1def8" }
+            GradientStop { position: 1; color: AppTheme.vehicleSheetGradient }
         }
     }
 
@@ -75,7 +75,7 @@ Item {
                     width: 76
                     height: 44
                     radius: 6
-                    color: "#F2FFFFFF"
+                    color: AppTheme.white95
 
                     Column {
                         anchors.centerIn: parent
@@ -100,7 +100,7 @@ Item {
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: legendRow.modelData[1]
-                                    color: "#333333"
+                                    color: AppTheme.textPrimary
                                     font.pixelSize: 12
                                 }
                             }
@@ -113,14 +113,14 @@ Item {
                     width: 40
                     height: 40
                     radius: 6
-                    color: "#F2FFFFFF"
+                    color: AppTheme.white95
 
                     TintedSvgIcon {
                         anchors.centerIn: parent
                         width: 22
                         height: 22
                         source: "qrc:/assets/svg/refresh_icon.svg"
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                     }
                     MouseArea {
                         anchors.fill: parent
@@ -148,11 +148,11 @@ Item {
                         width: 20
                         height: 20
                         source: "qrc:/assets/svg/add_icon.svg"
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                     }
                     Text {
                         text: "路线"
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.pixelSize: 17
                         font.bold: true
                     }
@@ -179,7 +179,7 @@ Item {
                         radius: 5
                         color: "transparent"
                         border.width: 1
-                        border.color: "#E5E5E5"
+                        border.color: AppTheme.border
 
                         // The band behind the last stop reached.
                         Rectangle {
@@ -189,7 +189,7 @@ Item {
                             width: parent.width
                             height: index < 0 ? 0 : 30
                             radius: index === 0 ? 5 : 0
-                            color: index < 1 || root.trip.expanded ? "#a9f1db" : "transparent"
+                            color: index < 1 || root.trip.expanded ? AppTheme.tripLineActive : "transparent"
                         }
 
                         Column {
@@ -218,9 +218,9 @@ Item {
                                         width: 10
                                         height: 10
                                         radius: 5
-                                        color: stopRow.modelData.finished ? "#aacacccf" : "#aa0dc56e"
+                                        color: stopRow.modelData.finished ? AppTheme.greyTranslucent : AppTheme.greenTranslucent
                                         border.width: stopRow.modelData.arrived ? 2 : 0
-                                        border.color: "#0dc56e"
+                                        border.color: AppTheme.green
                                     }
                                     Rectangle {
                                         visible: stopRow.modelData.connector === "line"
@@ -228,7 +228,7 @@ Item {
                                         anchors.top: dot.bottom
                                         anchors.bottom: parent.bottom
                                         width: 2.5
-                                        color: stopRow.modelData.finished ? "#aacacccf" : "#aa0dc56e"
+                                        color: stopRow.modelData.finished ? AppTheme.greyTranslucent : AppTheme.greenTranslucent
                                     }
                                     CoverEffectWidget {
                                         objectName: "coverEffect"
@@ -242,7 +242,7 @@ Item {
                                         x: 20
                                         y: 4
                                         text: stopRow.modelData.name
-                                        color: "#333333"
+                                        color: AppTheme.textPrimary
                                         font.pixelSize: 16
                                         font.weight: Font.DemiBold
                                     }
@@ -250,7 +250,7 @@ Item {
                                         anchors.right: parent.right
                                         y: 4
                                         text: stopRow.modelData.cnt
-                                        color: "#333333"
+                                        color: AppTheme.textPrimary
                                         font.pixelSize: 14
                                     }
                                 }
@@ -265,7 +265,7 @@ Item {
                                     objectName: "toggleText"
                                     anchors.centerIn: parent
                                     text: root.trip.toggleText + (root.trip.expanded ? " ▲" : " ▼")
-                                    color: "#666666"
+                                    color: AppTheme.textSecondary
                                     font.pixelSize: 14
                                 }
                                 MouseArea {
@@ -289,11 +289,11 @@ Item {
                                 width: 18
                                 height: 18
                                 source: "qrc:/assets/svg/add_icon.svg"
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                             }
                             Text {
                                 text: "修改收货点"
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 16
                             }
                             TapHandler {
@@ -343,7 +343,7 @@ Item {
                                 objectName: "stateText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: root.card.stateText
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 14
                             }
                         }
@@ -370,7 +370,7 @@ Item {
                                 objectName: "batteryText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: root.card.batteryText
-                                color: root.card.charging ? AppTheme.primaryColor : "#333333"
+                                color: root.card.charging ? AppTheme.primaryColor : AppTheme.textPrimary
                                 font.pixelSize: 14
                             }
                         }
@@ -387,7 +387,7 @@ Item {
                                 objectName: "lockText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: root.card.lockText
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 14
                             }
                         }
@@ -405,7 +405,7 @@ Item {
                                 objectName: "latencyText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: root.card.latency
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 14
                             }
                         }
@@ -440,7 +440,7 @@ Item {
                                     objectName: "actionLabel"
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: action.modelData.label
-                                    color: action.modelData.labelGrey ? "#a6adbd" : "#333333"
+                                    color: action.modelData.labelGrey ? AppTheme.actionLabelGrey : AppTheme.textPrimary
                                     font.pixelSize: 14
                                     font.bold: true
                                 }

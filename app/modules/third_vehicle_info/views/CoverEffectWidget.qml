@@ -1,5 +1,6 @@
 import QtQuick
 
+import App
 // The leg the vehicle is driving: a green bar that a grey bar covers from the top, growing
 // from nothing to full height in one second, again and again while it is shown.
 Item {
@@ -12,14 +13,14 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#0dc56e"
+        color: AppTheme.green
     }
     Rectangle {
         id: cover
 
         objectName: "cover"
         width: parent.width
-        color: "#ddcacccf"
+        color: AppTheme.coverGrey
 
         NumberAnimation on height {
             from: 0

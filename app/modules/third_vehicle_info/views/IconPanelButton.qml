@@ -26,11 +26,11 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: root.disabled ? "#eaecee" : Qt.rgba(root.color.r, root.color.g, root.color.b, 159 / 255)
+                color: root.disabled ? AppTheme.iconButtonDisabled : Qt.rgba(root.color.r, root.color.g, root.color.b, 159 / 255)
             }
             GradientStop {
                 position: 1
-                color: root.disabled ? "#c9c9d0" : root.color
+                color: root.disabled ? AppTheme.iconDisabled : root.color
             }
         }
     }

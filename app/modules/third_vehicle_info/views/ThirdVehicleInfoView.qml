@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// The QML linter has no type information for the C++ types of some properties read here (the
+// map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
+// qmllint disable type
 import QtQuick
 import PageKit
 import App
@@ -14,7 +17,7 @@ Rectangle {
     readonly property real unit: ScreenAdapter.scaleWidth
     readonly property bool landscape: root.width > root.height
 
-    color: "#EDEFF3"
+    color: AppTheme.pageBackgroundVehicle
 
     Item {
         id: content
@@ -55,7 +58,7 @@ Rectangle {
                 width: Math.min(implicitWidth, bar.width - 110)
                 elide: Text.ElideRight
                 text: root.controller.title
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 17
                 font.weight: Font.Medium
@@ -72,7 +75,7 @@ Rectangle {
                     width: 22
                     height: 22
                     source: "qrc:/assets/svg/camera_play_icon.svg"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                 }
                 MouseArea {
                     anchors.fill: parent

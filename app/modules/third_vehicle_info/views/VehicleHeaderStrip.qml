@@ -24,7 +24,7 @@ Rectangle {
             width: 16
             height: 16
             source: "qrc:/assets/svg/warning_icon.svg"
-            color: "#f24023"
+            color: AppTheme.alert
         }
         VehicleStateTag {
             visible: root.kind !== "alert"
@@ -38,9 +38,9 @@ Rectangle {
             elide: Text.ElideRight
             textFormat: Text.StyledText
             text: root.header.time !== ""
-                  ? root.header.before + "<font color=\"#f24023\">" + root.header.time + "</font>" + root.header.after
+                  ? root.header.before + "<font color=\"" + AppTheme.alert + "\">" + root.header.time + "</font>" + root.header.after
                   : root.header.text
-            color: root.kind === "alert" ? "#f24023" : "#333333"
+            color: root.kind === "alert" ? AppTheme.alert : AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }

@@ -1,3 +1,8 @@
+// The QML linter has no type information for the C++ types of some properties read here (the
+// map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable type unqualified
 import QtQuick
 import PageKit
 import App
@@ -11,7 +16,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#EDEFF3"
+    color: AppTheme.pageBackgroundVehicle
 
     Rectangle {
         id: bar
@@ -32,7 +37,7 @@ Rectangle {
                 width: 15
                 height: 15
                 source: "qrc:/assets/svg/nav_map.svg"
-                color: "#333333"
+                color: AppTheme.textPrimary
             }
             MouseArea {
                 anchors.fill: parent
@@ -50,7 +55,7 @@ Rectangle {
                 width: Math.min(implicitWidth, bar.width - 110)
                 elide: Text.ElideRight
                 text: root.controller.shopName
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 18
                 font.weight: Font.Medium
@@ -60,7 +65,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.controller.count > 0
                 text: "共 " + root.controller.count + " 辆"
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 18
             }

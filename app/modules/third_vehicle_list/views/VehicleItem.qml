@@ -24,9 +24,9 @@ Rectangle {
     height: implicitHeight
     radius: 5
     clip: true
-    color: root.alert ? "#FFEAE7" : "white"
+    color: root.alert ? AppTheme.alertBackground : "white"
     border.width: root.alert ? 1 : 0
-    border.color: "#F24023"
+    border.color: AppTheme.alert
 
     Column {
         id: column
@@ -40,7 +40,7 @@ Rectangle {
             visible: root.alert
             width: column.width
             height: 20
-            color: "#F24023"
+            color: AppTheme.alert
             radius: root.radius
 
             Row {
@@ -88,7 +88,7 @@ Rectangle {
                     width: 20
                     height: 20
                     source: "qrc:/assets/svg/vehicle_icon_new.svg"
-                    color: root.alert ? "#F24023" : AppTheme.primaryColor
+                    color: root.alert ? AppTheme.alert : AppTheme.primaryColor
                 }
                 Text {
                     objectName: "shortName"
@@ -99,7 +99,7 @@ Rectangle {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     text: root.row.shortName
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17
                     font.weight: Font.Medium
@@ -135,7 +135,7 @@ Rectangle {
                         anchors.centerIn: parent
                         width: 19
                         height: 11.5
-                        sourceSize: Qt.size(38, 23)
+                        sourceSize: Qt.size(38, 23) // qmllint disable type
                         source: "qrc:/assets/svg/battery_flash.svg"
                     }
                 }
@@ -143,7 +143,7 @@ Rectangle {
                     objectName: "batteryText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.row.batteryText
-                    color: root.row.charging ? AppTheme.primaryColor : "#333333"
+                    color: root.row.charging ? AppTheme.primaryColor : AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17
                 }
@@ -172,7 +172,7 @@ Rectangle {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     text: root.row.targetText
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                 }
@@ -184,7 +184,7 @@ Rectangle {
                     elide: Text.ElideRight
                     maximumLineCount: 2
                     text: root.row.standingText
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                 }
@@ -192,7 +192,7 @@ Rectangle {
                     objectName: "noInfoText"
                     visible: root.row.noInfo
                     text: "暂无相关信息"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
                 }

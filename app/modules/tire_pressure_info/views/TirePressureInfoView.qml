@@ -31,7 +31,7 @@ Rectangle {
             objectName: "label"
             anchors.horizontalCenter: parent.horizontalCenter
             text: block.tyre.label
-            color: "#666666"
+            color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: 13 * ScreenAdapter.scaleText
         }
@@ -68,7 +68,7 @@ Rectangle {
                 width: 12 * root.unit
                 height: 12 * root.unit
                 source: "qrc:/assets/svg/arrow_left_icon.svg"
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                 mirror: block.rightSide
             }
         }
@@ -104,7 +104,7 @@ Rectangle {
                 textFormat: Text.StyledText
                 text: "标准数值 <font color=\"" + AppTheme.primaryColor + "\">"
                       + root.controller.standardValue + "kPa</font>"
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15 * ScreenAdapter.scaleText
             }
@@ -112,7 +112,7 @@ Rectangle {
                 objectName: "range"
                 x: 20 * root.unit
                 text: "正常区间 " + root.controller.rangeText
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15 * ScreenAdapter.scaleText
             }

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -11,7 +14,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F4F6FA"
+    color: AppTheme.pageBackgroundList
 
     CenteredTitleBar {
         id: bar
@@ -51,7 +54,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: tab.modelData
-                    color: tab.shown ? AppTheme.primaryColor : "#666666"
+                    color: tab.shown ? AppTheme.primaryColor : AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15 * ScreenAdapter.scaleText
                     font.weight: tab.shown ? Font.Medium : Font.Normal

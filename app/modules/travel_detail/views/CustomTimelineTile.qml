@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import App
 
@@ -14,8 +17,8 @@ Item {
     property bool segmentEnd: false
     property bool expanded: false
 
-    readonly property color tint: "#F0F4FF"
-    readonly property color primary: "#0855F2"
+    readonly property color tint: AppTheme.primaryPale
+    readonly property color primary: AppTheme.primaryColor
     readonly property var users: root.row.smsUsers || []
 
     signal tapped()
@@ -51,7 +54,7 @@ Item {
                         anchors.right: parent.right
                         horizontalAlignment: Text.AlignRight
                         text: modelData
-                        color: "#666666"
+                        color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                     }
@@ -60,7 +63,7 @@ Item {
         }
         card: Rectangle {
             implicitHeight: content.implicitHeight + 10
-            color: root.segmentStart ? root.tint : "#FFFFFF"
+            color: root.segmentStart ? root.tint : "white"
 
             Column {
                 id: content
@@ -72,7 +75,7 @@ Item {
                     objectName: "titleStrip"
                     width: parent.width
                     height: 22
-                    color: root.segmentStart || root.segmentEnd ? root.tint : "#FFFFFF"
+                    color: root.segmentStart || root.segmentEnd ? root.tint : "white"
 
                     Text {
                         objectName: "title"
@@ -136,7 +139,7 @@ Item {
 
                         objectName: "rightText1"
                         text: root.row.rightText1 || ""
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                     }
@@ -144,7 +147,7 @@ Item {
                         objectName: "rightText1Extra"
                         anchors.right: parent.right
                         text: root.row.rightText1_extra || ""
-                        color: "#666666"
+                        color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                     }
@@ -155,7 +158,7 @@ Item {
                         anchors.right: parent.right
                         anchors.top: line1.bottom
                         text: root.row.rightText1_extra_more || ""
-                        color: "#666666"
+                        color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                     }
@@ -164,7 +167,7 @@ Item {
                     objectName: "rightText2"
                     visible: root.row.rightText2 !== undefined
                     text: root.row.rightText2 || ""
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 12
                 }

@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// The QML linter has no type information for the C++ types of some properties read here (the
+// map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
+// qmllint disable type
 import QtQuick
 import PageKit
 import App
@@ -73,7 +76,7 @@ Rectangle {
             height: page.height * root.extent
             radius: cornerRadius
             color: "white"
-            border.color: "#E6E8EB"
+            border.color: AppTheme.borderSheet
 
             // Square lower corners under the rounded upper ones.
             Rectangle {
@@ -110,7 +113,7 @@ Rectangle {
                 width: 36
                 height: 4
                 radius: 2
-                color: "#DDDDDD"
+                color: AppTheme.greyLight
             }
 
             ListView {

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -12,7 +15,7 @@ Rectangle {
     readonly property real unit: ScreenAdapter.scaleWidth
     readonly property real textUnit: ScreenAdapter.scaleText
 
-    color: "#F4F6FA"
+    color: AppTheme.pageBackgroundList
 
     CenteredTitleBar {
         id: bar
@@ -80,7 +83,7 @@ Rectangle {
                     objectName: "range"
                     visible: root.controller.filterEmpty
                     text: root.controller.startDate + " - " + root.controller.endDate + " ▼"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16 * root.textUnit
                     font.bold: true
@@ -129,7 +132,7 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: "筛选 ▼"
-                    color: root.controller.filterEmpty ? "#333333" : AppTheme.primaryColor
+                    color: root.controller.filterEmpty ? AppTheme.textPrimary : AppTheme.primaryColor
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15 * root.textUnit
 
@@ -141,7 +144,7 @@ Rectangle {
             Text {
                 objectName: "totals"
                 text: root.controller.totalsText
-                color: "#666666"
+                color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 13 * root.textUnit
             }
@@ -201,14 +204,14 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 14 * root.unit
                             height: width
-                            sourceSize: Qt.size(width * 2, height * 2)
+                            sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                             source: "qrc:/assets/svg/clock_icon.svg"
                         }
                         Text {
                             objectName: "time"
                             anchors.verticalCenter: parent.verticalCenter
                             text: card.modelData.time
-                            color: "#666666"
+                            color: AppTheme.textSecondary
                             font.pixelSize: 13 * root.textUnit
                         }
                     }
@@ -221,7 +224,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         text: card.modelData.vehicle
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.pixelSize: 14 * root.textUnit
                         font.bold: true
                     }
@@ -241,7 +244,7 @@ Rectangle {
                     width: parent.width
                     height: stops.height + 12 * root.unit
                     radius: 6 * root.unit
-                    color: "#F7F8FA"
+                    color: AppTheme.insetBackground
 
                     Column {
                         id: stops
@@ -279,7 +282,7 @@ Rectangle {
                                     width: ScreenAdapter.screenWidth - (stop.modelData.arrive !== "" ? 180 : 100) * root.unit
                                     elide: Text.ElideRight
                                     text: stop.modelData.name
-                                    color: "#333333"
+                                    color: AppTheme.textPrimary
                                     font.pixelSize: 13 * root.textUnit
                                 }
                                 Text {
@@ -287,7 +290,7 @@ Rectangle {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: stop.modelData.arrive
-                                    color: "#999999"
+                                    color: AppTheme.textTertiary
                                     font.pixelSize: 12 * root.textUnit
                                 }
                                 Rectangle {
@@ -295,7 +298,7 @@ Rectangle {
                                     anchors.bottom: parent.bottom
                                     width: parent.width
                                     height: 1
-                                    color: "#EEEEEE"
+                                    color: AppTheme.divider
                                 }
                             }
                         }
@@ -318,14 +321,14 @@ Rectangle {
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: parent.modelData[0]
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 14 * root.textUnit
                                 font.bold: true
                             }
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: parent.modelData[1]
-                                color: "#999999"
+                                color: AppTheme.textTertiary
                                 font.pixelSize: 12 * root.textUnit
                             }
                         }

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -23,16 +26,16 @@ Rectangle {
         width: chipText.implicitWidth + 28 * root.unit
         height: 32 * root.unit
         radius: height / 2
-        color: chip.selected ? "#E0ECFF" : "#FFFFFF"
+        color: chip.selected ? AppTheme.chipSelectedBackground : "white"
         border.width: 1
-        border.color: chip.selected ? "#0855F2" : "#CACCCF"
+        border.color: chip.selected ? AppTheme.primaryColor : AppTheme.borderInput
 
         Text {
             id: chipText
 
             anchors.centerIn: parent
             text: chip.label
-            color: chip.selected ? AppTheme.primaryColor : "#333333"
+            color: chip.selected ? AppTheme.primaryColor : AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14 * root.textUnit
         }
@@ -42,7 +45,7 @@ Rectangle {
     }
 
     component Heading: Text {
-        color: "#333333"
+        color: AppTheme.textPrimary
         font.family: AppTheme.fontFamily
         font.pixelSize: 15 * root.textUnit
         font.weight: Font.Medium
@@ -100,30 +103,32 @@ Rectangle {
                     model: [root.controller.startDate, root.controller.endDate]
 
                     delegate: Row {
+                        id: range
+
                         required property string modelData
                         required property int index
 
                         spacing: 8 * root.unit
 
                         Rectangle {
-                            visible: parent.index === 1
+                            visible: range.index === 1
                             anchors.verticalCenter: parent.verticalCenter
                             width: 10 * root.unit
                             height: 1
-                            color: "#999999"
+                            color: AppTheme.textTertiary
                         }
                         Rectangle {
                             width: 130 * root.unit
                             height: 34 * root.unit
                             radius: 4 * root.unit
                             border.width: 1
-                            border.color: "#CACCCF"
+                            border.color: AppTheme.borderInput
 
                             Text {
                                 objectName: "rangeBox"
                                 anchors.centerIn: parent
-                                text: parent.parent.modelData
-                                color: "#333333"
+                                text: range.modelData
+                                color: AppTheme.textPrimary
                                 font.pixelSize: 14 * root.textUnit
                             }
                         }

@@ -9,7 +9,7 @@ Rectangle {
 
     required property TravelStationSelectController controller
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar
@@ -47,7 +47,7 @@ Rectangle {
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.modelData
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.pixelSize: 16
             }
             MouseArea {

@@ -1,3 +1,6 @@
+// The QML linter cannot know the properties of the objects typed QtObject here (each can be
+// one of several C++ types).
+// qmllint disable type
 import QtQuick
 import App
 
@@ -23,7 +26,7 @@ Item {
             objectName: "connectText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.controller.connectText
-            color: "#F44336"
+            color: AppTheme.danger
             font.pixelSize: 14
         }
         HighlightButton {
@@ -38,13 +41,13 @@ Item {
                     width: 16
                     height: 16
                     source: "qrc:/assets/svg/power_icon.svg"
-                    color: "#103684"
+                    color: AppTheme.navy
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "取消"
                     font.pixelSize: 14
-                    color: "#103684"
+                    color: AppTheme.navy
                 }
             }
         }

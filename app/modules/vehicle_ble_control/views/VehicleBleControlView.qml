@@ -1,3 +1,8 @@
+// The QML linter reads only the types the App module describes: the properties used here come
+// from a C++ base class outside that description, so it would report them as unknown.
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable type unqualified
 import QtQuick
 import App
 
@@ -27,7 +32,7 @@ Rectangle {
         visible: !root.landscape
         text: "旋转中"
         font.pixelSize: 16
-        color: "#333333"
+        color: AppTheme.textPrimary
     }
 
     BleConnectionView {

@@ -1,3 +1,6 @@
+// The QML linter reads only the types the App module describes: the properties used here come
+// from a C++ base class outside that description, so it would report them as unknown.
+// qmllint disable type
 import QtQuick
 import App
 
@@ -22,7 +25,7 @@ Item {
         objectName: "header"
         width: parent.width
         height: 64
-        color: "#E6EEFE"
+        color: AppTheme.bleHeaderBackground
 
         Row {
             x: 16
@@ -35,20 +38,20 @@ Item {
                 text: root.panel.vehicleName
                 font.pixelSize: 20
                 font.bold: true
-                color: "#103684"
+                color: AppTheme.navy
             }
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 1
                 height: 18
-                color: "#B8C6E6"
+                color: AppTheme.dividerBle
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "安全\n保护"
                 font.pixelSize: 11
                 horizontalAlignment: Text.AlignHCenter
-                color: "#333333"
+                color: AppTheme.textPrimary
             }
             CustomSwitch {
                 id: safetySwitch
@@ -58,7 +61,7 @@ Item {
                     width: 20
                     height: 20
                     source: "qrc:/assets/svg/safe_mode_icon.svg"
-                    color: safetySwitch.switchState.shown ? "#0855F2" : "#98989A"
+                    color: safetySwitch.switchState.shown ? AppTheme.primaryColor : AppTheme.greyInactive
                 }
                 onChanged: value => root.controller.requestSafety(value)
             }
@@ -77,13 +80,13 @@ Item {
                     width: 16
                     height: 16
                     source: "qrc:/assets/svg/power_icon.svg"
-                    color: "#103684"
+                    color: AppTheme.navy
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "退出"
                     font.pixelSize: 14
-                    color: "#103684"
+                    color: AppTheme.navy
                 }
             }
         }
@@ -112,7 +115,7 @@ Item {
                 objectName: "stateModeText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.panel.stateMode
-                color: "#F44336"
+                color: AppTheme.danger
                 font.pixelSize: 14
             }
             Image {
@@ -133,7 +136,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "请与车辆保持2米以内安全范围遥控"
             font.pixelSize: 13
-            color: "#555555"
+            color: AppTheme.textNote
         }
         Rectangle {
             objectName: "obstacleBanner"
@@ -142,7 +145,7 @@ Item {
             width: bannerText.implicitWidth + 32
             height: 34
             radius: 6
-            color: "#F44336"
+            color: AppTheme.danger
 
             Text {
                 id: bannerText

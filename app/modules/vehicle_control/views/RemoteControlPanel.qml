@@ -1,3 +1,6 @@
+// The QML linter cannot know the properties of the objects typed QtObject here (each can be
+// one of several C++ types).
+// qmllint disable type
 import QtQuick
 import App
 
@@ -13,8 +16,8 @@ Item {
     /// The Bluetooth panel: its delay read-out and hint, and the banner from currentState.
     property bool bluetooth: false
 
-    readonly property color primary: "#0855F2"
-    readonly property color grey: "#98989A"
+    readonly property color primary: AppTheme.primaryColor
+    readonly property color grey: AppTheme.greyInactive
 
     // The switches show their own copies; every rebuild of the panel re-syncs them.
     function sync() {
@@ -45,7 +48,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 1
             height: 16
-            color: "#D8D8D8"
+            color: AppTheme.dividerControl
         }
         Text {
             objectName: "vehicleName"
@@ -53,7 +56,7 @@ Item {
             text: root.panel.vehicleName
             font.pixelSize: 16
             font.bold: true
-            color: "#333333"
+            color: AppTheme.textPrimary
         }
     }
 
@@ -68,14 +71,14 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             font.pixelSize: 11
             lineHeight: 0.9
-            color: "#333333"
+            color: AppTheme.textPrimary
             horizontalAlignment: Text.AlignHCenter
         }
         component Divider: Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: 1
             height: 20
-            color: "#D8D8D8"
+            color: AppTheme.dividerControl
         }
 
         SwitchLabel { text: "按键\n转向" }
@@ -126,7 +129,7 @@ Item {
         width: bannerText.implicitWidth + 32
         height: 34
         radius: 6
-        color: "#F44336"
+        color: AppTheme.danger
 
         Text {
             id: bannerText
@@ -175,7 +178,7 @@ Item {
             visible: root.bluetooth && root.panel.controlObtained
             text: "请在3米范围内遥控车辆"
             font.pixelSize: 11
-            color: "#555555"
+            color: AppTheme.textNote
         }
         Row {
             objectName: "bleDelayRow"
@@ -214,14 +217,14 @@ Item {
                 objectName: "delayText"
                 text: "  " + (root.bluetooth ? 0 : root.panel.delayMs) + "ms"
                 font.pixelSize: 14
-                color: !root.bluetooth && root.panel.delayMs > 500 ? "#F44336" : "#555555"
+                color: !root.bluetooth && root.panel.delayMs > 500 ? AppTheme.danger : AppTheme.textNote
             }
         }
         Text {
             objectName: "stateModeText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.panel.stateMode
-            color: "#F44336"
+            color: AppTheme.danger
             font.pixelSize: 14
         }
         HighlightButton {
@@ -236,13 +239,13 @@ Item {
                     width: 16
                     height: 16
                     source: "qrc:/assets/svg/power_icon.svg"
-                    color: "#103684"
+                    color: AppTheme.navy
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "退出"
                     font.pixelSize: 14
-                    color: "#103684"
+                    color: AppTheme.navy
                 }
             }
         }

@@ -9,7 +9,7 @@ Item {
         anchors.centerIn: parent
         width: 40
         height: 40
-        sourceSize: Qt.size(40, 40)
+        sourceSize: Qt.size(40, 40) // qmllint disable type
         source: "qrc:/assets/svg/warning_icon.svg"
     }
 }

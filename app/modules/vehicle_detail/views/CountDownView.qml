@@ -1,3 +1,6 @@
+// The QML linter reads only the types the App module describes: the properties used here come
+// from a C++ base class outside that description, so it would report them as unknown.
+// qmllint disable property type
 import QtQuick
 import App
 
@@ -19,7 +22,7 @@ Row {
     Text {
         objectName: "countdownLabel"
         text: labelState.label
-        color: "#666666"
+        color: AppTheme.textSecondary
         font.family: AppTheme.fontFamily
         font.pixelSize: 16
     }

@@ -1,3 +1,6 @@
+// The components of this view read the view's ids through the context they are created in
+// (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
+// qmllint disable unqualified
 import QtQuick
 import PageKit
 import App
@@ -37,7 +40,7 @@ Rectangle {
                 width: 16
                 height: 16
                 source: bar.icon
-                sourceSize: Qt.size(32, 32)
+                sourceSize: Qt.size(32, 32) // qmllint disable type
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -124,7 +127,7 @@ Rectangle {
             sourceComponent: TimeBar {
                 icon: "qrc:/assets/svg/return_time_icon.svg"
                 text: "待返回 "
-                tint: "#01B556"
+                tint: AppTheme.greenReturn
                 target: root.controller.returnTime
             }
         }
@@ -162,7 +165,7 @@ Rectangle {
         Rectangle {
             objectName: "mask"
             anchors.fill: parent
-            color: "#FFFFFF"
+            color: "white"
             visible: root.controller.mask
         }
 
@@ -172,9 +175,9 @@ Rectangle {
             objectName: "vehicleSheet"
             snaps: [0.36, 0.6, 0.85 - 32.5 / Math.max(1, body.height)]
             grabHeight: 65
-            contentColor: "#EDEFF3"
+            contentColor: AppTheme.pageBackgroundVehicle
             grab: WorkerMapLegend {
-                items: [{ dot: "#EE792F", text: "站点" }, { dot: AppTheme.primaryColor.toString(), text: "送货" }]
+                items: [{ dot: AppTheme.legendStation.toString(), text: "站点" }, { dot: AppTheme.primaryColor.toString(), text: "送货" }]
                 perRow: 1
                 onRefresh: root.controller.refresh()
             }
@@ -205,7 +208,7 @@ Rectangle {
                             objectName: "shortName"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.header.shortName
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 17
                         }
@@ -251,14 +254,14 @@ Rectangle {
 
                         Text {
                             text: "派单状态"
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 17
                         }
                         Text {
                             objectName: "dispatchStateName"
                             text: root.header.dispatchStateName
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 17
                         }
@@ -288,7 +291,7 @@ Rectangle {
                             Text {
                                 objectName: "cabinetTitle"
                                 text: card.modelData.title
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 17
                             }
@@ -305,7 +308,7 @@ Rectangle {
                             width: 90
                             height: 30
                             radius: 15
-                            color: "#2554E9"
+                            color: AppTheme.countBlue
                             Text {
                                 anchors.centerIn: parent
                                 text: "开启"
@@ -326,7 +329,7 @@ Rectangle {
                             text: "已装<font color=\"" + AppTheme.primaryColor + "\">" + card.modelData.loadedOrderCount
                                   + "</font> 单&nbsp;&nbsp;/&nbsp;&nbsp;最大容量<font color=\"" + AppTheme.primaryColor + "\">"
                                   + card.modelData.maxOrderCount + "</font>"
-                            color: "#333333"
+                            color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 14
                         }
@@ -337,7 +340,7 @@ Rectangle {
                             y: 54
                             count: card.modelData.maxOrderCount
                             most: 20
-                            countColor: "#2554E9"
+                            countColor: AppTheme.countBlue
                             onMinus: root.controller.reduceMaxTakeCount(card.index)
                             onPlus: root.controller.addMaxTakeCount(card.index)
                         }

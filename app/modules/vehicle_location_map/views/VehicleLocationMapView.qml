@@ -40,7 +40,7 @@ Rectangle {
         Rectangle {
             objectName: "mask"
             anchors.fill: parent
-            color: "#FFFFFF"
+            color: "white"
             visible: root.controller.mask
         }
     }

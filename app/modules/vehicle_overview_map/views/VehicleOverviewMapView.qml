@@ -1,4 +1,7 @@
 pragma ComponentBehavior: Bound
+// The QML linter has no type information for the C++ types of some properties read here (the
+// map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
+// qmllint disable type
 import QtQuick
 import PageKit
 import App
@@ -50,7 +53,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: root.controller.shopName
-                color: "#333333"
+                color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 17
                 font.weight: Font.Medium
@@ -61,7 +64,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 visible: root.controller.count > 0
                 text: "共 " + root.controller.count + " 辆"
-                color: "#666666"
+                color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 13
             }
@@ -94,7 +97,7 @@ Rectangle {
         width: 70
         height: 50
         radius: 8
-        color: "#F2FFFFFF"
+        color: AppTheme.white95
 
         Column {
             anchors.centerIn: parent
@@ -120,7 +123,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: entry.modelData[1]
-                        color: "#333333"
+                        color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 13
                     }
@@ -137,14 +140,14 @@ Rectangle {
         width: 40
         height: 40
         radius: 8
-        color: "#F2FFFFFF"
+        color: AppTheme.white95
 
         TintedSvgIcon {
             anchors.centerIn: parent
             width: 22
             height: 22
             source: "qrc:/assets/svg/refresh_icon.svg"
-            color: "#333333"
+            color: AppTheme.textPrimary
         }
         MouseArea {
             anchors.fill: parent

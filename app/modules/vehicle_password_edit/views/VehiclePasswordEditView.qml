@@ -12,7 +12,7 @@ Rectangle {
 
     readonly property real unit: ScreenAdapter.scaleWidth
 
-    color: "#F5F5F5"
+    color: AppTheme.pageBackgroundGrey
 
     Component.onCompleted: newRow.field.forceActiveFocus()
 
@@ -46,7 +46,7 @@ Rectangle {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             verticalAlignment: TextInput.AlignVCenter
-            color: "#333333"
+            color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 15 * ScreenAdapter.scaleText
             inputMethodHints: Qt.ImhDigitsOnly
@@ -65,7 +65,7 @@ Rectangle {
             verticalAlignment: Text.AlignVCenter
             visible: input.text.length === 0
             text: row.placeholder
-            color: "#BBBBBB"
+            color: AppTheme.textHint
             font: input.font
         }
     }
@@ -110,7 +110,7 @@ Rectangle {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "当前密码: " + root.controller.currentPwd
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17 * ScreenAdapter.scaleText
                     font.weight: Font.DemiBold
@@ -122,7 +122,7 @@ Rectangle {
                     height: boxRows.implicitHeight + 2
                     radius: 6 * ScreenAdapter.scaleRadius
                     color: "white"
-                    border.color: "#E5E5E5"
+                    border.color: AppTheme.border
                     border.width: 1
 
                     Column {
@@ -142,7 +142,7 @@ Rectangle {
                         Rectangle {
                             width: parent.width
                             height: 1
-                            color: "#EEEEEE"
+                            color: AppTheme.divider
                         }
                         PwdRow {
                             id: confirmRow

@@ -12,7 +12,7 @@ Rectangle {
     readonly property real cardHeight: 96
     readonly property real cardGap: 10
 
-    color: "#F5F6F8"
+    color: AppTheme.pageBackground
 
     CenteredTitleBar {
         id: bar
@@ -82,7 +82,7 @@ Rectangle {
                         width: stopArea.width
                         height: root.cardHeight
                         radius: 8
-                        color: card.modelData.finished ? "#E3E5EA" : "white"
+                        color: card.modelData.finished ? AppTheme.taskCardFinished : "white"
 
                         function drop() {
                             const target = Math.max(0, Math.min(root.controller.stops.length - 1,
@@ -109,7 +109,7 @@ Rectangle {
                             width: 22
                             height: 22
                             radius: 11
-                            color: card.modelData.finished ? "#B0B4BC" : "#0DC56E"
+                            color: card.modelData.finished ? AppTheme.dotFinished : AppTheme.green
 
                             Text {
                                 anchors.centerIn: parent
@@ -126,7 +126,7 @@ Rectangle {
                             width: card.width - 44 - 150
                             elide: Text.ElideRight
                             text: card.modelData.hasStation ? card.modelData.name : "请选择收货点"
-                            color: card.modelData.hasStation ? "#333333" : "#999999"
+                            color: card.modelData.hasStation ? AppTheme.textPrimary : AppTheme.textTertiary
                             font.pixelSize: 16
                             font.weight: Font.Medium
 
@@ -142,7 +142,7 @@ Rectangle {
                             width: 100
                             height: 32
                             radius: 4
-                            color: "#F5F6F8"
+                            color: AppTheme.pageBackground
 
                             TextInput {
                                 id: count
@@ -160,14 +160,14 @@ Rectangle {
                                 validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
                                 text: card.modelData.cnt
                                 font.pixelSize: 15
-                                color: "#333333"
+                                color: AppTheme.textPrimary
                                 onTextEdited: root.controller.onNumTextChange(count.text, card.index)
 
                                 Text {
                                     visible: count.text === ""
                                     anchors.centerIn: parent
                                     text: "件数"
-                                    color: "#BBBBBB"
+                                    color: AppTheme.textHint
                                     font.pixelSize: 14
                                 }
                             }
@@ -176,7 +176,7 @@ Rectangle {
                                 anchors.rightMargin: 6
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "件"
-                                color: "#666666"
+                                color: AppTheme.textSecondary
                                 font.pixelSize: 14
                             }
                         }
@@ -192,7 +192,7 @@ Rectangle {
                                 objectName: "receiverHint"
                                 visible: card.modelData.receivers.length === 0
                                 text: "请选择收件人（可多选）"
-                                color: "#999999"
+                                color: AppTheme.textTertiary
                                 font.pixelSize: 13
                             }
                             Repeater {
@@ -201,7 +201,7 @@ Rectangle {
                                     required property string modelData
                                     objectName: "receiverLine"
                                     text: modelData
-                                    color: "#666666"
+                                    color: AppTheme.textSecondary
                                     font.pixelSize: 13
                                 }
                             }
@@ -222,7 +222,7 @@ Rectangle {
                             anchors.rightMargin: 14
                             y: 10
                             text: card.modelData.finished ? "✓" : "✕"
-                            color: card.modelData.finished ? "#0DC56E" : "#999999"
+                            color: card.modelData.finished ? AppTheme.green : AppTheme.textTertiary
                             font.pixelSize: 18
 
                             MouseArea {
@@ -238,7 +238,7 @@ Rectangle {
                             anchors.bottom: parent.bottom
                             anchors.bottomMargin: 10
                             text: "≡"
-                            color: card.modelData.finished ? "#CCCCCC" : "#666666"
+                            color: card.modelData.finished ? AppTheme.greyMedium : AppTheme.textSecondary
                             font.pixelSize: 22
 
                             MouseArea {
@@ -289,7 +289,7 @@ Rectangle {
                                 }
                                 Text {
                                     text: "最后返回: " + root.controller.shopName
-                                    color: "#333333"
+                                    color: AppTheme.textPrimary
                                     font.pixelSize: 15
                                 }
                             }
@@ -298,7 +298,7 @@ Rectangle {
                                 onClicked: root.controller.isBackShop = !root.controller.isBackShop
                             }
                         }
-                        Rectangle { width: parent.width; height: 0.5; color: "#E5E5E5" }
+                        Rectangle { width: parent.width; height: 0.5; color: AppTheme.border }
                         Item {
                             objectName: "shopReceiversRow"
                             width: parent.width
@@ -310,7 +310,7 @@ Rectangle {
                                 Text {
                                     visible: root.controller.shopReceivers.length === 0
                                     text: "请选择收件人（可多选）"
-                                    color: "#999999"
+                                    color: AppTheme.textTertiary
                                     font.pixelSize: 14
                                 }
                                 Repeater {
@@ -318,7 +318,7 @@ Rectangle {
                                     delegate: Text {
                                         required property string modelData
                                         text: modelData
-                                        color: "#666666"
+                                        color: AppTheme.textSecondary
                                         font.pixelSize: 14
                                     }
                                 }
@@ -327,7 +327,7 @@ Rectangle {
                                 x: 14
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "☺"
-                                color: "#666666"
+                                color: AppTheme.textSecondary
                                 font.pixelSize: 16
                             }
                             MouseArea {
@@ -335,7 +335,7 @@ Rectangle {
                                 onClicked: root.controller.selectShopNotifyUser()
                             }
                         }
-                        Rectangle { width: parent.width; height: 0.5; color: "#E5E5E5" }
+                        Rectangle { width: parent.width; height: 0.5; color: AppTheme.border }
                         Item {
                             objectName: "timeRow"
                             width: parent.width
@@ -349,13 +349,13 @@ Rectangle {
                                     width: 18
                                     height: 18
                                     source: "qrc:/assets/svg/clock_icon.svg"
-                                    color: "#666666"
+                                    color: AppTheme.textSecondary
                                 }
                                 Text {
                                     objectName: "timeText"
                                     text: "定时返程: " + (root.controller.autoRtnText !== "" ? root.controller.autoRtnText
                                                                                            : "取货完成，立即返回")
-                                    color: "#333333"
+                                    color: AppTheme.textPrimary
                                     font.pixelSize: 15
                                 }
                             }
@@ -364,7 +364,7 @@ Rectangle {
                                 anchors.rightMargin: 14
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "▾"
-                                color: "#999999"
+                                color: AppTheme.textTertiary
                                 font.pixelSize: 16
                             }
                             MouseArea {
@@ -372,7 +372,7 @@ Rectangle {
                                 onClicked: root.controller.showTimePickerDialog()
                             }
                         }
-                        Rectangle { width: parent.width; height: 0.5; color: "#E5E5E5" }
+                        Rectangle { width: parent.width; height: 0.5; color: AppTheme.border }
                     }
 
                     Item {
@@ -437,7 +437,7 @@ Rectangle {
                 }
                 Text {
                     text: "常用信息"
-                    color: "#333333"
+                    color: AppTheme.textPrimary
                     font.pixelSize: 16
                     font.bold: true
                 }
@@ -503,7 +503,7 @@ Rectangle {
                                     x: 20
                                     Text {
                                         text: stationRow.modelData.name
-                                        color: "#333333"
+                                        color: AppTheme.textPrimary
                                         font.pixelSize: 15
                                         font.bold: true
                                     }
@@ -512,7 +512,7 @@ Rectangle {
                                         delegate: Text {
                                             required property string modelData
                                             text: modelData
-                                            color: "#666666"
+                                            color: AppTheme.textSecondary
                                             font.pixelSize: 13
                                         }
                                     }

@@ -30,7 +30,7 @@ Rectangle {
         y: 16
         anchors.horizontalCenter: parent.horizontalCenter
         text: "定时返程"
-        color: "#333333"
+        color: AppTheme.textPrimary
         font.pixelSize: 17
         font.bold: true
     }
@@ -46,7 +46,7 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.sheet.timeSlots
-        Component.onCompleted: Qt.callLater(() => {
+        Component.onCompleted: Qt.callLater(() => { // qmllint disable type
             const offset = root.sheet.afterFirstLayout();
             if (offset >= 0)
                 list.contentY = Math.min(offset, Math.max(0, list.contentHeight - list.height));
@@ -62,19 +62,19 @@ Rectangle {
             objectName: "timeRow"
             width: list.width
             height: 48
-            color: row.selected ? "#EBF1FE" : "white"
+            color: row.selected ? AppTheme.rowSelectedBackground : "white"
 
             Rectangle {
                 visible: row.modelData === "取货完成，立即返回"
                 width: parent.width
                 height: 0.5
-                color: "#E5E5E5"
+                color: AppTheme.border
             }
             Rectangle {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 0.5
-                color: "#E5E5E5"
+                color: AppTheme.border
             }
             Rectangle {
                 x: 20
@@ -82,9 +82,9 @@ Rectangle {
                 width: 18
                 height: 18
                 radius: 9
-                color: row.selected ? "#0855F2" : "transparent"
+                color: row.selected ? AppTheme.primaryColor : "transparent"
                 border.width: row.selected ? 0 : 1.5
-                border.color: "#BBBBBB"
+                border.color: AppTheme.textHint
 
                 Text {
                     visible: row.selected
@@ -99,7 +99,7 @@ Rectangle {
                 x: 50
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.modelData
-                color: row.selected ? "#0855F2" : "black"
+                color: row.selected ? AppTheme.primaryColor : "black"
                 font.pixelSize: 16
             }
             MouseArea {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../net/net_fixture.h"
-#include "../utils/qstring_printer.h"
+#include "support/net_fixture.h"
+#include "support/qstring_printer.h"
 
 #include "flows/link_handler.h"
 #include "toolkit/binary_messenger.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../push_links/push_links_fixture.h"
-#include "../widgets/visual_tree.h"
+#include "support/push_links_fixture.h"
+#include "support/visual_tree.h"
 
 #include "pagekit/navigator.h"
 #include "services/time_center_service.h"
