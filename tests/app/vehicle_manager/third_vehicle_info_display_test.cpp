@@ -1,6 +1,7 @@
 // What the vehicle page shows, from its pure display functions: the start-up step, the sheet
 // auto-close rule, the heading, the markers and route lines, the buttons, the header strip, the
 // state card, the trip card, the sheet's extents, the departure bubbles and the two choosers.
+#include "vehicle_replies.h"
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_display.h"
 
 #include <QDateTime>
@@ -28,23 +29,8 @@ VehicleModel vehicle(const QJsonObject &o)
     return VehicleModel::fromJson(o);
 }
 
-QJsonObject located(int openStatus, bool operable = true)
-{
-    return {{"id", 302}, {"name", "WJ-302"}, {"openStatus", openStatus}, {"operateAble", operable},
-            {"networkStatus", operable ? 1 : 0}, {"location", QJsonObject{{"lat", 39.99}, {"lng", 116.47}}}, {"heading", 0}};
-}
-
-QJsonObject startedPlan()
-{
-    const QJsonArray seg1{QJsonObject{{"lat", 39.99}, {"lng", 116.47}}, QJsonObject{{"lat", 39.995}, {"lng", 116.47}}};
-    const QJsonArray seg2{QJsonObject{{"lat", 39.995}, {"lng", 116.47}}, QJsonObject{{"lat", 39.995}, {"lng", 116.48}}};
-    return {{"id", 9001}, {"planStart", true},
-            {"travelStations", QJsonArray{QJsonObject{{"id", 502}, {"name", "西门"}, {"isArrived", true}, {"isFinish", true}},
-                                          QJsonObject{{"id", 503}, {"name", "南门"}, {"isArrived", true}},
-                                          QJsonObject{{"id", 501}, {"name", "东门"}}}},
-            {"points", QJsonArray{seg1, seg2}},
-            {"currentTarget", QJsonObject{{"id", 501}, {"name", "东门"}, {"lat", 39.995}}}};
-}
+using vehicle_replies::located;
+using vehicle_replies::startedPlan;
 
 QJsonObject vehicleJson(int openStatus, bool operable, int network, int electric = 1, const QString &ble = "TV-0302")
 {

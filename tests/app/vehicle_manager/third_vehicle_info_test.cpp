@@ -1,6 +1,7 @@
 // The vehicle page's data: the markers on the page; replies applied in order and partial replies
 // ending the update where they lack a part; the 5 s poll and the single 2 s re-poll over short test intervals against the
 // fake server (paused, backgrounded, closed); and the bubble images.
+#include "vehicle_replies.h"
 #include "vehicle_manager_fixture.h"
 
 #include "map_view/map_view_channel.h"
@@ -42,23 +43,8 @@ QJsonObject infoData(const QJsonObject &vehicleJson, const QJsonObject &plan = {
     return data;
 }
 
-QJsonObject located(int openStatus, bool operable = true)
-{
-    return {{"id", 302}, {"name", "WJ-302"}, {"openStatus", openStatus}, {"operateAble", operable},
-            {"networkStatus", operable ? 1 : 0}, {"location", QJsonObject{{"lat", 39.99}, {"lng", 116.47}}}, {"heading", 0}};
-}
-
-QJsonObject startedPlan()
-{
-    const QJsonArray seg1{QJsonObject{{"lat", 39.99}, {"lng", 116.47}}, QJsonObject{{"lat", 39.995}, {"lng", 116.47}}};
-    const QJsonArray seg2{QJsonObject{{"lat", 39.995}, {"lng", 116.47}}, QJsonObject{{"lat", 39.995}, {"lng", 116.48}}};
-    return {{"id", 9001}, {"planStart", true},
-            {"travelStations", QJsonArray{QJsonObject{{"id", 502}, {"name", "西门"}, {"isArrived", true}, {"isFinish", true}},
-                                          QJsonObject{{"id", 503}, {"name", "南门"}, {"isArrived", true}},
-                                          QJsonObject{{"id", 501}, {"name", "东门"}}}},
-            {"points", QJsonArray{seg1, seg2}},
-            {"currentTarget", QJsonObject{{"id", 501}, {"name", "东门"}, {"lat", 39.995}}}};
-}
+using vehicle_replies::located;
+using vehicle_replies::startedPlan;
 
 class ThirdVehicleInfoTest : public VehicleManagerFixture
 {
