@@ -4,7 +4,6 @@
 // map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
 // qmllint disable import type unqualified
 import QtQuick
-import Toolkit
 import App
 
 // The map view of the app's pages: the platform's map with the page's markers and lines.

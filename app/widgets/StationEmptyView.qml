@@ -1,5 +1,4 @@
 import QtQuick
-import PageKit
 import App
 
 // The empty view of the station lists: the placeholder picture with "暂无数据" under it,

@@ -1,5 +1,4 @@
 import QtQuick
-import App
 
 // The snapping bottom sheet of the staff map pages: it opens at the first of `snaps` (fractions
 // of the page height, smallest first), can be dragged by its grab area between the first and the

@@ -52,7 +52,7 @@ private:
 
 /// A controller that also hears the app lifecycle while it is registered: resumed → onResumed,
 /// inactive → onInactive, paused → onPaused; hidden and detached are ignored.
-class FullLifeCycleController : public Controller, public toolkit::LifecycleObserver
+class FullLifeCycleController : public pagekit::Controller, public toolkit::LifecycleObserver
 {
     Q_OBJECT
 public:

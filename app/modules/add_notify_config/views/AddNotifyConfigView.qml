@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import PageKit
 import App
 
 // The arrival-notification editor "添加通知": one panel with the number and name, the stations

@@ -2,7 +2,6 @@
 // (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
 // qmllint disable unqualified
 import QtQuick
-import PageKit
 import App
 
 // The shift schedule of one day: a header card per shift ("班次", the day label and the shift's

@@ -2,7 +2,6 @@
 // (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
 // qmllint disable unqualified
 import QtQuick
-import PageKit
 import App
 
 // One person's attendance: the month's time on line, the day's shifts and time on line, and the

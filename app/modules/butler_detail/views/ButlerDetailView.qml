@@ -4,7 +4,6 @@
 // (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
 // qmllint disable type unqualified
 import QtQuick
-import PageKit
 import App
 
 // The butler detail with map: the map with the butler's position and plan up to the first

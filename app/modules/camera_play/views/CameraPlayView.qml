@@ -2,7 +2,6 @@
 // (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
 // qmllint disable unqualified
 import QtQuick
-import PageKit
 import App
 
 // The camera page: the vehicle's name and shop as title, then its camera tiles once the room

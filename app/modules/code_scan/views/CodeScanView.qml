@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 // type information for it or for what is set on it.
 // qmllint disable import type unqualified
 import QtQuick
-import Toolkit
 import PageKit
 import App
 

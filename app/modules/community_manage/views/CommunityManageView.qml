@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import PageKit
 import App
 
 // "社区管理": the shop's community groups on a grey page, one CommunityGroup card each in the

@@ -2,7 +2,6 @@
 // from a C++ base class outside that description, so it would report them as unknown.
 // qmllint disable type
 import QtQuick
-import PageKit
 import App
 
 // The loader detail: the name row with the phone icon, then "人员角色: 装货" with "切换角色".

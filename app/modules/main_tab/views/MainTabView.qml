@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import PageKit
 import App
 
 // The station master's home: the selected tab's page above a white bottom bar of equal items,

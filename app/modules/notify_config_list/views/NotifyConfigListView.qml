@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import PageKit
 import App
 
 // The arrival-notification list "车辆通知": "添加" on the title bar, the "通知记录" bar, and a

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import PageKit
 import App
 
 // The notification history "通知记录": the 7-day note, then a pull-to-refresh list of cards

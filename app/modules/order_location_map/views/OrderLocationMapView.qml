@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 // map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
 // qmllint disable type
 import QtQuick
-import PageKit
 import App
 
 // "位置详情": the map with the start and delivery markers and the line between them, under a

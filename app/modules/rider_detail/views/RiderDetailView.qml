@@ -4,7 +4,6 @@
 // (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
 // qmllint disable type unqualified
 import QtQuick
-import PageKit
 import App
 
 // The rider detail without map: the dispatch panel while the rider's dispatch window is open,

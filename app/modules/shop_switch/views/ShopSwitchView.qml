@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import PageKit
 import App
 
 // The shop switch "切换门店": the search strip, one row of 44 per shown shop with its tick, and

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 // from a C++ base class outside that description, so it would report them as unknown.
 // qmllint disable type
 import QtQuick
-import PageKit
 import App
 
 // The vehicle manager's "mine" tab "设置": trip records, notifications, feedback, shop,

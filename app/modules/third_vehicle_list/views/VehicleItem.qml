@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import PageKit
 import App
 
 // One vehicle of the shop: a red strip with the alert message when the card is in alert; the

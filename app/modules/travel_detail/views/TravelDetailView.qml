@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 // map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
 // qmllint disable type
 import QtQuick
-import PageKit
 import App
 
 // The trip detail: the selected segment's route and its two stops on the map, under a sheet

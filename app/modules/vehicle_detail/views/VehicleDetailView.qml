@@ -2,7 +2,6 @@
 // (ComponentBehavior: Bound fails here with Qt 6.4), which the QML linter calls unqualified.
 // qmllint disable unqualified
 import QtQuick
-import PageKit
 import App
 
 // The station vehicle detail: the map with the trip, the depart, return and dispatch bars over

@@ -1,5 +1,4 @@
 import QtQuick
-import PageKit
 import App
 
 // The vehicle location map: one position with its marker, the mask until the map has settled.

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import PageKit
 import App
 
 // The trip-plan editor: stop cards, the return/time/add/"发车" panel and "常用信息".
