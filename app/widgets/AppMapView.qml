@@ -4,6 +4,8 @@
 // map plugin's markers and polylines, LoadState, 64-bit integers) and reports them as unknown.
 // qmllint disable import type unqualified
 import QtQuick
+// PlatformView is registered from C++ when the engine starts; the linter cannot see it used.
+import Toolkit // qmllint disable unused-imports
 import App
 
 // The map view of the app's pages: the platform's map with the page's markers and lines.

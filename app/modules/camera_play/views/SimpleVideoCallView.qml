@@ -3,6 +3,8 @@ pragma ComponentBehavior: Bound
 // type information for it or for what is set on it.
 // qmllint disable import required type unqualified
 import QtQuick
+// PlatformView is registered from C++ when the engine starts; the linter cannot see it used.
+import Toolkit // qmllint disable unused-imports
 import PageKit
 import App
 
