@@ -20,7 +20,7 @@
 #include "utils/lifecycle_event_handler.h"
 #include "utils/notify_util.h"
 #include "utils/page_routes.h"
-#include "utils/refresh_control_util.h"
+#include "widgets/refresh_control_util.h"
 #include "widgets/refresh_list_state.h"
 
 #include <QCoreApplication>

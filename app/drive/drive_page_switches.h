@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/safety_off_dialog.h"
+#include "drive/safety_off_dialog.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "utils/event_bus.h"
 #include "utils/log_util.h"
 #include "utils/page_routes.h"
-#include "utils/safety_off_dialog.h"
+#include "drive/safety_off_dialog.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_util.h"
 

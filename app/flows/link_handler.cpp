@@ -4,7 +4,7 @@
 #include "env/app_settings.h"
 #include "links/client/incoming_links.h"
 #include "links/links_channel.h"
-#include "drive/running_drives.h"
+#include "utils/running_drives.h"
 #include "toolkit/binding.h"
 #include "url_launcher/client/url_launcher.h"
 #include "utils/common_util.h"

@@ -6,7 +6,7 @@
 #include "kvstore/container.h"
 #include "message_bridge/client/message_bridge.h"
 #include "package_info/client/package_info.h"
-#include "utils/jpush_util.h"
+#include "push/client/push_service.h"
 
 #include <QLoggingCategory>
 
@@ -173,7 +173,7 @@ void UserService::clearLoginStorage(const std::function<void()> &callback)
 void UserService::didChangeAppLifecycleState(toolkit::AppLifecycleState state)
 {
     if (state == toolkit::AppLifecycleState::Resumed)
-        JpushUtil::clearBadge();
+        plugins::PushService::setBadge(0, this);
 }
 
 } // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "data/models/order_models.h"
 #include "env/app_settings.h"
-#include "drive/running_drives.h"
+#include "utils/running_drives.h"
 #include "package_info/client/package_info.h"
 #include "push/client/push_service.h"
 #include "services/user_service.h"

@@ -2,7 +2,7 @@
 
 #include "pagekit/navigator.h"
 #include "pagekit/route.h"
-#include "utils/url_util.h"
+#include "widgets/url_util.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "common_item_body.h"
 
 #include "utils/common_util.h"
-#include "utils/url_util.h"
+#include "widgets/url_util.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // as every load of the page does (nothing is cached), timed from the request to the last PNG.
 // Run by bench/vehicle_page.sh.
 //   vehicle_page_bench [--rounds N]
-#include "utils/map_image_util/map_image_util.h"
+#include "widgets/map_image_util.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -8,7 +8,7 @@
 #include "services/socket_io_service.h"
 #include "services/user_service.h"
 #include "utils/http_util.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QStringList>
 #include <QTest>

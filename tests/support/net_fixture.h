@@ -15,7 +15,7 @@
 #include "utils/http_util.h"
 #include "utils/log_util.h"
 #include "utils/push_registration_id.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -6,7 +6,7 @@
 #include "pagekit/route.h"
 #include "support/page_scene.h"
 #include "support/qml_warning_collector.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "toolkit/method_channel.h"
 #include "utils/common_util.h"
 #include "utils/http_util.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>

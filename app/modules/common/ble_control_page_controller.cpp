@@ -3,7 +3,7 @@
 #include "lock_screen/client/lock_screen.h"
 #include "drive/drive_page_switches.h"
 #include "drive/remote_control_page_hooks.h"
-#include "drive/running_drives.h"
+#include "utils/running_drives.h"
 #include "pagekit/navigator.h"
 #include "toolkit/binding.h"
 #include "utils/blue_tooth_util.h"

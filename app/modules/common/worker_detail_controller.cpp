@@ -7,7 +7,7 @@
 #include "toolkit/binding.h"
 #include "utils/common_util.h"
 #include "utils/http_util.h"
-#include "utils/url_util.h"
+#include "widgets/url_util.h"
 #include "widgets/dialog_util.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 
 #include "data/models/people_models.h"
 #include "utils/common_util.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QJsonArray>
 

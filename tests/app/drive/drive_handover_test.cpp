@@ -9,7 +9,7 @@
 #include "flows/link_handler.h"
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
-#include "drive/running_drives.h"
+#include "utils/running_drives.h"
 #include "pagekit/navigator.h"
 #include "toolkit/binding.h"
 #include "toolkit/method_channel.h"

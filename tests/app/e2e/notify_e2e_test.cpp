@@ -6,7 +6,7 @@
 
 #include "modules/notify_history/views/notify_history_view.h"
 #include "modules/tenant_mine/views/tenant_mine_view.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QJsonArray>
 

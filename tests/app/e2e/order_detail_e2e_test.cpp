@@ -9,7 +9,7 @@
 #include "modules/order_detail/controllers/order_detail_controller.h"
 #include "modules/order_detail/views/order_detail_view.h"
 #include "modules/real_time_orders/controllers/real_time_orders_controller.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

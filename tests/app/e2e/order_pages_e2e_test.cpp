@@ -9,7 +9,7 @@
 #include "modules/delivery_detail/controllers/delivery_detail_controller.h"
 #include "modules/slide_photo/controllers/slide_photo_controller.h"
 #include "modules/slide_photo/views/network_photo.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QJsonObject>
 

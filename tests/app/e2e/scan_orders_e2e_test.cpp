@@ -8,7 +8,7 @@
 #include "scanner/client/barcode_scanner.h"
 #include "scanner/scanner_channel.h"
 #include "services/socket_io_service.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QBuffer>
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 // from the settings page and is back on the login page, the account gone from the simulator.
 #include "e2e_fixture.h"
 
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QJsonArray>
 

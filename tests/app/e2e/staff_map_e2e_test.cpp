@@ -6,7 +6,7 @@
 #include "e2e_fixture.h"
 
 #include "modules/rider_detail_with_map/views/rider_detail_with_map_view.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QJsonArray>
 

@@ -7,7 +7,7 @@
 #include "modules/main_tab/controllers/main_tab_controller.h"
 #include "modules/setting_page/controllers/setting_page_controller.h"
 #include "support/station_sim_process.h"
-#include "utils/url_util.h"
+#include "widgets/url_util.h"
 #include "widgets/app_update_dialog.h"
 
 #include <QJsonArray>

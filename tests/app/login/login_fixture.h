@@ -20,7 +20,7 @@
 #include "url_launcher/native/url_launcher_plugin.h"
 #include "utils/common_util.h"
 #include "utils/http_util.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QTemporaryDir>
 #include <QTest>

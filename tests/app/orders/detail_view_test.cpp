@@ -8,7 +8,7 @@
 #include "modules/order_detail/views/order_detail_view.h"
 #include "modules/slide_photo/controllers/slide_photo_controller.h"
 #include "toolkit/binding.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "utils/refresh_control_util.h"
+#include "widgets/refresh_control_util.h"
 #include "widgets/refresh_list_state.h"
 
 #include "support/qstring_printer.h"

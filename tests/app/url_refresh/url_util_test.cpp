@@ -1,4 +1,4 @@
-#include "utils/url_util.h"
+#include "widgets/url_util.h"
 
 #include "support/qstring_printer.h"
 #include "app/widgets/wait_until.h"

@@ -11,7 +11,7 @@
 #include "pagekit/navigator.h"
 #include "support/recording_map_view.h"
 #include "toolkit/lifecycle.h"
-#include "utils/map_image_util/map_image_util.h"
+#include "widgets/map_image_util.h"
 #include "widgets/pain_bubble_painter.h"
 
 #include <QBuffer>

@@ -14,7 +14,7 @@
 #include "support/recording_map_view.h"
 #include "utils/blue_tooth_util.h"
 #include "utils/log_util.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QPointer>
 

@@ -11,7 +11,7 @@
 #include "modules/vehicle_task_edit/views/vehicle_task_edit_view.h"
 #include "modules/third_vehicle_list/views/third_vehicle_list_view.h"
 #include "pagekit/navigator.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 // Rendered to PNG for review by eye (under $BOOTVANE_BIN_DIR/renders/widgets).
 #include "widgets/common_sheets.h"
 #include "widgets/order_task_item.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 #include "widgets/state_container.h"
 
 #include "app/url_refresh/fake_url_launcher.h"

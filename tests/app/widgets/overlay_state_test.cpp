@@ -1,5 +1,5 @@
 #include "utils/common_util.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include "wait_until.h"
 

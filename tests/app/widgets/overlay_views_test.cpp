@@ -1,6 +1,6 @@
 #include "utils/common_util.h"
 #include "widgets/car_loading_new.h"
-#include "widgets/overlay_state.h"
+#include "utils/overlay_state.h"
 
 #include "support/page_scene.h"
 #include "support/qml_warning_collector.h"

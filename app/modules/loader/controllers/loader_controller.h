@@ -3,7 +3,7 @@
 #include "modules/common/people_list_controller.h"
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"
-#include "utils/url_util.h"
+#include "widgets/url_util.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 

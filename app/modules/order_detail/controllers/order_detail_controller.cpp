@@ -7,7 +7,7 @@
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"
 #include "utils/route_util.h"
-#include "utils/url_util.h"
+#include "widgets/url_util.h"
 #include "widgets/dialog_util.h"
 
 #include <QClipboard>

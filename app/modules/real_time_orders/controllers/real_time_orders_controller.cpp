@@ -6,7 +6,7 @@
 #include "utils/http_util.h"
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"
-#include "utils/url_util.h"
+#include "widgets/url_util.h"
 #include "widgets/dialog_util.h"
 
 #include <QJsonArray>

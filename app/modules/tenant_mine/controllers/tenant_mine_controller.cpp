@@ -3,7 +3,7 @@
 #include "env/app_settings.h"
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"
-#include "utils/url_util.h"
+#include "widgets/url_util.h"
 
 namespace app {
 

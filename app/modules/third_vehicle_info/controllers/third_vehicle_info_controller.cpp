@@ -6,7 +6,7 @@
 #include "services/user_service.h"
 #include "toolkit/binding.h"
 #include "toolkit/method_channel.h"
-#include "utils/map_image_util/map_image_util.h"
+#include "widgets/map_image_util.h"
 #include "utils/page_routes.h"
 #include "utils/ui_util.h"
 

@@ -3,7 +3,7 @@
 #include "data/models/trip_plan_models.h"
 #include "data/models/vehicle_models.h"
 #include "map_view/client/map_types.h"
-#include "utils/map_image_util/map_image_util.h"
+#include "widgets/map_image_util.h"
 #include "widgets/dialog_util.h"
 
 #include <QList>

@@ -4,9 +4,9 @@
 #include "pagekit/navigator.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
-#include "utils/map_image_util/map_image_util.h"
+#include "widgets/map_image_util.h"
 #include "utils/ui_util.h"
-#include "utils/url_util.h"
+#include "widgets/url_util.h"
 
 #include <QJsonObject>
 

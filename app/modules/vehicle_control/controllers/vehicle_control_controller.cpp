@@ -3,7 +3,7 @@
 #include "drive/drive_page_switches.h"
 #include "drive/remote_control_page_hooks.h"
 #include "drive/remote_control_transport.h"
-#include "drive/running_drives.h"
+#include "utils/running_drives.h"
 #include "mqtt/mqtt_client.h"
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"

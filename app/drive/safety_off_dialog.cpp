@@ -1,4 +1,4 @@
-#include "utils/safety_off_dialog.h"
+#include "drive/safety_off_dialog.h"
 
 #include "pagekit/navigator.h"
 #include "pagekit/route.h"

@@ -1,4 +1,4 @@
-#include "utils/map_image_util/map_image_util.h"
+#include "widgets/map_image_util.h"
 
 #include "utils/ui_util.h"
 #include "widgets/pain_bubble_painter.h"

@@ -1,4 +1,4 @@
-#include "drive/running_drives.h"
+#include "utils/running_drives.h"
 
 #include "pagekit/navigator.h"
 

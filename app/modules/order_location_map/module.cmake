@@ -1,0 +1,11 @@
+# The page's C++ files, QML files and the folders of its QML types (bootvane_app_module in
+# app/CMakeLists.txt).
+bootvane_app_module(
+  SOURCES
+    bindings/order_location_map_binding.h
+    controllers/order_location_map_controller.h controllers/order_location_map_controller.cpp
+    views/order_location_map_view.h
+  QML
+    views/OrderLocationMapView.qml
+  QML_TYPE_HEADERS controllers
+)

@@ -1,0 +1,14 @@
+# The page's C++ files, QML files and the folders of its QML types (bootvane_app_module in
+# app/CMakeLists.txt).
+bootvane_app_module(
+  SOURCES
+    bindings/vehicle_control_binding.h
+    controllers/vehicle_control_controller.h controllers/vehicle_control_controller.cpp
+    views/vehicle_control_view.h
+  QML
+    views/VehicleControlView.qml
+    views/RemoteControlPanel.qml
+    views/RemoteControlWarningTitle.qml
+    views/RemoteControlIdleContent.qml
+  QML_TYPE_HEADERS controllers
+)

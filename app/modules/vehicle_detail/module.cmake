@@ -1,0 +1,17 @@
+# The page's C++ files, QML files and the folders of its QML types (bootvane_app_module in
+# app/CMakeLists.txt).
+bootvane_app_module(
+  SOURCES
+    bindings/vehicle_detail_binding.h
+    controllers/vehicle_detail_controller.h controllers/vehicle_detail_controller.cpp
+    views/vehicle_detail_view.h
+  QML
+    views/CountDownView.qml
+    views/VehicleDetailView.qml
+    views/StatusSwitchCheck.qml
+  QML_TYPE_HEADERS controllers
+)
+
+# Each staff detail page has its own dispatch-window countdown, named after the page.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/views/CountDownView.qml
+  PROPERTIES QT_QML_SOURCE_TYPENAME VehicleDetailCountDownView)
