@@ -14,8 +14,7 @@ namespace toolkit {
 
 QString PluginModule::path() const
 {
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("plugins/lib%1.so").arg(name));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("plugins/lib%1.so").arg(name));
 }
 
 namespace {
@@ -25,7 +24,8 @@ class ModuleLoader
 {
 public:
     ModuleLoader(PluginRegistrar *registrar, PluginModule module)
-        : m_registrar(registrar), m_module(std::move(module))
+        : m_registrar(registrar)
+        , m_module(std::move(module))
     {
     }
 

@@ -17,7 +17,8 @@ using PluginModuleEntry = void (*)(PluginRegistrar *registrar);
 /// A native plugin half built as a module of its own, loaded at its first use rather than at
 /// start: what a start does not need (its libraries, the objects it makes when it registers)
 /// costs nothing until then.
-struct TOOLKIT_EXPORT PluginModule {
+struct TOOLKIT_EXPORT PluginModule
+{
     /// The module's file name without "lib" and ".so"; it lies in the "plugins" folder beside
     /// the executable.
     QString name;

@@ -15,7 +15,8 @@ using namespace toolkit;
 namespace {
 
 /// The two sides of the channels, and how often the stand-in module's entry ran.
-struct PluginModules : ::testing::Test {
+struct PluginModules : ::testing::Test
+{
     QObject owner;
     BinaryMessenger *app = nullptr;
     BinaryMessenger *platform = nullptr;
@@ -31,8 +32,9 @@ struct PluginModules : ::testing::Test {
     {
         QList<std::optional<MethodResult>> results(methods.size());
         for (int i = 0; i < methods.size(); ++i)
-            MethodChannel(channel, *app).invokeMethod(methods.at(i), {}, &owner,
-                                                      [&results, i](const MethodResult &r) { results[i] = r; });
+            MethodChannel(channel, *app).invokeMethod(methods.at(i), {}, &owner, [&results, i](const MethodResult &r) {
+                results[i] = r;
+            });
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return std::all_of(results.cbegin(), results.cend(), [](const auto &r) { return r.has_value(); }); },
             2000));
