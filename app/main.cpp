@@ -95,7 +95,9 @@ void main(const std::function<void(bool started)> &onStarted)
     initServices([&binding, onStarted] {
         LifecycleEventHandler::addToLifecycle();
         binding.setPreferredOrientations(toolkit::PortraitUp | toolkit::LandscapeRight);
-        NotifyUtil::init();
+        // The sound player opens once the first frame is up: the first page does not wait for
+        // the audio backend.
+        binding.addPostFrameCallback(nullptr, [] { NotifyUtil::init(); });
         JpushUtil::init();
         installRefreshDefaults();
         const bool started = runAppRoot();

@@ -34,6 +34,8 @@ public:
               Reply onReply = {});
     /// Sets (or, with an empty handler, clears) this side's handler of a channel.
     void setMessageHandler(const QString &channel, Handler handler);
+    /// This side's handler of a channel; empty when there is none.
+    [[nodiscard]] Handler messageHandler(const QString &channel) const { return m_handlers.value(channel); }
     [[nodiscard]] BinaryMessenger *peer() const { return m_peer; }
 
 private:

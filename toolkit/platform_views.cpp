@@ -16,18 +16,31 @@ bool PlatformViewRegistry::registerViewFactory(const QString &viewType, Platform
         qCCritical(PlatformViewLog) << "platform view type registered twice:" << viewType;
         return false;
     }
+    m_deferred.remove(viewType);
     m_factories.insert(viewType, std::move(factory));
+    return true;
+}
+
+bool PlatformViewRegistry::registerDeferredViewType(const QString &viewType, std::function<void()> load)
+{
+    if (m_factories.contains(viewType)) {
+        qCCritical(PlatformViewLog) << "platform view type registered twice:" << viewType;
+        return false;
+    }
+    m_deferred.insert(viewType, std::move(load));
     return true;
 }
 
 bool PlatformViewRegistry::hasViewType(const QString &viewType) const
 {
-    return m_factories.contains(viewType);
+    return m_factories.contains(viewType) || m_deferred.contains(viewType);
 }
 
 QQuickItem *PlatformViewRegistry::create(const QString &viewType, int viewId, const QVariant &params,
-                                         const QString &channelName) const
+                                         const QString &channelName)
 {
+    if (const auto load = m_deferred.take(viewType))
+        load(); // registers the factory, or leaves the type unknown when it could not
     const auto it = m_factories.constFind(viewType);
     if (it == m_factories.cend()) {
         qCWarning(PlatformViewLog) << "no platform view of type" << viewType;

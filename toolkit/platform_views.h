@@ -24,12 +24,16 @@ class TOOLKIT_EXPORT PlatformViewRegistry
 public:
     static PlatformViewRegistry &instance();
 
-    /// Registers a factory; a view type registered twice keeps its first factory (reported).
+    /// Registers a factory; a view type registered twice keeps its first factory (reported). A
+    /// factory for a deferred view type takes its place.
     bool registerViewFactory(const QString &viewType, PlatformViewFactory factory);
+    /// Names a view type whose factory is registered later: the first view of the type runs
+    /// `load` (which registers the factory) and is then made by that factory. Refused (reported)
+    /// when the type has a factory already; a later deferral replaces an earlier one.
+    bool registerDeferredViewType(const QString &viewType, std::function<void()> load);
     [[nodiscard]] bool hasViewType(const QString &viewType) const;
     /// Creates a view of a type; nullptr when the type is unknown or the factory gave nothing.
-    QQuickItem *create(const QString &viewType, int viewId, const QVariant &params,
-                       const QString &channelName) const;
+    QQuickItem *create(const QString &viewType, int viewId, const QVariant &params, const QString &channelName);
     /// A fresh view id for each view placed.
     int nextViewId() { return ++m_lastViewId; }
     /// The channel of one view: "toolkit/platform_view/<type>/<id>".
@@ -37,6 +41,7 @@ public:
 
 private:
     QHash<QString, PlatformViewFactory> m_factories;
+    QHash<QString, std::function<void()>> m_deferred;
     int m_lastViewId = 0;
 };
 

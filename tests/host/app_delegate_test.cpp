@@ -3,9 +3,13 @@
 #include "toolkit/application_delegate.h"
 #include "toolkit/binary_messenger.h"
 #include "toolkit/binding.h"
+#include "toolkit/event_channel.h"
 #include "toolkit/method_channel.h"
+#include "toolkit/platform_views.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -47,6 +51,13 @@ toolkit::MethodResult callNative(const QString &channel, const QString &method, 
         .invokeMethod(method, args, &context, [&](const toolkit::MethodResult &r) { result = r; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000));
     return result.value_or(toolkit::MethodResult::error("timeout"));
+}
+
+/// Whether a shared object whose file name contains `name` is mapped into this process.
+bool mapped(const QString &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && QString::fromLatin1(maps.readAll()).contains(name);
 }
 
 } // namespace
@@ -117,4 +128,45 @@ TEST(NativePlugins, AnswerWhatThisMachineCanAnswer)
 
     EXPECT_TRUE(callNative("bootvane/map_view", "anything").isNotImplemented());
     EXPECT_TRUE(callNative("bootvane/scanner", "scan").isNotImplemented());
+}
+
+TEST(NativePlugins, HalvesLoadedAtFirstUseAreNotLoadedAtLaunchAndAnswerTheirFirstCall)
+{
+    qputenv("BOOTVANE_FIXED_POSITION", "39.9965,116.4703");
+    ProbeDelegate delegate;
+    delegate.didFinishLaunching(qGuiApp, {});
+    // Neither the halves nor the libraries only they need are loaded by the launch.
+    for (const char *name : {"libgeolocation_module", "libmotion_sensors_module", "libble_module",
+                             "libmap_view_module", "libQt6Positioning", "libQt6Sensors", "libQt6Bluetooth"})
+        EXPECT_FALSE(mapped(name)) << name;
+
+    // Geolocation: the first call starts the provider and answers with the fixed position.
+    const auto position = callNative("bootvane/geolocation", "position#current");
+    ASSERT_TRUE(position.isSuccess());
+    EXPECT_DOUBLE_EQ(position.value.toMap().value("lat").toDouble(), 39.9965);
+    EXPECT_DOUBLE_EQ(position.value.toMap().value("lng").toDouble(), 116.4703);
+    EXPECT_TRUE(mapped("libgeolocation_module") && mapped("libQt6Positioning"));
+    qunsetenv("BOOTVANE_FIXED_POSITION");
+
+    // Motion sensors: the first message is a listen on the event channel, and a sample injected
+    // while it is still on its way reaches that listener.
+    QObject context;
+    QVariantList samples;
+    toolkit::EventSubscription subscription =
+        toolkit::EventChannel("bootvane/motion_sensors/accelerometer", toolkit::Binding::ensureInitialized().messenger())
+            .listen({}, &context, [&](const QVariant &sample) { samples.append(sample); });
+    EXPECT_TRUE(callNative("bootvane/motion_sensors", "inject", QVariantMap{{"x", 1}, {"y", 2}, {"z", 30}}).isSuccess());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !samples.isEmpty(); }, 2000));
+    EXPECT_EQ(samples.constFirst().toMap().value("z").toDouble(), 30);
+
+    // Bluetooth LE answers from its half, whatever the machine's adapter.
+    const auto supported = callNative("bootvane/ble", "isSupported");
+    ASSERT_TRUE(supported.isSuccess());
+    EXPECT_EQ(supported.value.typeId(), QMetaType::Bool);
+
+    // The map view: the first view of its type loads its half, which makes the view.
+    std::unique_ptr<QQuickItem> map(toolkit::PlatformViewRegistry::instance().create(
+        "bootvane/map_view", toolkit::PlatformViewRegistry::instance().nextViewId(), QVariantMap{}, "test/map"));
+    EXPECT_NE(map, nullptr);
+    EXPECT_TRUE(mapped("libmap_view_module"));
 }

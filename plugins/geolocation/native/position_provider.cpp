@@ -64,6 +64,7 @@ void PositionProvider::start()
         return;
     m_running = true;
     if (m_kind == Kind::Fixed) {
+        m_last = m_fixed; // known at once: asked right after the start, it is there
         QTimer::singleShot(0, this, [this] {
             if (m_running)
                 report(*m_fixed);

@@ -21,7 +21,7 @@ struct Position {
 /// Where the phone's position comes from on this machine: a "lat,lng" fixed position from the
 /// settings when one is set, else the positioning system's default source when there is one, else
 /// nothing. Reports arrive through positionChanged; the fixed position is reported once, on the
-/// event loop after start().
+/// event loop after start(), and is the last position from start() on.
 class PositionProvider : public QObject
 {
     Q_OBJECT

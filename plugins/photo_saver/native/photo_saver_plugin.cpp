@@ -34,7 +34,9 @@ public:
         }
         QNetworkRequest request(QUrl(urlText.trimmed()));
         request.setTransferTimeout(int(PhotoSaverPlugin::kTransferTimeout.count()));
-        QNetworkReply *reply = m_network.get(request);
+        if (!m_network) // made at the first save, not while the host registers its plugins
+            m_network = std::make_unique<QNetworkAccessManager>();
+        QNetworkReply *reply = m_network->get(request);
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
             if (received > PhotoSaverPlugin::kMaxImageBytes || total > PhotoSaverPlugin::kMaxImageBytes)
                 reply->abort();
@@ -63,7 +65,7 @@ public:
     }
 
 private:
-    QNetworkAccessManager m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
 };
 
 } // namespace
