@@ -21,8 +21,8 @@ AppTheme &AppTheme::themeData()
 
 void AppTheme::installFontSubstitution()
 {
-    QFont::insertSubstitutions(kFontFamily, {QStringLiteral("Noto Sans CJK SC"),
-                                             QStringLiteral("Noto Sans SC"), QStringLiteral("Noto Sans")});
+    QFont::insertSubstitutions(
+        kFontFamily, {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"), QStringLiteral("Noto Sans")});
 }
 
 AppTheme *AppThemeForeign::create(QQmlEngine *, QJSEngine *)

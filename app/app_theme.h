@@ -34,26 +34,26 @@ class AppTheme : public QObject
     // clear, otherwise by tone. The app's primary colour and the body text colour above are
     // primaryColor and textPrimary.
     // Text
-    Q_PROPERTY(QColor textPrimary READ textPrimary CONSTANT) // titles and body text
-    Q_PROPERTY(QColor textNote READ textNote CONSTANT) // notes under the remote-control pads
-    Q_PROPERTY(QColor textSecondary READ textSecondary CONSTANT) // labels, unselected tabs
-    Q_PROPERTY(QColor textCaption READ textCaption CONSTANT) // captions above lists and date fields
-    Q_PROPERTY(QColor textMeta READ textMeta CONSTANT) // times in the attendance record
-    Q_PROPERTY(QColor textCounter READ textCounter CONSTANT) // character counters
-    Q_PROPERTY(QColor textTertiary READ textTertiary CONSTANT) // hints and secondary details
-    Q_PROPERTY(QColor textDisabled READ textDisabled CONSTANT) // disabled buttons and icons
-    Q_PROPERTY(QColor textPlaceholder READ textPlaceholder CONSTANT) // placeholders of search fields
-    Q_PROPERTY(QColor textHint READ textHint CONSTANT) // hints of input fields and their borders
+    Q_PROPERTY(QColor textPrimary READ textPrimary CONSTANT)             // titles and body text
+    Q_PROPERTY(QColor textNote READ textNote CONSTANT)                   // notes under the remote-control pads
+    Q_PROPERTY(QColor textSecondary READ textSecondary CONSTANT)         // labels, unselected tabs
+    Q_PROPERTY(QColor textCaption READ textCaption CONSTANT)             // captions above lists and date fields
+    Q_PROPERTY(QColor textMeta READ textMeta CONSTANT)                   // times in the attendance record
+    Q_PROPERTY(QColor textCounter READ textCounter CONSTANT)             // character counters
+    Q_PROPERTY(QColor textTertiary READ textTertiary CONSTANT)           // hints and secondary details
+    Q_PROPERTY(QColor textDisabled READ textDisabled CONSTANT)           // disabled buttons and icons
+    Q_PROPERTY(QColor textPlaceholder READ textPlaceholder CONSTANT)     // placeholders of search fields
+    Q_PROPERTY(QColor textHint READ textHint CONSTANT)                   // hints of input fields and their borders
     Q_PROPERTY(QColor textOnPrimaryPale READ textOnPrimaryPale CONSTANT) // pale text on primary buttons
-    Q_PROPERTY(QColor greyInactive READ greyInactive CONSTANT) // switched off, resting, nothing chosen yet
+    Q_PROPERTY(QColor greyInactive READ greyInactive CONSTANT)           // switched off, resting, nothing chosen yet
 
     // Lines and borders
     Q_PROPERTY(QColor divider READ divider CONSTANT)
     Q_PROPERTY(QColor dividerLight READ dividerLight CONSTANT)
-    Q_PROPERTY(QColor dividerInset READ dividerInset CONSTANT) // indented row separators
-    Q_PROPERTY(QColor dividerSheet READ dividerSheet CONSTANT) // between the rows of a sheet
+    Q_PROPERTY(QColor dividerInset READ dividerInset CONSTANT)     // indented row separators
+    Q_PROPERTY(QColor dividerSheet READ dividerSheet CONSTANT)     // between the rows of a sheet
     Q_PROPERTY(QColor dividerControl READ dividerControl CONSTANT) // in the remote-control panel
-    Q_PROPERTY(QColor dividerBle READ dividerBle CONSTANT) // in the Bluetooth control header
+    Q_PROPERTY(QColor dividerBle READ dividerBle CONSTANT)         // in the Bluetooth control header
     Q_PROPERTY(QColor border READ border CONSTANT)
     Q_PROPERTY(QColor borderSheet READ borderSheet CONSTANT)
     Q_PROPERTY(QColor borderInput READ borderInput CONSTANT)

@@ -32,7 +32,8 @@ inline double residentMiB()
 class FrameTimer : public QObject
 {
 public:
-    explicit FrameTimer(QQuickWindow *window) : m_window(window)
+    explicit FrameTimer(QQuickWindow *window)
+        : m_window(window)
     {
         window->installEventFilter(this);
         connect(window, &QQuickWindow::frameSwapped, this, [this] {

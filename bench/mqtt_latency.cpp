@@ -52,12 +52,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{QStringLiteral("host"), QStringLiteral("broker host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")},
-                       {QStringLiteral("port"), QStringLiteral("broker port"), QStringLiteral("port")},
-                       {QStringLiteral("count"), QStringLiteral("messages"), QStringLiteral("n"), QStringLiteral("10000")},
-                       {QStringLiteral("period-ms"), QStringLiteral("tick period"), QStringLiteral("ms"), QStringLiteral("100")},
-                       {QStringLiteral("burst"), QStringLiteral("burst size"), QStringLiteral("n"), QStringLiteral("100")},
-                       {QStringLiteral("burst-every"), QStringLiteral("ticks between bursts"), QStringLiteral("n"), QStringLiteral("5")}});
+    parser.addOptions(
+        {{QStringLiteral("host"), QStringLiteral("broker host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")},
+         {QStringLiteral("port"), QStringLiteral("broker port"), QStringLiteral("port")},
+         {QStringLiteral("count"), QStringLiteral("messages"), QStringLiteral("n"), QStringLiteral("10000")},
+         {QStringLiteral("period-ms"), QStringLiteral("tick period"), QStringLiteral("ms"), QStringLiteral("100")},
+         {QStringLiteral("burst"), QStringLiteral("burst size"), QStringLiteral("n"), QStringLiteral("100")},
+         {QStringLiteral("burst-every"), QStringLiteral("ticks between bursts"), QStringLiteral("n"),
+          QStringLiteral("5")}});
     parser.process(app);
     const int count = parser.value(QStringLiteral("count")).toInt();
     const int burstSize = parser.value(QStringLiteral("burst")).toInt();

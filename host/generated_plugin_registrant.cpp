@@ -62,7 +62,8 @@ void GeneratedPluginRegistrant::registerWithRegistry(toolkit::PluginRegistry *re
     LockScreenPlugin::registerWithRegistrar(registry->registrarForPlugin(QStringLiteral("LockScreenPlugin")));
     PushPlugin::registerWithRegistrar(registry->registrarForPlugin(QStringLiteral("PushPlugin")));
     MessageBridgePlugin::registerWithRegistrar(registry->registrarForPlugin(QStringLiteral("MessageBridgePlugin")));
-    registerModule(registry, "ScannerPlugin", "scanner_module", {plugins::scanner::kChannel, plugins::scanner::kEventsChannel},
+    registerModule(registry, "ScannerPlugin", "scanner_module",
+                   {plugins::scanner::kChannel, plugins::scanner::kEventsChannel},
                    {plugins::scanner::kPreviewViewType});
     PackageInfoPlugin::registerWithRegistrar(registry->registrarForPlugin(QStringLiteral("PackageInfoPlugin")));
     PathProviderPlugin::registerWithRegistrar(registry->registrarForPlugin(QStringLiteral("PathProviderPlugin")));

@@ -32,8 +32,8 @@ AppLoader::Result AppLoader::loadAndRun(const QString &path)
     const QByteArray symbol = hostIdentity().entrySymbol;
     auto entry = reinterpret_cast<Entry>(library->resolve(symbol.constData()));
     if (!entry) {
-        return {false, QStringLiteral("the app library %1 has no entry symbol %2")
-                           .arg(path, QString::fromLatin1(symbol))};
+        return {false,
+                QStringLiteral("the app library %1 has no entry symbol %2").arg(path, QString::fromLatin1(symbol))};
     }
     qCInfo(EngineLog) << "running the app entry of" << path;
     const int status = entry();

@@ -13,7 +13,8 @@ class TOOLKIT_EXPORT AppLoader
 public:
     using Entry = int (*)();
 
-    struct Result {
+    struct Result
+    {
         bool ok = false;
         QString error; ///< what went wrong, for the user, when !ok
     };

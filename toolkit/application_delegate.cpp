@@ -15,7 +15,8 @@
 namespace toolkit {
 
 ApplicationDelegate::ApplicationDelegate(QObject *parent)
-    : QObject(parent), m_appLibraryPath(AppLoader::defaultLibraryPath())
+    : QObject(parent)
+    , m_appLibraryPath(AppLoader::defaultLibraryPath())
 {
 }
 
@@ -110,8 +111,7 @@ ApplicationDelegate *createDelegate(const QString &className)
 int ApplicationMain(int argc, char **argv, const char *principalClassName, const char *delegateClassName)
 {
     if (principalClassName && QByteArray(principalClassName) != "QGuiApplication") {
-        std::fprintf(stderr, "%s: unknown application class %s\n", qPrintable(hostIdentity().name),
-                     principalClassName);
+        std::fprintf(stderr, "%s: unknown application class %s\n", qPrintable(hostIdentity().name), principalClassName);
         return 1;
     }
     QGuiApplication application(argc, argv);

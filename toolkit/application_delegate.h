@@ -70,6 +70,6 @@ TOOLKIT_EXPORT int ApplicationMain(int argc, char **argv, const char *principalC
 
 } // namespace toolkit
 
-#define TOOLKIT_REGISTER_DELEGATE(Class)                                                          \
-    static const bool Class##_delegate_registered = ::toolkit::registerDelegateClass(             \
+#define TOOLKIT_REGISTER_DELEGATE(Class) \
+    static const bool Class##_delegate_registered = ::toolkit::registerDelegateClass( \
         QString::fromLatin1(Class::staticMetaObject.className()), [] { return new Class; });

@@ -17,8 +17,7 @@ std::pair<BinaryMessenger *, BinaryMessenger *> BinaryMessenger::createPair(QObj
     return {app, platform};
 }
 
-void BinaryMessenger::send(const QString &channel, const QByteArray &message, QObject *context,
-                           Reply onReply)
+void BinaryMessenger::send(const QString &channel, const QByteArray &message, QObject *context, Reply onReply)
 {
     QPointer<BinaryMessenger> self(this);
     QPointer<QObject> guard(context);
@@ -44,7 +43,8 @@ void BinaryMessenger::send(const QString &channel, const QByteArray &message, QO
     };
     QPointer<BinaryMessenger> target(m_peer);
     QMetaObject::invokeMethod(
-        m_peer, [target, channel, message, reply] {
+        m_peer,
+        [target, channel, message, reply] {
             if (target)
                 target->deliver(channel, message, reply);
         },

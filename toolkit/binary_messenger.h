@@ -30,8 +30,7 @@ public:
 
     /// Sends a message to the other side. The reply callback runs later on the event loop; it is
     /// dropped if `context` is given and has been destroyed by then.
-    void send(const QString &channel, const QByteArray &message, QObject *context = nullptr,
-              Reply onReply = {});
+    void send(const QString &channel, const QByteArray &message, QObject *context = nullptr, Reply onReply = {});
     /// Sets (or, with an empty handler, clears) this side's handler of a channel.
     void setMessageHandler(const QString &channel, Handler handler);
     /// This side's handler of a channel; empty when there is none.
@@ -39,7 +38,10 @@ public:
     [[nodiscard]] BinaryMessenger *peer() const { return m_peer; }
 
 private:
-    explicit BinaryMessenger(QObject *parent) : QObject(parent) {}
+    explicit BinaryMessenger(QObject *parent)
+        : QObject(parent)
+    {
+    }
     void deliver(const QString &channel, const QByteArray &message, const Reply &reply);
 
     BinaryMessenger *m_peer = nullptr;

@@ -28,10 +28,13 @@ constexpr int kLandscapeMask = LandscapeRight | LandscapeLeft;
 AppLifecycleState fromQtState(Qt::ApplicationState state)
 {
     switch (state) {
-    case Qt::ApplicationActive: return AppLifecycleState::Resumed;
-    case Qt::ApplicationInactive: return AppLifecycleState::Inactive;
+    case Qt::ApplicationActive:
+        return AppLifecycleState::Resumed;
+    case Qt::ApplicationInactive:
+        return AppLifecycleState::Inactive;
     case Qt::ApplicationHidden:
-    case Qt::ApplicationSuspended: return AppLifecycleState::Paused;
+    case Qt::ApplicationSuspended:
+        return AppLifecycleState::Paused;
     }
     return AppLifecycleState::Resumed;
 }
@@ -49,9 +52,8 @@ Binding::Binding()
     std::tie(m_messenger, m_platformMessenger) = BinaryMessenger::createPair(this);
     qmlRegisterType<PlatformViewItem>("Toolkit", 1, 0, "PlatformView");
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
-            Lifecycle::instance().setState(fromQtState(state));
-        });
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [](Qt::ApplicationState state) { Lifecycle::instance().setState(fromQtState(state)); });
         connect(app, &QCoreApplication::aboutToQuit, this,
                 [] { Lifecycle::instance().setState(AppLifecycleState::Detached); });
     }

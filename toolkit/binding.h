@@ -92,7 +92,8 @@ private:
     int m_preferredOrientations = PortraitUp | LandscapeRight | LandscapeLeft;
     QSize m_windowSize{390, 844};
     std::function<int(QQuickWindow *)> m_maskProvider;
-    struct PostFrame {
+    struct PostFrame
+    {
         QPointer<QObject> context;
         bool hasContext = false;
         std::function<void()> callback;

@@ -70,12 +70,18 @@ QCborValue toCbor(const QVariant &value)
 QVariant fromCbor(const QCborValue &value)
 {
     switch (value.type()) {
-    case QCborValue::Integer: return QVariant::fromValue<qint64>(value.toInteger());
-    case QCborValue::Double: return QVariant(value.toDouble());
-    case QCborValue::True: return QVariant(true);
-    case QCborValue::False: return QVariant(false);
-    case QCborValue::String: return QVariant(value.toString());
-    case QCborValue::ByteArray: return QVariant(value.toByteArray());
+    case QCborValue::Integer:
+        return QVariant::fromValue<qint64>(value.toInteger());
+    case QCborValue::Double:
+        return QVariant(value.toDouble());
+    case QCborValue::True:
+        return QVariant(true);
+    case QCborValue::False:
+        return QVariant(false);
+    case QCborValue::String:
+        return QVariant(value.toString());
+    case QCborValue::ByteArray:
+        return QVariant(value.toByteArray());
     case QCborValue::Array: {
         QVariantList list;
         const QCborArray array = value.toArray();
@@ -137,8 +143,8 @@ MethodResult MethodResult::notImplemented()
 
 QByteArray MethodCodec::encodeCall(const MethodCall &call)
 {
-    return StandardCodec::encode(QVariantMap{{QStringLiteral("method"), call.method},
-                                             {QStringLiteral("args"), call.arguments}});
+    return StandardCodec::encode(
+        QVariantMap{{QStringLiteral("method"), call.method}, {QStringLiteral("args"), call.arguments}});
 }
 
 std::optional<MethodCall> MethodCodec::decodeCall(const QByteArray &message)
@@ -159,8 +165,7 @@ QByteArray MethodCodec::encodeResult(const MethodResult &result)
     case MethodResult::Kind::Success:
         return StandardCodec::encode(QVariantList{result.value});
     case MethodResult::Kind::Error:
-        return StandardCodec::encode(
-            QVariantList{result.errorCode, result.errorMessage, result.errorDetails});
+        return StandardCodec::encode(QVariantList{result.errorCode, result.errorMessage, result.errorDetails});
     case MethodResult::Kind::NotImplemented:
         break;
     }

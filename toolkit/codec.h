@@ -34,18 +34,17 @@ struct TOOLKIT_EXPORT MethodResult
 {
     enum class Kind { Success, Error, NotImplemented };
     Kind kind = Kind::NotImplemented;
-    QVariant value;          ///< the result, for Success
-    QString errorCode;       ///< for Error
-    QString errorMessage;    ///< for Error
-    QVariant errorDetails;   ///< for Error
+    QVariant value;        ///< the result, for Success
+    QString errorCode;     ///< for Error
+    QString errorMessage;  ///< for Error
+    QVariant errorDetails; ///< for Error
 
     [[nodiscard]] bool isSuccess() const { return kind == Kind::Success; }
     [[nodiscard]] bool isError() const { return kind == Kind::Error; }
     [[nodiscard]] bool isNotImplemented() const { return kind == Kind::NotImplemented; }
 
     static MethodResult success(const QVariant &value = {});
-    static MethodResult error(const QString &code, const QString &message = {},
-                              const QVariant &details = {});
+    static MethodResult error(const QString &code, const QString &message = {}, const QVariant &details = {});
     static MethodResult notImplemented();
 };
 

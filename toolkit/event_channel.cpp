@@ -12,7 +12,9 @@ const QString kCancel = QStringLiteral("cancel");
 } // namespace
 
 EventSink::EventSink(BinaryMessenger *messenger, QString channel, std::shared_ptr<bool> active)
-    : m_messenger(messenger), m_channel(std::move(channel)), m_active(std::move(active))
+    : m_messenger(messenger)
+    , m_channel(std::move(channel))
+    , m_active(std::move(active))
 {
 }
 
@@ -25,8 +27,7 @@ void EventSink::success(const QVariant &event) const
 void EventSink::error(const QString &code, const QString &message, const QVariant &details) const
 {
     if (isActive() && m_messenger)
-        m_messenger->send(m_channel,
-                          MethodCodec::encodeResult(MethodResult::error(code, message, details)));
+        m_messenger->send(m_channel, MethodCodec::encodeResult(MethodResult::error(code, message, details)));
 }
 
 void EventSink::endOfStream() const
@@ -36,12 +37,14 @@ void EventSink::endOfStream() const
 }
 
 EventSubscription::EventSubscription(BinaryMessenger *messenger, QString channel)
-    : m_messenger(messenger), m_channel(std::move(channel))
+    : m_messenger(messenger)
+    , m_channel(std::move(channel))
 {
 }
 
 EventSubscription::EventSubscription(EventSubscription &&other) noexcept
-    : m_messenger(other.m_messenger), m_channel(std::move(other.m_channel))
+    : m_messenger(other.m_messenger)
+    , m_channel(std::move(other.m_channel))
 {
     other.m_messenger = nullptr;
 }
@@ -72,34 +75,34 @@ void EventSubscription::cancel()
 }
 
 EventChannel::EventChannel(QString name, BinaryMessenger &messenger)
-    : m_name(std::move(name)), m_messenger(&messenger)
+    : m_name(std::move(name))
+    , m_messenger(&messenger)
 {
 }
 
-EventSubscription EventChannel::listen(const QVariant &arguments, QObject *context, OnEvent onEvent,
-                                       OnError onError, OnDone onDone) const
+EventSubscription EventChannel::listen(const QVariant &arguments, QObject *context, OnEvent onEvent, OnError onError,
+                                       OnDone onDone) const
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    m_messenger->setMessageHandler(
-        m_name, [guard, hasContext, onEvent, onError, onDone](const QByteArray &message,
-                                                               const BinaryMessenger::Reply &reply) {
-            reply({});
-            if (hasContext && !guard)
-                return;
-            if (message.isEmpty()) {
-                if (onDone)
-                    onDone();
-                return;
-            }
-            const MethodResult result = MethodCodec::decodeResult(message);
-            if (result.isSuccess()) {
-                if (onEvent)
-                    onEvent(result.value);
-            } else if (onError) {
-                onError(result);
-            }
-        });
+    m_messenger->setMessageHandler(m_name, [guard, hasContext, onEvent, onError,
+                                            onDone](const QByteArray &message, const BinaryMessenger::Reply &reply) {
+        reply({});
+        if (hasContext && !guard)
+            return;
+        if (message.isEmpty()) {
+            if (onDone)
+                onDone();
+            return;
+        }
+        const MethodResult result = MethodCodec::decodeResult(message);
+        if (result.isSuccess()) {
+            if (onEvent)
+                onEvent(result.value);
+        } else if (onError) {
+            onError(result);
+        }
+    });
     const QString name = m_name;
     MethodChannel(m_name, *m_messenger)
         .invokeMethod(kListen, arguments, context, [guard, hasContext, onError, name](const MethodResult &r) {
@@ -122,28 +125,28 @@ void EventChannel::setStreamHandler(std::shared_ptr<StreamHandler> handler) cons
     const QString name = m_name;
     auto active = std::make_shared<std::shared_ptr<bool>>();
     MethodChannel(m_name, *m_messenger)
-        .setMethodCallHandler([handler, messenger, name, active](const MethodCall &call,
-                                                                  const MethodResultSender &result) {
-            if (call.method == kListen) {
-                if (*active)
-                    **active = false; // a new listener replaces the old stream
-                *active = std::make_shared<bool>(true);
-                const auto refusal = handler->onListen(call.arguments, EventSink(messenger, name, *active));
-                if (refusal && !refusal->isSuccess()) {
-                    **active = false;
-                    result.send(*refusal);
-                    return;
+        .setMethodCallHandler(
+            [handler, messenger, name, active](const MethodCall &call, const MethodResultSender &result) {
+                if (call.method == kListen) {
+                    if (*active)
+                        **active = false; // a new listener replaces the old stream
+                    *active = std::make_shared<bool>(true);
+                    const auto refusal = handler->onListen(call.arguments, EventSink(messenger, name, *active));
+                    if (refusal && !refusal->isSuccess()) {
+                        **active = false;
+                        result.send(*refusal);
+                        return;
+                    }
+                    result.success();
+                } else if (call.method == kCancel) {
+                    if (*active)
+                        **active = false;
+                    handler->onCancel(call.arguments);
+                    result.success();
+                } else {
+                    result.notImplemented();
                 }
-                result.success();
-            } else if (call.method == kCancel) {
-                if (*active)
-                    **active = false;
-                handler->onCancel(call.arguments);
-                result.success();
-            } else {
-                result.notImplemented();
-            }
-        });
+            });
 }
 
 } // namespace toolkit

@@ -9,7 +9,8 @@ namespace toolkit {
 
 /// Who the engine runs for. The host executable sets it once, before ApplicationMain; the engine
 /// itself names no app.
-struct HostIdentity {
+struct HostIdentity
+{
     /// Prefix of the engine's messages on stderr ("<name>: ...").
     QString name = QStringLiteral("toolkit");
     /// Shown as the window title.

@@ -7,11 +7,16 @@ namespace toolkit {
 const char *lifecycleStateName(AppLifecycleState state)
 {
     switch (state) {
-    case AppLifecycleState::Resumed: return "resumed";
-    case AppLifecycleState::Inactive: return "inactive";
-    case AppLifecycleState::Paused: return "paused";
-    case AppLifecycleState::Hidden: return "hidden";
-    case AppLifecycleState::Detached: return "detached";
+    case AppLifecycleState::Resumed:
+        return "resumed";
+    case AppLifecycleState::Inactive:
+        return "inactive";
+    case AppLifecycleState::Paused:
+        return "paused";
+    case AppLifecycleState::Hidden:
+        return "hidden";
+    case AppLifecycleState::Detached:
+        return "detached";
     }
     return "unknown";
 }

@@ -32,7 +32,8 @@ void MethodResultSender::send(const MethodResult &result) const
 }
 
 MethodChannel::MethodChannel(QString name, BinaryMessenger &messenger)
-    : m_name(std::move(name)), m_messenger(&messenger)
+    : m_name(std::move(name))
+    , m_messenger(&messenger)
 {
 }
 
@@ -57,8 +58,7 @@ void MethodChannel::setMethodCallHandler(CallHandler handler) const
             const auto call = MethodCodec::decodeCall(message);
             if (!call) {
                 qCWarning(ChannelLog) << "malformed method call on" << name;
-                MethodResultSender(reply).error(QStringLiteral("bad-call"),
-                                                QStringLiteral("malformed method call"));
+                MethodResultSender(reply).error(QStringLiteral("bad-call"), QStringLiteral("malformed method call"));
                 return;
             }
             handler(*call, MethodResultSender(reply));

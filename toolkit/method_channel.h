@@ -40,8 +40,8 @@ public:
 
     /// Calls a method on the other side. `onResult` runs later, and not at all once `context`
     /// (when given) is gone.
-    void invokeMethod(const QString &method, const QVariant &arguments = {},
-                      QObject *context = nullptr, ResultCallback onResult = {}) const;
+    void invokeMethod(const QString &method, const QVariant &arguments = {}, QObject *context = nullptr,
+                      ResultCallback onResult = {}) const;
     /// Sets (or clears, with an empty handler) this side's handler of calls on the channel.
     void setMethodCallHandler(CallHandler handler) const;
 

@@ -54,7 +54,10 @@ QString PlatformViewRegistry::channelNameFor(const QString &viewType, int viewId
     return QStringLiteral("toolkit/platform_view/%1/%2").arg(viewType).arg(viewId);
 }
 
-PlatformViewItem::PlatformViewItem(QQuickItem *parent) : QQuickItem(parent) {}
+PlatformViewItem::PlatformViewItem(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+}
 
 void PlatformViewItem::setViewType(const QString &type)
 {

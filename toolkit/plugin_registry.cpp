@@ -3,7 +3,8 @@
 namespace toolkit {
 
 PluginRegistrar::PluginRegistrar(QString key, BinaryMessenger *messenger)
-    : m_key(std::move(key)), m_messenger(messenger)
+    : m_key(std::move(key))
+    , m_messenger(messenger)
 {
 }
 

@@ -22,9 +22,17 @@ class TOOLKIT_EXPORT ApplicationDelegateCallbacks
 public:
     virtual ~ApplicationDelegateCallbacks() = default;
     /// Launch finished; `options` are the launch options. Return false to report a failure.
-    virtual bool didFinishLaunching(const QVariantMap &options) { Q_UNUSED(options); return true; }
+    virtual bool didFinishLaunching(const QVariantMap &options)
+    {
+        Q_UNUSED(options);
+        return true;
+    }
     /// A URL was handed to the app (a link opened by another app).
-    virtual bool openUrl(const QString &url) { Q_UNUSED(url); return false; }
+    virtual bool openUrl(const QString &url)
+    {
+        Q_UNUSED(url);
+        return false;
+    }
     /// Asked after didFinishLaunching: true when this start handed itself over to an instance of
     /// the app that already runs (a second start); the engine is then not started and the
     /// process ends with status 0.

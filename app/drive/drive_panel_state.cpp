@@ -16,16 +16,26 @@ DrivePanelState::DrivePanelState(QString vehicleName, bool keyControl, bool hold
 QString DrivePanelState::drivingModeText(int mode, const QString &remoteModeText)
 {
     switch (mode) {
-    case 0: return QStringLiteral("准备状态");
-    case 1: return QStringLiteral("自动驾驶");
-    case 2: return QStringLiteral("仅转向");
-    case 3: return QStringLiteral("仅速度");
-    case 4: return QStringLiteral("现场接管");
-    case 5: return remoteModeText;
-    case 6: return QStringLiteral("安全接管");
-    case 7: return QStringLiteral("紧急模式");
-    case 8: return QStringLiteral("手机遥控");
-    default: return QStringLiteral("UNKNOWN");
+    case 0:
+        return QStringLiteral("准备状态");
+    case 1:
+        return QStringLiteral("自动驾驶");
+    case 2:
+        return QStringLiteral("仅转向");
+    case 3:
+        return QStringLiteral("仅速度");
+    case 4:
+        return QStringLiteral("现场接管");
+    case 5:
+        return remoteModeText;
+    case 6:
+        return QStringLiteral("安全接管");
+    case 7:
+        return QStringLiteral("紧急模式");
+    case 8:
+        return QStringLiteral("手机遥控");
+    default:
+        return QStringLiteral("UNKNOWN");
     }
 }
 

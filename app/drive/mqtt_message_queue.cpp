@@ -50,7 +50,8 @@ void MqttMessageQueue::_sendNextMessage()
         return;
     // Messages whose time-out has passed go as their timers would have sent them, had they run.
     while (!m_queue.empty() && m_queue.front()->expiry.hasExpired()) {
-        qCInfo(RemoteControlLog).noquote() << "Message to " + m_queue.front()->topic + " timed out and will be discarded";
+        qCInfo(RemoteControlLog).noquote()
+            << "Message to " + m_queue.front()->topic + " timed out and will be discarded";
         removeMessage(m_queue.front().get());
     }
     if (m_queue.empty())

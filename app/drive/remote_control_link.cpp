@@ -118,7 +118,8 @@ void RemoteControlLink::onConnectFinished(mqtt::MqttClient::Error error, const Q
         return;
     }
     print(QStringLiteral("ERROR Mosquitto client connection failed - disconnecting, status is ")
-          + QString::fromLatin1(QMetaEnum::fromType<mqtt::MqttClient::State>().valueToKey(int(m_client->connectionState()))));
+          + QString::fromLatin1(
+              QMetaEnum::fromType<mqtt::MqttClient::State>().valueToKey(int(m_client->connectionState()))));
     m_client->disconnectFromBroker();
     cancelTicks();
 }

@@ -40,9 +40,9 @@ DialogOptions idleDialogOptions(std::function<void()> onExit, std::function<void
     DialogOptions options;
     options.titleWidget = DialogWidget{
         QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlWarningTitle.qml")), {}};
-    options.contentWidget =
-        DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlIdleContent.qml")),
-                     {{QStringLiteral("relay"), QVariant::fromValue<QObject *>(relay)}}};
+    options.contentWidget = DialogWidget{
+        QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlIdleContent.qml")),
+        {{QStringLiteral("relay"), QVariant::fromValue<QObject *>(relay)}}};
     options.mainColor = QColor::fromRgba(kWarningRed);
     options.confirmBtnTitle = QStringLiteral("直接退出");
     options.cancelBtnTitle = QStringLiteral("继续遥控");
@@ -115,9 +115,8 @@ void onWindowOf(const QPointer<QObject> &controlPage, QObject *owner, std::funct
     QQuickItem *page = route->view() ? route->view()->item() : nullptr;
     if (!page) {
         if (!afterBuild)
-            QTimer::singleShot(0, owner, [controlPage, owner, draw = std::move(draw)] {
-                onWindowOf(controlPage, owner, draw, true);
-            });
+            QTimer::singleShot(
+                0, owner, [controlPage, owner, draw = std::move(draw)] { onWindowOf(controlPage, owner, draw, true); });
         return;
     }
     if (page->window()) {
@@ -140,8 +139,8 @@ QPointer<QObject> showRemoteControlIdleDialog(std::function<void()> onExit, std:
                                               std::function<void()> onCountdownEnd)
 {
     auto *relay = new CountdownRelay(std::move(onCountdownEnd));
-    QPointer<pagekit::Route> route =
-        DialogUtil::showDialog(idleDialogOptions(std::move(onExit), std::move(onContinue), relay));
+    QPointer<pagekit::Route> route = DialogUtil::showDialog(
+        idleDialogOptions(std::move(onExit), std::move(onContinue), relay));
     // The relay lives as long as the dialog.
     if (route)
         relay->setParent(route);

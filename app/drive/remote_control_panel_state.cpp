@@ -56,14 +56,15 @@ bool isHeldMode(const std::optional<qint64> &mode)
 
 } // namespace
 
-RemoteControlPanelState::RemoteControlPanelState(qint64 vehicleId, QString vehicleName, qint64 userId,
-                                                 bool keyControl, Environment environment, QObject *parent)
+RemoteControlPanelState::RemoteControlPanelState(qint64 vehicleId, QString vehicleName, qint64 userId, bool keyControl,
+                                                 Environment environment, QObject *parent)
     : DrivePanelState(std::move(vehicleName), keyControl, /*holdInputsWhileQuitting=*/true, parent)
     , m_vehicleId(vehicleId)
     , m_userId(userId)
     , m_transport(std::move(environment.transport))
     , m_clock(environment.tickClock ? std::move(environment.tickClock) : TickClock::create())
-    , m_epochMs(environment.epochMs ? std::move(environment.epochMs) : [] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_epochMs(environment.epochMs ? std::move(environment.epochMs)
+                                    : [] { return QDateTime::currentMSecsSinceEpoch(); })
     , m_hooks(std::move(environment.hooks))
     // Either answer of the idle dialog that ends the drive quits as the "退出" button does.
     , m_idle(this, kIdleTicks, m_hooks.showIdleDialog, m_hooks.closeDialog, {[this] { quit(); }, [this] { quit(); }})

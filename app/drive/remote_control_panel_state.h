@@ -73,10 +73,10 @@ class RemoteControlPanelState : public DrivePanelState
     Q_PROPERTY(qint64 delayMs READ delayMs NOTIFY changed)
 public:
     static constexpr std::chrono::milliseconds kTickPeriod{100};
-    static constexpr qint64 kBrakeTicks = 30;      ///< ticks 1-29 brake
-    static constexpr qint64 kGrantTick = 50;       ///< control must be granted by then
-    static constexpr int kIdleTicks = 300;         ///< 30 s without input
-    static constexpr int kQuitTicks = 5;           ///< quitting ticks before the link closes
+    static constexpr qint64 kBrakeTicks = 30; ///< ticks 1-29 brake
+    static constexpr qint64 kGrantTick = 50;  ///< control must be granted by then
+    static constexpr int kIdleTicks = 300;    ///< 30 s without input
+    static constexpr int kQuitTicks = 5;      ///< quitting ticks before the link closes
     static constexpr qint64 kTickDelayLimitMs = 1200;
     static constexpr qint64 kLateStateMs = 350;
     static constexpr int kLateStates = 3;

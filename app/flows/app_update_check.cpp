@@ -20,8 +20,7 @@ QString AppUpdateCheck::runningVersion(const plugins::PackageInfo &package)
     return package.version + u'.' + package.buildNumber;
 }
 
-QString AppUpdateCheck::pathFor(Form form, const plugins::PackageInfo &package,
-                                std::optional<qint64> userId)
+QString AppUpdateCheck::pathFor(Form form, const plugins::PackageInfo &package, std::optional<qint64> userId)
 {
     const QString version = runningVersion(package);
     if (form == Form::BundleIdentifier)
@@ -37,26 +36,27 @@ bool AppUpdateCheck::isNewer(const AppInfoContent &offer, const QString &running
 
 void AppUpdateCheck::check(Form form, QObject *context, std::function<void(const Outcome &)> done)
 {
-    plugins::PackageInfo::fromPlatform(
-        context, [form, context, done = std::move(done)](const plugins::PackageInfo &package) {
-            std::optional<qint64> userId;
-            if (auto users = pagekit::Container::instance().find<UserService>())
-                userId = users->currentUser().id;
-            const QString url = AppSettings::updateServerBaseUrl() + pathFor(form, package, userId);
-            const QString running = runningVersion(package);
-            HttpUtil::create()->get(url, {}, HttpUtil::kNoPage,
-                                    [done, running, context = QPointer<QObject>(context)](const HttpUtil::Reply &reply) {
-                Outcome outcome;
-                if (HttpUtil::succeeded(reply, HttpUtil::kStatusUpdateSuccess)) {
-                    outcome.offer = AppInfoContent::fromJson(*reply);
-                    outcome.newer = isNewer(*outcome.offer, running);
-                    qCInfo(AppUpdateLog) << "offered" << outcome.offer->version.value_or(QString())
-                                         << "running" << running << (outcome.newer ? "(update)" : "");
-                }
-                if (done && context)
-                    done(outcome);
-            });
-        });
+    plugins::PackageInfo::fromPlatform(context, [form, context,
+                                                 done = std::move(done)](const plugins::PackageInfo &package) {
+        std::optional<qint64> userId;
+        if (auto users = pagekit::Container::instance().find<UserService>())
+            userId = users->currentUser().id;
+        const QString url = AppSettings::updateServerBaseUrl() + pathFor(form, package, userId);
+        const QString running = runningVersion(package);
+        HttpUtil::create()->get(url, {}, HttpUtil::kNoPage,
+                                [done, running, context = QPointer<QObject>(context)](const HttpUtil::Reply &reply) {
+                                    Outcome outcome;
+                                    if (HttpUtil::succeeded(reply, HttpUtil::kStatusUpdateSuccess)) {
+                                        outcome.offer = AppInfoContent::fromJson(*reply);
+                                        outcome.newer = isNewer(*outcome.offer, running);
+                                        qCInfo(AppUpdateLog)
+                                            << "offered" << outcome.offer->version.value_or(QString()) << "running"
+                                            << running << (outcome.newer ? "(update)" : "");
+                                    }
+                                    if (done && context)
+                                        done(outcome);
+                                });
+    });
 }
 
 void AppUpdateCheck::showUpdate(const AppInfoContent &offer)
@@ -65,8 +65,7 @@ void AppUpdateCheck::showUpdate(const AppInfoContent &offer)
     // Neither a tap beside the dialog nor a swipe takes it away: only its close control does.
     options.barrierDismissible = false;
     options.popGesture = false;
-    pagekit::Navigator::instance().dialog(
-        [offer] { return std::make_unique<AppUpdateDialogView>(offer); }, options);
+    pagekit::Navigator::instance().dialog([offer] { return std::make_unique<AppUpdateDialogView>(offer); }, options);
 }
 
 } // namespace app

@@ -45,8 +45,7 @@ public:
     };
 
     /// The path of the check ("ios" on every platform: the server keys its offers on it).
-    [[nodiscard]] static QString pathFor(Form form, const plugins::PackageInfo &package,
-                                         std::optional<qint64> userId);
+    [[nodiscard]] static QString pathFor(Form form, const plugins::PackageInfo &package, std::optional<qint64> userId);
     /// The running app's version text: version name, ".", build number.
     [[nodiscard]] static QString runningVersion(const plugins::PackageInfo &package);
     /// Whether `offer` names a version to move to: present, not empty and different from

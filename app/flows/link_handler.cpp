@@ -29,9 +29,9 @@ const QString kAdapterToastSuffix = QStringLiteral("请检查蓝牙状态或蓝�
 
 /// Schemes that open something on this device rather than another app; never opened as a
 /// return URL, whatever the allow-list says.
-const QStringList kLocalSchemes{QStringLiteral("file"), QStringLiteral("qrc"), QStringLiteral("data"),
-                                QStringLiteral("javascript"), QStringLiteral("about"),
-                                QStringLiteral("content"), QStringLiteral("assets")};
+const QStringList kLocalSchemes{QStringLiteral("file"),       QStringLiteral("qrc"),   QStringLiteral("data"),
+                                QStringLiteral("javascript"), QStringLiteral("about"), QStringLiteral("content"),
+                                QStringLiteral("assets")};
 
 std::chrono::milliseconds &settleWait()
 {
@@ -78,7 +78,11 @@ LinkHandler *LinkHandler::handle(const QString &link)
     return handler;
 }
 
-LinkHandler::LinkHandler(QString link) : m_link(std::move(link)), m_url(m_link, QUrl::StrictMode) {}
+LinkHandler::LinkHandler(QString link)
+    : m_link(std::move(link))
+    , m_url(m_link, QUrl::StrictMode)
+{
+}
 
 LinkHandler::Page LinkHandler::pageFor(const QUrl &link)
 {

@@ -238,7 +238,8 @@ const QList<pagekit::RouteEntry> &AppPages::routes()
         pagekit::routeEntry<SearchPageBinding, SearchPageView>(QStringLiteral("/search-page")),
         pagekit::routeEntry<DeliveryDetailBinding, DeliveryDetailView>(QStringLiteral("/delivery-detail")),
         pagekit::routeEntry<OrderLocationMapBinding, OrderLocationMapView>(QStringLiteral("/order-location-map")),
-        pagekit::routeEntry<RiderDetailWithMapBinding, RiderDetailWithMapView>(QStringLiteral("/rider-detail-with-map")),
+        pagekit::routeEntry<RiderDetailWithMapBinding, RiderDetailWithMapView>(
+            QStringLiteral("/rider-detail-with-map")),
         pagekit::routeEntry<CodeScanBinding, CodeScanView>(QStringLiteral("/code-scan")),
         pagekit::routeEntry<CommunityManageBinding, CommunityManageView>(QStringLiteral("/community-manage")),
         pagekit::routeEntry<DevEnvConfigBinding, DevEnvConfigView>(QStringLiteral("/dev-env-config")),
@@ -255,10 +256,13 @@ const QList<pagekit::RouteEntry> &AppPages::routes()
         pagekit::routeEntry<ThirdVehicleInfoBinding, ThirdVehicleInfoView>(PageRoutes::kThirdVehicleInfoNamed),
         pagekit::routeEntry<VehicleControlBinding, VehicleControlView>(QStringLiteral("/vehicle-control")),
         pagekit::routeEntry<VehicleTaskEditBinding, VehicleTaskEditView>(QStringLiteral("/vehicle-task-edit")),
-        pagekit::routeEntry<TravelStationSelectBinding, TravelStationSelectView>(QStringLiteral("/travel-station-select")),
-        pagekit::routeEntry<VehiclePasswordEditBinding, VehiclePasswordEditView>(QStringLiteral("/vehicle-password-edit")),
+        pagekit::routeEntry<TravelStationSelectBinding, TravelStationSelectView>(
+            QStringLiteral("/travel-station-select")),
+        pagekit::routeEntry<VehiclePasswordEditBinding, VehiclePasswordEditView>(
+            QStringLiteral("/vehicle-password-edit")),
         pagekit::routeEntry<VehicleBleControlBinding, VehicleBleControlView>(QStringLiteral("/vehicle-ble-control")),
-        pagekit::routeEntry<VehicleBleControlNewBinding, VehicleBleControlNewView>(QStringLiteral("/vehicle-ble-control-new")),
+        pagekit::routeEntry<VehicleBleControlNewBinding, VehicleBleControlNewView>(
+            QStringLiteral("/vehicle-ble-control-new")),
         pagekit::routeEntry<TenantModeTabBinding, TenantModeTabView>(QStringLiteral("/tenant-mode-tab")),
         pagekit::routeEntry<TenantMineBinding, TenantMineView>(QStringLiteral("/tenant-mine")),
         pagekit::routeEntry<TravelRecordBinding, TravelRecordView>(QStringLiteral("/travel-record")),

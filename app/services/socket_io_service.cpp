@@ -11,7 +11,8 @@ Q_LOGGING_CATEGORY(SocketIoServiceLog, "app.socketio")
 
 namespace app {
 
-SocketIoService::SocketIoService(QObject *parent) : QObject(parent)
+SocketIoService::SocketIoService(QObject *parent)
+    : QObject(parent)
 {
     // Before init: the two counters that default to 0 are 0, every other counter absent.
 }
@@ -41,9 +42,8 @@ void SocketIoService::startCon(qint64 uid, const QString &token)
     auto *socket = new socketio::Socket(options, this);
     m_socket = socket;
 
-    connect(socket, &socketio::Socket::connected, this, [socket] {
-        socket->emitEvent(QStringLiteral("msg"), QJsonArray{QStringLiteral("test")});
-    });
+    connect(socket, &socketio::Socket::connected, this,
+            [socket] { socket->emitEvent(QStringLiteral("msg"), QJsonArray{QStringLiteral("test")}); });
     socket->on(QStringLiteral("order_count"), [this](const QJsonArray &args) {
         if (args.isEmpty() || !args.at(0).isObject()) {
             qCWarning(SocketIoServiceLog) << "order_count without an object ignored";

@@ -15,7 +15,8 @@ namespace app {
 class SocketIoService : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(app::RealTimeCountModel realTimeCount READ realTimeCount WRITE setRealTimeCount NOTIFY realTimeCountChanged)
+    Q_PROPERTY(
+        app::RealTimeCountModel realTimeCount READ realTimeCount WRITE setRealTimeCount NOTIFY realTimeCountChanged)
 public:
     static inline const QString kNamespace = QStringLiteral("/user");
 
@@ -41,10 +42,7 @@ public:
     [[nodiscard]] socketio::Socket *currentSocket() const { return m_socket; }
     /// For tests: adjusts the options of every socket that startCon creates from now on (e.g.
     /// shorter reconnection delays). The app never sets it.
-    void setSocketOptionsHook(std::function<void(socketio::Options &)> hook)
-    {
-        m_optionsHook = std::move(hook);
-    }
+    void setSocketOptionsHook(std::function<void(socketio::Options &)> hook) { m_optionsHook = std::move(hook); }
 
 Q_SIGNALS:
     void realTimeCountChanged();

@@ -20,7 +20,9 @@ constexpr int kMillisecond = 1;
 constexpr qint64 kSecond = 1000;
 } // namespace
 
-TimeCenterService::TimeCenterService(QObject *parent) : QObject(parent), m_clock(systemMicros)
+TimeCenterService::TimeCenterService(QObject *parent)
+    : QObject(parent)
+    , m_clock(systemMicros)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &TimeCenterService::onTick);

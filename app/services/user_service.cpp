@@ -28,7 +28,10 @@ void setNotLimited(bool value)
     g_notLimited = value;
 }
 
-UserService::UserService(QObject *parent) : QObject(parent) {}
+UserService::UserService(QObject *parent)
+    : QObject(parent)
+{
+}
 
 UserService::~UserService()
 {
@@ -48,8 +51,7 @@ void UserService::init(std::function<void()> done)
         m_packageName = package.packageName;
         plugins::DeviceInfo::fromPlatform(this, [this, done](const plugins::DeviceInfo &device) {
             m_deviceModel = device.model;
-            setApiBaseUrl(isDevBuild() ? AppSettings::developmentApiBaseUrl()
-                                       : AppSettings::productionApiBaseUrl());
+            setApiBaseUrl(isDevBuild() ? AppSettings::developmentApiBaseUrl() : AppSettings::productionApiBaseUrl());
             openStore();
             toolkit::Lifecycle::instance().addObserver(this);
             restore();
@@ -62,9 +64,8 @@ void UserService::init(std::function<void()> done)
 
 void UserService::openStore()
 {
-    m_userDataBox = m_storageDirectory.isEmpty()
-                        ? kvstore::Container::open(kContainerName, this)
-                        : kvstore::Container::open(kContainerName, m_storageDirectory, this);
+    m_userDataBox = m_storageDirectory.isEmpty() ? kvstore::Container::open(kContainerName, this)
+                                                 : kvstore::Container::open(kContainerName, m_storageDirectory, this);
 }
 
 void UserService::restore()
@@ -101,8 +102,8 @@ void UserService::handOverLogin() const
 {
     if (!m_currentUser.token)
         return;
-    plugins::MessageBridge::setLoginInfo(
-        m_currentUser.id ? QString::number(*m_currentUser.id) : QString(), *m_currentUser.token);
+    plugins::MessageBridge::setLoginInfo(m_currentUser.id ? QString::number(*m_currentUser.id) : QString(),
+                                         *m_currentUser.token);
 }
 
 void UserService::setCurrentUser(const UserModel &user)

@@ -25,7 +25,8 @@ const QString kLinkLostToast = QStringLiteral("蓝牙已断开");
 
 /// A panel's handler, run only while the panel lives.
 template <typename F>
-struct OwnedCallback {
+struct OwnedCallback
+{
     QPointer<QObject> owner;
     bool owned = false;
     F callback;
@@ -33,7 +34,8 @@ struct OwnedCallback {
     [[nodiscard]] bool callable() const { return callback && (!owned || owner); }
 };
 
-struct LinkState {
+struct LinkState
+{
     OwnedCallback<BlueToothUtil::Callback> onServicesDiscovered;
     OwnedCallback<BlueToothUtil::Callback> onDisconnect;
     std::optional<BleSubscription> adapterSubscription;
@@ -195,20 +197,20 @@ void BlueToothUtil::connect(Callback done)
             wire();
             return;
         }
-        BleCentral::discoverServices(id, context(), [generation, wire, done](const QString &error,
-                                                                          const QList<BleService> &found) {
-            if (generation != link().generation || !error.isEmpty()) {
-                if (!error.isEmpty())
-                    qCDebug(BlueToothLog) << "service discovery failed:" << error;
-                if (done)
-                    done();
-                return;
-            }
-            services = found;
-            if (link().onServicesDiscovered.callable())
-                link().onServicesDiscovered.callback();
-            wire();
-        });
+        BleCentral::discoverServices(id, context(),
+                                     [generation, wire, done](const QString &error, const QList<BleService> &found) {
+                                         if (generation != link().generation || !error.isEmpty()) {
+                                             if (!error.isEmpty())
+                                                 qCDebug(BlueToothLog) << "service discovery failed:" << error;
+                                             if (done)
+                                                 done();
+                                             return;
+                                         }
+                                         services = found;
+                                         if (link().onServicesDiscovered.callable())
+                                             link().onServicesDiscovered.callback();
+                                         wire();
+                                     });
     });
 }
 
@@ -301,8 +303,7 @@ void BlueToothUtil::sendData(const QList<quint8> &cmd)
         try {
             QList<quint8> bytes = cmd;
             bytes << 13 << 10;
-            BleCentral::write(*device, service->uuid, characteristic.uuid, bytes,
-                              characteristic.writeWithoutResponse);
+            BleCentral::write(*device, service->uuid, characteristic.uuid, bytes, characteristic.writeWithoutResponse);
             LogUtil::recordLog(QStringLiteral("ble_cmd"), {{QStringLiteral("ble_name"), slaverDeviceName},
                                                            {QStringLiteral("cmd"), toVariantList(bytes)}});
         } catch (const std::exception &e) {

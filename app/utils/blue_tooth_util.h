@@ -34,7 +34,8 @@ private:
 };
 
 /// The panel's frame handler and the panel it belongs to.
-struct BleDataHandler {
+struct BleDataHandler
+{
     QPointer<QObject> owner;
     bool owned = false;
     std::function<void(const QList<quint8> &frame)> callback;

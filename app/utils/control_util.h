@@ -40,8 +40,8 @@ public:
 
     /// Builds a command frame and records its send time. `directionAngle` is positive to the
     /// right and is sent negated.
-    static Frame encodeCmd(int brake, bool enableSafety, bool requestControl, int seq,
-                                         int directionAngle = 0, int throttle = 0);
+    static Frame encodeCmd(int brake, bool enableSafety, bool requestControl, int seq, int directionAngle = 0,
+                           int throttle = 0);
     /// The low 8 bits of the sum of bytes 0-6, inverted.
     [[nodiscard]] static std::uint8_t checksum(const std::uint8_t *bytes);
     /// True for an 8-byte frame whose byte 7 is the checksum of bytes 0-6.

@@ -65,10 +65,9 @@ QString DateUtil::formatDateStr(const QString &text)
 {
     // Extended (2024-05-07T09:03:08.123+08:00) or basic (20240507T090308Z) form; the time, its
     // seconds and fraction and the zone are optional.
-    static const QRegularExpression iso(QStringLiteral(
-        R"(^(\d{4})(-?)(\d\d)\2(\d\d))"
-        R"((?:[T ](\d\d)(?:(:?)(\d\d)(?:\6(\d\d)(?:[.,](\d+))?)?)?)"
-        R"((?: ?([zZ])| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})(-?)(\d\d)\2(\d\d))"
+                                                       R"((?:[T ](\d\d)(?:(:?)(\d\d)(?:\6(\d\d)(?:[.,](\d+))?)?)?)"
+                                                       R"((?: ?([zZ])| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
     const QRegularExpressionMatch m = iso.match(text);
     if (!m.hasMatch())
         return {};

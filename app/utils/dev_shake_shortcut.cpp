@@ -20,8 +20,7 @@ void installDevShakeShortcut(QWindow *window)
         qCInfo(DevShakeLog) << "shake from the keyboard";
         plugins::MotionSensors::inject({0, 0, kDevShakeSampleZ});
     });
-    qCInfo(DevShakeLog).noquote() << "development build:" << kDevShakeShortcut.toString()
-                                  << "shakes the phone";
+    qCInfo(DevShakeLog).noquote() << "development build:" << kDevShakeShortcut.toString() << "shakes the phone";
 }
 
 } // namespace app

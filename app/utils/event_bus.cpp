@@ -48,8 +48,8 @@ EventBus::Token EventBus::subscribeErased(std::type_index type, ErasedListener l
         subscription->hasContext = true;
         subscription->context = context;
         const Token token = subscription->token;
-        subscription->contextConnection =
-            QObject::connect(context, &QObject::destroyed, [token] { EventBus::unsubscribe(token); });
+        subscription->contextConnection = QObject::connect(context, &QObject::destroyed,
+                                                           [token] { EventBus::unsubscribe(token); });
     }
     r.listsByType[type].push_back(subscription);
     r.typeByToken.emplace(subscription->token, type);

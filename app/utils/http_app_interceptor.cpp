@@ -28,7 +28,10 @@ HttpAppInterceptor::Logout &logoutStorage()
 
 } // namespace
 
-HttpAppInterceptor::HttpAppInterceptor(UserService *userService) : m_userService(userService) {}
+HttpAppInterceptor::HttpAppInterceptor(UserService *userService)
+    : m_userService(userService)
+{
+}
 
 bool HttpAppInterceptor::isSilentCode(int code)
 {
@@ -44,8 +47,7 @@ bool HttpAppInterceptor::isApiHost(const QUrl &url)
         return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
     };
     return url.scheme().compare(api.scheme(), Qt::CaseInsensitive) == 0
-        && url.host().compare(api.host(), Qt::CaseInsensitive) == 0
-        && defaultPort(url) == defaultPort(api);
+           && url.host().compare(api.host(), Qt::CaseInsensitive) == 0 && defaultPort(url) == defaultPort(api);
 }
 
 std::optional<QJsonObject> HttpAppInterceptor::resultOf(const QJsonValue &body)
@@ -103,8 +105,7 @@ void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHan
             headers.set("device", device.toUtf8());
         // Before the package information is known the constant version stays.
         if (!m_userService->appVersion().isEmpty())
-            headers.set("version", (m_userService->appVersion() + u'.'
-                                    + m_userService->appBuildNumber()).toUtf8());
+            headers.set("version", (m_userService->appVersion() + u'.' + m_userService->appBuildNumber()).toUtf8());
     } else {
         headers.remove("device");
     }
@@ -121,8 +122,8 @@ void HttpAppInterceptor::onResponse(http::Response response, const http::Respons
 {
     std::optional<QJsonObject> result = resultOf(response.data);
     if (!result) {
-        handler.reject(http::Error::make(http::ErrorKind::unreadableReply,
-                                         QStringLiteral("Reply is not an envelope"), response.request));
+        handler.reject(http::Error::make(http::ErrorKind::unreadableReply, QStringLiteral("Reply is not an envelope"),
+                                         response.request));
         return;
     }
     reactToCode(result->value(kStatusKey).toInt(), response.data.toObject().value(kMsgKey));

@@ -32,21 +32,21 @@ HttpUtil::Timing &timingStorage()
 QString describe(const http::Error &error)
 {
     return QString::fromLatin1(http::errorKindName(error.kind)) + QStringLiteral(": ")
-        + http::redactText(error.message);
+           + http::redactText(error.message);
 }
 
 } // namespace
 
-HttpUtil::HttpUtil(Lifetime lifetime) : m_lifetime(lifetime)
+HttpUtil::HttpUtil(Lifetime lifetime)
+    : m_lifetime(lifetime)
 {
     const Timing timing = timingStorage();
     http::ClientOptions options;
     options.baseUrl = QUrl(apiBaseUrl());
     if (!options.baseUrl.isValid() || options.baseUrl.host().isEmpty())
         qCWarning(HttpUtilLog) << "no API base URL set";
-    options.headers = http::Headers{{"app_name", kAppName},
-                                    {"version", HttpAppInterceptor::kDefaultVersion},
-                                    {"platform", kPlatform}};
+    options.headers = http::Headers{
+        {"app_name", kAppName}, {"version", HttpAppInterceptor::kDefaultVersion}, {"platform", kPlatform}};
     options.connectTimeout = timing.connectTimeout;
     options.receiveTimeout = timing.receiveTimeout;
     m_client = new http::Client(std::move(options), this);
@@ -80,8 +80,7 @@ HttpUtil::Timing HttpUtil::timing()
     return timingStorage();
 }
 
-void HttpUtil::get(const QString &path, const QVariantMap &data, QObject *context, Done done,
-                   bool useLoading)
+void HttpUtil::get(const QString &path, const QVariantMap &data, QObject *context, Done done, bool useLoading)
 {
     m_client->headers().set("Content-Type", http::contentType::kForm);
     http::Request request = m_client->makeRequest(http::Method::get, path);
@@ -89,8 +88,7 @@ void HttpUtil::get(const QString &path, const QVariantMap &data, QObject *contex
     send(std::move(request), context, std::move(done), useLoading);
 }
 
-void HttpUtil::post(const QString &path, const QVariant &data, QObject *context, Done done,
-                    const PostOptions &options)
+void HttpUtil::post(const QString &path, const QVariant &data, QObject *context, Done done, const PostOptions &options)
 {
     http::Request request = m_client->makeRequest(http::Method::post, path);
     request.body = data;
@@ -126,8 +124,7 @@ void HttpUtil::send(http::Request request, QObject *context, Done done, bool use
     });
 }
 
-void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &context, Done done,
-                        bool useLoading)
+void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &context, Done done, bool useLoading)
 {
     if (context.isDestroyed()) {
         if (useLoading)
@@ -156,8 +153,7 @@ void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &cont
 #endif
         } else {
             qCWarning(HttpUtilLog).noquote()
-                << (isPost ? "post error---------" : "get error---------") << path
-                << describe(result.error());
+                << (isPost ? "post error---------" : "get error---------") << path << describe(result.error());
             formatError(result.error());
         }
         if (useLoading)
@@ -183,11 +179,16 @@ void HttpUtil::requestEnded()
 QString HttpUtil::toastFor(http::ErrorKind kind)
 {
     switch (kind) {
-    case http::ErrorKind::connectTimeout: return QStringLiteral("连接超时");
-    case http::ErrorKind::sendTimeout: return QStringLiteral("请求超时");
-    case http::ErrorKind::receiveTimeout: return QStringLiteral("响应超时");
-    case http::ErrorKind::badResponse: return QStringLiteral("系统出现异常");
-    case http::ErrorKind::cancel: return QStringLiteral("请求已被取消");
+    case http::ErrorKind::connectTimeout:
+        return QStringLiteral("连接超时");
+    case http::ErrorKind::sendTimeout:
+        return QStringLiteral("请求超时");
+    case http::ErrorKind::receiveTimeout:
+        return QStringLiteral("响应超时");
+    case http::ErrorKind::badResponse:
+        return QStringLiteral("系统出现异常");
+    case http::ErrorKind::cancel:
+        return QStringLiteral("请求已被取消");
     case http::ErrorKind::connectionRefused:
     case http::ErrorKind::hostNotFound:
     case http::ErrorKind::tlsHandshake:
@@ -208,8 +209,7 @@ void HttpUtil::formatError(const http::Error &error)
     const QString text = http::redactText(error.message);
     switch (error.kind) {
     case http::ErrorKind::badResponse:
-        LogUtil::recordLog(kType, {{QStringLiteral("type"), QStringLiteral("ERROR")},
-                                   {QStringLiteral("msg"), text}});
+        LogUtil::recordLog(kType, {{QStringLiteral("type"), QStringLiteral("ERROR")}, {QStringLiteral("msg"), text}});
         break;
     case http::ErrorKind::connectTimeout:
     case http::ErrorKind::sendTimeout:
@@ -217,8 +217,7 @@ void HttpUtil::formatError(const http::Error &error)
     case http::ErrorKind::cancel:
         break;
     default:
-        LogUtil::recordLog(kType, {{QStringLiteral("type"), QStringLiteral("UNKNOWN")},
-                                   {QStringLiteral("msg"), text}});
+        LogUtil::recordLog(kType, {{QStringLiteral("type"), QStringLiteral("UNKNOWN")}, {QStringLiteral("msg"), text}});
         break;
     }
 }

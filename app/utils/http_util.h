@@ -99,11 +99,9 @@ public:
     [[nodiscard]] static HttpUtil &getInstance();
 
     /// GET `path` (under the API base URL, or a whole URL) with `data` as query parameters.
-    void get(const QString &path, const QVariantMap &data, QObject *context, Done done,
-             bool useLoading = false);
+    void get(const QString &path, const QVariantMap &data, QObject *context, Done done, bool useLoading = false);
     /// POST `path` with `data` (a map, or a list for JSON) as the body.
-    void post(const QString &path, const QVariant &data, QObject *context, Done done,
-              const PostOptions &options = {});
+    void post(const QString &path, const QVariant &data, QObject *context, Done done, const PostOptions &options = {});
 
     /// Dismisses the loading overlay and shows the toast for a transport failure; error statuses
     /// and failures of no known kind also go to the event log as "http_error".

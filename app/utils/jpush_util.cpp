@@ -63,9 +63,15 @@ void JpushUtil::init()
     push.events = plugins::PushService::addEventHandler(
         &push.context, [](plugins::PushService::Event event, const QVariantMap &message) {
             switch (event) {
-            case plugins::PushService::Event::ReceiveNotification: onReceiveNotification(message); break;
-            case plugins::PushService::Event::OpenNotification: onOpenNotification(message); break;
-            case plugins::PushService::Event::ReceiveMessage: onReceiveMessage(message); break;
+            case plugins::PushService::Event::ReceiveNotification:
+                onReceiveNotification(message);
+                break;
+            case plugins::PushService::Event::OpenNotification:
+                onOpenNotification(message);
+                break;
+            case plugins::PushService::Event::ReceiveMessage:
+                onReceiveMessage(message);
+                break;
             }
         });
     QObject *context = &push.context;

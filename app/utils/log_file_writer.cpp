@@ -92,9 +92,11 @@ void LogFileWriter::write(const QString &path, EncodedRecords records)
 void LogFileWriter::start(Request request)
 {
     m_running = true;
-    const WriteFunction write = m_write ? m_write : WriteFunction([](const QString &path, const QByteArray &data, QString *error) {
-        return kvstore::AtomicFileWriter::write(path, data, error);
-    });
+    const WriteFunction write = m_write
+                                    ? m_write
+                                    : WriteFunction([](const QString &path, const QByteArray &data, QString *error) {
+                                          return kvstore::AtomicFileWriter::write(path, data, error);
+                                      });
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     m_runningFuture = promise->future();
@@ -107,8 +109,8 @@ void LogFileWriter::start(Request request)
             error = QStringLiteral("cannot make the folder of %1").arg(request.path);
         else
             ok = write(request.path, request.records.toJsonArray(), &error);
-        QMetaObject::invokeMethod(context, [this, generation, ok, error] { ended(generation, ok, error); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [this, generation, ok, error] { ended(generation, ok, error); }, Qt::QueuedConnection);
         promise->finish();
     });
 }

@@ -95,9 +95,9 @@ void realUpload(const QVariantList &records, QObject *context,
 {
     HttpUtil::PostOptions options;
     options.contentType = http::contentType::kJson;
-    HttpUtil::create()->post(LogUtil::kUploadPath, records, context,
-                             [done = std::move(done)](const HttpUtil::Reply &reply) { done(reply); },
-                             options);
+    HttpUtil::create()->post(
+        LogUtil::kUploadPath, records, context, [done = std::move(done)](const HttpUtil::Reply &reply) { done(reply); },
+        options);
 }
 
 /// The whole log's records as compact JSON, as they are now: its JSON array is the same text as
@@ -252,15 +252,14 @@ void LogUtil::resetForTesting()
 
 void LogUtil::probeInternet(QObject *context, std::function<void(bool online)> answer)
 {
-    QHostInfo::lookupHost(AppSettings::probeHost(), context,
-                          [answer = std::move(answer)](const QHostInfo &info) {
-                              bool online = false;
-                              if (info.error() == QHostInfo::NoError) {
-                                  for (const QHostAddress &address : info.addresses())
-                                      online = online || !address.isNull();
-                              }
-                              answer(online);
-                          });
+    QHostInfo::lookupHost(AppSettings::probeHost(), context, [answer = std::move(answer)](const QHostInfo &info) {
+        bool online = false;
+        if (info.error() == QHostInfo::NoError) {
+            for (const QHostAddress &address : info.addresses())
+                online = online || !address.isNull();
+        }
+        answer(online);
+    });
 }
 
 } // namespace app

@@ -33,7 +33,8 @@ QString NumDisplayUtil::durationSecondDisPlay(qint64 seconds, bool useHours)
     if (hours >= kHoursPerDay && !useHours) {
         // Tenths of a day, a half rounded up, in integers so that no binary fraction decides.
         const qint64 tenths = (hours * 10 * 2 + kHoursPerDay) / (kHoursPerDay * 2);
-        return out + QString::number(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10) + QStringLiteral("天");
+        return out + QString::number(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10)
+               + QStringLiteral("天");
     }
     out += QString::number(hours) + QStringLiteral("时");
     if (minutes > 0)

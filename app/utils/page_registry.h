@@ -47,9 +47,12 @@ public:
         entry.push = [](Push how, const QVariantMap &arguments, const pagekit::RouteOptions &options) {
             auto &navigator = pagekit::Navigator::instance();
             switch (how) {
-            case Push::Off: return navigator.off(pagekit::builder<V>(), arguments, options);
-            case Push::OffAll: return navigator.offAll(pagekit::builder<V>(), arguments, options);
-            case Push::To: break;
+            case Push::Off:
+                return navigator.off(pagekit::builder<V>(), arguments, options);
+            case Push::OffAll:
+                return navigator.offAll(pagekit::builder<V>(), arguments, options);
+            case Push::To:
+                break;
             }
             return navigator.to(pagekit::builder<V>(), arguments, options);
         };

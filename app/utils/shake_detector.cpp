@@ -24,7 +24,11 @@ qint64 monotonicMillis()
 }
 } // namespace
 
-ShakeDetector::ShakeDetector(QObject *parent) : QObject(parent), m_clock(monotonicMillis) {}
+ShakeDetector::ShakeDetector(QObject *parent)
+    : QObject(parent)
+    , m_clock(monotonicMillis)
+{
+}
 
 ShakeDetector::~ShakeDetector() = default;
 

@@ -79,8 +79,8 @@ QByteArray distanceLabel(const QString &text, qreal r)
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         painter.setFont(markerFont(14 * r));
         painter.setPen(QColor(0xFF, 0x57, 0x22));
-        painter.drawText(QRectF(6 * r, 2 * r, kWidth * r, kHeight * r), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                         text);
+        painter.drawText(QRectF(6 * r, 2 * r, kWidth * r, kHeight * r),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
     }
     return toPng(label);
 }
@@ -95,7 +95,8 @@ plugins::map_view::LatLng midpoint(const plugins::map_view::LatLng &a, const plu
     return {(a.latitude() + b.latitude()) / 2, (a.longitude() + b.longitude()) / 2};
 }
 
-MapMask::MapMask(QObject *parent) : QObject(parent)
+MapMask::MapMask(QObject *parent)
+    : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelay);

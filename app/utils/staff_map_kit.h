@@ -30,7 +30,8 @@ enum class NumberPlacement {
 };
 
 /// Options of numberedBitmap.
-struct NumberStyle {
+struct NumberStyle
+{
     NumberPlacement placement = NumberPlacement::Rider;
     double fontSize = 14;
     /// Written after the number ("单" on pick-up markers).
@@ -107,8 +108,7 @@ private:
 /// Runs a drawing task and hands its bytes to a continuation later on the event loop. The
 /// default draws on the GUI thread at the next turn of the loop; tests install their own to hold
 /// results back or reorder them.
-using ImageTaskRunner =
-    std::function<void(std::function<QByteArray()> draw, std::function<void(QByteArray)> done)>;
+using ImageTaskRunner = std::function<void(std::function<QByteArray()> draw, std::function<void(QByteArray)> done)>;
 [[nodiscard]] ImageTaskRunner defaultImageTaskRunner();
 
 } // namespace staffmap

@@ -3,7 +3,8 @@
 namespace app {
 
 TimerUtil::TimerUtil(std::function<void(qint64)> onTick, std::chrono::milliseconds period, QObject *parent)
-    : QObject(parent), m_onTick(std::move(onTick))
+    : QObject(parent)
+    , m_onTick(std::move(onTick))
 {
     m_timer.setInterval(period);
     m_timer.setTimerType(Qt::PreciseTimer);

@@ -16,8 +16,8 @@ class TimerUtil : public QObject
 public:
     static constexpr auto kDefaultPeriod = std::chrono::milliseconds(1);
 
-    explicit TimerUtil(std::function<void(qint64 tick)> onTick,
-                       std::chrono::milliseconds period = kDefaultPeriod, QObject *parent = nullptr);
+    explicit TimerUtil(std::function<void(qint64 tick)> onTick, std::chrono::milliseconds period = kDefaultPeriod,
+                       QObject *parent = nullptr);
 
     /// Starts ticking; does nothing when already active.
     void startTimer();

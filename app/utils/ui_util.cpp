@@ -105,15 +105,18 @@ std::optional<VehicleStateTagStyle> UIUtil::getStatusTag(std::optional<qint64> s
     case 1:
         return VehicleStateTagStyle{
             {QStringLiteral("空闲中"), QColor::fromRgba(0xFF01B556), QColor::fromRgba(0xFFDAF8EE)},
-            QStringLiteral("assets/svg/state_free.svg"), 10};
+            QStringLiteral("assets/svg/state_free.svg"),
+            10};
     case 4:
         return VehicleStateTagStyle{
             {QStringLiteral("配送中"), QColor::fromRgba(0xFF1187DB), QColor::fromRgba(0xFFE2F5FF)},
-            QStringLiteral("assets/svg/state_delivering.svg"), 12};
+            QStringLiteral("assets/svg/state_delivering.svg"),
+            12};
     case 5:
         return VehicleStateTagStyle{
             {QStringLiteral("返程中"), QColor::fromRgba(0xFFEE8031), QColor::fromRgba(0xFFFFF4DA)},
-            QStringLiteral("assets/svg/state_return.svg"), 12};
+            QStringLiteral("assets/svg/state_return.svg"),
+            12};
     default:
         return std::nullopt;
     }

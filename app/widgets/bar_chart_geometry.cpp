@@ -41,7 +41,7 @@ constexpr int kGridSteps = 5;
 
 /// Dash starts from `from` while below `end`, every kDashPeriod, limited to those reaching into
 /// [visibleFrom, visibleTo).
-template<typename Emit>
+template <typename Emit>
 void dashes(qreal from, qreal end, qreal visibleFrom, qreal visibleTo, Emit emit)
 {
     qint64 first = 0;
@@ -115,7 +115,11 @@ Geometry columnChart(const QList<ChartData> &data, QSizeF size, double progress,
         bar.value = {QRectF(x - kBarThickness / 2, base - length - kColumnValueGap, 2 * kBarThickness, kLineHeight),
                      valueLabel(data[i].value, progress, 0), Qt::AlignHCenter, kValueColor};
         bar.name = {QRectF(middle - kColumnSlot / 2, base + kColumnNameGap, kColumnSlot, kNameRoom - kColumnNameGap),
-                    data[i].name, Qt::AlignHCenter, kTintColor, true, 0};
+                    data[i].name,
+                    Qt::AlignHCenter,
+                    kTintColor,
+                    true,
+                    0};
         geometry.bars.append(bar);
     }
     for (int k = 0;; ++k) {
@@ -172,8 +176,12 @@ Geometry barChart(const QList<ChartData> &data, QSizeF size, double progress, in
         bar.value = {QRectF(labelWidth + length + 5, y + 5, size.width() - length, kLineHeight),
                      valueLabel(data[i].value, progress, fractionDigits), Qt::AlignLeft, kValueColor};
         const QString label = barLabel(data[i].name);
-        bar.name = {QRectF(0, label.size() <= 6 ? y + 4 : y - 2, labelWidth - 5, 2 * kLineHeight), label,
-                    Qt::AlignRight, kTintColor, true, 2};
+        bar.name = {QRectF(0, label.size() <= 6 ? y + 4 : y - 2, labelWidth - 5, 2 * kLineHeight),
+                    label,
+                    Qt::AlignRight,
+                    kTintColor,
+                    true,
+                    2};
         geometry.bars.append(bar);
     }
     for (int k = 0;; ++k) {

@@ -119,8 +119,7 @@ struct Geometry
 /// on the line 50 above the bottom, value labels above, names below, dashed horizontal grid.
 /// Only what reaches into [visibleFrom, visibleTo) is listed. Nothing for empty data or a height
 /// of 50 or less.
-[[nodiscard]] Geometry columnChart(const QList<ChartData> &data, QSizeF size, double progress,
-                                   qreal visibleFrom = 0,
+[[nodiscard]] Geometry columnChart(const QList<ChartData> &data, QSizeF size, double progress, qreal visibleFrom = 0,
                                    qreal visibleTo = std::numeric_limits<qreal>::infinity());
 
 /// The y-axis strip of the column chart, `height` high: six labels from 0 to the top, each 10

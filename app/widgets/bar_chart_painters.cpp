@@ -16,7 +16,8 @@ bool assignData(QVariantList &stored, QList<ChartData> &data, const QVariantList
     return true;
 }
 
-template<typename T> bool assign(T &field, T value)
+template <typename T>
+bool assign(T &field, T value)
 {
     if (field == value)
         return false;
@@ -172,8 +173,7 @@ barchart::Geometry HorizontalBarChartPainter::geometry() const
 {
     const qreal paintingHeight = m_contentHeight > 0 ? m_contentHeight : height();
     barchart::Geometry geometry = barchart::barChart(m_data, QSizeF(width(), paintingHeight), m_progress,
-                                                     m_fractionDigits, m_labelWidth, m_contentY,
-                                                     m_contentY + height());
+                                                     m_fractionDigits, m_labelWidth, m_contentY, m_contentY + height());
     geometry.translate(QPointF(0, -m_contentY));
     return geometry;
 }

@@ -14,8 +14,7 @@ constexpr QRgb kWhite = 0xffffffff;
 
 } // namespace
 
-CalendarController::CalendarController(const Options &options, Callbacks callbacks,
-                                       const LocalClock &now)
+CalendarController::CalendarController(const Options &options, Callbacks callbacks, const LocalClock &now)
     : m_mode(options.mode)
     , m_callbacks(std::move(callbacks))
 {

@@ -126,8 +126,7 @@ struct DayCellStyle
 
 /// The style of `cell` under the selection `start`/`end` in `mode`, tested in this order:
 /// a range end, inside the range, the first day's own date, out of bounds, in bounds.
-[[nodiscard]] DayCellStyle dayCellStyle(const CalendarController::DayCell &cell,
-                                        CalendarController::Mode mode,
+[[nodiscard]] DayCellStyle dayCellStyle(const CalendarController::DayCell &cell, CalendarController::Mode mode,
                                         std::optional<QDate> start, std::optional<QDate> end);
 
 } // namespace app

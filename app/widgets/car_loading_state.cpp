@@ -84,8 +84,8 @@ qreal CarLoadingState::backgroundValue() const
 
 CarPainter CarLoadingState::painter() const
 {
-    return CarPainter(motionValue(), backgroundValue(), m_body, m_shadow, m_backgroundImage,
-                      CarPainter::kDefaultScale, CarPainter::kDefaultScale, m_wheel);
+    return CarPainter(motionValue(), backgroundValue(), m_body, m_shadow, m_backgroundImage, CarPainter::kDefaultScale,
+                      CarPainter::kDefaultScale, m_wheel);
 }
 
 void CarLoadingState::loadPictures()

@@ -9,8 +9,8 @@
 
 namespace app {
 
-CarPainter::CarPainter(qreal motion, qreal background, QImage body, QImage shadow,
-                       QImage backgroundImage, qreal sx, qreal sy, QImage wheel)
+CarPainter::CarPainter(qreal motion, qreal background, QImage body, QImage shadow, QImage backgroundImage, qreal sx,
+                       qreal sy, QImage wheel)
     : m_motion(motion)
     , m_background(background)
     , m_body(std::move(body))
@@ -61,8 +61,8 @@ std::vector<QLineF> CarPainter::roadDashes(QSizeF size, qreal roadY) const
 
 QRectF CarPainter::shadowRect(const Layout &l, qreal ratio)
 {
-    return QRectF(l.carX - 0.01 * l.bob * kCarWidth, l.axle + 7.5 - ratio,
-                  kCarWidth * (1 + 0.02 * l.bob), kShadowHeight);
+    return QRectF(l.carX - 0.01 * l.bob * kCarWidth, l.axle + 7.5 - ratio, kCarWidth * (1 + 0.02 * l.bob),
+                  kShadowHeight);
 }
 
 QRectF CarPainter::bodyRect(const Layout &l)

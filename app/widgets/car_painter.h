@@ -49,8 +49,8 @@ public:
     static constexpr qreal kWheelLift = 6;
 
     /// `motion` and `background` are the animation values in [0, 1); absent pictures are null.
-    CarPainter(qreal motion, qreal background, QImage body, QImage shadow, QImage backgroundImage,
-               qreal sx, qreal sy, QImage wheel);
+    CarPainter(qreal motion, qreal background, QImage body, QImage shadow, QImage backgroundImage, qreal sx, qreal sy,
+               QImage wheel);
 
     /// Draws the frame into the area (0, 0, size) of `canvas`; `ratio` is the device pixel ratio.
     void paint(QPainter *canvas, QSizeF size, qreal ratio) const;

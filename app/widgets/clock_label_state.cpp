@@ -16,7 +16,8 @@ QString leftText(qint64 left)
 
 QString overText(qint64 over)
 {
-    return over <= 59 ? QString::number(over) + QStringLiteral("秒") : QString::number(over / 60) + QStringLiteral("分");
+    return over <= 59 ? QString::number(over) + QStringLiteral("秒")
+                      : QString::number(over / 60) + QStringLiteral("分");
 }
 
 std::optional<qint64> optionalSeconds(const QVariant &value)
@@ -37,7 +38,8 @@ std::optional<QString> optionalText(const QVariant &value)
 
 } // namespace countdown
 
-ClockLabelState::ClockLabelState(QObject *parent) : QObject(parent)
+ClockLabelState::ClockLabelState(QObject *parent)
+    : QObject(parent)
 {
     if (auto clock = pagekit::Container::instance().find<TimeCenterService>()) {
         m_clock = clock.get();

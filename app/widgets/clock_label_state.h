@@ -14,7 +14,6 @@
 namespace app {
 
 
-
 /// What a clock label shows: its text, whether the time is overdue, the text colour and an
 /// optional icon.
 struct LabelFace

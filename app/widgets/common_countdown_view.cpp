@@ -12,7 +12,8 @@ bool hasTarget(std::optional<qint64> target)
 }
 } // namespace
 
-CommonCountdownViewState::CommonCountdownViewState(QObject *parent) : ClockLabelState(parent)
+CommonCountdownViewState::CommonCountdownViewState(QObject *parent)
+    : ClockLabelState(parent)
 {
     refresh();
 }
@@ -35,8 +36,8 @@ LabelFace CommonCountdownViewState::compute(qint64 nowSeconds, const LabelFace &
         // After a pause the clock starts a new timer: the value before it says nothing about
         // what happened in between, so a zero second passed in the background fires nothing.
         const int timers = clock() ? clock()->timersStarted() : 0;
-        const bool jumpedOverZero = left < 0 && m_seen && m_seen->target == *m_target
-            && m_seen->timersStarted == timers && m_seen->left > 0;
+        const bool jumpedOverZero = left < 0 && m_seen && m_seen->target == *m_target && m_seen->timersStarted == timers
+                                    && m_seen->left > 0;
         m_seen = Seen{*m_target, left, timers};
         if ((left == 0 || jumpedOverZero) && m_finishedFor != m_target) {
             m_finishedFor = m_target;

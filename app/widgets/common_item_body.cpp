@@ -162,7 +162,11 @@ BodyCard CommonItemBody::build(const TaskModel &task)
     return card;
 }
 
-CommonItemBodyState::CommonItemBodyState(QObject *parent) : QObject(parent), m_card(CommonItemBody::build({})) {}
+CommonItemBodyState::CommonItemBodyState(QObject *parent)
+    : QObject(parent)
+    , m_card(CommonItemBody::build({}))
+{
+}
 
 void CommonItemBodyState::setTask(const QVariant &task)
 {

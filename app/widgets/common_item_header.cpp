@@ -7,7 +7,8 @@
 namespace app {
 
 
-CountDownViewState::CountDownViewState(QObject *parent) : ClockLabelState(parent)
+CountDownViewState::CountDownViewState(QObject *parent)
+    : ClockLabelState(parent)
 {
     refresh();
 }
@@ -40,7 +41,6 @@ QVariant CountDownViewState::planFinishTimeValue() const
 {
     return m_planFinishTime ? QVariant(*m_planFinishTime) : QVariant();
 }
-
 
 
 namespace {
@@ -101,7 +101,8 @@ HeaderCard CommonItemHeader::build(const TaskModel &task, bool notLimited)
 }
 
 CommonItemHeaderState::CommonItemHeaderState(QObject *parent)
-    : QObject(parent), m_card(CommonItemHeader::build({}, notLimited()))
+    : QObject(parent)
+    , m_card(CommonItemHeader::build({}, notLimited()))
 {
 }
 

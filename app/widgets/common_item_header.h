@@ -43,7 +43,6 @@ private:
 };
 
 
-
 /// The finish-time text at the right end of a finished order's header.
 struct DisplayTime
 {

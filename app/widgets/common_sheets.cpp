@@ -5,8 +5,7 @@
 
 namespace app {
 
-CommonSheetState::CommonSheetState(QStringList items, std::function<void(int)> onChosen,
-                                   QObject *parent)
+CommonSheetState::CommonSheetState(QStringList items, std::function<void(int)> onChosen, QObject *parent)
     : QObject(parent)
     , m_items(std::move(items))
     , m_onChosen(std::move(onChosen))

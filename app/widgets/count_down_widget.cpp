@@ -9,7 +9,8 @@ Q_LOGGING_CATEGORY(CountDownLog, "app.widgets.countdown")
 
 namespace app {
 
-LoginFormCodeState::LoginFormCodeState(QObject *parent) : QObject(parent)
+LoginFormCodeState::LoginFormCodeState(QObject *parent)
+    : QObject(parent)
 {
     m_fallbackTimer.setInterval(kTick);
     connect(&m_fallbackTimer, &QTimer::timeout, this, &LoginFormCodeState::tick);

@@ -4,7 +4,8 @@
 
 namespace app {
 
-CounterViewState::CounterViewState(QObject *parent) : ClockLabelState(parent)
+CounterViewState::CounterViewState(QObject *parent)
+    : ClockLabelState(parent)
 {
     refresh();
 }

@@ -53,9 +53,8 @@ QVariantList DatePickerState::months() const
     QVariantList out;
     for (const CalendarController::Month &month : m_calendar->months()) {
         out.append(QVariantMap{
-            {QStringLiteral("title"),
-             locale.monthName(month.month, QLocale::LongFormat) + QLatin1Char(' ')
-                 + QStringLiteral("%1").arg(month.year, 4, 10, QLatin1Char('0'))},
+            {QStringLiteral("title"), locale.monthName(month.month, QLocale::LongFormat) + QLatin1Char(' ')
+                                          + QStringLiteral("%1").arg(month.year, 4, 10, QLatin1Char('0'))},
             {QStringLiteral("year"), month.year},
             {QStringLiteral("month"), month.month},
             {QStringLiteral("blanks"), month.leadingBlanks},

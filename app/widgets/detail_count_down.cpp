@@ -2,7 +2,8 @@
 
 namespace app {
 
-DetailCountDownState::DetailCountDownState(QObject *parent) : ClockLabelState(parent)
+DetailCountDownState::DetailCountDownState(QObject *parent)
+    : ClockLabelState(parent)
 {
 }
 
@@ -63,8 +64,8 @@ QVariant DetailCountDownState::endTimeValue() const
 LabelFace DetailCountDownState::compute(qint64 nowSeconds, const LabelFace &)
 {
     m_started = m_started || m_endTime.has_value();
-    return {textAt(m_copy, m_endTime, nowSeconds), m_endTime && *m_endTime < nowSeconds,
-            QColor::fromRgba(kTextColor), {}};
+    return {
+        textAt(m_copy, m_endTime, nowSeconds), m_endTime && *m_endTime < nowSeconds, QColor::fromRgba(kTextColor), {}};
 }
 
 } // namespace app

@@ -84,9 +84,7 @@ void DialogUtil::showCommonSheet(const QStringList &items, std::function<void(in
     pagekit::RouteOptions options;
     options.scrollControlled = true;
     pagekit::Navigator::instance().bottomSheet(
-        [items, onChosen = std::move(onChosen)] {
-            return std::make_unique<CommonSheetView>(items, onChosen);
-        },
+        [items, onChosen = std::move(onChosen)] { return std::make_unique<CommonSheetView>(items, onChosen); },
         options);
 }
 
@@ -95,13 +93,11 @@ void DialogUtil::showMapSheetWith(std::function<void(MapType)> onChosen)
     pagekit::RouteOptions options;
     options.duration = kMapSheetTransition;
     pagekit::Navigator::instance().bottomSheet(
-        [onChosen = std::move(onChosen)] { return std::make_unique<MapSheetView>(onChosen); },
-        options);
+        [onChosen = std::move(onChosen)] { return std::make_unique<MapSheetView>(onChosen); }, options);
 }
 
-QPointer<pagekit::Route> DialogUtil::showReassign(
-    std::function<void(const AbnormalType &, const QString &)> onChosen, const TaskModel &task,
-    const QString &assigneeName)
+QPointer<pagekit::Route> DialogUtil::showReassign(std::function<void(const AbnormalType &, const QString &)> onChosen,
+                                                  const TaskModel &task, const QString &assigneeName)
 {
     pagekit::RouteOptions options;
     options.scrollControlled = true;
@@ -115,14 +111,13 @@ QPointer<pagekit::Route> DialogUtil::showReassign(
     return pushedOnTop(depth, pagekit::Route::Kind::BottomSheet);
 }
 
-void DialogUtil::showSelectPeople(std::function<void(const QList<Butlers> &)> onConfirm,
-                                  ButlersList *all, const QList<int> &preselectedIds)
+void DialogUtil::showSelectPeople(std::function<void(const QList<Butlers> &)> onConfirm, ButlersList *all,
+                                  const QList<int> &preselectedIds)
 {
     QPointer<ButlersList> list(all);
-    pagekit::Navigator::instance().bottomSheet(
-        [onConfirm = std::move(onConfirm), list, preselectedIds] {
-            return std::make_unique<SelectPeoplePopupView>(onConfirm, list.data(), preselectedIds);
-        });
+    pagekit::Navigator::instance().bottomSheet([onConfirm = std::move(onConfirm), list, preselectedIds] {
+        return std::make_unique<SelectPeoplePopupView>(onConfirm, list.data(), preselectedIds);
+    });
 }
 
 void DialogUtil::showDateSelect(std::function<void(QDate, QDate)> onConfirm, DateRangePreset preset)
@@ -186,8 +181,7 @@ void DialogUtil::showStartUpProgress(VehicleObservable *vehicle)
     qCDebug(DialogUtilLog) << "start-up progress sheet";
     QPointer<VehicleObservable> source(vehicle);
     pagekit::Navigator::instance().bottomSheet(
-        [source] { return std::make_unique<StartUpProgressView>(source.data()); },
-        powerSheetOptions());
+        [source] { return std::make_unique<StartUpProgressView>(source.data()); }, powerSheetOptions());
 }
 
 } // namespace app

@@ -103,16 +103,15 @@ public:
     /// caller closes it, by the route returned (null when the push was deferred behind a route
     /// being built).
     static QPointer<pagekit::Route> showReassign(std::function<void(const AbnormalType &, const QString &)> onChosen,
-                             const TaskModel &task, const QString &assigneeName);
+                                                 const TaskModel &task, const QString &assigneeName);
     /// The people picker over `all` (the caller's list, read afresh while the sheet shows), the
     /// entries with an id in `preselectedIds` ticked. "确定" closes the sheet, then calls
     /// `onConfirm` with the ticked butlers in tick order; any other close calls nothing.
-    static void showSelectPeople(std::function<void(const QList<Butlers> &)> onConfirm,
-                                 ButlersList *all, const QList<int> &preselectedIds);
+    static void showSelectPeople(std::function<void(const QList<Butlers> &)> onConfirm, ButlersList *all,
+                                 const QList<int> &preselectedIds);
     /// The range date sheet: the 90 days before today through today selectable, `preset`
     /// chosen. Its confirm calls `onConfirm` with start and end, then closes the sheet.
-    static void showDateSelect(std::function<void(QDate start, QDate end)> onConfirm,
-                               DateRangePreset preset = {});
+    static void showDateSelect(std::function<void(QDate start, QDate end)> onConfirm, DateRangePreset preset = {});
     /// The single-day date sheet: today − 90 days through today + 6 days selectable, `initial`
     /// chosen (an invalid date: none). Its confirm calls `onConfirm` with the day, then closes.
     static void showDateSelectOne(QDate initial, std::function<void(QDate day)> onConfirm);
@@ -130,8 +129,7 @@ public:
     static void showStartUpProgress(VehicleObservable *vehicle);
     /// The colour of step `position` (1 to 3) at `status`: grey ahead, primary under way,
     /// dark once done.
-    [[nodiscard]] static QColor getCurrentColorWithCurrentPosition(StartUpStatus status,
-                                                                   int position);
+    [[nodiscard]] static QColor getCurrentColorWithCurrentPosition(StartUpStatus status, int position);
 };
 
 } // namespace app

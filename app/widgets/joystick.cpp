@@ -136,8 +136,8 @@ void JoystickState::updatePosition(QPointF position)
     m_x = newX;
     m_y = newY;
     m_distance = std::hypot(m_x, m_y);
-    const qreal angle = std::clamp(qRadiansToDegrees(std::atan2(m_x, std::abs(m_y))) / kMaxAngleDegrees,
-                                   qreal(-1), qreal(1));
+    const qreal angle = std::clamp(qRadiansToDegrees(std::atan2(m_x, std::abs(m_y))) / kMaxAngleDegrees, qreal(-1),
+                                   qreal(1));
     m_waveLevel = std::max(std::abs(m_y), std::abs(m_x) / 2);
     m_pointerAngle = qDegreesToRadians(m_x * kMaxAngleDegrees);
 

@@ -46,7 +46,8 @@ GridPainter::GridPainter(QQuickItem *parent)
     connect(this, &GridPainter::faceChanged, this, [this] { update(); });
 }
 
-template<typename T> void GridPainter::assign(T &field, T value)
+template <typename T>
+void GridPainter::assign(T &field, T value)
 {
     if (field == value)
         return;
@@ -54,11 +55,26 @@ template<typename T> void GridPainter::assign(T &field, T value)
     Q_EMIT faceChanged();
 }
 
-void GridPainter::setGridSpacing(qreal spacing) { assign(m_gridSpacing, spacing); }
-void GridPainter::setRingInset(qreal inset) { assign(m_ringInset, inset); }
-void GridPainter::setArrow(int arrow) { assign(m_arrow, arrow); }
-void GridPainter::setPointerAngle(qreal radians) { assign(m_pointerAngle, radians); }
-void GridPainter::setForward(bool forward) { assign(m_forward, forward); }
+void GridPainter::setGridSpacing(qreal spacing)
+{
+    assign(m_gridSpacing, spacing);
+}
+void GridPainter::setRingInset(qreal inset)
+{
+    assign(m_ringInset, inset);
+}
+void GridPainter::setArrow(int arrow)
+{
+    assign(m_arrow, arrow);
+}
+void GridPainter::setPointerAngle(qreal radians)
+{
+    assign(m_pointerAngle, radians);
+}
+void GridPainter::setForward(bool forward)
+{
+    assign(m_forward, forward);
+}
 
 QPainterPath GridPainter::pointerPath(qreal r)
 {

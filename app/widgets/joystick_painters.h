@@ -57,7 +57,8 @@ Q_SIGNALS:
     void faceChanged();
 
 private:
-    template<typename T> void assign(T &field, T value);
+    template <typename T>
+    void assign(T &field, T value);
 
     qreal m_gridSpacing = 30;
     qreal m_ringInset = 30;

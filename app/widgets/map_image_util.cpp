@@ -52,7 +52,8 @@ QSizeF MapImageUtil::bubbleSize(const CustomMarkerViewModel &model)
     return {label * k + 52 * k, 57 * k};
 }
 
-void MapImageUtil::genImage(const CustomMarkerViewModel &model, QObject *context, ImageDone done, std::optional<qreal> ratio)
+void MapImageUtil::genImage(const CustomMarkerViewModel &model, QObject *context, ImageDone done,
+                            std::optional<qreal> ratio)
 {
     // Measuring needs the app's fonts: done here, on the UI thread; drawing and encoding are not.
     const QSizeF size = bubbleSize(model);
@@ -81,17 +82,21 @@ void MapImageUtil::genImage(const CustomMarkerViewModel &model, QObject *context
                 png.clear();
         }
         // Back on the UI thread (the application object lives there); the context is checked there.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, done, png] {
-            if (guard)
-                done(png.isEmpty() ? Image() : Image(png));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, done, png] {
+                if (guard)
+                    done(png.isEmpty() ? Image() : Image(png));
+            },
+            Qt::QueuedConnection);
     });
 }
 
 void MapImageUtil::getImagesWithConfig(const QList<CustomMarkerViewModel> &models, QObject *context, BatchDone done,
                                        const Generator &generate)
 {
-    struct Batch {
+    struct Batch
+    {
         QList<std::optional<QByteArray>> results;
         qsizetype pending = 0;
         bool failed = false;
@@ -103,10 +108,13 @@ void MapImageUtil::getImagesWithConfig(const QList<CustomMarkerViewModel> &model
     batch->done = std::move(done);
     if (models.isEmpty()) {
         QPointer<QObject> guard(context);
-        QMetaObject::invokeMethod(context, [guard, batch] {
-            if (guard)
-                batch->done(QList<QByteArray>{});
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context,
+            [guard, batch] {
+                if (guard)
+                    batch->done(QList<QByteArray>{});
+            },
+            Qt::QueuedConnection);
         return;
     }
     const Generator make = generate ? generate : Generator([](const CustomMarkerViewModel &m, QObject *c, ImageDone d) {

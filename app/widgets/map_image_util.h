@@ -14,7 +14,8 @@
 namespace app {
 
 /// One speech-bubble marker: a badge with one character, an optional label to its right.
-struct CustomMarkerViewModel {
+struct CustomMarkerViewModel
+{
     QColor badgeColor;
     QString badgeText;
     std::optional<QString> label;

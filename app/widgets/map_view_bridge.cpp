@@ -12,7 +12,10 @@ using plugins::map_view::MapMarker;
 using plugins::map_view::MapPolyline;
 using plugins::map_view::MapViewController;
 
-MapViewBridge::MapViewBridge(QObject *parent) : QObject(parent) {}
+MapViewBridge::MapViewBridge(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void MapViewBridge::componentComplete()
 {
@@ -74,14 +77,14 @@ void MapViewBridge::setPolylines(const QVariant &polylines)
         m_controller->setPolylines(toPolylines(m_polylines));
 }
 
-#define MAP_OPTION_SETTER(setter, field)                                                                 \
-    void MapViewBridge::setter(decltype(plugins::map_view::MapOptions::field) value)                     \
-    {                                                                                                    \
-        if (m_options.field == value)                                                                    \
-            return;                                                                                      \
-        m_options.field = value;                                                                         \
-        Q_EMIT optionsChanged();                                                                         \
-        pushOptions();                                                                                   \
+#define MAP_OPTION_SETTER(setter, field) \
+    void MapViewBridge::setter(decltype(plugins::map_view::MapOptions::field) value) \
+    { \
+        if (m_options.field == value) \
+            return; \
+        m_options.field = value; \
+        Q_EMIT optionsChanged(); \
+        pushOptions(); \
     }
 MAP_OPTION_SETTER(setMinZoom, minZoom)
 MAP_OPTION_SETTER(setMaxZoom, maxZoom)

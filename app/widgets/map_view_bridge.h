@@ -25,7 +25,8 @@ class MapViewBridge : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariant polylines READ polylines WRITE setPolylines NOTIFY polylinesChanged)
     Q_PROPERTY(double minZoom READ minZoom WRITE setMinZoom NOTIFY optionsChanged)
     Q_PROPERTY(double maxZoom READ maxZoom WRITE setMaxZoom NOTIFY optionsChanged)
-    Q_PROPERTY(bool rotateGesturesEnabled READ rotateGesturesEnabled WRITE setRotateGesturesEnabled NOTIFY optionsChanged)
+    Q_PROPERTY(
+        bool rotateGesturesEnabled READ rotateGesturesEnabled WRITE setRotateGesturesEnabled NOTIFY optionsChanged)
     Q_PROPERTY(bool tiltGesturesEnabled READ tiltGesturesEnabled WRITE setTiltGesturesEnabled NOTIFY optionsChanged)
     Q_PROPERTY(bool myLocationEnabled READ myLocationEnabled WRITE setMyLocationEnabled NOTIFY optionsChanged)
     Q_PROPERTY(QString myLocationIcon READ myLocationIcon WRITE setMyLocationIcon NOTIFY optionsChanged)

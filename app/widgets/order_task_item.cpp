@@ -34,7 +34,10 @@ OrderCard OrderTaskItem::build(const TaskModel &task, bool notLimited)
     return {CommonItemHeader::build(task, notLimited), CommonItemBody::build(task), frame(task)};
 }
 
-OrderTaskItemState::OrderTaskItemState(QObject *parent) : QObject(parent) {}
+OrderTaskItemState::OrderTaskItemState(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void OrderTaskItemState::setTask(const QVariant &task)
 {

@@ -26,10 +26,7 @@ public:
         m_timer.start(period);
     }
 
-    void stop() override
-    {
-        m_timer.stop();
-    }
+    void stop() override { m_timer.stop(); }
 
     [[nodiscard]] bool isActive() const override { return m_timer.isActive(); }
 

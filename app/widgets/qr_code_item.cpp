@@ -42,9 +42,9 @@ QList<QList<bool>> QrCodeItem::modulesOf(const QString &text)
     try {
         const QByteArray utf8 = text.toUtf8();
         const auto segments = qrcodegen::QrSegment::makeSegments(utf8.constData());
-        const qrcodegen::QrCode code = qrcodegen::QrCode::encodeSegments(
-            segments, qrcodegen::QrCode::Ecc::LOW, qrcodegen::QrCode::MIN_VERSION,
-            qrcodegen::QrCode::MAX_VERSION, -1, false);
+        const qrcodegen::QrCode code = qrcodegen::QrCode::encodeSegments(segments, qrcodegen::QrCode::Ecc::LOW,
+                                                                         qrcodegen::QrCode::MIN_VERSION,
+                                                                         qrcodegen::QrCode::MAX_VERSION, -1, false);
         QList<QList<bool>> modules(code.getSize());
         for (int y = 0; y < code.getSize(); ++y) {
             modules[y].resize(code.getSize());

@@ -9,8 +9,7 @@ namespace app {
 namespace {
 
 const char *const kReasonNames[] = {
-    "骑手主动要单", "顺路单没派", "派单不顺路", "系统派单少",
-    "可车送",       "车坏了",     "未打包完成", "其他原因",
+    "骑手主动要单", "顺路单没派", "派单不顺路", "系统派单少", "可车送", "车坏了", "未打包完成", "其他原因",
 };
 
 /// The heading: plain parts in #333333, the title and the name in bold; server text escaped.
@@ -19,17 +18,15 @@ QString headingFor(const QString &title, const QString &name)
     const auto plain = [](const QString &text) {
         return QStringLiteral("<font color=\"#333333\">%1</font>").arg(text.toHtmlEscaped());
     };
-    const auto bold = [](const QString &text) {
-        return QStringLiteral("<b>%1</b>").arg(text.toHtmlEscaped());
-    };
+    const auto bold = [](const QString &text) { return QStringLiteral("<b>%1</b>").arg(text.toHtmlEscaped()); };
     return plain(QStringLiteral("确认要将 ")) + bold(title) + plain(QStringLiteral(" 改派给 "))
            + bold(name + QLatin1Char(' ')) + plain(QStringLiteral("? "));
 }
 
 } // namespace
 
-ReassignReasonPickState::ReassignReasonPickState(ReassignCallback onChosen, const TaskModel &task,
-                                                 QString assigneeName, QObject *parent)
+ReassignReasonPickState::ReassignReasonPickState(ReassignCallback onChosen, const TaskModel &task, QString assigneeName,
+                                                 QObject *parent)
     : QObject(parent)
     , m_onChosen(std::move(onChosen))
     , m_selectedReason(QString(), -1)
@@ -105,8 +102,7 @@ QString ReassignReasonPickState::fieldText(const QString &text, bool composing)
     return composing ? text : limited(text, kMaxLength);
 }
 
-ReassignReasonPickView::ReassignReasonPickView(ReassignCallback onChosen, const TaskModel &task,
-                                               QString assigneeName)
+ReassignReasonPickView::ReassignReasonPickView(ReassignCallback onChosen, const TaskModel &task, QString assigneeName)
     : View(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/ReassignReasonPick.qml")))
     , m_state(new ReassignReasonPickState(std::move(onChosen), task, std::move(assigneeName), this))
 {

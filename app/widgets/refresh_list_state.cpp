@@ -190,7 +190,7 @@ QString RefreshListState::headerMessage() const
 bool RefreshListState::headerHeld() const
 {
     return m_headerState == HeaderState::Refreshing || m_headerState == HeaderState::Done
-        || m_headerState == HeaderState::Failed;
+           || m_headerState == HeaderState::Failed;
 }
 
 QString RefreshListState::footerText() const

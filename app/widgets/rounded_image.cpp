@@ -16,9 +16,7 @@ void RoundedImage::setSource(const QUrl &source)
     if (m_source == source)
         return;
     m_source = source;
-    const QString path = source.scheme() == QLatin1String("qrc")
-                             ? QLatin1Char(':') + source.path()
-                             : source.toString();
+    const QString path = source.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + source.path() : source.toString();
     m_image = QImage(path);
     Q_EMIT sourceChanged();
     update();

@@ -57,10 +57,9 @@ void ButlersList::replace(const QList<Butlers> &butlers)
     replace(std::move(items));
 }
 
-SelectPeoplePopupViewState::SelectPeoplePopupViewState(SelectPeopleCallback onConfirm,
-                                                       ButlersList *all,
-                                                       const QList<int> &preselectedIds,
-                                                       qreal screenHeight, QObject *parent)
+SelectPeoplePopupViewState::SelectPeoplePopupViewState(SelectPeopleCallback onConfirm, ButlersList *all,
+                                                       const QList<int> &preselectedIds, qreal screenHeight,
+                                                       QObject *parent)
     : QObject(parent)
     , m_onConfirm(std::move(onConfirm))
     , m_all(all)
@@ -86,8 +85,7 @@ QVariantList SelectPeoplePopupViewState::rows() const
         const Butlers person = entry ? *entry : Butlers{};
         out.append(QVariantMap{
             {QStringLiteral("name"), person.name.value_or(QString())},
-            {QStringLiteral("workingState"),
-             person.workingState ? QVariant(*person.workingState) : QVariant()},
+            {QStringLiteral("workingState"), person.workingState ? QVariant(*person.workingState) : QVariant()},
             {QStringLiteral("ticked"), m_selected.contains(entry)},
         });
     }

@@ -56,9 +56,8 @@ class SelectPeoplePopupViewState : public QObject
 public:
     static constexpr qreal kHeightRatio = 0.4;
 
-    SelectPeoplePopupViewState(SelectPeopleCallback onConfirm, ButlersList *all,
-                               const QList<int> &preselectedIds, qreal screenHeight,
-                               QObject *parent = nullptr);
+    SelectPeoplePopupViewState(SelectPeopleCallback onConfirm, ButlersList *all, const QList<int> &preselectedIds,
+                               qreal screenHeight, QObject *parent = nullptr);
 
     [[nodiscard]] qreal sheetHeight() const { return m_sheetHeight; }
     [[nodiscard]] QVariantList rows() const;
@@ -90,8 +89,7 @@ class SelectPeoplePopupView : public pagekit::View
 {
     Q_OBJECT
 public:
-    SelectPeoplePopupView(SelectPeopleCallback onConfirm, ButlersList *all,
-                          const QList<int> &preselectedIds);
+    SelectPeoplePopupView(SelectPeopleCallback onConfirm, ButlersList *all, const QList<int> &preselectedIds);
 
     [[nodiscard]] SelectPeoplePopupViewState *state() const { return m_state; }
     [[nodiscard]] QVariantMap initialProperties() const override;

@@ -34,7 +34,10 @@ public:
 
     [[nodiscard]] int shownDelay() const { return m_shownDelay; }
     [[nodiscard]] QString text() const { return QString::number(m_shownDelay) + QStringLiteral(" ms"); }
-    [[nodiscard]] QColor color() const { return QColor::fromRgba(m_shownDelay > kRedAbove ? kHighColor : kNormalColor); }
+    [[nodiscard]] QColor color() const
+    {
+        return QColor::fromRgba(m_shownDelay > kRedAbove ? kHighColor : kNormalColor);
+    }
 
     [[nodiscard]] SmoothDelayDisplayKey *key() const { return m_key.data(); }
     void setKey(SmoothDelayDisplayKey *key);

@@ -20,7 +20,8 @@ QString fill(QString sentence, const QString &time)
 
 } // namespace
 
-TemplateCountdownViewState::TemplateCountdownViewState(QObject *parent) : ClockLabelState(parent)
+TemplateCountdownViewState::TemplateCountdownViewState(QObject *parent)
+    : ClockLabelState(parent)
 {
     refresh();
 }
@@ -28,11 +29,16 @@ TemplateCountdownViewState::TemplateCountdownViewState(QObject *parent) : ClockL
 QUrl TemplateCountdownViewState::iconFor(int iconIndex)
 {
     switch (iconIndex) {
-    case 1: return QUrl(QStringLiteral("qrc:/assets/svg/waiting_order.svg"));
-    case 2: return QUrl(QStringLiteral("qrc:/assets/svg/wait_load.svg"));
-    case 3: return QUrl(QStringLiteral("qrc:/assets/svg/departed.svg"));
-    case 4: return QUrl(QStringLiteral("qrc:/assets/svg/arrived.svg"));
-    default: return {};
+    case 1:
+        return QUrl(QStringLiteral("qrc:/assets/svg/waiting_order.svg"));
+    case 2:
+        return QUrl(QStringLiteral("qrc:/assets/svg/wait_load.svg"));
+    case 3:
+        return QUrl(QStringLiteral("qrc:/assets/svg/departed.svg"));
+    case 4:
+        return QUrl(QStringLiteral("qrc:/assets/svg/arrived.svg"));
+    default:
+        return {};
     }
 }
 
@@ -50,7 +56,7 @@ LabelFace TemplateCountdownViewState::faceAt(const CountdownTemplate &inputs, qi
         return {{}, false, QColor::fromRgba(kNormalColor), {}};
     const std::optional<QString> &sentence = overdue ? inputs.overTimeTemplate : inputs.normalTemplate;
     const QString text = !sentence ? previousText
-        : fill(*sentence, overdue ? countdown::overText(-left) : countdown::leftText(left));
+                                   : fill(*sentence, overdue ? countdown::overText(-left) : countdown::leftText(left));
     return {text, overdue, color, iconFor(inputs.iconIndex)};
 }
 

@@ -68,7 +68,7 @@ protected:
     [[nodiscard]] bool keepsTimeWhileHidden() const override
     {
         return !m_inputs.placeholder && m_inputs.timestamp.value_or(0) != 0
-            && (!m_inputs.normalTemplate || !m_inputs.overTimeTemplate);
+               && (!m_inputs.normalTemplate || !m_inputs.overTimeTemplate);
     }
 
 private:

@@ -28,8 +28,7 @@ void TintedImage::setSource(const QUrl &source)
     if (m_source == source)
         return;
     m_source = source;
-    const QString path = source.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + source.path()
-                                                                 : source.toString();
+    const QString path = source.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + source.path() : source.toString();
     m_image = QImage(path);
     m_tinted = tinted(m_image, m_tint);
     Q_EMIT sourceChanged();

@@ -17,7 +17,8 @@ QString pathOf(const QUrl &url)
 }
 } // namespace
 
-TintedSvgIcon::TintedSvgIcon(QQuickItem *parent) : QQuickPaintedItem(parent)
+TintedSvgIcon::TintedSvgIcon(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
     connect(this, &QQuickItem::heightChanged, this, &TintedSvgIcon::updateImplicitWidth);
 }

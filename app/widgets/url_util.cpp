@@ -52,7 +52,8 @@ void UrlUtil::callWithNum(const QString &name, const QString &number)
             return;
         }
         // The phone number stays out of the log.
-        launchIfPossible(url.toString(QUrl::FullyEncoded), [] { qCWarning(UrlUtilLog) << "Could not launch a tel: URL"; });
+        launchIfPossible(url.toString(QUrl::FullyEncoded),
+                         [] { qCWarning(UrlUtilLog) << "Could not launch a tel: URL"; });
     };
     DialogUtil::showDialog(std::move(options));
 }
@@ -119,11 +120,11 @@ QString UrlUtil::navigationUrl(MapType type, double latitude, double longitude)
     if (type == MapType::amap) {
         return QStringLiteral("amapuri://openFeature?featureName=OnRideNavi&rideType=elebike"
                               "&sourceApplication=vantorel&lat=")
-            + lat + QStringLiteral("&lon=") + lng + QStringLiteral("&dev=0");
+               + lat + QStringLiteral("&lon=") + lng + QStringLiteral("&dev=0");
     }
     return QStringLiteral("baidumap://map/direction?destination=") + lat + QLatin1Char(',') + lng
-        + QStringLiteral("&coord_type=gcj02&title=aaaaaaa&content=aaaaaaa&mode=riding"
-                         "&src=ios.baidu.openAPIdemo");
+           + QStringLiteral("&coord_type=gcj02&title=aaaaaaa&content=aaaaaaa&mode=riding"
+                            "&src=ios.baidu.openAPIdemo");
 }
 
 QString UrlUtil::decimalText(double value)

@@ -23,8 +23,7 @@ struct StepImages
 
 constexpr StepImages kStepImages[] = {
     {"assets/images/starting.gif", "assets/images/starting.gif", "assets/images/started.png"},
-    {"assets/images/wait_network_connnect.png", "assets/images/connecting.gif",
-     "assets/images/network_connected.png"},
+    {"assets/images/wait_network_connnect.png", "assets/images/connecting.gif", "assets/images/network_connected.png"},
     {"assets/images/wait_initialization.png", "assets/images/Initializing.gif",
      "assets/images/Initializion_completed.png"},
 };
@@ -68,8 +67,7 @@ StartUpStatus startUpStatusOf(const VehicleModel &vehicle)
         return StartUpStatus::Initializing;
     if (vehicle.openStatus == VehicleStatus::Startup)
         return StartUpStatus::connecting;
-    if (vehicle.openStatus == VehicleStatus::Shutdown
-        || vehicle.openStatus == VehicleStatus::StartupInProgress)
+    if (vehicle.openStatus == VehicleStatus::Shutdown || vehicle.openStatus == VehicleStatus::StartupInProgress)
         return StartUpStatus::starting;
     return StartUpStatus::power_off;
 }
@@ -161,8 +159,7 @@ void ControlSheetState::cancel()
     pagekit::Navigator::instance().back();
 }
 
-ControlSheetView::ControlSheetView(QList<DialogWidget> items, QList<bool> enabled,
-                                   std::function<void(int, bool)> onTap)
+ControlSheetView::ControlSheetView(QList<DialogWidget> items, QList<bool> enabled, std::function<void(int, bool)> onTap)
     : View(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/ControlSheet.qml")))
     , m_state(new ControlSheetState(std::move(items), std::move(enabled), std::move(onTap), this))
 {
@@ -204,8 +201,7 @@ StartUpProgressState::StartUpProgressState(VehicleObservable *vehicle, QObject *
 
 void StartUpProgressState::derive()
 {
-    const StartUpStatus status = m_vehicle ? startUpStatusOf(m_vehicle->vehicle())
-                                           : StartUpStatus::power_off;
+    const StartUpStatus status = m_vehicle ? startUpStatusOf(m_vehicle->vehicle()) : StartUpStatus::power_off;
     if (status == m_status)
         return;
     m_status = status;

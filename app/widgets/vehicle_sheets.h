@@ -58,8 +58,8 @@ class ControlSheetState : public QObject
     /// The "取消" label's size: UIUtil::getRealSize(16).
     Q_PROPERTY(qreal textSize READ textSize CONSTANT)
 public:
-    ControlSheetState(QList<DialogWidget> items, QList<bool> enabled,
-                      std::function<void(int, bool)> onTap, QObject *parent = nullptr);
+    ControlSheetState(QList<DialogWidget> items, QList<bool> enabled, std::function<void(int, bool)> onTap,
+                      QObject *parent = nullptr);
 
     [[nodiscard]] int count() const { return int(m_items.size()); }
     [[nodiscard]] QVariantList tileSources() const;
@@ -86,8 +86,7 @@ class ControlSheetView : public pagekit::View
 {
     Q_OBJECT
 public:
-    ControlSheetView(QList<DialogWidget> items, QList<bool> enabled,
-                     std::function<void(int, bool)> onTap);
+    ControlSheetView(QList<DialogWidget> items, QList<bool> enabled, std::function<void(int, bool)> onTap);
 
     [[nodiscard]] ControlSheetState *state() const { return m_state; }
     [[nodiscard]] QVariantMap initialProperties() const override;

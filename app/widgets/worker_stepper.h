@@ -22,7 +22,10 @@ public:
     static constexpr int kLeast = 1;
     static constexpr int kMost = 10;
 
-    explicit WorkerStepperRule(QObject *parent = nullptr) : QObject(parent) {}
+    explicit WorkerStepperRule(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     /// The active minus (else the grey, inert one).
     Q_INVOKABLE [[nodiscard]] static bool minusActive(int count) { return count > kLeast; }

@@ -92,9 +92,8 @@ int main(int argc, char **argv)
             painter.fillRect(QRectF(0, 0, 35, 359), QColor::fromRgba(bc::kBackgroundColor));
             bc::paint(painter, bc::axisLabels(data, 359));
         });
-        shot(QSize(359, 44 * 4), QStringLiteral("bar@3x.png"), [&](QPainter &painter) {
-            bc::paint(painter, bc::barChart(data.mid(0, 4), QSizeF(359, 44 * 4), 0.5, 1));
-        });
+        shot(QSize(359, 44 * 4), QStringLiteral("bar@3x.png"),
+             [&](QPainter &painter) { bc::paint(painter, bc::barChart(data.mid(0, 4), QSizeF(359, 44 * 4), 0.5, 1)); });
     }
 
     QTextStream out(stdout);
@@ -108,7 +107,8 @@ int main(int argc, char **argv)
                 bc::paint(painter, bc::columnChart(data, QSizeF(contentWidth, column.height()), double(i) / kFrames, 0,
                                                    column.width()));
             });
-            out << "column\t" << items << '\t' << ratio << "\tgrowth\t" << growth.meanMs << '\t' << growth.worstMs << '\n';
+            out << "column\t" << items << '\t' << ratio << "\tgrowth\t" << growth.meanMs << '\t' << growth.worstMs
+                << '\n';
             const Figures axis = measure(QSize(35, column.height()), ratio, rounds, [&](QPainter &painter, int) {
                 bc::paint(painter, bc::axisLabels(data, column.height()));
             });
@@ -118,8 +118,8 @@ int main(int argc, char **argv)
                 const Figures fling = measure(column, ratio, rounds, [&](QPainter &painter, int i) {
                     const qreal x = end * i / kFrames;
                     painter.translate(-x, 0);
-                    bc::paint(painter, bc::columnChart(data, QSizeF(contentWidth, column.height()), 1, x,
-                                                       x + column.width()));
+                    bc::paint(painter,
+                              bc::columnChart(data, QSizeF(contentWidth, column.height()), 1, x, x + column.width()));
                 });
                 out << "column\t" << items << '\t' << ratio << "\tfling\t" << fling.meanMs << '\t' << fling.worstMs
                     << '\n';

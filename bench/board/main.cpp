@@ -43,29 +43,49 @@ QByteArray replyBytes(int count)
     QJsonArray orders;
     for (int i = 0; i < count; ++i) {
         QJsonObject order{
-            {"id", 500000 + i}, {"serial", QStringLiteral("2024%1").arg(100000 + i)},
-            {"title", QStringLiteral("美团#%1").arg(i)}, {"taskStatus", 0}, {"taskType", 1},
-            {"receiverName", "张三"}, {"receiverMobile", "13800138000"}, {"contactNumber", "13800138000"},
+            {"id", 500000 + i},
+            {"serial", QStringLiteral("2024%1").arg(100000 + i)},
+            {"title", QStringLiteral("美团#%1").arg(i)},
+            {"taskStatus", 0},
+            {"taskType", 1},
+            {"receiverName", "张三"},
+            {"receiverMobile", "13800138000"},
+            {"contactNumber", "13800138000"},
             {"deliveryAddress", QStringLiteral("北京市朝阳区望京西园%1号楼%2单元").arg(i % 40).arg(i % 6)},
             {"deliveryLocation", QJsonObject{{"lat", 39.99 + i * 1e-5}, {"lng", 116.47}}},
-            {"pickAddress", "望京配送站"}, {"pickLocation", QJsonObject{{"lat", 39.98}, {"lng", 116.46}}},
-            {"community", "望京西园"}, {"vehicleName", QStringLiteral("WJ-A-%1").arg(i % 9)},
-            {"planFinishTime", now + 1800 + i}, {"planArriveTime", now + 600}, {"userOrderTime", now - 900},
-            {"riderName", "骑手小赵"}, {"riderMobile", "13900000013"}, {"butlerName", "管家老李"},
-            {"butlerMobile", "13900000012"}, {"cargoNum", 3}, {"cargoWeight", 2.5}, {"distance", 1234.5},
-            {"originType", i % 5 == 0 ? 1010 : 1}, {"originTypeName", "mt"},
-            {"extension", QJsonObject{{"mt", QJsonObject{{"plannedArriveTime", now + 500}, {"packageCount", 2},
-                                                         {"orderCount", 4}, {"openCabinetCode", "4821"}}}}},
+            {"pickAddress", "望京配送站"},
+            {"pickLocation", QJsonObject{{"lat", 39.98}, {"lng", 116.46}}},
+            {"community", "望京西园"},
+            {"vehicleName", QStringLiteral("WJ-A-%1").arg(i % 9)},
+            {"planFinishTime", now + 1800 + i},
+            {"planArriveTime", now + 600},
+            {"userOrderTime", now - 900},
+            {"riderName", "骑手小赵"},
+            {"riderMobile", "13900000013"},
+            {"butlerName", "管家老李"},
+            {"butlerMobile", "13900000012"},
+            {"cargoNum", 3},
+            {"cargoWeight", 2.5},
+            {"distance", 1234.5},
+            {"originType", i % 5 == 0 ? 1010 : 1},
+            {"originTypeName", "mt"},
+            {"extension", QJsonObject{{"mt", QJsonObject{{"plannedArriveTime", now + 500},
+                                                         {"packageCount", 2},
+                                                         {"orderCount", 4},
+                                                         {"openCabinetCode", "4821"}}}}},
             {"remark", "放门口"}};
         orders.append(order);
     }
     QJsonArray vehicles;
     for (int v = 0; v < 9; ++v)
-        vehicles.append(QJsonObject{{"vehicleId", 301 + v}, {"vehicleName", QStringLiteral("WJ-A-%1").arg(v)},
-                                    {"timestamp", now + 300}, {"normalTemplate", "预计${timestamp}后到站"},
-                                    {"iconIndex", 1}, {"arrivedShop", v % 2 == 0}});
-    return QJsonDocument(QJsonObject{{"code", 0}, {"msg", ""},
-                                     {"data", QJsonObject{{"orders", orders}, {"vehicles", vehicles}}}})
+        vehicles.append(QJsonObject{{"vehicleId", 301 + v},
+                                    {"vehicleName", QStringLiteral("WJ-A-%1").arg(v)},
+                                    {"timestamp", now + 300},
+                                    {"normalTemplate", "预计${timestamp}后到站"},
+                                    {"iconIndex", 1},
+                                    {"arrivedShop", v % 2 == 0}});
+    return QJsonDocument(
+               QJsonObject{{"code", 0}, {"msg", ""}, {"data", QJsonObject{{"orders", orders}, {"vehicles", vehicles}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -106,8 +126,8 @@ int parse(int count, int runs)
     const double boardMedian = board.at(board.size() / 2);
     std::printf("parse %d orders (%lld bytes), median of %d: fromJson %.2f ms, to filled model %.2f ms (%.2fx), "
                 "best %.2f / %.2f ms\n",
-                count, qlonglong(bytes.size()), runs, bareMedian, boardMedian, boardMedian / bareMedian,
-                bare.first(), board.first());
+                count, qlonglong(bytes.size()), runs, bareMedian, boardMedian, boardMedian / bareMedian, bare.first(),
+                board.first());
     return 0;
 }
 
@@ -136,7 +156,7 @@ double cpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 using bench::FrameTimer;
@@ -152,10 +172,13 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("parse, scroll or idle"));
     const QCommandLineOption ordersOption(QStringLiteral("orders"), QStringLiteral("Orders."), QStringLiteral("n"));
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs."), QStringLiteral("n"), QStringLiteral("50"));
-    const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Idle run."), QStringLiteral("s"), QStringLiteral("10"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs."), QStringLiteral("n"),
+                                        QStringLiteral("50"));
+    const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Idle run."), QStringLiteral("s"),
+                                           QStringLiteral("10"));
     const QCommandLineOption bareOption(QStringLiteral("bare"), QStringLiteral("Plain rectangles instead of cards."));
-    const QCommandLineOption speedOption(QStringLiteral("speed"), QStringLiteral("Points per frame."), QStringLiteral("n"), QStringLiteral("40"));
+    const QCommandLineOption speedOption(QStringLiteral("speed"), QStringLiteral("Points per frame."),
+                                         QStringLiteral("n"), QStringLiteral("40"));
     parser.addOptions({ordersOption, runsOption, secondsOption, bareOption, speedOption});
     parser.process(application);
     const QString mode = parser.positionalArguments().value(0, QStringLiteral("parse"));
@@ -168,7 +191,8 @@ int main(int argc, char **argv)
                                                            : parser.value(ordersOption).toInt();
     auto service = std::make_unique<app::TimeCenterService>();
     service->init();
-    pagekit::Container::instance().put<app::TimeCenterService>(std::move(service), pagekit::Container::Scope::Permanent);
+    pagekit::Container::instance().put<app::TimeCenterService>(std::move(service),
+                                                               pagekit::Container::Scope::Permanent);
     app::RealTimeOrdersController controller;
     controller.dealWithStatus(app::OrderStatus::pending);
     fillModel(replyBytes(count), *controller.ordersOf(0));
@@ -199,7 +223,7 @@ int main(int argc, char **argv)
             work.start();
             // The list's content may begin above 0 (originY) once delegates of other heights were laid out.
             const qreal end = list->property("originY").toReal() + list->property("contentHeight").toReal()
-                - list->height();
+                              - list->height();
             const qreal y = list->property("contentY").toReal();
             if (y >= end - 1) {
                 tick.stop();
@@ -210,7 +234,8 @@ int main(int argc, char **argv)
                 }
                 timer.frames.removeFirst(); // the first frame builds the window
                 const double longest = *std::max_element(timer.frames.begin(), timer.frames.end());
-                const auto over = std::count_if(timer.frames.begin(), timer.frames.end(), [](double t) { return t > 16.7; });
+                const auto over = std::count_if(timer.frames.begin(), timer.frames.end(),
+                                                [](double t) { return t > 16.7; });
                 double sum = 0;
                 for (double t : timer.frames)
                     sum += t;
@@ -224,7 +249,10 @@ int main(int argc, char **argv)
             list->setProperty("contentY", std::min(end, y + step));
             timer.pendingTick += double(work.nsecsElapsed()) / 1e6;
         });
-        QTimer::singleShot(1000, &tick, [&] { timer.frames.clear(); tick.start(); });
+        QTimer::singleShot(1000, &tick, [&] {
+            timer.frames.clear();
+            tick.start();
+        });
     } else {
         const int seconds = parser.value(secondsOption).toInt();
         QTimer::singleShot(1500, [&, seconds] {

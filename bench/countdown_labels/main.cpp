@@ -65,7 +65,7 @@ double cpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long residentKiB()
@@ -89,8 +89,10 @@ int main(int argc, char **argv)
         qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption labelsOption(QStringLiteral("labels"), QStringLiteral("Live labels."), QStringLiteral("n"), QStringLiteral("500"));
-    const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Run length."), QStringLiteral("s"), QStringLiteral("10"));
+    const QCommandLineOption labelsOption(QStringLiteral("labels"), QStringLiteral("Live labels."), QStringLiteral("n"),
+                                          QStringLiteral("500"));
+    const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Run length."),
+                                           QStringLiteral("s"), QStringLiteral("10"));
     parser.addOption(labelsOption);
     parser.addOption(secondsOption);
     parser.process(application);
@@ -99,8 +101,10 @@ int main(int argc, char **argv)
 
     auto service = std::make_unique<app::TimeCenterService>();
     service->init();
-    app::TimeCenterService *clock =
-        pagekit::Container::instance().put<app::TimeCenterService>(std::move(service), pagekit::Container::Scope::Permanent).get();
+    app::TimeCenterService *clock = pagekit::Container::instance()
+                                        .put<app::TimeCenterService>(std::move(service),
+                                                                     pagekit::Container::Scope::Permanent)
+                                        .get();
 
     // Timing of each second boundary: connected before any label, so it runs first.
     QElapsedTimer sinceSecond;
@@ -164,16 +168,19 @@ int main(int argc, char **argv)
         run.start();
         QTimer::singleShot(seconds * 1000, [&, cpu0, computed0, run] {
             const double wall = double(run.nsecsElapsed()) / 1e9;
-            const double mean = updates.isEmpty() ? 0 : std::accumulate(updates.begin(), updates.end(), 0.0) / updates.size();
+            const double mean = updates.isEmpty()
+                                    ? 0
+                                    : std::accumulate(updates.begin(), updates.end(), 0.0) / updates.size();
             const double worst = updates.isEmpty() ? 0 : *std::max_element(updates.begin(), updates.end());
-            const double labelsMean = computing.isEmpty() ? 0
-                : std::accumulate(computing.begin(), computing.end(), 0.0) / computing.size();
+            const double labelsMean = computing.isEmpty()
+                                          ? 0
+                                          : std::accumulate(computing.begin(), computing.end(), 0.0) / computing.size();
             std::printf("labels %d: CPU %.2f %% of one core, %.2f frames/s, %.0f label computations/s, "
                         "second update mean %.2f ms worst %.2f ms (labels and bindings %.2f ms; %lld updates), "
                         "resident %ld MiB\n",
                         labels, (cpuSeconds() - cpu0) / wall * 100, frames / wall,
-                        double(computations() - computed0) / wall, mean, worst, labelsMean,
-                        qlonglong(updates.size()), residentKiB() / 1024);
+                        double(computations() - computed0) / wall, mean, worst, labelsMean, qlonglong(updates.size()),
+                        residentKiB() / 1024);
             QCoreApplication::quit();
         });
     });

@@ -87,14 +87,20 @@ int main(int argc, char **argv)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
         return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
     };
-    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [&] {
-        clock.start();
-        cpuStart = threadCpuMs();
-    }, Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::afterRendering, &window, [&] {
-        frames << static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        cpuFrames << threadCpuMs() - cpuStart;
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window,
+        [&] {
+            clock.start();
+            cpuStart = threadCpuMs();
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::afterRendering, &window,
+        [&] {
+            frames << static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            cpuFrames << threadCpuMs() - cpuStart;
+        },
+        Qt::DirectConnection);
     for (int round = 0; round < 3; ++round) {
         CameraPosition to = start;
         to.target = LatLng(lat0 + 0.01 * (round % 2 ? -1 : 1), lng0 + 0.01);
@@ -119,7 +125,8 @@ int main(int argc, char **argv)
 
     const auto pct = [](QList<double> list, double p) {
         std::sort(list.begin(), list.end());
-        return list.isEmpty() ? 0.0 : list[std::min<qsizetype>(list.size() - 1, static_cast<qsizetype>(p * list.size()))];
+        return list.isEmpty() ? 0.0
+                              : list[std::min<qsizetype>(list.size() - 1, static_cast<qsizetype>(p * list.size()))];
     };
     std::printf("frames: %lld\nwall: median %.2f ms, p95 %.2f ms\ncpu:  median %.2f ms, p95 %.2f ms\n"
                 "nodes rebuilt by one marker change: %d\n",

@@ -69,7 +69,8 @@ void harness(int measured, int paceMs)
         const int before = answered;
         QElapsedTimer timer;
         timer.start();
-        QMetaObject::invokeMethod(&context, [&answered] { ++answered; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &context, [&answered] { ++answered; }, Qt::QueuedConnection);
         while (answered == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         busy.append(double(timer.nsecsElapsed()) / 1e6);
@@ -102,7 +103,12 @@ void run(int size, int measured, int paceMs)
     QObject context;
     LogUtil::setProbeForTesting([&answered](QObject *ctx, std::function<void(bool)> answer) {
         QMetaObject::invokeMethod(
-            ctx, [&answered, answer = std::move(answer)] { answer(false); ++answered; }, Qt::QueuedConnection);
+            ctx,
+            [&answered, answer = std::move(answer)] {
+                answer(false);
+                ++answered;
+            },
+            Qt::QueuedConnection);
     });
     QList<double> busy;
     const double cpu0 = threadCpuMs();
@@ -141,8 +147,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("offline_log_bench"));
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("sizes"), QStringLiteral("offline records before measuring"), QStringLiteral("list"),
-                      QStringLiteral("1000,5000,20000")});
+    parser.addOption({QStringLiteral("sizes"), QStringLiteral("offline records before measuring"),
+                      QStringLiteral("list"), QStringLiteral("1000,5000,20000")});
     parser.addOption({QStringLiteral("records"), QStringLiteral("records measured per size"), QStringLiteral("n"),
                       QStringLiteral("100")});
     parser.addOption({QStringLiteral("pace-ms"), QStringLiteral("time between two records"), QStringLiteral("ms"),
@@ -151,10 +157,10 @@ int main(int argc, char **argv)
     const int measured = parser.value(QStringLiteral("records")).toInt();
     const int pace = parser.value(QStringLiteral("pace-ms")).toInt();
 
-    std::printf("file: %s, a record every %d ms, %d records measured per size\n",
-                qPrintable(LogUtil::logFilePath()), pace, measured);
-    std::printf("%7s %8s %10s %10s %10s %10s   %s\n", "offline", "in log", "busy mean", "median", "p95",
-                "CPU/rec", "file after the run");
+    std::printf("file: %s, a record every %d ms, %d records measured per size\n", qPrintable(LogUtil::logFilePath()),
+                pace, measured);
+    std::printf("%7s %8s %10s %10s %10s %10s   %s\n", "offline", "in log", "busy mean", "median", "p95", "CPU/rec",
+                "file after the run");
     std::printf("%7s %8s %10s %10s %10s %10s\n", "records", "", "ms", "ms", "ms", "ms");
     harness(measured, pace);
     for (const QString &size : parser.value(QStringLiteral("sizes")).split(QLatin1Char(',')))

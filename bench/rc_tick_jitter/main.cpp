@@ -67,8 +67,7 @@ void busy(int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms) {
-    }
+    while (timer.elapsed() < ms) {}
 }
 
 void printStats(const char *what, std::vector<double> values)
@@ -137,8 +136,8 @@ public:
         printShares(m_total, wallSeconds * 1e9);
         if (m_lateTicks == 0)
             return;
-        std::printf("%lld ticks more than 2 ms late, %.1f ms late in all; what ran in their lateness:\n",
-                    m_lateTicks, double(m_lateNs) / 1e6);
+        std::printf("%lld ticks more than 2 ms late, %.1f ms late in all; what ran in their lateness:\n", m_lateTicks,
+                    double(m_lateNs) / 1e6);
         printShares(m_late, double(m_lateNs));
         std::printf("  %6.1f %%  %9.1f ms  (no event: the event loop itself, or the thread not scheduled)\n",
                     100.0 * double(m_uncoveredNs) / double(m_lateNs), double(m_uncoveredNs) / 1e6);
@@ -188,14 +187,20 @@ int main(int argc, char **argv)
     ProfilingApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("host"), QStringLiteral("broker host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")});
+    parser.addOption(
+        {QStringLiteral("host"), QStringLiteral("broker host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")});
     parser.addOption({QStringLiteral("port"), QStringLiteral("broker port"), QStringLiteral("port")});
-    parser.addOption({QStringLiteral("ble-air"), QStringLiteral("the simulator's Bluetooth air (Bluetooth mode)"), QStringLiteral("url")});
-    parser.addOption({QStringLiteral("ble-name"), QStringLiteral("the vehicle's advertised name"), QStringLiteral("name"), QStringLiteral("TV-0301")});
-    parser.addOption({QStringLiteral("ticks"), QStringLiteral("ticks to measure (default 3000, 2000 over Bluetooth)"), QStringLiteral("n")});
-    parser.addOption({QStringLiteral("period-ms"), QStringLiteral("tick period (default 100, 150 over Bluetooth)"), QStringLiteral("ms")});
+    parser.addOption({QStringLiteral("ble-air"), QStringLiteral("the simulator's Bluetooth air (Bluetooth mode)"),
+                      QStringLiteral("url")});
+    parser.addOption({QStringLiteral("ble-name"), QStringLiteral("the vehicle's advertised name"),
+                      QStringLiteral("name"), QStringLiteral("TV-0301")});
+    parser.addOption({QStringLiteral("ticks"), QStringLiteral("ticks to measure (default 3000, 2000 over Bluetooth)"),
+                      QStringLiteral("n")});
+    parser.addOption({QStringLiteral("period-ms"), QStringLiteral("tick period (default 100, 150 over Bluetooth)"),
+                      QStringLiteral("ms")});
     parser.addOption({QStringLiteral("quiet-ui"), QStringLiteral("no animation and no jobs (the baseline)")});
-    parser.addOption({QStringLiteral("profile"), QStringLiteral("time the GUI thread's events and charge late ticks to them")});
+    parser.addOption(
+        {QStringLiteral("profile"), QStringLiteral("time the GUI thread's events and charge late ticks to them")});
     parser.process(application);
     application.profiling = parser.isSet(QStringLiteral("profile"));
     application.clock.start();
@@ -204,7 +209,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "--port or --ble-air is required\n");
         return 2;
     }
-    const int ticks = parser.isSet(QStringLiteral("ticks")) ? parser.value(QStringLiteral("ticks")).toInt() : (ble ? 2000 : 3000);
+    const int ticks = parser.isSet(QStringLiteral("ticks")) ? parser.value(QStringLiteral("ticks")).toInt()
+                                                            : (ble ? 2000 : 3000);
     const auto period = parser.isSet(QStringLiteral("period-ms"))
                             ? std::chrono::milliseconds(parser.value(QStringLiteral("period-ms")).toInt())
                             : (ble ? app::BleRemoteControlPanelState::kTickPeriod : std::chrono::milliseconds(100));
@@ -241,7 +247,8 @@ int main(int argc, char **argv)
 
     QQuickView view;
     if (!quiet) {
-        view.setSource(QUrl(QStringLiteral("data:text/plain,") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(kScene)))));
+        view.setSource(QUrl(QStringLiteral("data:text/plain,")
+                            + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(kScene)))));
         view.show();
     }
     QTimer jobs;
@@ -338,11 +345,12 @@ int main(int argc, char **argv)
         return rc;
     std::vector<double> sorted = jitter;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("rc_tick_jitter period %lld ms over %s, %zu intervals, %s UI: |interval - period| p50 %.3f ms, p99 %.3f ms, "
-                "max %.3f ms; skipped periods %lld\n",
-                static_cast<long long>(period.count()), ble ? "Bluetooth (simulated)" : "MQTT", sorted.size(),
-                quiet ? "quiet" : "busy", percentile(sorted, 0.5), percentile(sorted, 0.99),
-                sorted.empty() ? 0.0 : sorted.back(), static_cast<long long>(skipped));
+    std::printf(
+        "rc_tick_jitter period %lld ms over %s, %zu intervals, %s UI: |interval - period| p50 %.3f ms, p99 %.3f ms, "
+        "max %.3f ms; skipped periods %lld\n",
+        static_cast<long long>(period.count()), ble ? "Bluetooth (simulated)" : "MQTT", sorted.size(),
+        quiet ? "quiet" : "busy", percentile(sorted, 0.5), percentile(sorted, 0.99),
+        sorted.empty() ? 0.0 : sorted.back(), static_cast<long long>(skipped));
     if (ble) {
         std::printf("ticks with control granted: %lld\n", static_cast<long long>(granted));
         printStats("echo delay of the state frames", echoDelays);

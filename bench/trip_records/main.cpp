@@ -44,20 +44,27 @@ namespace {
 /// Page `page` of 20 trips as the server sends them: one to four stops, arrived or not.
 QList<app::Record> tripPage(int page)
 {
-    static const char *const kStops[] = {"望京SOHO T1", "阜通地铁站", "方恒购物中心", "望京医院", "南湖东园",
-                                         "利泽西园", "花家地北里", "湖光中街", "望京科技园", "大西洋新城"};
+    static const char *const kStops[] = {"望京SOHO T1", "阜通地铁站", "方恒购物中心", "望京医院",   "南湖东园",
+                                         "利泽西园",    "花家地北里", "湖光中街",     "望京科技园", "大西洋新城"};
     QList<app::Record> records;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (int i = 0; i < 20; ++i) {
         const int n = page * 20 + i;
         QJsonArray stops;
         for (int s = 0; s < 1 + n % 4; ++s)
-            stops.append(QJsonObject{{"id", s + 1}, {"name", QString::fromUtf8(kStops[(n + s) % 10])},
+            stops.append(QJsonObject{{"id", s + 1},
+                                     {"name", QString::fromUtf8(kStops[(n + s) % 10])},
                                      {"arriveTime", s == 3 ? 0 : now - n * 600 + s * 300}});
-        records.append(app::Record::fromJson(QJsonObject{
-            {"id", 1000000 + n}, {"createTime", now - n * 600}, {"vehicleName", QStringLiteral("无人车%1").arg(1 + n % 9, 2, 10, QLatin1Char('0'))},
-            {"status", n % 3}, {"distanceKm", 1.25 + n % 7}, {"driveSeconds", 600 + n % 3000}, {"speed", 11.5},
-            {"batteryConsume", 3 + n % 5}, {"travelStations", stops}}));
+        records.append(app::Record::fromJson(
+            QJsonObject{{"id", 1000000 + n},
+                        {"createTime", now - n * 600},
+                        {"vehicleName", QStringLiteral("无人车%1").arg(1 + n % 9, 2, 10, QLatin1Char('0'))},
+                        {"status", n % 3},
+                        {"distanceKm", 1.25 + n % 7},
+                        {"driveSeconds", 600 + n % 3000},
+                        {"speed", 11.5},
+                        {"batteryConsume", 3 + n % 5},
+                        {"travelStations", stops}}));
     }
     return records;
 }
@@ -122,7 +129,10 @@ int records(int pages)
         }
         timer->pendingTick += double(work.nsecsElapsed()) / 1e6;
     });
-    QTimer::singleShot(1000, tick, [tick] { timer->frames.clear(); tick->start(); });
+    QTimer::singleShot(1000, tick, [tick] {
+        timer->frames.clear();
+        tick->start();
+    });
     return QGuiApplication::exec();
 }
 
@@ -145,10 +155,11 @@ void scrollChart(QQuickWindow &window, QQuickItem *list, int view, const QString
             std::printf("resident memory after scrolling: %.1f MiB\n", residentMiB());
             if (!shots.isEmpty()) {
                 QDir().mkpath(shots);
-                for (const auto &[name, at] : {std::pair{"top", 0.0}, std::pair{"middle", std::floor(end / 2) + 0.5},
-                                               std::pair{"end", end}}) {
+                for (const auto &[name, at] :
+                     {std::pair{"top", 0.0}, std::pair{"middle", std::floor(end / 2) + 0.5}, std::pair{"end", end}}) {
                     list->setProperty("contentY", at);
-                    const QString file = QDir(shots).filePath(QStringLiteral("chart-view%1-%2.png").arg(view).arg(QLatin1String(name)));
+                    const QString file = QDir(shots).filePath(
+                        QStringLiteral("chart-view%1-%2.png").arg(view).arg(QLatin1String(name)));
                     if (!window.grabWindow().save(file))
                         std::fprintf(stderr, "could not save %s\n", qPrintable(file));
                 }
@@ -181,11 +192,13 @@ int chart(int stations, int view, const QString &shots)
     QVariantList list;
     for (int i = 0; i < stations; ++i) {
         const double num = view == 2 ? 3.5 + (i * 37 % 200) / 10.0 : 20 + i * 53 % 900;
-        list.append(QVariantMap{{QStringLiteral("name"), QStringLiteral("站点%1 望京西园%2号楼").arg(i + 1).arg(i % 40)},
-                                {QStringLiteral("num"), i % 3 == 2 ? QVariant(QString::number(num)) : QVariant(num)}});
+        list.append(
+            QVariantMap{{QStringLiteral("name"), QStringLiteral("站点%1 望京西园%2号楼").arg(i + 1).arg(i % 40)},
+                        {QStringLiteral("num"), i % 3 == 2 ? QVariant(QString::number(num)) : QVariant(num)}});
     }
     const QJsonObject reply = QJsonObject::fromVariantMap(
-        {{QStringLiteral("status"), 0}, {view == 0 ? QStringLiteral("vehicleList") : QStringLiteral("stationList"), list}});
+        {{QStringLiteral("status"), 0},
+         {view == 0 ? QStringLiteral("vehicleList") : QStringLiteral("stationList"), list}});
     const double before = residentMiB();
     static FrameTimer *timer = nullptr;
     static QElapsedTimer sinceReply;
@@ -236,9 +249,12 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("records or chart"));
-    const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Pages."), QStringLiteral("n"), QStringLiteral("50"));
-    const QCommandLineOption stationsOption(QStringLiteral("stations"), QStringLiteral("Stops."), QStringLiteral("n"), QStringLiteral("300"));
-    const QCommandLineOption viewOption(QStringLiteral("view"), QStringLiteral("Chart view 0-2."), QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Pages."), QStringLiteral("n"),
+                                         QStringLiteral("50"));
+    const QCommandLineOption stationsOption(QStringLiteral("stations"), QStringLiteral("Stops."), QStringLiteral("n"),
+                                            QStringLiteral("300"));
+    const QCommandLineOption viewOption(QStringLiteral("view"), QStringLiteral("Chart view 0-2."), QStringLiteral("n"),
+                                        QStringLiteral("1"));
     const QCommandLineOption shotsOption(QStringLiteral("shots"), QStringLiteral("Folder for the chart's PNGs."),
                                          QStringLiteral("dir"));
     parser.addOptions({pagesOption, stationsOption, viewOption, shotsOption});

@@ -91,7 +91,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption pointsOption(QStringLiteral("points"), QStringLiteral("Points."), QStringLiteral("n"), QStringLiteral("10000"));
+    const QCommandLineOption pointsOption(QStringLiteral("points"), QStringLiteral("Points."), QStringLiteral("n"),
+                                          QStringLiteral("10000"));
     parser.addOption(pointsOption);
     parser.process(application);
     const int points = parser.value(pointsOption).toInt();
@@ -105,7 +106,8 @@ int main(int argc, char **argv)
     QQuickWindow window;
     window.resize(375, 812);
     app::TravelDetailController controller;
-    QQmlComponent component(binding.qmlEngine(), QUrl(QStringLiteral("qrc:/qt/qml/App/modules/travel_detail/views/TravelDetailView.qml")));
+    QQmlComponent component(binding.qmlEngine(),
+                            QUrl(QStringLiteral("qrc:/qt/qml/App/modules/travel_detail/views/TravelDetailView.qml")));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
         component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&controller)}})));
     if (!page) {
@@ -147,21 +149,29 @@ int main(int argc, char **argv)
     QTest::qWait(500);
     frames.frames.clear();
     auto *client = controller.mapController();
-    every16ms(&window, 120, [client](int n) {
-        plugins::map_view::CameraPosition position;
-        position.target = plugins::map_view::LatLng(39.995 + 0.01 * std::sin(n / 20.0), 116.48 + 0.01 * std::cos(n / 20.0));
-        position.zoom = 14.5;
-        client->moveCamera(position, false);
-    }, [&] {
-        frames.print(QStringLiteral("panning over the line (120 steps)"));
-        every16ms(&window, 120, [&page](int n) {
-            const double phase = n < 60 ? n / 60.0 : (120 - n) / 60.0;
-            page->setProperty("extent", 0.5 + 0.5 * phase);
-        }, [&] {
-            frames.print(QStringLiteral("dragging the sheet half → full → half (120 steps)"));
-            std::printf("resident memory: %.1f MiB before the reply, %.1f MiB with the line\n", before, residentMiB());
-            QCoreApplication::quit();
+    every16ms(
+        &window, 120,
+        [client](int n) {
+            plugins::map_view::CameraPosition position;
+            position.target = plugins::map_view::LatLng(39.995 + 0.01 * std::sin(n / 20.0),
+                                                        116.48 + 0.01 * std::cos(n / 20.0));
+            position.zoom = 14.5;
+            client->moveCamera(position, false);
+        },
+        [&] {
+            frames.print(QStringLiteral("panning over the line (120 steps)"));
+            every16ms(
+                &window, 120,
+                [&page](int n) {
+                    const double phase = n < 60 ? n / 60.0 : (120 - n) / 60.0;
+                    page->setProperty("extent", 0.5 + 0.5 * phase);
+                },
+                [&] {
+                    frames.print(QStringLiteral("dragging the sheet half → full → half (120 steps)"));
+                    std::printf("resident memory: %.1f MiB before the reply, %.1f MiB with the line\n", before,
+                                residentMiB());
+                    QCoreApplication::quit();
+                });
         });
-    });
     return QGuiApplication::exec();
 }

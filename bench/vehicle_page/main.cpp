@@ -22,7 +22,8 @@ int main(int argc, char **argv)
     }
     QList<app::CustomMarkerViewModel> bubbles;
     for (int i = 0; i < 3; ++i)
-        bubbles.append({QColor::fromRgba(0xFFFF9800), QStringLiteral("发"), std::nullopt, QColor(Qt::transparent), std::nullopt});
+        bubbles.append(
+            {QColor::fromRgba(0xFFFF9800), QStringLiteral("发"), std::nullopt, QColor(Qt::transparent), std::nullopt});
 
     QTextStream out(stdout);
     out << "case\trounds\tmean ms\tworst ms\n";
@@ -34,10 +35,11 @@ int main(int argc, char **argv)
             timer.start();
             bool done = false;
             QObject context;
-            app::MapImageUtil::getImagesWithConfig(bubbles, &context, [&](const auto &) { done = true; },
-                                                   [ratio](const app::CustomMarkerViewModel &m, QObject *c, app::MapImageUtil::ImageDone d) {
-                                                       app::MapImageUtil::genImage(m, c, std::move(d), ratio);
-                                                   });
+            app::MapImageUtil::getImagesWithConfig(
+                bubbles, &context, [&](const auto &) { done = true; },
+                [ratio](const app::CustomMarkerViewModel &m, QObject *c, app::MapImageUtil::ImageDone d) {
+                    app::MapImageUtil::genImage(m, c, std::move(d), ratio);
+                });
             while (!done)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             const double ms = double(timer.nsecsElapsed()) / 1e6;

@@ -27,7 +27,9 @@ constexpr qsizetype kLoggedReplyChars = 500;
 class OneShotBody : public QIODevice
 {
 public:
-    OneShotBody(QByteArray data, QObject *parent) : QIODevice(parent), m_data(std::move(data))
+    OneShotBody(QByteArray data, QObject *parent)
+        : QIODevice(parent)
+        , m_data(std::move(data))
     {
         open(QIODevice::ReadOnly);
     }
@@ -35,15 +37,9 @@ public:
     // Rewinding is possible only while nothing has been read. An empty body is never rewound:
     // Qt rewinds only to send the request again, and it has been written as soon as its
     // connection was up.
-    bool seek(qint64 position) override
-    {
-        return position == 0 && m_position == 0 && !m_data.isEmpty();
-    }
+    bool seek(qint64 position) override { return position == 0 && m_position == 0 && !m_data.isEmpty(); }
     bool reset() override { return seek(0); }
-    qint64 bytesAvailable() const override
-    {
-        return m_data.size() - m_position + QIODevice::bytesAvailable();
-    }
+    qint64 bytesAvailable() const override { return m_data.size() - m_position + QIODevice::bytesAvailable(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -126,8 +122,8 @@ void Call::abandon()
 {
     if (m_finished)
         return;
-    qCInfo(lcHttp).noquote() << "abandoned" << methodName(m_request.method)
-                             << redactUrl(m_request.url()) << "(its context was destroyed)";
+    qCInfo(lcHttp).noquote() << "abandoned" << methodName(m_request.method) << redactUrl(m_request.url())
+                             << "(its context was destroyed)";
     m_finished = true;
     dropReply();
     deleteLater();
@@ -173,8 +169,7 @@ void Call::finish(Result result)
         return;
     m_finished = true;
     dropReply();
-    const QString what = QString::fromLatin1(methodName(m_request.method)) + u' '
-        + redactUrl(m_request.url());
+    const QString what = QString::fromLatin1(methodName(m_request.method)) + u' ' + redactUrl(m_request.url());
     if (result.isOk()) {
         qCDebug(lcHttpWire).noquote() << "finished" << what << "status" << result.response().status;
     } else {
@@ -183,8 +178,8 @@ void Call::finish(Result result)
         QString reply;
         if (error.response && !error.response->body.isEmpty())
             reply = QStringLiteral(" reply ")
-                + redactReplyBody(error.response->body, error.response->headers.value("Content-Type"))
-                      .left(kLoggedReplyChars);
+                    + redactReplyBody(error.response->body, error.response->headers.value("Content-Type"))
+                          .left(kLoggedReplyChars);
         qCInfo(lcHttp).noquote() << "failed" << what << errorKindName(error.kind)
                                  << (error.beforeSend ? "before sending" : "after sending")
                                  << redactText(error.message) + reply;
@@ -219,8 +214,7 @@ void Call::transmit(const Request &request)
         networkRequest.setRawHeader(field.first, field.second);
     // Redirects are followed only within the origin of the request: the session headers ("uid",
     // "token", "rid") must never reach another host.
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::UserVerifiedRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     // HTTP/1.1 only: its handler reports when the request has been written, which is what ends
     // the connect time-out.
     networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -343,10 +337,9 @@ void Call::onReplyFinished()
     const int sends = m_wireSends;
 
     if (m_refusedRedirect) {
-        Error error = Error::make(ErrorKind::badResponse,
-                                  QStringLiteral("Redirect to another origin refused: %1")
-                                      .arg(redactUrl(*m_refusedRedirect)),
-                                  m_sentRequest);
+        Error error = Error::make(
+            ErrorKind::badResponse,
+            QStringLiteral("Redirect to another origin refused: %1").arg(redactUrl(*m_refusedRedirect)), m_sentRequest);
         dropReply();
         error.sends = sends;
         runError(0, std::move(error));
@@ -357,11 +350,9 @@ void Call::onReplyFinished()
         const ErrorKind kind = *m_abortReason;
         const auto limit = kind == ErrorKind::connectTimeout ? m_client->options().connectTimeout
                                                              : m_client->options().receiveTimeout;
-        Error error = Error::make(kind,
-                                  QStringLiteral("%1 after %2 ms")
-                                      .arg(QString::fromLatin1(errorKindName(kind)))
-                                      .arg(limit.count()),
-                                  m_sentRequest, kind == ErrorKind::connectTimeout);
+        Error error = Error::make(
+            kind, QStringLiteral("%1 after %2 ms").arg(QString::fromLatin1(errorKindName(kind))).arg(limit.count()),
+            m_sentRequest, kind == ErrorKind::connectTimeout);
         error.networkError = QNetworkReply::TimeoutError;
         dropReply();
         error.sends = sends;

@@ -9,7 +9,8 @@ Q_LOGGING_CATEGORY(lcHttp, "lib.http")
 Q_LOGGING_CATEGORY(lcHttpWire, "lib.http.wire", QtInfoMsg)
 
 Client::Client(ClientOptions options, QObject *parent)
-    : QObject(parent), m_options(std::move(options))
+    : QObject(parent)
+    , m_options(std::move(options))
 {
 }
 
@@ -45,8 +46,8 @@ Call *Client::get(const QString &path, const QVariantMap &query, QObject *contex
     return send(std::move(request), context, std::move(callback));
 }
 
-Call *Client::post(const QString &path, const QVariant &body, const QByteArray &contentType,
-                   QObject *context, Callback callback)
+Call *Client::post(const QString &path, const QVariant &body, const QByteArray &contentType, QObject *context,
+                   Callback callback)
 {
     Request request = makeRequest(Method::post, path);
     request.body = body;

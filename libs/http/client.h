@@ -56,10 +56,7 @@ public:
     [[nodiscard]] Headers &headers() { return m_options.headers; }
 
     void addInterceptor(std::shared_ptr<Interceptor> interceptor);
-    [[nodiscard]] const QList<std::shared_ptr<Interceptor>> &interceptors() const
-    {
-        return m_interceptors;
-    }
+    [[nodiscard]] const QList<std::shared_ptr<Interceptor>> &interceptors() const { return m_interceptors; }
 
     /// A request with the base URL and the base headers filled in.
     [[nodiscard]] Request makeRequest(Method method, const QString &path) const;
@@ -67,8 +64,8 @@ public:
     /// GET `path` with `query` as its query parameters.
     Call *get(const QString &path, const QVariantMap &query, QObject *context, Callback callback);
     /// POST `path` with `body` encoded by `contentType` (form or JSON).
-    Call *post(const QString &path, const QVariant &body, const QByteArray &contentType,
-               QObject *context, Callback callback);
+    Call *post(const QString &path, const QVariant &body, const QByteArray &contentType, QObject *context,
+               Callback callback);
     /// Sends `request` exactly as given (re-sends use this). `context` may be null: the callback
     /// then runs as long as the client lives. The returned call lives until it has finished.
     Call *send(Request request, QObject *context, Callback callback);

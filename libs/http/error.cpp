@@ -5,17 +5,28 @@ namespace http {
 const char *errorKindName(ErrorKind kind)
 {
     switch (kind) {
-    case ErrorKind::connectTimeout: return "connectTimeout";
-    case ErrorKind::sendTimeout: return "sendTimeout";
-    case ErrorKind::receiveTimeout: return "receiveTimeout";
-    case ErrorKind::badResponse: return "badResponse";
-    case ErrorKind::cancel: return "cancel";
-    case ErrorKind::connectionRefused: return "connectionRefused";
-    case ErrorKind::hostNotFound: return "hostNotFound";
-    case ErrorKind::tlsHandshake: return "tlsHandshake";
-    case ErrorKind::remoteClosed: return "remoteClosed";
-    case ErrorKind::unreadableReply: return "unreadableReply";
-    case ErrorKind::other: return "other";
+    case ErrorKind::connectTimeout:
+        return "connectTimeout";
+    case ErrorKind::sendTimeout:
+        return "sendTimeout";
+    case ErrorKind::receiveTimeout:
+        return "receiveTimeout";
+    case ErrorKind::badResponse:
+        return "badResponse";
+    case ErrorKind::cancel:
+        return "cancel";
+    case ErrorKind::connectionRefused:
+        return "connectionRefused";
+    case ErrorKind::hostNotFound:
+        return "hostNotFound";
+    case ErrorKind::tlsHandshake:
+        return "tlsHandshake";
+    case ErrorKind::remoteClosed:
+        return "remoteClosed";
+    case ErrorKind::unreadableReply:
+        return "unreadableReply";
+    case ErrorKind::other:
+        return "other";
     }
     return "other";
 }
@@ -45,8 +56,8 @@ ErrorKind errorKindFor(QNetworkReply::NetworkError error)
 
 bool isPreSendKind(ErrorKind kind)
 {
-    return kind == ErrorKind::connectTimeout || kind == ErrorKind::connectionRefused
-        || kind == ErrorKind::hostNotFound || kind == ErrorKind::tlsHandshake;
+    return kind == ErrorKind::connectTimeout || kind == ErrorKind::connectionRefused || kind == ErrorKind::hostNotFound
+           || kind == ErrorKind::tlsHandshake;
 }
 
 Error Error::make(ErrorKind kind, const QString &message, const Request &request, bool beforeSend)

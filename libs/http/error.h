@@ -13,16 +13,16 @@ namespace http {
 
 /// Why a request got no acceptable reply.
 enum class ErrorKind {
-    connectTimeout,   ///< the request was not sent within the connect time-out
-    sendTimeout,      ///< sending the body took too long (this client sets no send time-out)
-    receiveTimeout,   ///< sent, but the reply was not complete within the receive time-out
-    badResponse,      ///< the server answered with a status outside 200-299
-    cancel,           ///< cancelled by the caller or an interceptor
+    connectTimeout, ///< the request was not sent within the connect time-out
+    sendTimeout,    ///< sending the body took too long (this client sets no send time-out)
+    receiveTimeout, ///< sent, but the reply was not complete within the receive time-out
+    badResponse,    ///< the server answered with a status outside 200-299
+    cancel,         ///< cancelled by the caller or an interceptor
     connectionRefused,
-    hostNotFound,     ///< the host name could not be resolved
-    tlsHandshake,     ///< the TLS handshake failed
-    remoteClosed,     ///< the peer closed or reset the connection before the reply was complete
-    unreadableReply,  ///< the reply could not be parsed (not HTTP, or rejected by an interceptor)
+    hostNotFound,    ///< the host name could not be resolved
+    tlsHandshake,    ///< the TLS handshake failed
+    remoteClosed,    ///< the peer closed or reset the connection before the reply was complete
+    unreadableReply, ///< the reply could not be parsed (not HTTP, or rejected by an interceptor)
     other,
 };
 
@@ -61,8 +61,14 @@ struct Error
 class Result
 {
 public:
-    Result(Response response) : m_value(std::move(response)) {}
-    Result(Error error) : m_value(std::move(error)) {}
+    Result(Response response)
+        : m_value(std::move(response))
+    {
+    }
+    Result(Error error)
+        : m_value(std::move(error))
+    {
+    }
 
     [[nodiscard]] bool isOk() const { return std::holds_alternative<Response>(m_value); }
     [[nodiscard]] const Response &response() const { return std::get<Response>(m_value); }

@@ -5,7 +5,10 @@
 namespace http {
 
 Handler::Handler(Call *call, int index, int generation)
-    : m_call(call), m_index(index), m_generation(generation), m_used(std::make_shared<bool>(false))
+    : m_call(call)
+    , m_index(index)
+    , m_generation(generation)
+    , m_used(std::make_shared<bool>(false))
 {
 }
 

@@ -34,8 +34,11 @@ protected:
 class RequestHandler : public Handler
 {
 public:
-    RequestHandler(Call *call, int index, int generation) : Handler(call, index, generation) {}
-    void next(Request request) const;     ///< on to the next interceptor, then the network
+    RequestHandler(Call *call, int index, int generation)
+        : Handler(call, index, generation)
+    {
+    }
+    void next(Request request) const;      ///< on to the next interceptor, then the network
     void resolve(Response response) const; ///< finish with this reply; nothing is sent
     void reject(Error error) const;        ///< fail: the error interceptors run
 };
@@ -44,7 +47,10 @@ public:
 class ResponseHandler : public Handler
 {
 public:
-    ResponseHandler(Call *call, int index, int generation) : Handler(call, index, generation) {}
+    ResponseHandler(Call *call, int index, int generation)
+        : Handler(call, index, generation)
+    {
+    }
     void next(Response response) const;    ///< on to the next interceptor, then the caller
     void resolve(Response response) const; ///< straight to the caller
     void reject(Error error) const;        ///< fail: the error interceptors run
@@ -54,7 +60,10 @@ public:
 class ErrorHandler : public Handler
 {
 public:
-    ErrorHandler(Call *call, int index, int generation) : Handler(call, index, generation) {}
+    ErrorHandler(Call *call, int index, int generation)
+        : Handler(call, index, generation)
+    {
+    }
     void next(Error error) const;          ///< on to the next interceptor, then the caller
     void resolve(Response response) const; ///< recover: the caller receives this reply
     void reject(Error error) const;        ///< straight to the caller

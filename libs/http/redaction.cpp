@@ -42,15 +42,13 @@ QVariant redactValue(const QVariant &value)
     case QMetaType::QVariantMap: {
         QVariantMap map = value.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
-            it.value() = isSecretKey(it.key()) ? QVariant(QString::fromLatin1(kRedacted))
-                                               : redactValue(it.value());
+            it.value() = isSecretKey(it.key()) ? QVariant(QString::fromLatin1(kRedacted)) : redactValue(it.value());
         return map;
     }
     case QMetaType::QVariantHash: {
         QVariantHash hash = value.toHash();
         for (auto it = hash.begin(); it != hash.end(); ++it)
-            it.value() = isSecretKey(it.key()) ? QVariant(QString::fromLatin1(kRedacted))
-                                               : redactValue(it.value());
+            it.value() = isSecretKey(it.key()) ? QVariant(QString::fromLatin1(kRedacted)) : redactValue(it.value());
         return hash;
     }
     case QMetaType::QVariantList: {
@@ -70,8 +68,7 @@ QString redactHeaders(const Headers &headers)
     for (const Headers::Field &field : headers.fields()) {
         const QString name = QString::fromLatin1(field.first);
         parts.append(name + QStringLiteral(": ")
-                     + (isSecretKey(name) ? QString::fromLatin1(kRedacted)
-                                          : QString::fromUtf8(field.second)));
+                     + (isSecretKey(name) ? QString::fromLatin1(kRedacted) : QString::fromUtf8(field.second)));
     }
     return parts.join(u", ");
 }
@@ -82,8 +79,7 @@ QByteArray redactForm(const QByteArray &encoded)
     for (QByteArray &pair : pairs) {
         const qsizetype equals = pair.indexOf('=');
         const QByteArray rawKey = equals < 0 ? pair : pair.left(equals);
-        const QString key = QString::fromUtf8(QByteArray::fromPercentEncoding(
-            QByteArray(rawKey).replace('+', ' ')));
+        const QString key = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(rawKey).replace('+', ' ')));
         if (isSecretKey(key))
             pair = rawKey + '=' + kRedacted;
     }
@@ -127,8 +123,7 @@ QVariant redactReplyValue(const QVariant &value)
         if (envelope && it.value().metaType().id() != QMetaType::QVariantMap
             && it.value().metaType().id() != QMetaType::QVariantList)
             continue;
-        it.value() = isSecretKey(it.key()) ? QVariant(QString::fromLatin1(kRedacted))
-                                           : redactValue(it.value());
+        it.value() = isSecretKey(it.key()) ? QVariant(QString::fromLatin1(kRedacted)) : redactValue(it.value());
     }
     return map;
 }

@@ -47,7 +47,8 @@ int RetryPolicy::retriesOf(const Request &request)
 }
 
 RetryInterceptor::RetryInterceptor(Client *client, RetryPolicy policy)
-    : m_client(client), m_policy(policy)
+    : m_client(client)
+    , m_policy(policy)
 {
 }
 
@@ -61,8 +62,8 @@ void RetryInterceptor::onError(Error error, const ErrorHandler &handler)
     const int retries = RetryPolicy::retriesOf(again) + 1;
     again.extra.insert(QLatin1String(RetryPolicy::kRetriesKey), retries);
     again.extra.insert(QLatin1String(RetryPolicy::kSendsKey), RetryPolicy::sendsOf(again) + error.sends);
-    qCInfo(lcHttp).noquote() << "re-sending" << methodName(again.method) << redactUrl(again.url())
-                             << "after" << errorKindName(error.kind) << "attempt" << retries + 1;
+    qCInfo(lcHttp).noquote() << "re-sending" << methodName(again.method) << redactUrl(again.url()) << "after"
+                             << errorKindName(error.kind) << "attempt" << retries + 1;
 
     QPointer<Client> client = m_client;
     QTimer::singleShot(m_policy.delay, handler.guard(), [client, again, error, handler]() {

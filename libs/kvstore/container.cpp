@@ -31,7 +31,9 @@ Container *Container::open(const QString &name, const QString &directory, QObjec
 }
 
 Container::Container(const QString &name, const QString &filePath, QObject *parent)
-    : QObject(parent), m_name(name), m_filePath(filePath)
+    : QObject(parent)
+    , m_name(name)
+    , m_filePath(filePath)
 {
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(kFlushDelay);
@@ -75,7 +77,7 @@ void Container::load()
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         const QString why = error.error != QJsonParseError::NoError ? error.errorString()
-                                                                      : QStringLiteral("not a JSON object");
+                                                                    : QStringLiteral("not a JSON object");
         qCWarning(KvStoreLog).noquote() << "container" << m_name << "corrupt, opening empty:" << why;
         return;
     }

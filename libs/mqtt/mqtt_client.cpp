@@ -149,7 +149,8 @@ void MqttClient::onHostResolved(const QHostInfo &info)
     if (m_state != State::Connecting)
         return;
     if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-        failAttempt(Error::SocketError, QStringLiteral("host %1 not found: %2").arg(m_settings.host, info.errorString()));
+        failAttempt(Error::SocketError,
+                    QStringLiteral("host %1 not found: %2").arg(m_settings.host, info.errorString()));
         return;
     }
     QHostAddress chosen = info.addresses().constFirst();
@@ -295,8 +296,8 @@ MqttClient::Error MqttClient::publish(const QString &topic, const QByteArray &pa
 {
     if (m_state != State::Connected || !m_mosq)
         return Error::NotConnected;
-    int rc = mosquitto_publish(m_mosq, nullptr, topic.toUtf8().constData(), int(payload.size()),
-                               payload.constData(), qos, retain);
+    int rc = mosquitto_publish(m_mosq, nullptr, topic.toUtf8().constData(), int(payload.size()), payload.constData(),
+                               qos, retain);
     // The command leaves within this call, not at the next turn of the event loop.
     if (rc == MOSQ_ERR_SUCCESS && mosquitto_want_write(m_mosq))
         rc = mosquitto_loop_write(m_mosq, 1);
@@ -373,8 +374,7 @@ void MqttClient::afterLibraryCall(int rc)
             if (!guard)
                 return;
         } else {
-            failAttempt(Error::NotConnected,
-                        QString::fromUtf8(mosquitto_connack_string(*events.connack)));
+            failAttempt(Error::NotConnected, QString::fromUtf8(mosquitto_connack_string(*events.connack)));
             return;
         }
     }

@@ -183,8 +183,7 @@ void Container::endRoute(quint64 routeId)
         if (registration.routeId == routeId)
             owned.emplace_back(registration.order, key);
     }
-    std::sort(owned.begin(), owned.end(),
-              [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::sort(owned.begin(), owned.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (const auto &[order, key] : owned) {
         auto it = m_registrations.find(key);
         // An earlier onClose may have removed or replaced it.

@@ -51,18 +51,16 @@ public:
     template <std::derived_from<QObject> T>
     std::shared_ptr<T> put(std::unique_ptr<T> instance, Scope scope = Scope::Route)
     {
-        return std::static_pointer_cast<T>(putObject(typeid(T), T::staticMetaObject.className(),
-                                                     adopt(instance.release()), scope));
+        return std::static_pointer_cast<T>(
+            putObject(typeid(T), T::staticMetaObject.className(), adopt(instance.release()), scope));
     }
 
     template <std::derived_from<QObject> T>
     void lazyPut(std::function<std::unique_ptr<T>()> factory, Scope scope = Scope::Route)
     {
-        lazyPutObject(typeid(T), T::staticMetaObject.className(),
-                      [factory = std::move(factory)]() -> std::shared_ptr<QObject> {
-                          return adopt(factory().release());
-                      },
-                      scope);
+        lazyPutObject(
+            typeid(T), T::staticMetaObject.className(),
+            [factory = std::move(factory)]() -> std::shared_ptr<QObject> { return adopt(factory().release()); }, scope);
     }
 
     template <std::derived_from<QObject> T>
@@ -113,7 +111,8 @@ public:
     static std::shared_ptr<QObject> adopt(QObject *object);
 
 private:
-    struct Registration {
+    struct Registration
+    {
         std::shared_ptr<QObject> instance;
         std::function<std::shared_ptr<QObject>()> factory;
         const char *typeName = "";
@@ -121,10 +120,10 @@ private:
         quint64 order = 0;
     };
 
-    std::shared_ptr<QObject> putObject(std::type_index key, const char *typeName,
-                                       std::shared_ptr<QObject> instance, Scope scope);
-    void lazyPutObject(std::type_index key, const char *typeName,
-                       std::function<std::shared_ptr<QObject>()> factory, Scope scope);
+    std::shared_ptr<QObject> putObject(std::type_index key, const char *typeName, std::shared_ptr<QObject> instance,
+                                       Scope scope);
+    void lazyPutObject(std::type_index key, const char *typeName, std::function<std::shared_ptr<QObject>()> factory,
+                       Scope scope);
     std::shared_ptr<QObject> findObject(std::type_index key, const char *typeName);
     bool removeKey(std::type_index key);
     bool withdrawKey(std::type_index key);

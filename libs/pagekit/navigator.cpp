@@ -49,26 +49,23 @@ void Navigator::setRoutes(QList<RouteEntry> routes)
     }
 }
 
-Result Navigator::toNamed(const QString &name, const QVariantMap &arguments,
-                          const RouteOptions &options)
+Result Navigator::toNamed(const QString &name, const QVariantMap &arguments, const RouteOptions &options)
 {
     return pushNamed(name, arguments, options, Replace::None);
 }
 
-Result Navigator::offNamed(const QString &name, const QVariantMap &arguments,
-                           const RouteOptions &options)
+Result Navigator::offNamed(const QString &name, const QVariantMap &arguments, const RouteOptions &options)
 {
     return pushNamed(name, arguments, options, Replace::Top);
 }
 
-Result Navigator::offAllNamed(const QString &name, const QVariantMap &arguments,
-                              const RouteOptions &options)
+Result Navigator::offAllNamed(const QString &name, const QVariantMap &arguments, const RouteOptions &options)
 {
     return pushNamed(name, arguments, options, Replace::All);
 }
 
-Result Navigator::pushNamed(const QString &name, const QVariantMap &arguments,
-                            const RouteOptions &options, Replace replace)
+Result Navigator::pushNamed(const QString &name, const QVariantMap &arguments, const RouteOptions &options,
+                            Replace replace)
 {
     const auto it = m_table.constFind(name);
     if (it == m_table.constEnd()) {
@@ -77,13 +74,12 @@ Result Navigator::pushNamed(const QString &name, const QVariantMap &arguments,
         return Result::completed();
     }
     const RouteEntry entry = *it; // the table may change while the route is built
-    return push(Route::Kind::Page, entry.name, entry.binding, entry.builder, arguments, options,
-                replace);
+    return push(Route::Kind::Page, entry.name, entry.binding, entry.builder, arguments, options, replace);
 }
 
 Result Navigator::push(Route::Kind kind, const QString &name, const std::function<void()> &binding,
-                       const ViewBuilder &makeView, const QVariantMap &arguments,
-                       const RouteOptions &options, Replace replace)
+                       const ViewBuilder &makeView, const QVariantMap &arguments, const RouteOptions &options,
+                       Replace replace)
 {
     if (kind == Route::Kind::Page && replace == Replace::None && currentRoute() == name) {
         qCDebug(PageKitNavigatorLog) << "already on" << name << "- nothing pushed";

@@ -25,7 +25,8 @@ namespace pagekit {
 using ViewBuilder = std::function<std::unique_ptr<View>()>;
 
 /// One entry of the named-route table: the binding runs first, then the builder.
-struct RouteEntry {
+struct RouteEntry
+{
     QString name;
     std::function<void()> binding; // may be empty
     ViewBuilder builder;
@@ -76,45 +77,41 @@ public:
     template <class F>
     Result to(F &&makeView, const QVariantMap &arguments = {}, const RouteOptions &options = {})
     {
-        return push(Route::Kind::Page, nameOf<F>(), {}, ViewBuilder(std::forward<F>(makeView)),
-                    arguments, options, Replace::None);
+        return push(Route::Kind::Page, nameOf<F>(), {}, ViewBuilder(std::forward<F>(makeView)), arguments, options,
+                    Replace::None);
     }
     /// Replaces the current page with a new one, closing the dialogs and sheets above it first.
     template <class F>
     Result off(F &&makeView, const QVariantMap &arguments = {}, const RouteOptions &options = {})
     {
-        return push(Route::Kind::Page, nameOf<F>(), {}, ViewBuilder(std::forward<F>(makeView)),
-                    arguments, options, Replace::Top);
+        return push(Route::Kind::Page, nameOf<F>(), {}, ViewBuilder(std::forward<F>(makeView)), arguments, options,
+                    Replace::Top);
     }
     /// Replaces the whole stack with a new page (options.transition None: without animation).
     template <class F>
     Result offAll(F &&makeView, const QVariantMap &arguments = {}, const RouteOptions &options = {})
     {
-        return push(Route::Kind::Page, nameOf<F>(), {}, ViewBuilder(std::forward<F>(makeView)),
-                    arguments, options, Replace::All);
+        return push(Route::Kind::Page, nameOf<F>(), {}, ViewBuilder(std::forward<F>(makeView)), arguments, options,
+                    Replace::All);
     }
 
     // --- pages pushed by name through the table ---------------------------------------------
-    Result toNamed(const QString &name, const QVariantMap &arguments = {},
-                   const RouteOptions &options = {});
-    Result offNamed(const QString &name, const QVariantMap &arguments = {},
-                    const RouteOptions &options = {});
-    Result offAllNamed(const QString &name, const QVariantMap &arguments = {},
-                       const RouteOptions &options = {});
+    Result toNamed(const QString &name, const QVariantMap &arguments = {}, const RouteOptions &options = {});
+    Result offNamed(const QString &name, const QVariantMap &arguments = {}, const RouteOptions &options = {});
+    Result offAllNamed(const QString &name, const QVariantMap &arguments = {}, const RouteOptions &options = {});
 
     // --- dialogs and bottom sheets, shown above the pages ----------------------------------
     template <class F>
     Result dialog(F &&makeView, const RouteOptions &options = {}, const QVariantMap &arguments = {})
     {
-        return push(Route::Kind::Dialog, {}, {}, ViewBuilder(std::forward<F>(makeView)), arguments,
-                    options, Replace::None);
+        return push(Route::Kind::Dialog, {}, {}, ViewBuilder(std::forward<F>(makeView)), arguments, options,
+                    Replace::None);
     }
     template <class F>
-    Result bottomSheet(F &&makeView, const RouteOptions &options = {},
-                       const QVariantMap &arguments = {})
+    Result bottomSheet(F &&makeView, const RouteOptions &options = {}, const QVariantMap &arguments = {})
     {
-        return push(Route::Kind::BottomSheet, {}, {}, ViewBuilder(std::forward<F>(makeView)),
-                    arguments, options, Replace::None);
+        return push(Route::Kind::BottomSheet, {}, {}, ViewBuilder(std::forward<F>(makeView)), arguments, options,
+                    Replace::None);
     }
 
     // --- leaving ----------------------------------------------------------------------------
@@ -172,10 +169,9 @@ private:
     }
 
     Result push(Route::Kind kind, const QString &name, const std::function<void()> &binding,
-                const ViewBuilder &makeView, const QVariantMap &arguments,
-                const RouteOptions &options, Replace replace);
-    Result pushNamed(const QString &name, const QVariantMap &arguments, const RouteOptions &options,
-                     Replace replace);
+                const ViewBuilder &makeView, const QVariantMap &arguments, const RouteOptions &options,
+                Replace replace);
+    Result pushNamed(const QString &name, const QVariantMap &arguments, const RouteOptions &options, Replace replace);
     void detach(qsizetype index, Route::Exit exit, const QVariant &value, Completions &done);
     void finish(Completions &done);
     void runDeferred();

@@ -72,10 +72,10 @@ void NavigatorHost::addFrame(Route *route, bool animated)
     }
     QQuickItem *content = route->view() ? route->view()->item() : nullptr;
     m_frameComponent->setInitialProperties(item, {
-        {QStringLiteral("route"), QVariant::fromValue(route)},
-        {QStringLiteral("content"), QVariant::fromValue(content)},
-        {QStringLiteral("animate"), animated},
-    });
+                                                     {QStringLiteral("route"), QVariant::fromValue(route)},
+                                                     {QStringLiteral("content"), QVariant::fromValue(content)},
+                                                     {QStringLiteral("animate"), animated},
+                                                 });
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     item->setParent(this);
     item->setParentItem(this);
@@ -173,8 +173,7 @@ void NavigatorHost::updateVisibility()
         if (!it->item)
             continue;
         it->item->setVisible(!covered);
-        if (!covered && it->route && it->route->kind() == Route::Kind::Page && it->entered
-            && !it->leaving)
+        if (!covered && it->route && it->route->kind() == Route::Kind::Page && it->entered && !it->leaving)
             covered = true;
     }
 }

@@ -63,7 +63,8 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    struct Frame {
+    struct Frame
+    {
         QPointer<Route> route;
         QPointer<QQuickItem> item;
         bool entered = false;

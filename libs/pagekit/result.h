@@ -36,11 +36,13 @@ public:
     bool complete(const QVariant &value = {}) const;
 
 private:
-    struct Pending {
+    struct Pending
+    {
         QPointer<QObject> context;
         Continuation fn;
     };
-    struct State {
+    struct State
+    {
         bool completed = false;
         QVariant value;
         std::vector<Pending> pending;

@@ -5,8 +5,7 @@
 
 namespace pagekit {
 
-Route::Route(Navigator *navigator, quint64 id, Kind kind, QString name, QVariantMap arguments,
-             Options options)
+Route::Route(Navigator *navigator, quint64 id, Kind kind, QString name, QVariantMap arguments, Options options)
     : m_navigator(navigator)
     , m_id(id)
     , m_kind(kind)

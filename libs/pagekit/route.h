@@ -60,7 +60,8 @@ public:
     Q_ENUM(Exit)
 
     /// Options of one push. Unset fields keep the navigator's defaults.
-    struct Options {
+    struct Options
+    {
         Transition transition = Transition::Default;
         std::optional<std::chrono::milliseconds> duration;
         bool popGesture = true;
@@ -112,8 +113,7 @@ Q_SIGNALS:
 
 private:
     friend class Navigator;
-    Route(Navigator *navigator, quint64 id, Kind kind, QString name, QVariantMap arguments,
-          Options options);
+    Route(Navigator *navigator, quint64 id, Kind kind, QString name, QVariantMap arguments, Options options);
     void setActive(bool active);
     void setCanPop(bool canPop);
     void setView(std::unique_ptr<View> view);

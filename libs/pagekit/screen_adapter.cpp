@@ -23,8 +23,7 @@ ScreenAdapter::ScreenAdapter()
     m_size = media.size();
     m_textScale = media.textScaleFactor();
     connect(&media, &toolkit::MediaData::sizeChanged, this, &ScreenAdapter::syncSize);
-    connect(&media, &toolkit::MediaData::textScaleFactorChanged, this,
-            &ScreenAdapter::syncTextScale);
+    connect(&media, &toolkit::MediaData::textScaleFactorChanged, this, &ScreenAdapter::syncTextScale);
     connect(&media, &toolkit::MediaData::safeAreaChanged, this, &ScreenAdapter::safeAreaChanged);
 }
 
@@ -45,8 +44,7 @@ qreal ScreenAdapter::scaleWidthFor(QSizeF screen)
 
 qreal ScreenAdapter::scaleRadiusFor(QSizeF screen)
 {
-    return std::min(screen.width() / kDesignWidth,
-                    std::max(screen.height(), kSplitScreenMinHeight) / kDesignHeight);
+    return std::min(screen.width() / kDesignWidth, std::max(screen.height(), kSplitScreenMinHeight) / kDesignHeight);
 }
 
 qreal ScreenAdapter::textScaleFactor() const

@@ -11,8 +11,7 @@ namespace {
 constexpr int kMaxDoublings = 30;
 } // namespace
 
-Backoff::Backoff(std::chrono::milliseconds base, std::chrono::milliseconds max, double factor,
-                 RandomSource random)
+Backoff::Backoff(std::chrono::milliseconds base, std::chrono::milliseconds max, double factor, RandomSource random)
     : m_base(base)
     , m_max(max)
     , m_factor(std::clamp(factor, 0.0, 1.0))

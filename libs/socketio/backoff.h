@@ -14,8 +14,7 @@ public:
     using RandomSource = std::function<double()>;
 
     /// An empty `random` uses the process-wide generator.
-    Backoff(std::chrono::milliseconds base, std::chrono::milliseconds max, double factor,
-            RandomSource random = {});
+    Backoff(std::chrono::milliseconds base, std::chrono::milliseconds max, double factor, RandomSource random = {});
 
     /// The delay before the next attempt; counts the attempt.
     std::chrono::milliseconds next();

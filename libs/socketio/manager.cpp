@@ -16,14 +16,12 @@ constexpr auto kCloseGrace = std::chrono::milliseconds(1000);
 Manager::Manager(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_backoff(m_options.reconnectBase, m_options.reconnectMax, m_options.randomisationFactor,
-                m_options.random)
+    , m_backoff(m_options.reconnectBase, m_options.reconnectMax, m_options.randomisationFactor, m_options.random)
 {
     m_connectTimer.setSingleShot(true);
     m_heartbeatTimer.setSingleShot(true);
     m_reconnectTimer.setSingleShot(true);
-    QObject::connect(&m_connectTimer, &QTimer::timeout, this,
-                     [this] { failOpen(QStringLiteral("timeout")); });
+    QObject::connect(&m_connectTimer, &QTimer::timeout, this, [this] { failOpen(QStringLiteral("timeout")); });
     QObject::connect(&m_heartbeatTimer, &QTimer::timeout, this,
                      [this] { loseConnection(QStringLiteral("ping timeout")); });
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
@@ -45,8 +43,7 @@ QUrl Manager::endpoint() const
 {
     QUrl url;
     const QString scheme = m_options.baseUrl.scheme().toLower();
-    url.setScheme(scheme == u"https" || scheme == u"wss" ? QStringLiteral("wss")
-                                                         : QStringLiteral("ws"));
+    url.setScheme(scheme == u"https" || scheme == u"wss" ? QStringLiteral("wss") : QStringLiteral("ws"));
     url.setHost(m_options.baseUrl.host());
     url.setPort(m_options.baseUrl.port());
     QString path = m_options.path;
@@ -87,8 +84,7 @@ void Manager::reconnect()
         return;
     m_reconnecting = true;
     const std::chrono::milliseconds delay = m_backoff.next();
-    qCDebug(SocketIoLog) << "reconnection attempt" << m_backoff.attempts() << "in"
-                         << delay.count() << "ms";
+    qCDebug(SocketIoLog) << "reconnection attempt" << m_backoff.attempts() << "in" << delay.count() << "ms";
     m_reconnectTimer.start(delay);
 }
 
@@ -124,13 +120,12 @@ void Manager::startAttempt()
     QNetworkRequest request(url);
     for (const auto &[name, value] : m_options.extraHeaders)
         request.setRawHeader(name, value);
-    qCDebug(SocketIoLog) << "connecting to" << url.toDisplayString() << "with headers"
-                         << [this] {
-                                QList<QByteArray> names;
-                                for (const auto &header : m_options.extraHeaders)
-                                    names.append(header.first);
-                                return names;
-                            }();
+    qCDebug(SocketIoLog) << "connecting to" << url.toDisplayString() << "with headers" << [this] {
+        QList<QByteArray> names;
+        for (const auto &header : m_options.extraHeaders)
+            names.append(header.first);
+        return names;
+    }();
     m_connectTimer.start(m_options.connectTimeout);
     ws->open(request);
 }
@@ -184,8 +179,8 @@ void Manager::onTextFrame(QWebSocket *ws, const QString &frame)
         m_backoff.reset();
         m_heartbeatWindow = info->pingInterval + info->pingTimeout;
         m_heartbeatTimer.start(m_heartbeatWindow);
-        qCDebug(SocketIoLog) << "connected, ping interval" << info->pingInterval.count()
-                             << "ms, time-out" << info->pingTimeout.count() << "ms";
+        qCDebug(SocketIoLog) << "connected, ping interval" << info->pingInterval.count() << "ms, time-out"
+                             << info->pingTimeout.count() << "ms";
         Q_EMIT opened();
         return;
     }
@@ -208,8 +203,7 @@ void Manager::onTextFrame(QWebSocket *ws, const QString &frame)
         }
         const std::optional<Packet> decoded = codec::decodePacket(packet->data, &error);
         if (!decoded) {
-            qCWarning(SocketIoLog) << "dropped a packet of" << packet->data.size()
-                                   << "characters:" << error;
+            qCWarning(SocketIoLog) << "dropped a packet of" << packet->data.size() << "characters:" << error;
             return;
         }
         Q_EMIT packetReceived(*decoded);

@@ -10,15 +10,7 @@
 namespace socketio {
 
 /// Engine.IO 4 packet types: the first character of every text frame.
-enum class EngineType {
-    Open = 0,
-    Close = 1,
-    Ping = 2,
-    Pong = 3,
-    Message = 4,
-    Upgrade = 5,
-    Noop = 6
-};
+enum class EngineType { Open = 0, Close = 1, Ping = 2, Pong = 3, Message = 4, Upgrade = 5, Noop = 6 };
 
 /// One Engine.IO packet: its type and the text after the type character.
 struct EnginePacket

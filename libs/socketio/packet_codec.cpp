@@ -11,7 +11,7 @@ namespace {
 // open packet, not a policy.
 constexpr double kMaxPingMs = 24.0 * 3600 * 1000;
 
-template<typename T>
+template <typename T>
 std::optional<T> fail(QString *error, const QString &why)
 {
     if (error)
@@ -19,7 +19,10 @@ std::optional<T> fail(QString *error, const QString &why)
     return std::nullopt;
 }
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 bool payloadFits(PacketType type, const QJsonValue &data)
 {
@@ -136,8 +139,7 @@ QString encodePacket(const Packet &packet)
     return out;
 }
 
-Packet eventPacket(const QString &nsp, const QString &event, const QJsonArray &args,
-                   std::optional<std::uint64_t> ackId)
+Packet eventPacket(const QString &nsp, const QString &event, const QJsonArray &args, std::optional<std::uint64_t> ackId)
 {
     QJsonArray data{event};
     for (const QJsonValue &arg : args)
@@ -150,8 +152,7 @@ std::optional<QJsonValue> parseJsonValue(QStringView text)
     // QJsonDocument takes only an object or an array at the top, so wrap the text in one and
     // insist that exactly one value came out.
     QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(
-        (u'[' + text.toString() + u']').toUtf8(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson((u'[' + text.toString() + u']').toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
         return std::nullopt;
     return doc.array().first();
@@ -163,8 +164,7 @@ QString toJsonText(const QJsonValue &value)
         return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
     if (value.isArray())
         return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    const QString wrapped = QString::fromUtf8(
-        QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+    const QString wrapped = QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
     return wrapped.mid(1, wrapped.size() - 2);
 }
 

@@ -95,8 +95,7 @@ bool Socket::emitEvent(const QString &event, const QJsonArray &args)
     return m_manager->send(codec::eventPacket(nsp(), event, args));
 }
 
-bool Socket::emitWithAck(const QString &event, const QJsonArray &args, QObject *context,
-                         Handler callback)
+bool Socket::emitWithAck(const QString &event, const QJsonArray &args, QObject *context, Handler callback)
 {
     if (m_closed || !m_connected) {
         qCDebug(SocketIoLog) << "not connected, dropped the event" << event;
@@ -140,8 +139,8 @@ void Socket::onPacket(const Packet &packet)
             return;
         }
         const QString message = packet.data.isObject()
-            ? packet.data.toObject().value(QLatin1String("message")).toString()
-            : packet.data.toString();
+                                    ? packet.data.toObject().value(QLatin1String("message")).toString()
+                                    : packet.data.toString();
         qCInfo(SocketIoLog) << "namespace" << nsp() << "refused:" << message;
         // As the JS client: a refused namespace is not retried until open() is called again.
         m_manager->close();
@@ -176,8 +175,7 @@ void Socket::dispatchEvent(const Packet &packet)
     QJsonArray args = packet.data.toArray();
     const QString event = args.takeAt(0).toString();
     if (packet.ackId)
-        qCDebug(SocketIoLog) << "the server asked for an acknowledgement of" << event
-                             << "; none is sent";
+        qCDebug(SocketIoLog) << "the server asked for an acknowledgement of" << event << "; none is sent";
     // Handlers may add or remove handlers, or close the socket, while this runs.
     std::vector<HandlerId> ids;
     for (const auto &[id, registration] : m_handlers) {

@@ -57,8 +57,7 @@ public:
     /// Sends an event that asks for an acknowledgement; `callback` gets its arguments, unless
     /// `context` (not null) is gone by then, the connection was lost meanwhile, or the socket
     /// was closed. Events the server sends with an acknowledgement request are not acknowledged.
-    bool emitWithAck(const QString &event, const QJsonArray &args, QObject *context,
-                     Handler callback);
+    bool emitWithAck(const QString &event, const QJsonArray &args, QObject *context, Handler callback);
 
     [[nodiscard]] bool isConnected() const { return m_connected; }
     [[nodiscard]] bool isClosed() const { return m_closed; }

@@ -15,10 +15,9 @@ bool setNativeHandler(toolkit::PluginRegistrar *registrar, const QString &channe
 
 void registerNotImplemented(toolkit::PluginRegistrar *registrar, const QString &channel)
 {
-    setNativeHandler(registrar, channel,
-                     [](const toolkit::MethodCall &, const toolkit::MethodResultSender &result) {
-                         result.notImplemented();
-                     });
+    setNativeHandler(registrar, channel, [](const toolkit::MethodCall &, const toolkit::MethodResultSender &result) {
+        result.notImplemented();
+    });
 }
 
 void CallRecorder::record(const QString &method, const QVariant &arguments)

@@ -14,7 +14,8 @@ using app::ControlUtil;
 
 namespace {
 
-struct CodecState {
+struct CodecState
+{
     bool granted;
     std::optional<std::uint8_t> echo;
     app::SafetyWorkState safety;

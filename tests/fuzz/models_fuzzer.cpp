@@ -54,29 +54,24 @@ void roundTripAll(const QJsonObject &json)
 
 void feed(const QJsonObject &json)
 {
-    parseAll<Location, PickLocation, DeliveryLocation, OrderExtension, TaskModel, Goods,
-             AbnormalModel, OrderDetail>(json);
+    parseAll<Location, PickLocation, DeliveryLocation, OrderExtension, TaskModel, Goods, AbnormalModel, OrderDetail>(
+        json);
     parseAll<TransferTask, ExtraData, VehicleStateModel, DeliveryLog, RankingModel, OnTimeRate>(json);
-    parseAll<RiderModel, InnerShop, Station, UserDetail, Butlers, TransferObject, MissionPlan,
-             WorkStatusLog>(json);
-    parseAll<Community, Communities, InnerShopModel, CommunityGroupListItem, ArrangedUser,
-             ArrangeItem>(json);
+    parseAll<RiderModel, InnerShop, Station, UserDetail, Butlers, TransferObject, MissionPlan, WorkStatusLog>(json);
+    parseAll<Community, Communities, InnerShopModel, CommunityGroupListItem, ArrangedUser, ArrangeItem>(json);
     parseAll<VehicleModel, Cabinet, VehicleDetailModel, TirePressure, CameraItem, RtcInfoRs>(json);
-    parseAll<NotifyUser, TravelStation, CurrentTarget, CurrentPlan, DepartPoint, Orders, Stations,
-             TravelPlanResult>(json);
-    parseAll<TravelStations, Record, TravelHistoryRs, Vehicle, StationInfo, PlanInfo,
-             TravelInfoRs>(json);
+    parseAll<NotifyUser, TravelStation, CurrentTarget, CurrentPlan, DepartPoint, Orders, Stations, TravelPlanResult>(
+        json);
+    parseAll<TravelStations, Record, TravelHistoryRs, Vehicle, StationInfo, PlanInfo, TravelInfoRs>(json);
     parseAll<NotifyConfigItem, NotifyRecord, AppInfoContent, UserModel, RealTimeCountModel>(json);
     (void)RecentLine::fromJson(json);
     (void)ArrangeItem::tryFromJson(json);
 
-    roundTripAll<Location, OrderExtension, TaskModel, Goods, AbnormalModel, OrderDetail,
-                 TransferTask, ExtraData, VehicleStateModel, DeliveryLog, RankingModel,
-                 OnTimeRate, RiderModel, Butlers, MissionPlan, CommunityGroupListItem,
-                 ArrangeItem, VehicleModel, Cabinet, VehicleDetailModel, TirePressure,
-                 RtcInfoRs, CurrentTarget, DepartPoint, Stations, TravelPlanResult, Record,
-                 TravelHistoryRs, PlanInfo, TravelInfoRs, AppInfoContent, UserModel,
-                 RealTimeCountModel>(json);
+    roundTripAll<Location, OrderExtension, TaskModel, Goods, AbnormalModel, OrderDetail, TransferTask, ExtraData,
+                 VehicleStateModel, DeliveryLog, RankingModel, OnTimeRate, RiderModel, Butlers, MissionPlan,
+                 CommunityGroupListItem, ArrangeItem, VehicleModel, Cabinet, VehicleDetailModel, TirePressure,
+                 RtcInfoRs, CurrentTarget, DepartPoint, Stations, TravelPlanResult, Record, TravelHistoryRs, PlanInfo,
+                 TravelInfoRs, AppInfoContent, UserModel, RealTimeCountModel>(json);
 }
 
 } // namespace

@@ -36,12 +36,11 @@ protected:
 };
 
 const QStringList kExpectedKeys{
-    "MapViewPlugin",      "LinksPlugin",       "RtcVideoPlugin",     "ConnectivityPlugin",
-    "DeviceInfoPlugin",   "BlePlugin",         "SoundPlugin",        "StatusBarPlugin",
-    "ToastPlugin",        "PhotoSaverPlugin",  "GeolocationPlugin",  "LockScreenPlugin",
-    "PushPlugin",         "MessageBridgePlugin", "ScannerPlugin",    "PackageInfoPlugin",
-    "PathProviderPlugin", "PermissionsPlugin", "MotionSensorsPlugin", "PreferencesPlugin",
-    "SqlitePlugin",       "UrlLauncherPlugin", "VibrationPlugin",    "WakeLockPlugin"};
+    "MapViewPlugin",     "LinksPlugin",        "RtcVideoPlugin",    "ConnectivityPlugin",  "DeviceInfoPlugin",
+    "BlePlugin",         "SoundPlugin",        "StatusBarPlugin",   "ToastPlugin",         "PhotoSaverPlugin",
+    "GeolocationPlugin", "LockScreenPlugin",   "PushPlugin",        "MessageBridgePlugin", "ScannerPlugin",
+    "PackageInfoPlugin", "PathProviderPlugin", "PermissionsPlugin", "MotionSensorsPlugin", "PreferencesPlugin",
+    "SqlitePlugin",      "UrlLauncherPlugin",  "VibrationPlugin",   "WakeLockPlugin"};
 
 toolkit::MethodResult callNative(const QString &channel, const QString &method, const QVariant &args = {})
 {
@@ -136,8 +135,8 @@ TEST(NativePlugins, HalvesLoadedAtFirstUseAreNotLoadedAtLaunchAndAnswerTheirFirs
     ProbeDelegate delegate;
     delegate.didFinishLaunching(qGuiApp, {});
     // Neither the halves nor the libraries only they need are loaded by the launch.
-    for (const char *name : {"libgeolocation_module", "libmotion_sensors_module", "libble_module",
-                             "libmap_view_module", "libQt6Positioning", "libQt6Sensors", "libQt6Bluetooth"})
+    for (const char *name : {"libgeolocation_module", "libmotion_sensors_module", "libble_module", "libmap_view_module",
+                             "libQt6Positioning", "libQt6Sensors", "libQt6Bluetooth"})
         EXPECT_FALSE(mapped(name)) << name;
 
     // Geolocation: the first call starts the provider and answers with the fixed position.
@@ -152,10 +151,12 @@ TEST(NativePlugins, HalvesLoadedAtFirstUseAreNotLoadedAtLaunchAndAnswerTheirFirs
     // while it is still on its way reaches that listener.
     QObject context;
     QVariantList samples;
-    toolkit::EventSubscription subscription =
-        toolkit::EventChannel("bootvane/motion_sensors/accelerometer", toolkit::Binding::ensureInitialized().messenger())
-            .listen({}, &context, [&](const QVariant &sample) { samples.append(sample); });
-    EXPECT_TRUE(callNative("bootvane/motion_sensors", "inject", QVariantMap{{"x", 1}, {"y", 2}, {"z", 30}}).isSuccess());
+    toolkit::EventSubscription subscription = toolkit::EventChannel("bootvane/motion_sensors/accelerometer",
+                                                                    toolkit::Binding::ensureInitialized().messenger())
+                                                  .listen({}, &context,
+                                                          [&](const QVariant &sample) { samples.append(sample); });
+    EXPECT_TRUE(
+        callNative("bootvane/motion_sensors", "inject", QVariantMap{{"x", 1}, {"y", 2}, {"z", 30}}).isSuccess());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !samples.isEmpty(); }, 2000));
     EXPECT_EQ(samples.constFirst().toMap().value("z").toDouble(), 30);
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-struct ProcessRun {
+struct ProcessRun
+{
     int exitCode = -1;
     QString output;
 };

@@ -10,7 +10,8 @@ using namespace plugins::map_view;
 namespace {
 
 /// A camera whose events are written down as "moving" / "ended".
-struct RecordedCamera {
+struct RecordedCamera
+{
     QStringList events;
     QList<CameraState> states;
     MapCamera camera{[this](const CameraState &s) { events << QStringLiteral("moving"), states << s; },
@@ -23,7 +24,8 @@ const CameraState kTarget{{31.23, 121.47}, 15, 0, 0};
 
 TEST(MapCameraEvents, SequencesOfEachKindOfMovement)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<void(RecordedCamera &)> run;
         const char *expected;

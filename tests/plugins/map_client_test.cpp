@@ -123,9 +123,11 @@ TEST_F(MapClientTest, TheViewGetsItsOptionsAndWholeSetsFirst)
 
 TEST_F(MapClientTest, OnlyTheDifferenceOfASetIsSent)
 {
-    QVariantList markers{pinAt(39.9), recorder.calls(QLatin1String(kMarkers))[0].arguments.value(QStringLiteral("add")).toList()[1],
+    QVariantList markers{pinAt(39.9),
+                         recorder.calls(QLatin1String(kMarkers))[0].arguments.value(QStringLiteral("add")).toList()[1],
                          recorder.calls(QLatin1String(kMarkers))[0].arguments.value(QStringLiteral("add")).toList()[2]};
-    struct Step {
+    struct Step
+    {
         const char *name;
         QVariantList markers;
         int add, change, remove;
@@ -158,12 +160,16 @@ TEST_F(MapClientTest, OnlyTheDifferenceOfASetIsSent)
     // Lines by id: changing one sends that one alone.
     recorder.clear();
     QVariantMap lines{
-        {QStringLiteral("one"), QVariantMap{{QStringLiteral("points"), QVariantList{QVariantMap{{QStringLiteral("lat"), 39.9}, {QStringLiteral("lng"), 116.4}},
-                                                                                    QVariantMap{{QStringLiteral("lat"), 39.91}, {QStringLiteral("lng"), 116.41}}}},
-                                            {QStringLiteral("width"), 7}}},
-        {QStringLiteral("two"), QVariantMap{{QStringLiteral("points"), QVariantList{QVariantMap{{QStringLiteral("lat"), 39.9}, {QStringLiteral("lng"), 116.4}},
-                                                                                    QVariantMap{{QStringLiteral("lat"), 39.95}, {QStringLiteral("lng"), 116.42}}}},
-                                            {QStringLiteral("dotted"), true}}}};
+        {QStringLiteral("one"),
+         QVariantMap{{QStringLiteral("points"),
+                      QVariantList{QVariantMap{{QStringLiteral("lat"), 39.9}, {QStringLiteral("lng"), 116.4}},
+                                   QVariantMap{{QStringLiteral("lat"), 39.91}, {QStringLiteral("lng"), 116.41}}}},
+                     {QStringLiteral("width"), 7}}},
+        {QStringLiteral("two"),
+         QVariantMap{{QStringLiteral("points"),
+                      QVariantList{QVariantMap{{QStringLiteral("lat"), 39.9}, {QStringLiteral("lng"), 116.4}},
+                                   QVariantMap{{QStringLiteral("lat"), 39.95}, {QStringLiteral("lng"), 116.42}}}},
+                     {QStringLiteral("dotted"), true}}}};
     map->setProperty("polylines", lines);
     const auto lineCalls = settledCalls(kPolylines);
     ASSERT_EQ(lineCalls.size(), 1);
@@ -303,8 +309,10 @@ AppMapView {
     markers: source.markers
     polylines: source.polylines
 }
-)", QUrl(QStringLiteral("qrc:/map_client_page_test.qml")));
-    std::unique_ptr<QObject> map(component.createWithInitialProperties({{QStringLiteral("source"), QVariant::fromValue<QObject *>(&source)}}));
+)",
+                      QUrl(QStringLiteral("qrc:/map_client_page_test.qml")));
+    std::unique_ptr<QObject> map(
+        component.createWithInitialProperties({{QStringLiteral("source"), QVariant::fromValue<QObject *>(&source)}}));
     ASSERT_TRUE(map) << component.errorString().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.calls(QLatin1String(kPolylines)).size() == 1; }, kWaitMs));
     QTest::qWait(20);

@@ -37,7 +37,8 @@ protected:
         QVariantList icons;
         for (const QByteArray &png : map_demo::demoIcons(1.0))
             icons << png;
-        scene.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties({{QStringLiteral("pngIcons"), icons}})));
+        scene.reset(
+            qobject_cast<QQuickItem *>(component.createWithInitialProperties({{QStringLiteral("pngIcons"), icons}})));
         ASSERT_TRUE(scene) << component.errorString().toStdString();
         window = std::make_unique<QQuickWindow>();
         window->resize(390, 844);
@@ -95,7 +96,8 @@ TEST_F(MapDemoScene, AnimatedMoveEndsOnceAndGesturesMoveTheCamera)
     // The pin carries a title: tapping it shows the bubble.
     const QPoint pin = view->toScreen({39.909187, 116.397451}).toPoint() - QPoint(0, 15);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, pin);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->property("lastTapped").toString() == QLatin1String("pin"); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return scene->property("lastTapped").toString() == QLatin1String("pin"); }, kWaitMs));
     EXPECT_FALSE(view->bubbleTitle().isEmpty());
     shot(QStringLiteral("map-demo-bubble"));
 

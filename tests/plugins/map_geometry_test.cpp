@@ -12,7 +12,8 @@ namespace {
 
 const QSizeF kView(390, 844);
 
-struct RoundTrip {
+struct RoundTrip
+{
     GeoPoint point;
     CameraState camera;
 };
@@ -24,9 +25,9 @@ TEST(MapProjection, ScreenAndLatLngRoundTripAtZoomsBearingsAndEdges)
         {{39.92, 116.41}, {{39.909187, 116.397451}, 15, 0, 0}},
         {{39.9101, 116.3981}, {{39.909187, 116.397451}, 20, 30, 0}},
         {{31.2, 121.5}, {{31.21, 121.49}, 12.5, 270, 40}},
-        {{84.9, 10}, {{84.95, 10.01}, 14, 0, 0}},       // near the drawable pole edge
+        {{84.9, 10}, {{84.95, 10.01}, 14, 0, 0}}, // near the drawable pole edge
         {{-84.9, -70}, {{-84.95, -70.01}, 14, 45, 0}},
-        {{0.001, 179.999}, {{0, -179.999}, 16, 0, 0}},   // across the antimeridian
+        {{0.001, 179.999}, {{0, -179.999}, 16, 0, 0}}, // across the antimeridian
         {{0.001, -179.999}, {{0, 179.999}, 16, 120, 0}},
     };
     for (const auto &c : cases) {
@@ -62,9 +63,10 @@ TEST(MapProjection, PolesAreClampedForDrawingAndMarkersAreNormalised)
     EXPECT_NEAR(geo::toUnit({geo::kMaxDrawLatitude, 0}).y(), 0, 1e-6);
     EXPECT_NEAR(geo::toUnit({-geo::kMaxDrawLatitude, 0}).y(), 1, 1e-6);
 
-    const struct {
+    const struct
+    {
         GeoPoint in, out;
-    } cases[] = {{{95, 10}, {90, 10}},    {{-91, 10}, {-90, 10}}, {{10, 190}, {10, -170}},
+    } cases[] = {{{95, 10}, {90, 10}},    {{-91, 10}, {-90, 10}},  {{10, 190}, {10, -170}},
                  {{10, -190}, {10, 170}}, {{10, 540}, {10, -180}}, {{10, 180}, {10, 180}}};
     for (const auto &c : cases)
         EXPECT_EQ(geo::normalized(c.in), c.out) << c.in.lat << "," << c.in.lng;
@@ -74,7 +76,8 @@ TEST(MapProjection, PolesAreClampedForDrawingAndMarkersAreNormalised)
 
 TEST(MapProjection, ZoomBoundsAreIntersectedWithTheViewsOwnRange)
 {
-    const struct {
+    const struct
+    {
         double min, max, expectMin, expectMax;
     } cases[] = {{14, 24, 14, 20}, {13, 25, 13, 20}, {5, 25, 5, 20}, {6, 24, 6, 20},
                  {12, 25, 12, 20}, {1, 2, 3, 3},     {3, 20, 3, 20}};

@@ -108,7 +108,8 @@ TEST_F(MapViewItemTest, TapsHitTheIconAfterItsAnchorRotationAndZOrder)
     centreOn(kCentre, 16);
     const QByteArray wide = pngOfSize(40, 20);
     const QPointF c(195, 422); // the target's screen position
-    struct Case {
+    struct Case
+    {
         const char *name;
         QList<MapMarker> markers;
         QPointF tap;
@@ -116,15 +117,28 @@ TEST_F(MapViewItemTest, TapsHitTheIconAfterItsAnchorRotationAndZOrder)
     };
     const Case cases[] = {
         {"bottom-centre anchor: above the point", {marker("a", kCentre, {0.5, 1.0}, wide)}, c + QPointF(0, -10), "a"},
-        {"bottom-centre anchor: below the point misses", {marker("a", kCentre, {0.5, 1.0}, wide)}, c + QPointF(0, 5), ""},
+        {"bottom-centre anchor: below the point misses",
+         {marker("a", kCentre, {0.5, 1.0}, wide)},
+         c + QPointF(0, 5),
+         ""},
         {"centre anchor: below the point", {marker("a", kCentre, {0.5, 0.5}, wide)}, c + QPointF(0, 5), "a"},
-        {"centre anchor: beyond the half width misses", {marker("a", kCentre, {0.5, 0.5}, wide)}, c + QPointF(22, 0), ""},
+        {"centre anchor: beyond the half width misses",
+         {marker("a", kCentre, {0.5, 0.5}, wide)},
+         c + QPointF(22, 0),
+         ""},
         {"rotated 90: the long side stands", {marker("a", kCentre, {0.5, 0.5}, wide, 0, 90)}, c + QPointF(0, 15), "a"},
-        {"rotated 90: the old long side misses", {marker("a", kCentre, {0.5, 0.5}, wide, 0, 90)}, c + QPointF(15, 0), ""},
+        {"rotated 90: the old long side misses",
+         {marker("a", kCentre, {0.5, 0.5}, wide, 0, 90)},
+         c + QPointF(15, 0),
+         ""},
         {"overlap: the higher z-index wins",
-         {marker("high", kCentre, {0.5, 0.5}, wide, 5), marker("low", kCentre, {0.5, 0.5}, wide, 1)}, c, "high"},
+         {marker("high", kCentre, {0.5, 0.5}, wide, 5), marker("low", kCentre, {0.5, 0.5}, wide, 1)},
+         c,
+         "high"},
         {"overlap with equal z: the later one wins",
-         {marker("first", kCentre, {0.5, 0.5}, wide), marker("second", kCentre, {0.5, 0.5}, wide)}, c, "second"},
+         {marker("first", kCentre, {0.5, 0.5}, wide), marker("second", kCentre, {0.5, 0.5}, wide)},
+         c,
+         "second"},
     };
     for (const Case &k : cases) {
         client->setMarkers({});
@@ -149,7 +163,8 @@ TEST_F(MapViewItemTest, ATapReachesTheMarkersHandlerAndATitleShowsTheBubble)
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->markerCount() == 2; }, kWaitMs));
     QSignalSpy tapped(client.get(), &MapViewController::markerTapped);
 
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, view->toScreen({kCentre.latitude(), kCentre.longitude()}).toPoint());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      view->toScreen({kCentre.latitude(), kCentre.longitude()}).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return tapped.size() == 1; }, kWaitMs));
     EXPECT_EQ(tapped.first().first().toString(), QStringLiteral("titled"));
     EXPECT_EQ(taps, 1);
@@ -161,7 +176,8 @@ TEST_F(MapViewItemTest, ATapReachesTheMarkersHandlerAndATitleShowsTheBubble)
     EXPECT_EQ(tapped.last().first().toString(), QStringLiteral("plain"));
     EXPECT_TRUE(view->bubbleTitle().isEmpty()) << "a marker without a title shows no bubble";
 
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, view->toScreen({kCentre.latitude(), kCentre.longitude()}).toPoint());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      view->toScreen({kCentre.latitude(), kCentre.longitude()}).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->bubbleTitle().isEmpty(); }, kWaitMs));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, 20)); // the bare map
     QTest::qWait(50);
@@ -175,8 +191,8 @@ TEST_F(MapViewItemTest, ReplacingOneMarkerOfThreeHundredRebuildsOneNode)
     const QByteArray icon = pngOfSize(24, 24);
     QList<MapMarker> markers;
     for (int i = 0; i < 300; ++i)
-        markers << marker(QStringLiteral("m%1").arg(i), LatLng(kCentre.latitude() + (i % 20) * 0.002,
-                                                               kCentre.longitude() + (i / 20) * 0.002),
+        markers << marker(QStringLiteral("m%1").arg(i),
+                          LatLng(kCentre.latitude() + (i % 20) * 0.002, kCentre.longitude() + (i / 20) * 0.002),
                           {0.5, 0.5}, icon);
     MapPolyline line;
     line.points = {kCentre, LatLng(kCentre.latitude() + 0.02, kCentre.longitude() + 0.02)};
@@ -322,11 +338,13 @@ TEST_F(MapViewItemTest, OwnPositionFromTheFixedSetting)
 
 TEST(PositionProvider, ReadsTheFixedSettingAndRefusesAnythingElse)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         bool valid;
-    } cases[] = {{"22.5,114.05", true}, {" -33.9 , 151.2 ", true}, {"91,10", false}, {"10,181", false},
-                 {"nan,1", false},      {"1;2", false},           {"", false},       {"1,2,3", false}};
+    } cases[] = {{"22.5,114.05", true}, {" -33.9 , 151.2 ", true}, {"91,10", false},
+                 {"10,181", false},     {"nan,1", false},          {"1;2", false},
+                 {"", false},           {"1,2,3", false}};
     for (const auto &c : cases)
         EXPECT_EQ(plugins::geolocation::PositionProvider::parseFixed(QString::fromLatin1(c.text)).has_value(), c.valid)
             << c.text;
@@ -344,7 +362,8 @@ TEST(PositionProvider, ReadsTheFixedSettingAndRefusesAnythingElse)
 
 TEST(Permissions, TheLocationAnswerComesFromTheSetting)
 {
-    const struct {
+    const struct
+    {
         const char *setting;
         const char *answer;
     } cases[] = {{nullptr, "granted"}, {"denied", "denied"}, {"DENIED", "denied"}, {"granted", "granted"}};

@@ -43,8 +43,8 @@ struct DecodeCase
     const char *name;
     Code code;
     const char *text;
-    QPoint at;          // where the code lies in the frame
-    QRect window;       // the scan window, in the frame
+    QPoint at;    // where the code lies in the frame
+    QRect window; // the scan window, in the frame
     QList<Detection> expected;
 };
 
@@ -54,10 +54,18 @@ TEST(BarcodeDecoder, ReadsOnlyTheCodesInsideTheWindow)
 {
     const QRect centre(170, 90, 300, 300);
     const QList<DecodeCase> cases = {
-        {"code 128 inside", Code::Code128, "WJ202612160001", {180, 180}, centre,
+        {"code 128 inside",
+         Code::Code128,
+         "WJ202612160001",
+         {180, 180},
+         centre,
          {{"Code128", false, "WJ202612160001"}}},
         {"EAN-13 inside", Code::Ean13, "6901234567892", {190, 180}, centre, {{"EAN-13", false, "6901234567892"}}},
-        {"QR inside", Code::Qr, "https://example.invalid/o/1", {220, 140}, centre,
+        {"QR inside",
+         Code::Qr,
+         "https://example.invalid/o/1",
+         {220, 140},
+         centre,
          {{"QRCode", true, "https://example.invalid/o/1"}}},
         {"code 128 outside the window", Code::Code128, "WJ202612160001", {0, 0}, QRect(400, 300, 200, 150), {}},
     };
@@ -144,7 +152,8 @@ TEST(ScanEngine, ShowsTheImagesOfAFolderInTurn)
     ASSERT_TRUE(folder.isValid());
     const QStringList serials = {QStringLiteral("WJ202612160001"), QStringLiteral("WJ202612160006")};
     for (int i = 0; i < serials.size(); ++i)
-        ASSERT_TRUE(receipts::receiptImage(Code::Code128, serials[i]).save(folder.filePath(QStringLiteral("r%1.png").arg(i))));
+        ASSERT_TRUE(
+            receipts::receiptImage(Code::Code128, serials[i]).save(folder.filePath(QStringLiteral("r%1.png").arg(i))));
     // Not an image: skipped with a log line.
     QFile junk(folder.filePath(QStringLiteral("r9.png")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));

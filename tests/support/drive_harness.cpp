@@ -53,14 +53,16 @@ class ThirdVehicleInfoView : public pagekit::PageView<BaseController>
 {
     Q_OBJECT
 public:
-    ThirdVehicleInfoView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml"))) {}
+    ThirdVehicleInfoView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/widgets/PlaceholderPage.qml")))
+    {
+    }
 };
 
 app::VehicleModel fixtureVehicle(qint64 id)
 {
-    return app::VehicleModel::fromJson(QJsonObject{{"id", id},
-                                                   {"name", QStringLiteral("无人车%1").arg(id)},
-                                                   {"bleName", QStringLiteral("TV-0%1").arg(id)}});
+    return app::VehicleModel::fromJson(QJsonObject{
+        {"id", id}, {"name", QStringLiteral("无人车%1").arg(id)}, {"bleName", QStringLiteral("TV-0%1").arg(id)}});
 }
 
 } // namespace
@@ -83,15 +85,16 @@ QString DriveHarness::start(qint64 vehicleId)
     qputenv("BOOTVANE_MQTT_HOST", MosquittoBroker::host().toUtf8());
     qputenv("BOOTVANE_MQTT_PORT", QByteArray::number(m_broker.port()));
     const QString mqttUrl = QStringLiteral("mqtt://%1:%2").arg(MosquittoBroker::host()).arg(m_broker.port());
-    if (QString error = m_sim.start({QStringLiteral("--mqtt-url"), mqttUrl, QStringLiteral("--order-tick"), QStringLiteral("0"),
-                                     QStringLiteral("--count-interval"), QStringLiteral("0")});
+    if (QString error = m_sim.start({QStringLiteral("--mqtt-url"), mqttUrl, QStringLiteral("--order-tick"),
+                                     QStringLiteral("0"), QStringLiteral("--count-interval"), QStringLiteral("0")});
         !error.isEmpty())
         return QStringLiteral("simulator: ") + error;
     const bool subscribed = QTest::qWaitFor(
         [this] {
             const QJsonValue status = m_sim.control(QStringLiteral("rc-vehicle"));
             const QJsonValue mqtt = status[QStringLiteral("mqtt")];
-            return mqtt[QStringLiteral("connected")].toBool() && !mqtt[QStringLiteral("subscribed")].toArray().isEmpty();
+            return mqtt[QStringLiteral("connected")].toBool()
+                   && !mqtt[QStringLiteral("subscribed")].toArray().isEmpty();
         },
         kWaitMs);
     if (!subscribed)
@@ -107,8 +110,12 @@ QString DriveHarness::start(qint64 vehicleId)
     app::UserService *users = apptest::startUserService(m_storage.path(), kWaitMs);
     if (!users)
         return QStringLiteral("no user service");
-    users->setCurrentUser(app::UserModel::fromJson(QJsonObject{
-        {"id", 10002}, {"name", "李车管"}, {"userType", 7}, {"token", "t"}, {"shopId", 101}, {"shopName", "望京配送站"}}));
+    users->setCurrentUser(app::UserModel::fromJson(QJsonObject{{"id", 10002},
+                                                               {"name", "李车管"},
+                                                               {"userType", 7},
+                                                               {"token", "t"},
+                                                               {"shopId", 101},
+                                                               {"shopName", "望京配送站"}}));
     app::setApiBaseUrl(m_sim.baseUrl());
     // Bluetooth LE on the simulator's air, and the lock-screen query, as the app registers them.
     qputenv("BOOTVANE_BLE_BACKEND", "sim");
@@ -141,16 +148,16 @@ QString DriveHarness::logIn()
     if (!QTest::qWaitFor([&] { return code.has_value(); }, kWaitMs) || !app::HttpUtil::succeeded(*code))
         return QStringLiteral("no SMS code");
     std::optional<app::HttpUtil::Reply> login;
-    app::HttpUtil::create()->post(QStringLiteral("/login/login_with_verify_code"),
-                                  QVariantMap{{"mobile", mobile}, {"bizId", (**code).value("bizId").toString()}, {"code", "1234"}},
-                                  &context, [&](const app::HttpUtil::Reply &reply) { login = reply; });
+    app::HttpUtil::create()->post(
+        QStringLiteral("/login/login_with_verify_code"),
+        QVariantMap{{"mobile", mobile}, {"bizId", (**code).value("bizId").toString()}, {"code", "1234"}}, &context,
+        [&](const app::HttpUtil::Reply &reply) { login = reply; });
     if (!QTest::qWaitFor([&] { return login.has_value(); }, kWaitMs) || !app::HttpUtil::succeeded(*login))
         return QStringLiteral("the login was refused");
     const auto users = pagekit::Container::instance().find<app::UserService>();
     if (!users)
         return QStringLiteral("no user service");
-    users->setCurrentUser(
-        app::UserModel::fromJson((**login).value(QStringLiteral("userInfo")).toObject()));
+    users->setCurrentUser(app::UserModel::fromJson((**login).value(QStringLiteral("userInfo")).toObject()));
     return users->currentUser().token ? QString() : QStringLiteral("no token");
 }
 
@@ -177,7 +184,8 @@ app::RemoteControlPanelState *DriveHarness::openCellular()
     pagekit::RouteOptions options;
     options.popGesture = false;
     pagekit::Navigator::instance().to(pagekit::builder<app::VehicleControlView>(),
-                                      {{QStringLiteral("vehicle"), QVariant::fromValue(fixtureVehicle(m_vehicleId))}}, options);
+                                      {{QStringLiteral("vehicle"), QVariant::fromValue(fixtureVehicle(m_vehicleId))}},
+                                      options);
     return attachCellularPage();
 }
 
@@ -224,8 +232,7 @@ void DriveHarness::onTick(qint64 t)
         QTimer::singleShot(50, this, [this, length] {
             QElapsedTimer busy;
             busy.start();
-            while (busy.elapsed() < length.count()) {
-            }
+            while (busy.elapsed() < length.count()) {}
             m_stallDone = true;
         });
         m_stallTick = -1;
@@ -396,16 +403,19 @@ QStringList DriveHarness::checkBleInvariants()
 
 bool DriveHarness::waitGranted()
 {
-    return QTest::qWaitFor([this] { return (m_controller && m_controller->controlObtained())
-                                           || (m_bleController && m_bleController->controlObtained()); },
-                           kWaitMs);
+    return QTest::qWaitFor(
+        [this] {
+            return (m_controller && m_controller->controlObtained())
+                   || (m_bleController && m_bleController->controlObtained());
+        },
+        kWaitMs);
 }
 
 bool DriveHarness::waitTick(qint64 tick)
 {
-    return QTest::qWaitFor([&] { return (m_panel && m_panel->tickNumber() >= tick)
-                                        || (m_blePanel && m_blePanel->tickNumber() >= tick); },
-                           20000);
+    return QTest::qWaitFor(
+        [&] { return (m_panel && m_panel->tickNumber() >= tick) || (m_blePanel && m_blePanel->tickNumber() >= tick); },
+        20000);
 }
 
 bool DriveHarness::waitEnding()
@@ -419,7 +429,8 @@ bool DriveHarness::waitDriveOver()
         [this] {
             const QString route = pagekit::Navigator::instance().currentRoute();
             return m_linkClosed && route != QStringLiteral("/VehicleControlView")
-                   && route != QStringLiteral("/VehicleBleControlView") && route != QStringLiteral("/VehicleBleControlNewView");
+                   && route != QStringLiteral("/VehicleBleControlView")
+                   && route != QStringLiteral("/VehicleBleControlNewView");
         },
         20000);
 }
@@ -471,7 +482,8 @@ void DriveHarness::closePage()
 {
     auto &navigator = pagekit::Navigator::instance();
     for (pagekit::Route *route : navigator.routes()) {
-        if (route->name() == QStringLiteral("/VehicleControlView") || route->name() == QStringLiteral("/VehicleBleControlView")
+        if (route->name() == QStringLiteral("/VehicleControlView")
+            || route->name() == QStringLiteral("/VehicleBleControlView")
             || route->name() == QStringLiteral("/VehicleBleControlNewView")) {
             navigator.removeRoute(route);
             return;
@@ -488,7 +500,9 @@ QJsonValue DriveHarness::vehicleKnobs(const QVariantMap &knobs)
 
 QJsonArray DriveHarness::trace()
 {
-    return m_sim.control(QStringLiteral("rc-trace"), {{QStringLiteral("since"), m_traceStart}})[QStringLiteral("entries")].toArray();
+    return m_sim
+        .control(QStringLiteral("rc-trace"), {{QStringLiteral("since"), m_traceStart}})[QStringLiteral("entries")]
+        .toArray();
 }
 
 QList<QJsonObject> DriveHarness::driveCommands()
@@ -497,8 +511,8 @@ QList<QJsonObject> DriveHarness::driveCommands()
     const QString clientId = QString::number(m_clientId);
     for (const QJsonValue &entry : trace()) {
         const QJsonObject e = entry.toObject();
-        if (e.value("kind").toString() == QStringLiteral("command") && e.value("transport").toString() == QStringLiteral("mqtt")
-            && e.value("clientId").toString() == clientId)
+        if (e.value("kind").toString() == QStringLiteral("command")
+            && e.value("transport").toString() == QStringLiteral("mqtt") && e.value("clientId").toString() == clientId)
             commands.append(e.value("fields").toObject());
     }
     return commands;
@@ -539,7 +553,8 @@ qint64 DriveHarness::longestCommandGap(qint64 fromMs, qint64 toMs)
 bool DriveHarness::isStop(const QJsonObject &f)
 {
     return f.value("throttle").toDouble(-1) == 0 && f.value("brake").toDouble() == 30
-           && f.value("steeringTarget").toDouble(-1) == 0 && f.value("drivingMode").toString() == QStringLiteral("READY")
+           && f.value("steeringTarget").toDouble(-1) == 0
+           && f.value("drivingMode").toString() == QStringLiteral("READY")
            && f.value("enableRemoteEngage").toBool(true) == false && f.value("parkingBrake").toBool(false) == true;
 }
 

@@ -21,8 +21,9 @@ bool FakeBleAir::start()
             connect(socket, &QWebSocket::textMessageReceived, this,
                     [this, socket](const QString &text) { onRequest(socket, text); });
             connect(socket, &QWebSocket::disconnected, this, [this, socket] { m_sockets.removeAll(socket); });
-            socket->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
-                {"event", "adapterState"}, {"state", m_adapterState}}).toJson(QJsonDocument::Compact)));
+            socket->sendTextMessage(
+                QString::fromUtf8(QJsonDocument(QJsonObject{{"event", "adapterState"}, {"state", m_adapterState}})
+                                      .toJson(QJsonDocument::Compact)));
         }
     });
     return true;
@@ -57,8 +58,11 @@ void FakeBleAir::sendScanResults(const QList<std::pair<QString, QString>> &resul
 void FakeBleAir::sendValue(const QString &deviceId, const QString &service, const QString &characteristic,
                            const QList<quint8> &value)
 {
-    sendEvent({{"event", "value"}, {"deviceId", deviceId}, {"service", service},
-               {"characteristic", characteristic}, {"value", bytes(value)}});
+    sendEvent({{"event", "value"},
+               {"deviceId", deviceId},
+               {"service", service},
+               {"characteristic", characteristic},
+               {"value", bytes(value)}});
 }
 
 void FakeBleAir::dropLink(const QString &deviceId)
@@ -163,11 +167,13 @@ void FakeBleAir::onRequest(QWebSocket *socket, const QString &text)
         for (const Service &s : device->services) {
             QJsonArray characteristics;
             for (const Characteristic &c : s.characteristics)
-                characteristics.append(QJsonObject{
-                    {"uuid", c.uuid},
-                    {"properties", QJsonObject{{"read", c.read}, {"write", c.write},
-                                               {"writeWithoutResponse", c.writeWithoutResponse},
-                                               {"notify", c.notify}, {"indicate", false}}}});
+                characteristics.append(
+                    QJsonObject{{"uuid", c.uuid},
+                                {"properties", QJsonObject{{"read", c.read},
+                                                           {"write", c.write},
+                                                           {"writeWithoutResponse", c.writeWithoutResponse},
+                                                           {"notify", c.notify},
+                                                           {"indicate", false}}}});
             services.append(QJsonObject{{"uuid", s.uuid}, {"characteristics", characteristics}});
         }
         reply.insert("services", services);

@@ -17,7 +17,8 @@
 class FakeBleAir : public QObject
 {
 public:
-    struct Characteristic {
+    struct Characteristic
+    {
         QString uuid;
         bool read = false;
         bool write = false;
@@ -25,11 +26,13 @@ public:
         bool notify = false;
         QList<quint8> value;
     };
-    struct Service {
+    struct Service
+    {
         QString uuid;
         QList<Characteristic> characteristics;
     };
-    struct Device {
+    struct Device
+    {
         QString id;
         QList<Service> services;
         /// false: connecting fails with "timeout".

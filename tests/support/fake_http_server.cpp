@@ -17,19 +17,32 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -102,7 +115,8 @@ FakeHttpReply FakeHttpReply::delayed(std::chrono::milliseconds by) const
     return copy;
 }
 
-FakeHttpServer::FakeHttpServer(QObject *parent) : QObject(parent)
+FakeHttpServer::FakeHttpServer(QObject *parent)
+    : QObject(parent)
 {
     m_fallback = FakeHttpReply::text("no route", 404);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeHttpServer::onNewConnection);
@@ -244,8 +258,7 @@ void FakeHttpServer::act(QTcpSocket *socket, const FakeHttpReply &reply)
     case FakeHttpReply::Action::reset: {
         // Zero linger turns the close into a TCP reset.
         const linger hard{1, 0};
-        ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard,
-                     sizeof hard);
+        ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
         socket->abort();
         return;
     }
@@ -262,8 +275,7 @@ void FakeHttpServer::act(QTcpSocket *socket, const FakeHttpReply &reply)
     case FakeHttpReply::Action::respond:
         break;
     }
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status)
-        + "\r\n";
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     bool hasLength = false;
     for (const auto &field : reply.headers) {
         out += field.first + ": " + field.second + "\r\n";

@@ -45,9 +45,7 @@ QString MosquittoBroker::start()
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QStringLiteral("cannot write ") + config;
-    file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n")
-                   .arg(m_port)
-                   .toUtf8());
+    file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n").arg(m_port).toUtf8());
     file.close();
     m_process.setProgram(QStringLiteral("/usr/sbin/mosquitto"));
     m_process.setArguments({QStringLiteral("-c"), config});

@@ -50,18 +50,16 @@ struct FakePlatform
         auto &platform = toolkit::Binding::ensureInitialized().platformMessenger();
         toolkit::MethodChannel("bootvane/package_info", platform)
             .setMethodCallHandler([](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
-                r.success(QVariantMap{{"packageName", "com.torvi.stationmaster"},
-                                      {"version", "2.3.1"},
-                                      {"buildNumber", "45"}});
+                r.success(QVariantMap{
+                    {"packageName", "com.torvi.stationmaster"}, {"version", "2.3.1"}, {"buildNumber", "45"}});
             });
         toolkit::MethodChannel("bootvane/device_info", platform)
             .setMethodCallHandler([this](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
                 r.success(QVariantMap{{"model", deviceModel}});
             });
         toolkit::MethodChannel("message_bridge", platform)
-            .setMethodCallHandler([](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
-                r.success();
-            });
+            .setMethodCallHandler(
+                [](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) { r.success(); });
         toolkit::MethodChannel("bootvane/connectivity", platform)
             .setMethodCallHandler([this](const toolkit::MethodCall &call, const toolkit::MethodResultSender &r) {
                 if (call.method != QLatin1String("check")) {

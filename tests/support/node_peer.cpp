@@ -9,8 +9,7 @@ namespace {
 // The shared test main sets BOOTVANE_SOURCE_DIR when the environment does not.
 QString peersDir()
 {
-    return QDir(qEnvironmentVariable("BOOTVANE_SOURCE_DIR"))
-        .filePath(QStringLiteral("tests/peers"));
+    return QDir(qEnvironmentVariable("BOOTVANE_SOURCE_DIR")).filePath(QStringLiteral("tests/peers"));
 }
 } // namespace
 
@@ -60,8 +59,7 @@ std::optional<QJsonObject> NodePeer::waitFor(const QString &event,
     const auto take = [&] {
         for (qsizetype i = 0; i < m_reports.size(); ++i) {
             const QJsonObject &report = m_reports.at(i);
-            if (report.value(QLatin1String("event")).toString() == event
-                && (!match || match(report))) {
+            if (report.value(QLatin1String("event")).toString() == event && (!match || match(report))) {
                 found = m_reports.takeAt(i);
                 return true;
             }

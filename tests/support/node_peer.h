@@ -28,8 +28,7 @@ public:
     /// Sends one command line.
     void command(const QString &line);
     /// Waits for the next unconsumed report of `event` that `match` accepts, and consumes it.
-    std::optional<QJsonObject> waitFor(const QString &event,
-                                       const std::function<bool(const QJsonObject &)> &match = {},
+    std::optional<QJsonObject> waitFor(const QString &event, const std::function<bool(const QJsonObject &)> &match = {},
                                        std::chrono::milliseconds timeout = kWait);
     /// Asks for the number of live connections on "/user"; -1 when no answer came.
     int liveConnections();

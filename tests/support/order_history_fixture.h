@@ -46,10 +46,14 @@ inline QJsonArray orders(int firstId, int count)
     QJsonArray list;
     for (int i = 0; i < count; ++i) {
         const int id = firstId + i;
-        list.append(QJsonObject{{"id", id}, {"serial", QStringLiteral("H101%1").arg(id, 9, 10, QLatin1Char('0'))},
-                                {"title", QStringLiteral("#%1 望京花园 3号楼").arg(i + 1)}, {"taskStatus", 3},
-                                {"taskType", 1}, {"receiverName", QStringLiteral("张三")},
-                                {"receiverMobile", "13900000000"}, {"community", QStringLiteral("望京花园")}});
+        list.append(QJsonObject{{"id", id},
+                                {"serial", QStringLiteral("H101%1").arg(id, 9, 10, QLatin1Char('0'))},
+                                {"title", QStringLiteral("#%1 望京花园 3号楼").arg(i + 1)},
+                                {"taskStatus", 3},
+                                {"taskType", 1},
+                                {"receiverName", QStringLiteral("张三")},
+                                {"receiverMobile", "13900000000"},
+                                {"community", QStringLiteral("望京花园")}});
     }
     return list;
 }
@@ -76,7 +80,7 @@ protected:
         auto clock = std::make_unique<app::TimeCenterService>();
         clock->init();
         pagekit::Container::instance().put<app::TimeCenterService>(std::move(clock),
-                                                                  pagekit::Container::Scope::Permanent);
+                                                                   pagekit::Container::Scope::Permanent);
     }
 
     void TearDown() override

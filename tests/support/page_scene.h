@@ -38,7 +38,10 @@ Item {
         toastLayer: ToastLayer {}
     }
 }
-)").arg(width).arg(height).toUtf8();
+)")
+                                     .arg(width)
+                                     .arg(height)
+                                     .toUtf8();
         return load(*toolkit::Binding::ensureInitialized().qmlEngine(), scene, QStringLiteral("page_scene.qml"),
                     QSize(width, height));
     }

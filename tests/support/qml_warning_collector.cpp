@@ -66,10 +66,11 @@ void QmlWarningCollector::clear()
 
 bool QmlWarningCollector::isQmlWarning(const QString &category, const QString &message)
 {
-    if (category == QLatin1String("qml") || category == QLatin1String("js") || category.startsWith(QLatin1String("qt.qml")))
+    if (category == QLatin1String("qml") || category == QLatin1String("js")
+        || category.startsWith(QLatin1String("qt.qml")))
         return true;
     static const QLatin1String kMarks[] = {
-        QLatin1String(".qml"),         QLatin1String("TypeError"),    QLatin1String("ReferenceError"),
+        QLatin1String(".qml"),          QLatin1String("TypeError"),      QLatin1String("ReferenceError"),
         QLatin1String("QQmlComponent"), QLatin1String("QQmlExpression"), QLatin1String("QML "),
     };
     for (const QLatin1String &mark : kMarks) {

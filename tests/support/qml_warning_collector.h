@@ -32,7 +32,8 @@ public:
     /// cause or prevent: each with the reason it is allowed.
     [[nodiscard]] static bool isAllowedQtNotice(const QString &message);
 
-    struct Collected {
+    struct Collected
+    {
         QString category;
         QString message;
     };

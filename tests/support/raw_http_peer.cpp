@@ -10,7 +10,8 @@ constexpr char kBuffered[] = "rawPeerBuffer";
 }
 
 RawHttpPeer::RawHttpPeer(Behaviour behaviour, QObject *parent)
-    : QObject(parent), m_behaviour(behaviour)
+    : QObject(parent)
+    , m_behaviour(behaviour)
 {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {

@@ -50,11 +50,12 @@ void RecordingMapView::viewPlaced(int viewId, const QString &channelName)
     m_channels.insert(viewId, channelName);
     QPointer<RecordingMapView> self(this);
     toolkit::MethodChannel(channelName, toolkit::Binding::ensureInitialized().platformMessenger())
-        .setMethodCallHandler([self, viewId](const toolkit::MethodCall &call, const toolkit::MethodResultSender &result) {
-            if (self)
-                self->record(viewId, call.method, call.arguments);
-            result.success();
-        });
+        .setMethodCallHandler(
+            [self, viewId](const toolkit::MethodCall &call, const toolkit::MethodResultSender &result) {
+                if (self)
+                    self->record(viewId, call.method, call.arguments);
+                result.success();
+            });
 }
 
 void RecordingMapView::record(int viewId, const QString &method, const QVariant &arguments)
@@ -82,7 +83,10 @@ void RecordingMapView::send(int viewId, const char *method, const QVariantMap &a
         .invokeMethod(QString::fromLatin1(method), arguments);
 }
 
-void RecordingMapView::sendCreated(int viewId) { send(viewId, plugins::map_view::kCreated, {}); }
+void RecordingMapView::sendCreated(int viewId)
+{
+    send(viewId, plugins::map_view::kCreated, {});
+}
 
 void RecordingMapView::sendCameraMoving(int viewId, double lat, double lng, double zoom, double bearing, double tilt)
 {
@@ -102,7 +106,9 @@ void RecordingMapView::sendMarkerTap(int viewId, const QString &markerId)
 void RecordingMapView::sendLocation(int viewId, double lat, double lng, double accuracy, double heading)
 {
     send(viewId, plugins::map_view::kLocation,
-         {{QStringLiteral("lat"), lat}, {QStringLiteral("lng"), lng}, {QStringLiteral("accuracy"), accuracy},
+         {{QStringLiteral("lat"), lat},
+          {QStringLiteral("lng"), lng},
+          {QStringLiteral("accuracy"), accuracy},
           {QStringLiteral("heading"), heading}});
 }
 

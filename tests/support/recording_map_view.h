@@ -15,7 +15,8 @@ class RecordingMapView : public QObject
 {
     Q_OBJECT
 public:
-    struct Call {
+    struct Call
+    {
         int viewId = 0;
         QString method;
         QVariantMap arguments;

@@ -24,8 +24,8 @@ QString StationSimProcess::start(const QStringList &extraArguments)
     const QString source = qEnvironmentVariable("BOOTVANE_SOURCE_DIR");
     m_process.setProgram(QStringLiteral("node"));
     m_process.setArguments(QStringList{source + QStringLiteral("/tools/station-sim/src/main.js"),
-                                       QStringLiteral("--port"), QStringLiteral("0"),
-                                       QStringLiteral("--order-tick"), QStringLiteral("0")}
+                                       QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--order-tick"),
+                                       QStringLiteral("0")}
                            + extraArguments);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();

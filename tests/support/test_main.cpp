@@ -10,8 +10,8 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     qputenv("TZ", "Asia/Shanghai");
     // Views render offscreen without a GPU, the same on every machine.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
@@ -38,8 +38,8 @@ int main(int argc, char **argv)
         qputenv("BOOTVANE_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
     const int result = RUN_ALL_TESTS();
     if (ownsFolders) {
-        for (const auto location : {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation,
-                                    QStandardPaths::CacheLocation}) {
+        for (const auto location :
+             {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation}) {
             const QString folder = QStandardPaths::writableLocation(location);
             if (folder.endsWith(QCoreApplication::applicationName()))
                 QDir(folder).removeRecursively();

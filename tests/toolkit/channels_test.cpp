@@ -12,14 +12,14 @@ using namespace toolkit;
 namespace {
 
 /// The two sides of the channels, as the engine wires them.
-struct Sides : ::testing::Test {
+struct Sides : ::testing::Test
+{
     QObject owner;
     BinaryMessenger *app = nullptr;
     BinaryMessenger *platform = nullptr;
     void SetUp() override { std::tie(app, platform) = BinaryMessenger::createPair(&owner); }
 
-    std::optional<MethodResult> call(const MethodChannel &channel, const QString &method,
-                                     const QVariant &args = {})
+    std::optional<MethodResult> call(const MethodChannel &channel, const QString &method, const QVariant &args = {})
     {
         std::optional<MethodResult> result;
         channel.invokeMethod(method, args, &owner, [&](const MethodResult &r) { result = r; });
@@ -36,9 +36,11 @@ TEST_F(Sides, MethodCallRoundTripCarriesEveryValueType)
     native.setMethodCallHandler([](const MethodCall &call, const MethodResultSender &result) {
         result.success(QVariantMap{{"method", call.method}, {"args", call.arguments}});
     });
-    const QVariantMap args{{"null", QVariant()},       {"bool", true},
+    const QVariantMap args{{"null", QVariant()},
+                           {"bool", true},
                            {"int", QVariant::fromValue<qint64>(1LL << 40)},
-                           {"double", 0.5},             {"text", "文本"},
+                           {"double", 0.5},
+                           {"text", "文本"},
                            {"bytes", QByteArray("\x00z", 2)},
                            {"list", QVariantList{QVariant::fromValue<qint64>(1), QVariantList{}}},
                            {"map", QVariantMap{{"inner", QVariantMap{{"deep", false}}}}}};
@@ -131,7 +133,8 @@ TEST_F(Sides, OnlyTheFirstReplyCounts)
 }
 
 namespace {
-struct CountingStream : StreamHandler {
+struct CountingStream : StreamHandler
+{
     std::optional<EventSink> sink;
     int cancels = 0;
     std::optional<MethodResult> onListen(const QVariant &, const EventSink &s) override
@@ -150,9 +153,11 @@ TEST_F(Sides, EventStreamDeliversEventsErrorsAndEndUntilCancelled)
     QVariantList events;
     QStringList errors;
     bool done = false;
-    EventSubscription subscription = EventChannel("test/events", *app).listen(
-        {}, &owner, [&](const QVariant &e) { events.append(e); },
-        [&](const MethodResult &e) { errors.append(e.errorCode); }, [&] { done = true; });
+    EventSubscription subscription = EventChannel("test/events", *app)
+                                         .listen(
+                                             {}, &owner, [&](const QVariant &e) { events.append(e); },
+                                             [&](const MethodResult &e) { errors.append(e.errorCode); },
+                                             [&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return stream->sink.has_value(); }, 2000));
     stream->sink->success("a");
     stream->sink->error("E");

@@ -8,9 +8,9 @@ using toolkit::StandardCodec;
 
 TEST(StandardCodec, RoundTripsEveryValueType)
 {
-    const QVariantMap nested{{"list", QVariantList{1, "two", QVariantMap{{"three", 3.5}}}},
-                             {"empty", QVariantMap{}}};
-    const struct {
+    const QVariantMap nested{{"list", QVariantList{1, "two", QVariantMap{{"three", 3.5}}}}, {"empty", QVariantMap{}}};
+    const struct
+    {
         const char *name;
         QVariant in;
         QVariant expected;
@@ -28,8 +28,7 @@ TEST(StandardCodec, RoundTripsEveryValueType)
         {"text", QStringLiteral("站长 ✓"), QStringLiteral("站长 ✓")},
         {"empty text", QString(""), QString("")},
         {"bytes", QByteArray("\x00\x01\xff", 3), QByteArray("\x00\x01\xff", 3)},
-        {"list", QVariantList{true, QVariant(), 1.5},
-         QVariantList{true, QVariant(), 1.5}},
+        {"list", QVariantList{true, QVariant(), 1.5}, QVariantList{true, QVariant(), 1.5}},
         {"nested map", nested,
          QVariantMap{{"list", QVariantList{QVariant::fromValue<qint64>(1), "two", QVariantMap{{"three", 3.5}}}},
                      {"empty", QVariantMap{}}}},

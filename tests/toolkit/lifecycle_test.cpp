@@ -6,10 +6,15 @@ using toolkit::AppLifecycleState;
 using toolkit::Lifecycle;
 
 namespace {
-struct Recorder : toolkit::LifecycleObserver {
+struct Recorder : toolkit::LifecycleObserver
+{
     QString name;
     QStringList *log;
-    Recorder(QString n, QStringList *l) : name(std::move(n)), log(l) {}
+    Recorder(QString n, QStringList *l)
+        : name(std::move(n))
+        , log(l)
+    {
+    }
     void didChangeAppLifecycleState(AppLifecycleState state) override
     {
         log->append(name + ":" + toolkit::lifecycleStateName(state));
@@ -45,7 +50,8 @@ TEST(Lifecycle, ObserverRemovedDuringDispatchIsSkipped)
     lifecycle.setState(AppLifecycleState::Resumed);
     QStringList log;
     Recorder second("second", &log);
-    struct Remover : toolkit::LifecycleObserver {
+    struct Remover : toolkit::LifecycleObserver
+    {
         toolkit::LifecycleObserver *victim;
         void didChangeAppLifecycleState(AppLifecycleState) override { Lifecycle::instance().removeObserver(victim); }
     } first;

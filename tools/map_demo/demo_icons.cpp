@@ -23,8 +23,8 @@ QList<QByteArray> demoIcons(double dpr)
         p.setPen(QPen(Qt::white, 2));
         p.setBrush(colours[i]);
         if (i == 1) // an arrow, so its rotation shows
-            p.drawPolygon(QPolygonF({QPointF(side / 2.0, 2), QPointF(side - 4, side - 4), QPointF(side / 2.0, side - 10),
-                                     QPointF(4, side - 4)}));
+            p.drawPolygon(QPolygonF({QPointF(side / 2.0, 2), QPointF(side - 4, side - 4),
+                                     QPointF(side / 2.0, side - 10), QPointF(4, side - 4)}));
         else
             p.drawEllipse(QRectF(1, 1, side - 2, side - 2));
         QFont font;

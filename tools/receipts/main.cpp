@@ -25,19 +25,21 @@ int main(int argc, char **argv)
     QStringList serials = arguments.mid(1);
     if (serials.isEmpty()) {
         // Waiting at the counter (-1), for the station master (1) or for loading (10).
-        serials = {QStringLiteral("WJ202612160001"), QStringLiteral("WJ202612160013"),
-                   QStringLiteral("WJ202612160006"), QStringLiteral("WJ202612160132")};
+        serials = {QStringLiteral("WJ202612160001"), QStringLiteral("WJ202612160013"), QStringLiteral("WJ202612160006"),
+                   QStringLiteral("WJ202612160132")};
     }
     int written = 0;
     for (const QString &serial : serials) {
-        const QString path = folder.filePath(QStringLiteral("receipt_%1_%2.png").arg(written + 1, 2, 10, QLatin1Char('0')).arg(serial));
+        const QString path = folder.filePath(
+            QStringLiteral("receipt_%1_%2.png").arg(written + 1, 2, 10, QLatin1Char('0')).arg(serial));
         if (!receipts::receiptImage(receipts::Code::Code128, serial).save(path)) {
             std::fprintf(stderr, "make_receipts: cannot write %s\n", qPrintable(path));
             return 1;
         }
         ++written;
     }
-    const QString qrPath = folder.filePath(QStringLiteral("receipt_%1_qr.png").arg(written + 1, 2, 10, QLatin1Char('0')));
+    const QString qrPath = folder.filePath(
+        QStringLiteral("receipt_%1_qr.png").arg(written + 1, 2, 10, QLatin1Char('0')));
     if (!receipts::receiptImage(receipts::Code::Qr, QStringLiteral("https://example.invalid/order/qr")).save(qrPath)) {
         std::fprintf(stderr, "make_receipts: cannot write %s\n", qPrintable(qrPath));
         return 1;

@@ -12,7 +12,7 @@ namespace receipts {
 
 QImage codeImage(Code code, const QString &text, int width, int height)
 {
-    const ZXing::BarcodeFormat format = code == Code::Qr       ? ZXing::BarcodeFormat::QRCode
+    const ZXing::BarcodeFormat format = code == Code::Qr      ? ZXing::BarcodeFormat::QRCode
                                         : code == Code::Ean13 ? ZXing::BarcodeFormat::EAN13
                                                               : ZXing::BarcodeFormat::Code128;
     try {

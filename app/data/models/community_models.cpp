@@ -26,20 +26,32 @@ QJsonObject namedToJson(const Named &named)
 
 } // namespace
 
-Community Community::fromJson(const QJsonObject &json) { return namedFromJson<Community>(json); }
-QJsonObject Community::toJson() const { return namedToJson(*this); }
+Community Community::fromJson(const QJsonObject &json)
+{
+    return namedFromJson<Community>(json);
+}
+QJsonObject Community::toJson() const
+{
+    return namedToJson(*this);
+}
 
 Communities Communities::fromJson(const QJsonObject &json)
 {
     return namedFromJson<Communities>(json);
 }
-QJsonObject Communities::toJson() const { return namedToJson(*this); }
+QJsonObject Communities::toJson() const
+{
+    return namedToJson(*this);
+}
 
 InnerShopModel InnerShopModel::fromJson(const QJsonObject &json)
 {
     return namedFromJson<InnerShopModel>(json);
 }
-QJsonObject InnerShopModel::toJson() const { return namedToJson(*this); }
+QJsonObject InnerShopModel::toJson() const
+{
+    return namedToJson(*this);
+}
 
 CommunityGroupListItem CommunityGroupListItem::fromJson(const QJsonObject &json)
 {

@@ -19,7 +19,10 @@
     Q_PROPERTY(QVariant name READ name##Qml) \
 public: \
     Type name{__VA_ARGS__}; \
-    [[nodiscard]] QVariant name##Qml() const { return ::app::json::toQml(name); }
+    [[nodiscard]] QVariant name##Qml() const \
+    { \
+        return ::app::json::toQml(name); \
+    }
 
 namespace app {
 
@@ -106,16 +109,36 @@ std::optional<QList<Model>> readModelList(const QJsonObject &object, const char 
 
 // --- writing ----------------------------------------------------------------------------------
 
-inline QJsonValue toJsonValue(qint64 value) { return QJsonValue(value); }
-inline QJsonValue toJsonValue(double value) { return QJsonValue(value); }
-inline QJsonValue toJsonValue(bool value) { return QJsonValue(value); }
-inline QJsonValue toJsonValue(const QString &value) { return QJsonValue(value); }
-inline QJsonValue toJsonValue(const QJsonArray &value) { return QJsonValue(value); }
-inline QJsonValue toJsonValue(const QStringList &value) { return QJsonArray::fromStringList(value); }
+inline QJsonValue toJsonValue(qint64 value)
+{
+    return QJsonValue(value);
+}
+inline QJsonValue toJsonValue(double value)
+{
+    return QJsonValue(value);
+}
+inline QJsonValue toJsonValue(bool value)
+{
+    return QJsonValue(value);
+}
+inline QJsonValue toJsonValue(const QString &value)
+{
+    return QJsonValue(value);
+}
+inline QJsonValue toJsonValue(const QJsonArray &value)
+{
+    return QJsonValue(value);
+}
+inline QJsonValue toJsonValue(const QStringList &value)
+{
+    return QJsonArray::fromStringList(value);
+}
 
 template <class Model>
-QJsonValue toJsonValue(const Model &model)
-    requires requires { model.toJson(); }
+QJsonValue toJsonValue(const Model &model) requires requires
+{
+    model.toJson();
+}
 {
     return model.toJson();
 }
@@ -152,12 +175,30 @@ void writeIfPresent(QJsonObject &object, const char *key, const std::optional<T>
 
 // --- what QML reads ---------------------------------------------------------------------------
 
-inline QVariant toQml(qint64 value) { return QVariant::fromValue(value); }
-inline QVariant toQml(double value) { return QVariant(value); }
-inline QVariant toQml(bool value) { return QVariant(value); }
-inline QVariant toQml(const QString &value) { return QVariant(value); }
-inline QVariant toQml(const QStringList &value) { return QVariant(value); }
-inline QVariant toQml(const QJsonArray &value) { return value.toVariantList(); }
+inline QVariant toQml(qint64 value)
+{
+    return QVariant::fromValue(value);
+}
+inline QVariant toQml(double value)
+{
+    return QVariant(value);
+}
+inline QVariant toQml(bool value)
+{
+    return QVariant(value);
+}
+inline QVariant toQml(const QString &value)
+{
+    return QVariant(value);
+}
+inline QVariant toQml(const QStringList &value)
+{
+    return QVariant(value);
+}
+inline QVariant toQml(const QJsonArray &value)
+{
+    return value.toVariantList();
+}
 
 template <class T>
 QVariant toQml(const T &value)

@@ -26,22 +26,19 @@ void registerAll()
 
 void registerModelMetaTypes()
 {
-    registerAll<Location, PickLocation, DeliveryLocation, OrderExtension, TaskModel, Goods,
-                AbnormalModel, OrderDetail, AbnormalType>();
-    registerAll<TransferTask, ExtraData, VehicleStateModel, DeliveryLog, RankingModel,
-                OnTimeRate>();
-    registerAll<RiderModel, RiderModelPtr, InnerShop, Station, UserDetail, Butlers,
-                TransferObject, MissionPlan, WorkStatusLog>();
-    registerAll<Community, Communities, InnerShopModel, CommunityGroupListItem, ArrangedUser,
-                ArrangeItem>();
-    registerAll<VehicleStatus, VehicleModel, Cabinet, CabinetPtr, VehicleDetailModel,
-                TirePressure, CameraItem, RtcInfoRs>();
-    registerAll<TravelStation, CurrentTarget, CurrentPlan, CurrentPlanPtr, RecentLine,
-                DepartPoint, Orders, Stations, TravelPlanResult>();
-    registerAll<TravelStations, Record, TravelHistoryRs, Vehicle, StationInfo, PlanInfo,
-                TravelInfoRs, TravelTimeLineViewModel>();
-    registerAll<NotifyUser, NotifyConfigItem, NotifyRecord, AppInfoContent, UserModel,
-                RealTimeCountModel>();
+    registerAll<Location, PickLocation, DeliveryLocation, OrderExtension, TaskModel, Goods, AbnormalModel, OrderDetail,
+                AbnormalType>();
+    registerAll<TransferTask, ExtraData, VehicleStateModel, DeliveryLog, RankingModel, OnTimeRate>();
+    registerAll<RiderModel, RiderModelPtr, InnerShop, Station, UserDetail, Butlers, TransferObject, MissionPlan,
+                WorkStatusLog>();
+    registerAll<Community, Communities, InnerShopModel, CommunityGroupListItem, ArrangedUser, ArrangeItem>();
+    registerAll<VehicleStatus, VehicleModel, Cabinet, CabinetPtr, VehicleDetailModel, TirePressure, CameraItem,
+                RtcInfoRs>();
+    registerAll<TravelStation, CurrentTarget, CurrentPlan, CurrentPlanPtr, RecentLine, DepartPoint, Orders, Stations,
+                TravelPlanResult>();
+    registerAll<TravelStations, Record, TravelHistoryRs, Vehicle, StationInfo, PlanInfo, TravelInfoRs,
+                TravelTimeLineViewModel>();
+    registerAll<NotifyUser, NotifyConfigItem, NotifyRecord, AppInfoContent, UserModel, RealTimeCountModel>();
     registerAll<OrderStatus, OrderTabEntry>();
 }
 

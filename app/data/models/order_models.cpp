@@ -26,20 +26,32 @@ QJsonObject pointToJson(const Point &point)
 
 } // namespace
 
-Location Location::fromJson(const QJsonObject &json) { return pointFromJson<Location>(json); }
-QJsonObject Location::toJson() const { return pointToJson(*this); }
+Location Location::fromJson(const QJsonObject &json)
+{
+    return pointFromJson<Location>(json);
+}
+QJsonObject Location::toJson() const
+{
+    return pointToJson(*this);
+}
 
 PickLocation PickLocation::fromJson(const QJsonObject &json)
 {
     return pointFromJson<PickLocation>(json);
 }
-QJsonObject PickLocation::toJson() const { return pointToJson(*this); }
+QJsonObject PickLocation::toJson() const
+{
+    return pointToJson(*this);
+}
 
 DeliveryLocation DeliveryLocation::fromJson(const QJsonObject &json)
 {
     return pointFromJson<DeliveryLocation>(json);
 }
-QJsonObject DeliveryLocation::toJson() const { return pointToJson(*this); }
+QJsonObject DeliveryLocation::toJson() const
+{
+    return pointToJson(*this);
+}
 
 OrderExtension OrderExtension::fromJson(const QJsonObject &json)
 {

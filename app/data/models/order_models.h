@@ -216,7 +216,8 @@ class AbnormalType
 public:
     AbnormalType() = default;
     AbnormalType(QString reasonName, qint64 reasonValue)
-        : name(std::move(reasonName)), value(reasonValue)
+        : name(std::move(reasonName))
+        , value(reasonValue)
     {
     }
     [[nodiscard]] QJsonObject toJson() const;

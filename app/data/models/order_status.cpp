@@ -71,7 +71,8 @@ const QList<OrderGroup> &orderGroups()
             group(orderGroupName::kPending, {S::innerPrepare, S::pending, S::abnormal, S::addressAbnormal}),
             group(orderGroupName::kVehicle, {S::preLoad, S::loading, S::loaded, S::arriving, S::arrived, S::relaying}),
             group(orderGroupName::kRider, {S::taking, S::delivering}),
-            group(orderGroupName::kThird, {S::third_pending, S::third_assigned, S::third_arrive_shop, S::third_delivering}),
+            group(orderGroupName::kThird,
+                  {S::third_pending, S::third_assigned, S::third_arrive_shop, S::third_delivering}),
         };
     }();
     return groups;
@@ -104,8 +105,8 @@ std::optional<OrderTabEntry> orderTabEntry(int group, int index)
 QString orderGroupNameOf(OrderStatus status)
 {
     // The groups are disjoint: the first that holds the state is the only one.
-    for (const QString &name : {orderGroupName::kThird, orderGroupName::kRider, orderGroupName::kVehicle,
-                                orderGroupName::kPending}) {
+    for (const QString &name :
+         {orderGroupName::kThird, orderGroupName::kRider, orderGroupName::kVehicle, orderGroupName::kPending}) {
         for (const OrderGroup &group : orderGroups()) {
             if (group.name != name)
                 continue;
@@ -177,22 +178,38 @@ bool hasNoBoardAction(OrderStatus status)
 OptInt liveCountOf(const RealTimeCountModel &counts, OrderStatus status)
 {
     switch (status) {
-    case S::innerPrepare: return counts.preparing;
-    case S::pending: return counts.pending;
-    case S::abnormal: return counts.abnormal;
-    case S::addressAbnormal: return counts.abnormalAddress;
-    case S::preLoad: return counts.loaderTaking;
-    case S::loading: return counts.loading;
-    case S::loaded: return counts.loaded;
-    case S::arriving: return counts.arriving;
-    case S::arrived: return counts.arrived;
-    case S::relaying: return counts.relaying;
-    case S::taking: return counts.taking;
-    case S::delivering: return counts.delivering;
-    case S::third_pending: return counts.externalCreated;
-    case S::third_assigned: return counts.externalAccepted;
-    case S::third_arrive_shop: return counts.externalArrived;
-    case S::third_delivering: return counts.externalDelivering;
+    case S::innerPrepare:
+        return counts.preparing;
+    case S::pending:
+        return counts.pending;
+    case S::abnormal:
+        return counts.abnormal;
+    case S::addressAbnormal:
+        return counts.abnormalAddress;
+    case S::preLoad:
+        return counts.loaderTaking;
+    case S::loading:
+        return counts.loading;
+    case S::loaded:
+        return counts.loaded;
+    case S::arriving:
+        return counts.arriving;
+    case S::arrived:
+        return counts.arrived;
+    case S::relaying:
+        return counts.relaying;
+    case S::taking:
+        return counts.taking;
+    case S::delivering:
+        return counts.delivering;
+    case S::third_pending:
+        return counts.externalCreated;
+    case S::third_assigned:
+        return counts.externalAccepted;
+    case S::third_arrive_shop:
+        return counts.externalArrived;
+    case S::third_delivering:
+        return counts.externalDelivering;
     }
     return std::nullopt;
 }

@@ -95,11 +95,23 @@ QJsonObject RiderModel::toJson() const
     return json;
 }
 
-InnerShop InnerShop::fromJson(const QJsonObject &json) { return placeFromJson<InnerShop>(json); }
-QJsonObject InnerShop::toJson() const { return placeToJson(*this); }
+InnerShop InnerShop::fromJson(const QJsonObject &json)
+{
+    return placeFromJson<InnerShop>(json);
+}
+QJsonObject InnerShop::toJson() const
+{
+    return placeToJson(*this);
+}
 
-Station Station::fromJson(const QJsonObject &json) { return placeFromJson<Station>(json); }
-QJsonObject Station::toJson() const { return placeToJson(*this); }
+Station Station::fromJson(const QJsonObject &json)
+{
+    return placeFromJson<Station>(json);
+}
+QJsonObject Station::toJson() const
+{
+    return placeToJson(*this);
+}
 
 UserDetail UserDetail::fromJson(const QJsonObject &json)
 {
@@ -155,14 +167,23 @@ QJsonObject UserDetail::toJson() const
     return json;
 }
 
-Butlers Butlers::fromJson(const QJsonObject &json) { return personFromJson<Butlers>(json); }
-QJsonObject Butlers::toJson() const { return personToJson(*this); }
+Butlers Butlers::fromJson(const QJsonObject &json)
+{
+    return personFromJson<Butlers>(json);
+}
+QJsonObject Butlers::toJson() const
+{
+    return personToJson(*this);
+}
 
 TransferObject TransferObject::fromJson(const QJsonObject &json)
 {
     return personFromJson<TransferObject>(json);
 }
-QJsonObject TransferObject::toJson() const { return personToJson(*this); }
+QJsonObject TransferObject::toJson() const
+{
+    return personToJson(*this);
+}
 
 MissionPlan MissionPlan::fromJson(const QJsonObject &json)
 {

@@ -7,10 +7,9 @@ using namespace json;
 RealTimeCountModel RealTimeCountModel::zero()
 {
     RealTimeCountModel c;
-    for (OptInt *counter : {&c.abnormal, &c.arrived, &c.arriving, &c.delivering, &c.loaded,
-                            &c.loading, &c.pending, &c.relaying, &c.taking, &c.externalCreated,
-                            &c.externalAccepted, &c.externalArrived, &c.externalDelivering,
-                            &c.abnormalAddress, &c.loaderTaking, &c.preparing}) {
+    for (OptInt *counter : {&c.abnormal, &c.arrived, &c.arriving, &c.delivering, &c.loaded, &c.loading, &c.pending,
+                            &c.relaying, &c.taking, &c.externalCreated, &c.externalAccepted, &c.externalArrived,
+                            &c.externalDelivering, &c.abnormalAddress, &c.loaderTaking, &c.preparing}) {
         *counter = 0;
     }
     return c;

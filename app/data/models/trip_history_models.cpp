@@ -72,8 +72,7 @@ Record Record::fromJson(const QJsonObject &json)
     r.createTime = readInt(json, "createTime", 0);
     r.vehicleName = readText(json, "vehicleName");
     r.status = readInt(json, "status");
-    r.travelStations = readModelList<TravelStations>(json, "travelStations")
-                           .value_or(QList<TravelStations>());
+    r.travelStations = readModelList<TravelStations>(json, "travelStations").value_or(QList<TravelStations>());
     r.distanceKm = readDouble(json, "distanceKm", 0.0);
     r.driveSeconds = readInt(json, "driveSeconds", 0);
     r.speed = readDouble(json, "speed", 0.0);
@@ -147,8 +146,7 @@ StationInfo StationInfo::fromJson(const QJsonObject &json)
     s.departUserName = readText(json, "departUserName");
     if (const auto consume = readDouble(json, "batteryConsume")) {
         const int decimals = *consume > kWholePercentAbove ? 0 : 1;
-        s.batteryConsumeText = QStringLiteral("电耗") + formatFixedHalfUp(*consume, decimals)
-                               + QLatin1Char('%');
+        s.batteryConsumeText = QStringLiteral("电耗") + formatFixedHalfUp(*consume, decimals) + QLatin1Char('%');
     }
     s.smsUsers = readModelList<NotifyUser>(json, "smsUsers").value_or(QList<NotifyUser>());
     return s;
@@ -179,8 +177,7 @@ PlanInfo PlanInfo::fromJson(const QJsonObject &json)
     p.cancelUserName = readText(json, "cancelUserName");
     p.startInfo = readModel<StationInfo>(json, "startInfo");
     p.cancelTime = readInt(json, "cancelTime");
-    p.travelStations = readModelList<StationInfo>(json, "travelStations")
-                           .value_or(QList<StationInfo>());
+    p.travelStations = readModelList<StationInfo>(json, "travelStations").value_or(QList<StationInfo>());
     return p;
 }
 
@@ -220,18 +217,18 @@ TravelTimeLineViewModel::TravelTimeLineViewModel(QString rowName)
 }
 
 TravelTimeLineViewModel::TravelTimeLineViewModel(QString rowName, Options options)
-    : isLast(options.isLast),
-      isFirst(options.isFirst),
-      name(std::move(rowName)),
-      leftText1(std::move(options.leftText1)),
-      leftText2(std::move(options.leftText2)),
-      leftText3(std::move(options.leftText3)),
-      rightText1(std::move(options.rightText1)),
-      rightText2(std::move(options.rightText2)),
-      rightText1_extra(std::move(options.rightText1_extra)),
-      rightText1_extra_more(std::move(options.rightText1_extra_more)),
-      clickAble(options.clickAble),
-      smsUsers(std::move(options.smsUsers))
+    : isLast(options.isLast)
+    , isFirst(options.isFirst)
+    , name(std::move(rowName))
+    , leftText1(std::move(options.leftText1))
+    , leftText2(std::move(options.leftText2))
+    , leftText3(std::move(options.leftText3))
+    , rightText1(std::move(options.rightText1))
+    , rightText2(std::move(options.rightText2))
+    , rightText1_extra(std::move(options.rightText1_extra))
+    , rightText1_extra_more(std::move(options.rightText1_extra_more))
+    , clickAble(options.clickAble)
+    , smsUsers(std::move(options.smsUsers))
 {
 }
 

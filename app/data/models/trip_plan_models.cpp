@@ -72,8 +72,7 @@ CurrentPlan CurrentPlan::fromJson(const QJsonObject &json)
 {
     CurrentPlan p;
     p.id = readInt(json, "id");
-    p.travelStations = readModelList<TravelStation>(json, "travelStations")
-                           .value_or(QList<TravelStation>());
+    p.travelStations = readModelList<TravelStation>(json, "travelStations").value_or(QList<TravelStation>());
     p.current = readInt(json, "current");
     p.planStart = readBool(json, "planStart", false);
     p.points = readArray(json, "points");

@@ -25,7 +25,10 @@ QString vehicleStatusText(VehicleStatus status);
 
 /// QML reads a vehicle state as its "openStatus" code (found by argument-dependent lookup from
 /// the field helpers).
-inline QVariant toQml(VehicleStatus status) { return static_cast<int>(status); }
+inline QVariant toQml(VehicleStatus status)
+{
+    return static_cast<int>(status);
+}
 
 /// One vehicle as the lists, maps and vehicle pages show it. Default-constructed, every field
 /// is null. pwd is the cargo-box password: a secret that is never logged.

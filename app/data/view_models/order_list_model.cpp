@@ -11,7 +11,10 @@ QVariant textOrNull(const OptText &text)
 
 } // namespace
 
-OrderListModel::OrderListModel(QObject *parent) : QAbstractListModel(parent) {}
+OrderListModel::OrderListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
 
 int OrderListModel::rowCount(const QModelIndex &parent) const
 {
@@ -49,26 +52,46 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
         return {};
     const TaskModel &order = m_orders.at(index.row());
     switch (role) {
-    case TaskRole: return QVariant::fromValue(order);
-    case IdRole: return json::toQml(order.id);
-    case TitleRole: return order.title.value_or(QString());
-    case VehicleNameRole: return textOrNull(order.vehicleName);
-    case VehicleShortNameRole: return shortVehicleName(order.vehicleName.value_or(QString()));
-    case TaskStatusRole: return json::toQml(order.taskStatus);
-    case OriginTypeRole: return json::toQml(order.originType);
-    case CommunityRole: return order.community.value_or(QString());
-    case AbnormalCategoryRole: return json::toQml(order.abnormalCategory);
-    case LoaderNameRole: return textOrNull(order.loaderName);
-    case LoaderMobileRole: return textOrNull(order.loaderMobile);
-    case ButlerNameRole: return textOrNull(order.butlerName);
-    case ButlerMobileRole: return textOrNull(order.butlerMobile);
-    case RiderNameRole: return textOrNull(order.riderName);
-    case RiderMobileRole: return textOrNull(order.riderMobile);
-    case PlanArriveTimeRole: return qint64(order.planArriveTime.value_or(0));
-    case VehicleArriveTimeRole: return qint64(order.vehicleArriveTime.value_or(0));
-    case PackageTagRole: return packageTag(order);
-    case CabinetCodeRole: return cabinetCodeText(order);
-    default: return {};
+    case TaskRole:
+        return QVariant::fromValue(order);
+    case IdRole:
+        return json::toQml(order.id);
+    case TitleRole:
+        return order.title.value_or(QString());
+    case VehicleNameRole:
+        return textOrNull(order.vehicleName);
+    case VehicleShortNameRole:
+        return shortVehicleName(order.vehicleName.value_or(QString()));
+    case TaskStatusRole:
+        return json::toQml(order.taskStatus);
+    case OriginTypeRole:
+        return json::toQml(order.originType);
+    case CommunityRole:
+        return order.community.value_or(QString());
+    case AbnormalCategoryRole:
+        return json::toQml(order.abnormalCategory);
+    case LoaderNameRole:
+        return textOrNull(order.loaderName);
+    case LoaderMobileRole:
+        return textOrNull(order.loaderMobile);
+    case ButlerNameRole:
+        return textOrNull(order.butlerName);
+    case ButlerMobileRole:
+        return textOrNull(order.butlerMobile);
+    case RiderNameRole:
+        return textOrNull(order.riderName);
+    case RiderMobileRole:
+        return textOrNull(order.riderMobile);
+    case PlanArriveTimeRole:
+        return qint64(order.planArriveTime.value_or(0));
+    case VehicleArriveTimeRole:
+        return qint64(order.vehicleArriveTime.value_or(0));
+    case PackageTagRole:
+        return packageTag(order);
+    case CabinetCodeRole:
+        return cabinetCodeText(order);
+    default:
+        return {};
     }
 }
 
@@ -127,7 +150,10 @@ QString OrderListModel::cabinetCodeText(const TaskModel &order)
 
 // --- VehicleGroupModel ---------------------------------------------------------------------------
 
-VehicleGroupModel::VehicleGroupModel(QObject *parent) : QAbstractListModel(parent) {}
+VehicleGroupModel::VehicleGroupModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
 
 int VehicleGroupModel::rowCount(const QModelIndex &parent) const
 {
@@ -157,19 +183,27 @@ QVariant VehicleGroupModel::data(const QModelIndex &index, int role) const
     const VehicleStateModel &state = group.state;
     const std::optional<TransferTask> task = state.extraData ? state.extraData->transferTask : std::nullopt;
     switch (role) {
-    case VehicleStateRole: return QVariant::fromValue(state);
-    case VehicleIdRole: return state.vehicleId;
-    case VehicleNameRole: return json::toQml(state.vehicleName);
+    case VehicleStateRole:
+        return QVariant::fromValue(state);
+    case VehicleIdRole:
+        return state.vehicleId;
+    case VehicleNameRole:
+        return json::toQml(state.vehicleName);
     case HeaderNameRole:
         return OrderListModel::shortVehicleName(state.vehicleName.value_or(QString())) + QStringLiteral("车");
-    case HasTransferTaskRole: return task.has_value();
-    case TransferTaskRole: return task ? QVariant::fromValue(*task) : QVariant::fromValue(nullptr);
-    case OperationNameRole: return task ? task->operationName.value_or(QString()) : QString();
+    case HasTransferTaskRole:
+        return task.has_value();
+    case TransferTaskRole:
+        return task ? QVariant::fromValue(*task) : QVariant::fromValue(nullptr);
+    case OperationNameRole:
+        return task ? task->operationName.value_or(QString()) : QString();
     case TransferTargetRole:
         return task ? OrderListModel::shortVehicleName(task->toVehicleName.value_or(QString())) + QStringLiteral("车")
                     : QString();
-    case OrdersRole: return QVariant::fromValue(static_cast<QObject *>(group.orders));
-    default: return {};
+    case OrdersRole:
+        return QVariant::fromValue(static_cast<QObject *>(group.orders));
+    default:
+        return {};
     }
 }
 

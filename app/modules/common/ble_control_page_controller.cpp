@@ -61,10 +61,14 @@ int BleControlPageController::connectState() const
 QString BleControlPageController::connectTextFor(int state)
 {
     switch (static_cast<ConnectState>(state)) {
-    case ConnectState::search: return QStringLiteral("正在搜索车辆");
-    case ConnectState::connecting: return QStringLiteral("已发现设备,正在连接");
-    case ConnectState::connected: return QStringLiteral("已连接,正在请求控制");
-    case ConnectState::disconnect: return QString();
+    case ConnectState::search:
+        return QStringLiteral("正在搜索车辆");
+    case ConnectState::connecting:
+        return QStringLiteral("已发现设备,正在连接");
+    case ConnectState::connected:
+        return QStringLiteral("已连接,正在请求控制");
+    case ConnectState::disconnect:
+        return QString();
     }
     return QString();
 }

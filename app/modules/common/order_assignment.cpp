@@ -34,19 +34,23 @@ void OrderAssignment::start(pagekit::Controller *owner, const QPointer<pagekit::
                          {QStringLiteral("reason"), text}};
         if (order.id)
             body.insert(QStringLiteral("orderId"), *order.id);
-        HttpUtil::create()->post(pathFor(order), body, owner, [owner, page, sheet](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            RouteUtil::close(*sheet, true);
-            RouteUtil::close(page, true);
-        }, {.useLoading = true});
+        HttpUtil::create()->post(pathFor(order), body, owner,
+                                 [owner, page, sheet](const HttpUtil::Reply &reply) {
+                                     if (!HttpUtil::succeeded(reply))
+                                         return;
+                                     RouteUtil::close(*sheet, true);
+                                     RouteUtil::close(page, true);
+                                 },
+                                 {.useLoading = true});
     };
     *sheet = DialogUtil::showReassign(
-        pagekit::guarded(owner, [owner, order, assigneeName, send](const AbnormalType &reason, const QString &text) {
-            DialogUtil::showDialog({.title = QStringLiteral("提示"),
-                                    .content = confirmText(order, assigneeName),
-                                    .onConfirm = pagekit::guarded(owner, [send, reason, text] { send(reason, text); })});
-        }),
+        pagekit::guarded(owner,
+                         [owner, order, assigneeName, send](const AbnormalType &reason, const QString &text) {
+                             DialogUtil::showDialog(
+                                 {.title = QStringLiteral("提示"),
+                                  .content = confirmText(order, assigneeName),
+                                  .onConfirm = pagekit::guarded(owner, [send, reason, text] { send(reason, text); })});
+                         }),
         order, assigneeName);
 }
 

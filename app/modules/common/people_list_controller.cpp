@@ -13,8 +13,8 @@ QVariant optional(const OptInt &value)
 
 } // namespace
 
-PeopleListController::PeopleListController(QString path, QString listKey, bool regroupByState,
-                                           QString detailKey, QObject *parent)
+PeopleListController::PeopleListController(QString path, QString listKey, bool regroupByState, QString detailKey,
+                                           QObject *parent)
     : StationListController(std::move(path), std::move(listKey), parent)
     , m_regroup(regroupByState)
     , m_detailKey(std::move(detailKey))

@@ -27,8 +27,7 @@ public:
 
 protected:
     /// `detailKey`: the key of the record in the detail page's arguments.
-    PeopleListController(QString path, QString listKey, bool regroupByState, QString detailKey,
-                         QObject *parent);
+    PeopleListController(QString path, QString listKey, bool regroupByState, QString detailKey, QObject *parent);
 
     [[nodiscard]] QVariant parseRecord(const QJsonObject &json) const override;
     [[nodiscard]] QVariantList arrange(const QVariantList &records) const override;

@@ -59,12 +59,14 @@ void PersonPickController::back()
 
 void PersonPickController::load(const QString &path, const QVariantMap &body, const char *key, bool loading)
 {
-    HttpUtil::create()->post(path, body, this, [this, key](const HttpUtil::Reply &reply) {
-        if (!HttpUtil::succeeded(reply))
-            return;
-        m_people = json::readModelList<RiderModel>(*reply, key).value_or(QList<RiderModel>());
-        Q_EMIT rowsChanged();
-    }, {.useLoading = loading});
+    HttpUtil::create()->post(path, body, this,
+                             [this, key](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 m_people = json::readModelList<RiderModel>(*reply, key).value_or(QList<RiderModel>());
+                                 Q_EMIT rowsChanged();
+                             },
+                             {.useLoading = loading});
 }
 
 } // namespace app

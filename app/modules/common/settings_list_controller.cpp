@@ -19,7 +19,10 @@ Q_LOGGING_CATEGORY(SettingsListLog, "app.settings_list")
 
 namespace app {
 
-SettingsListController::SettingsListController(QObject *parent) : Controller(parent) {}
+SettingsListController::SettingsListController(QObject *parent)
+    : Controller(parent)
+{
+}
 
 QString SettingsListController::versionText() const
 {
@@ -109,16 +112,15 @@ void SettingsListController::logout()
     options.content = QStringLiteral("确定要退出登录吗?");
     options.onConfirm = pagekit::guarded(this, [this] {
         // The log-out belongs to no page: it finishes whatever the page does meanwhile.
-        HttpUtil::create()->post(
-            QStringLiteral("/user/logout"), QVariantMap(), HttpUtil::kNoPage,
-            [](const HttpUtil::Reply &reply) {
-                if (!HttpUtil::succeeded(reply)) {
-                    qCInfo(SettingsListLog) << "log-out refused; staying logged in";
-                    return;
-                }
-                LogoutFlow::logout(QStringLiteral("退出登录"));
-            },
-            {.useLoading = true});
+        HttpUtil::create()->post(QStringLiteral("/user/logout"), QVariantMap(), HttpUtil::kNoPage,
+                                 [](const HttpUtil::Reply &reply) {
+                                     if (!HttpUtil::succeeded(reply)) {
+                                         qCInfo(SettingsListLog) << "log-out refused; staying logged in";
+                                         return;
+                                     }
+                                     LogoutFlow::logout(QStringLiteral("退出登录"));
+                                 },
+                                 {.useLoading = true});
     });
     DialogUtil::showDialog(std::move(options));
 }

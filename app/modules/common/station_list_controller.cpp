@@ -62,7 +62,8 @@ StationListController::StationListController(QString path, QString listKey, QObj
     , m_listKey(std::move(listKey))
 {
     for (const int status : {kResting, kWorking})
-        m_rows[status] = new StationRowModel(status, [this](const QVariant &record) { return rowOf(record); }, this);
+        m_rows[status] = new StationRowModel(
+            status, [this](const QVariant &record) { return rowOf(record); }, this);
     if (const auto users = pagekit::Container::instance().find<UserService>())
         m_shopName = users->currentUser().shopName.value_or(QString());
     if (m_shopName.isEmpty())

@@ -28,12 +28,12 @@ inline QDate dayOrToday(const QString &text)
 inline void pickRange(pagekit::Controller *page, const QString &start, const QString &end,
                       std::function<void(const QDate &start, const QDate &end)> picked)
 {
-    DialogUtil::showDateSelect(
-        pagekit::guarded(page, [picked = std::move(picked)](QDate from, QDate to) {
-            if (from.isValid())
-                picked(from, to.isValid() ? to : from);
-        }),
-        {.start = dayOrToday(start), .end = dayOrToday(end)});
+    DialogUtil::showDateSelect(pagekit::guarded(page,
+                                                [picked = std::move(picked)](QDate from, QDate to) {
+                                                    if (from.isValid())
+                                                        picked(from, to.isValid() ? to : from);
+                                                }),
+                               {.start = dayOrToday(start), .end = dayOrToday(end)});
 }
 
 } // namespace app::trip_days

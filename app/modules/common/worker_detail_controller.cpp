@@ -21,8 +21,7 @@ QVariant optionalValue(const std::optional<qint64> &value)
 
 } // namespace
 
-WorkerDetailController::WorkerDetailController(QString argumentKey, bool followsDispatchWindow,
-                                               QObject *parent)
+WorkerDetailController::WorkerDetailController(QString argumentKey, bool followsDispatchWindow, QObject *parent)
     : Controller(parent)
     , m_argumentKey(std::move(argumentKey))
     , m_followsDispatchWindow(followsDispatchWindow)
@@ -149,13 +148,12 @@ QString WorkerDetailController::name() const
 
 void WorkerDetailController::post(const QString &path, const QVariantMap &body, std::function<void()> onSuccess)
 {
-    HttpUtil::create()->post(
-        path, body, this,
-        [this, onSuccess = std::move(onSuccess)](const HttpUtil::Reply &reply) {
-            if (HttpUtil::succeeded(reply))
-                onSuccess();
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(path, body, this,
+                             [this, onSuccess = std::move(onSuccess)](const HttpUtil::Reply &reply) {
+                                 if (HttpUtil::succeeded(reply))
+                                     onSuccess();
+                             },
+                             {.useLoading = true});
 }
 
 void WorkerDetailController::changedInPlace()
@@ -212,12 +210,13 @@ void WorkerDetailController::switchUserType()
 {
     const QStringList rows = {QStringLiteral("全职"), QStringLiteral("兼职")};
     DialogUtil::showCommonSheet(rows, pagekit::guarded(this, [this](int index) {
-        const bool partTime = index == 1;
-        updateConfig({{QStringLiteral("userId"), userId()},
-                      {QStringLiteral("maxOrderCount"), m_worker->maxOrderCount.value_or(0)},
-                      {QStringLiteral("isPartTime"), partTime}},
-                     [partTime](RiderModel &w) { w.isPartTime = partTime; });
-    }));
+                                    const bool partTime = index == 1;
+                                    updateConfig(
+                                        {{QStringLiteral("userId"), userId()},
+                                         {QStringLiteral("maxOrderCount"), m_worker->maxOrderCount.value_or(0)},
+                                         {QStringLiteral("isPartTime"), partTime}},
+                                        [partTime](RiderModel &w) { w.isPartTime = partTime; });
+                                }));
 }
 
 void WorkerDetailController::showRoleDrop()
@@ -230,14 +229,16 @@ void WorkerDetailController::switchRole(int userType)
     DialogUtil::showDialog({
         .title = QStringLiteral("提示"),
         .content = QStringLiteral("确认将") + name() + QStringLiteral("身份转为") + roleWord(userType)
-            + QStringLiteral("么?"),
-        .onConfirm = pagekit::guarded(this, [this, userType] {
-            post(kSwitchTypePath, {{QStringLiteral("userId"), userId()}, {QStringLiteral("userType"), userType}},
-                 [] {
-                     CommonUtil::showToast(QStringLiteral("转换成功"));
-                     pagekit::Navigator::instance().back(true);
-                 });
-        }),
+                   + QStringLiteral("么?"),
+        .onConfirm = pagekit::guarded(
+            this,
+            [this, userType] {
+                post(kSwitchTypePath, {{QStringLiteral("userId"), userId()}, {QStringLiteral("userType"), userType}},
+                     [] {
+                         CommonUtil::showToast(QStringLiteral("转换成功"));
+                         pagekit::Navigator::instance().back(true);
+                     });
+            }),
     });
 }
 
@@ -245,12 +246,13 @@ void WorkerDetailController::offlineRider()
 {
     DialogUtil::showDialog({
         .title = QStringLiteral("确定要将骑手") + name() + QStringLiteral(" 强制下线"),
-        .onConfirm = pagekit::guarded(this, [this] {
-            post(kOfflinePath, {{QStringLiteral("userId"), userId()}}, [this] {
-                CommonUtil::showToast(QStringLiteral("强制下线成功！"));
-                riderOffline();
-            });
-        }),
+        .onConfirm = pagekit::guarded(this,
+                                      [this] {
+                                          post(kOfflinePath, {{QStringLiteral("userId"), userId()}}, [this] {
+                                              CommonUtil::showToast(QStringLiteral("强制下线成功！"));
+                                              riderOffline();
+                                          });
+                                      }),
     });
 }
 
@@ -259,13 +261,15 @@ void WorkerDetailController::finishDispatch()
     DialogUtil::showDialog({
         .title = QStringLiteral("提示"),
         .content = QStringLiteral("确定停止给") + name() + QStringLiteral("派单?"),
-        .onConfirm = pagekit::guarded(this, [this] {
-            const RiderModelPtr worker = m_worker;
-            post(kFinishDispatchPath, {{QStringLiteral("userId"), userId()}}, [this, worker] {
-                worker->waitingEndTime = 0;
-                changedInPlace();
-            });
-        }),
+        .onConfirm = pagekit::guarded(this,
+                                      [this] {
+                                          const RiderModelPtr worker = m_worker;
+                                          post(kFinishDispatchPath, {{QStringLiteral("userId"), userId()}},
+                                               [this, worker] {
+                                                   worker->waitingEndTime = 0;
+                                                   changedInPlace();
+                                               });
+                                      }),
     });
 }
 

@@ -99,53 +99,54 @@ void WorkerMapController::fetchDetail()
     if (!isLive())
         return;
     const int generation = m_generation.next();
-    HttpUtil::create()->post(
-        kUserDetailPath, QVariantMap{{QStringLiteral("userId"), worker()->id.value_or(0)}}, this,
-        [this, generation](const HttpUtil::Reply &reply) {
-            if (!isCurrent(generation) || !HttpUtil::succeeded(reply))
-                return;
-            const QJsonValue location = reply->value(QStringLiteral("location"));
-            const bool hasLocation = !location.isUndefined() && !location.isNull();
-            takeDetail(*reply);
-            if (!hasLocation && !clearsWithoutLocation())
-                return; // the map stays as it was
-            m_position = hasLocation ? std::optional<Location>(Location::fromJson(location.toObject()))
-                                     : std::nullopt;
-            clearMap();
-            const std::optional<LatLng> where = latLngOf(m_position);
-            if (!where)
-                return; // no position: an empty map and no plan
-            MapMarker person;
-            person.id = kPersonMarkerId;
-            person.position = *where;
-            person.icon = MapBitmap::fromAsset(QStringLiteral("assets/public/location_icon.png"));
-            person.anchor = {0.5, 0.5};
-            person.title = personTitle();
-            addMarker(std::move(person));
-            updateCamera();
-            loadPlan(generation);
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kUserDetailPath, QVariantMap{{QStringLiteral("userId"), worker()->id.value_or(0)}}, this,
+                             [this, generation](const HttpUtil::Reply &reply) {
+                                 if (!isCurrent(generation) || !HttpUtil::succeeded(reply))
+                                     return;
+                                 const QJsonValue location = reply->value(QStringLiteral("location"));
+                                 const bool hasLocation = !location.isUndefined() && !location.isNull();
+                                 takeDetail(*reply);
+                                 if (!hasLocation && !clearsWithoutLocation())
+                                     return; // the map stays as it was
+                                 m_position = hasLocation
+                                                  ? std::optional<Location>(Location::fromJson(location.toObject()))
+                                                  : std::nullopt;
+                                 clearMap();
+                                 const std::optional<LatLng> where = latLngOf(m_position);
+                                 if (!where)
+                                     return; // no position: an empty map and no plan
+                                 MapMarker person;
+                                 person.id = kPersonMarkerId;
+                                 person.position = *where;
+                                 person.icon = MapBitmap::fromAsset(QStringLiteral("assets/public/location_icon.png"));
+                                 person.anchor = {0.5, 0.5};
+                                 person.title = personTitle();
+                                 addMarker(std::move(person));
+                                 updateCamera();
+                                 loadPlan(generation);
+                             },
+                             {.useLoading = true});
 }
 
 void WorkerMapController::loadPlan(int generation)
 {
-    HttpUtil::create()->post(
-        kMissionPlanPath, QVariantMap{{QStringLiteral("userId"), worker()->id.value_or(0)}}, this,
-        [this, generation](const HttpUtil::Reply &reply) {
-            if (!isCurrent(generation))
-                return;
-            if (HttpUtil::succeeded(reply)) {
-                QList<MissionPlan> plan;
-                for (const QJsonValue &entry : reply->value(QStringLiteral("missionPlanVOS")).toArray())
-                    plan.append(MissionPlan::fromJson(entry.toObject()));
-                m_plan = std::move(plan);
-                drawPlan(generation);
-            }
-            // Whatever the plan request gave: the line to the first point of the plan as it stands.
-            drawApproach(generation);
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kMissionPlanPath, QVariantMap{{QStringLiteral("userId"), worker()->id.value_or(0)}}, this,
+                             [this, generation](const HttpUtil::Reply &reply) {
+                                 if (!isCurrent(generation))
+                                     return;
+                                 if (HttpUtil::succeeded(reply)) {
+                                     QList<MissionPlan> plan;
+                                     for (const QJsonValue &entry :
+                                          reply->value(QStringLiteral("missionPlanVOS")).toArray())
+                                         plan.append(MissionPlan::fromJson(entry.toObject()));
+                                     m_plan = std::move(plan);
+                                     drawPlan(generation);
+                                 }
+                                 // Whatever the plan request gave: the line to the first point of the plan as it
+                                 // stands.
+                                 drawApproach(generation);
+                             },
+                             {.useLoading = true});
 }
 
 void WorkerMapController::drawApproach(int generation)
@@ -184,7 +185,8 @@ void WorkerMapController::addPlanLine(qsizetype count)
 void WorkerMapController::addImageMarker(int generation, std::function<QByteArray()> draw,
                                          std::function<MapMarker(const QByteArray &)> make)
 {
-    m_runImage(std::move(draw), pagekit::guarded(this, [this, generation, make = std::move(make)](const QByteArray &png) {
+    m_runImage(std::move(draw),
+               pagekit::guarded(this, [this, generation, make = std::move(make)](const QByteArray &png) {
                    if (isCurrent(generation) && !png.isEmpty())
                        addMarker(make(png));
                }));
@@ -195,15 +197,16 @@ void WorkerMapController::addDistanceLabel(int generation, const QString &id, qi
 {
     const QString text = staffmap::distanceText(metres);
     const qreal r = pixelRatio();
-    addImageMarker(generation, [text, r] { return staffmap::distanceLabel(text, r); },
-                   [id, where, anchor](const QByteArray &png) {
-                       MapMarker label;
-                       label.id = id;
-                       label.position = where;
-                       label.icon = MapBitmap::fromPngBytes(png);
-                       label.anchor = anchor;
-                       return label;
-                   });
+    addImageMarker(
+        generation, [text, r] { return staffmap::distanceLabel(text, r); },
+        [id, where, anchor](const QByteArray &png) {
+            MapMarker label;
+            label.id = id;
+            label.position = where;
+            label.icon = MapBitmap::fromPngBytes(png);
+            label.anchor = anchor;
+            return label;
+        });
 }
 
 QImage WorkerMapController::background(const QString &asset, int width) const
@@ -260,8 +263,7 @@ void WorkerMapController::onTapOrderMarker(std::optional<qint64> orderId)
             PageRegistry::removeController(PageRoutes::kOrderDetail);
             PageRegistry::to(PageRoutes::kOrderDetail,
                              {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(data))},
-                              {QStringLiteral("detailModel"),
-                               QVariant::fromValue(OrderDetail::fromJson(data))}});
+                              {QStringLiteral("detailModel"), QVariant::fromValue(OrderDetail::fromJson(data))}});
         },
         {.useLoading = true});
 }

@@ -58,12 +58,11 @@ void BleAdapter::isSupported(QObject *context, std::function<void(bool supported
 
 void BleAdapter::adapterState(QObject *context, std::function<void(BleAdapterState state)> done)
 {
-    channel().invokeMethod(QStringLiteral("adapterState"), {}, context,
-                           [done = std::move(done)](const toolkit::MethodResult &result) {
-                               if (done)
-                                   done(result.isSuccess() ? stateFromText(result.value.toString())
-                                                           : BleAdapterState::unknown);
-                           });
+    channel().invokeMethod(
+        QStringLiteral("adapterState"), {}, context, [done = std::move(done)](const toolkit::MethodResult &result) {
+            if (done)
+                done(result.isSuccess() ? stateFromText(result.value.toString()) : BleAdapterState::unknown);
+        });
 }
 
 } // namespace plugins

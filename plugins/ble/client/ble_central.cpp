@@ -86,7 +86,8 @@ void BleEvents::dispatch(const QVariantMap &event)
         QList<BleScanResult> results;
         for (const QVariant &r : event.value(QStringLiteral("results")).toList()) {
             const QVariantMap map = r.toMap();
-            results.append({map.value(QStringLiteral("deviceId")).toString(), map.value(QStringLiteral("name")).toString()});
+            results.append(
+                {map.value(QStringLiteral("deviceId")).toString(), map.value(QStringLiteral("name")).toString()});
         }
         Q_EMIT scanResults(results);
     } else if (kind == QLatin1String("connectionState")) {
@@ -100,14 +101,16 @@ void BleEvents::dispatch(const QVariantMap &event)
             Q_EMIT connectionState(device, BleConnectionState::disconnected);
         }
     } else if (kind == QLatin1String("value")) {
-        Q_EMIT value(event.value(QStringLiteral("deviceId")).toString(), event.value(QStringLiteral("service")).toString(),
-                   event.value(QStringLiteral("characteristic")).toString(), toBytes(event.value(QStringLiteral("value"))));
+        Q_EMIT value(
+            event.value(QStringLiteral("deviceId")).toString(), event.value(QStringLiteral("service")).toString(),
+            event.value(QStringLiteral("characteristic")).toString(), toBytes(event.value(QStringLiteral("value"))));
     }
 }
 
 toolkit::MethodChannel channel()
 {
-    return toolkit::MethodChannel(QString::fromLatin1(ble::kChannel), toolkit::Binding::ensureInitialized().messenger());
+    return toolkit::MethodChannel(QString::fromLatin1(ble::kChannel),
+                                  toolkit::Binding::ensureInitialized().messenger());
 }
 
 QString errorText(const toolkit::MethodResult &result)
@@ -178,10 +181,11 @@ BleSubscription BleCentral::adapterStates(QObject *context, std::function<void(c
     auto handler = std::make_shared<std::function<void(const QString &)>>(std::move(onState));
     QObject::connect(&events, &BleEvents::adapterState, r.get(), [handler](const QString &s) { (*handler)(s); });
     QPointer<QObject> guard(r.get());
-    channel().invokeMethod(QStringLiteral("adapterState"), {}, r.get(), [guard, handler](const toolkit::MethodResult &res) {
-        if (delivering(guard) && res.isSuccess())
-            (*handler)(res.value.toString());
-    });
+    channel().invokeMethod(QStringLiteral("adapterState"), {}, r.get(),
+                           [guard, handler](const toolkit::MethodResult &res) {
+                               if (delivering(guard) && res.isSuccess())
+                                   (*handler)(res.value.toString());
+                           });
     return BleSubscription(std::move(r));
 }
 
@@ -228,8 +232,9 @@ BleSubscription BleCentral::connectionStates(const QString &deviceId, QObject *c
 
 void BleCentral::connect(const QString &deviceId, int timeoutMs, QObject *context, Done done)
 {
-    callDone(QStringLiteral("connect"), {{QStringLiteral("deviceId"), deviceId}, {QStringLiteral("timeoutMs"), timeoutMs}},
-             context, std::move(done));
+    callDone(QStringLiteral("connect"),
+             {{QStringLiteral("deviceId"), deviceId}, {QStringLiteral("timeoutMs"), timeoutMs}}, context,
+             std::move(done));
 }
 
 bool BleCentral::isConnected(const QString &deviceId)
@@ -249,12 +254,11 @@ void BleCentral::discoverServices(const QString &deviceId, QObject *context,
                  for (const QVariant &c : sm.value(QStringLiteral("characteristics")).toList()) {
                      const QVariantMap cm = c.toMap();
                      const QVariantMap p = cm.value(QStringLiteral("properties")).toMap();
-                     service.characteristics.append({cm.value(QStringLiteral("uuid")).toString(),
-                                                     p.value(QStringLiteral("read")).toBool(),
-                                                     p.value(QStringLiteral("write")).toBool(),
-                                                     p.value(QStringLiteral("writeWithoutResponse")).toBool(),
-                                                     p.value(QStringLiteral("notify")).toBool(),
-                                                     p.value(QStringLiteral("indicate")).toBool()});
+                     service.characteristics.append(
+                         {cm.value(QStringLiteral("uuid")).toString(), p.value(QStringLiteral("read")).toBool(),
+                          p.value(QStringLiteral("write")).toBool(),
+                          p.value(QStringLiteral("writeWithoutResponse")).toBool(),
+                          p.value(QStringLiteral("notify")).toBool(), p.value(QStringLiteral("indicate")).toBool()});
                  }
                  services.append(service);
              }

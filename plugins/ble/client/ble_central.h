@@ -10,13 +10,15 @@
 namespace plugins {
 
 /// One result of a scan: the device's handle and its advertised name as heard.
-struct BleScanResult {
+struct BleScanResult
+{
     QString deviceId;
     QString name;
 };
 
 /// A characteristic with its property flags.
-struct BleCharacteristic {
+struct BleCharacteristic
+{
     QString uuid;
     bool read = false;
     bool write = false;
@@ -26,7 +28,8 @@ struct BleCharacteristic {
 };
 
 /// A discovered service and its characteristics, in discovery order.
-struct BleService {
+struct BleService
+{
     QString uuid;
     QList<BleCharacteristic> characteristics;
 };
@@ -38,7 +41,10 @@ class BleSubscription
 {
 public:
     BleSubscription() = default;
-    explicit BleSubscription(std::shared_ptr<QObject> receiver) : m_receiver(std::move(receiver)) {}
+    explicit BleSubscription(std::shared_ptr<QObject> receiver)
+        : m_receiver(std::move(receiver))
+    {
+    }
     void cancel() { m_receiver.reset(); }
     [[nodiscard]] bool isActive() const { return m_receiver != nullptr; }
 
@@ -54,10 +60,11 @@ public:
     using Done = std::function<void(const QString &error)>;
 
     /// The adapter's state now, then every change ("on", "off", ...).
-    [[nodiscard]] static BleSubscription adapterStates(QObject *context, std::function<void(const QString &state)> onState);
+    [[nodiscard]] static BleSubscription adapterStates(QObject *context,
+                                                       std::function<void(const QString &state)> onState);
     /// Each event carries every result of the current scan, the one heard last at the end.
-    [[nodiscard]] static BleSubscription scanResults(QObject *context,
-                                                     std::function<void(const QList<BleScanResult> &results)> onResults);
+    [[nodiscard]] static BleSubscription
+    scanResults(QObject *context, std::function<void(const QList<BleScanResult> &results)> onResults);
     /// Starts a scan without filters, ending after `timeoutMs`.
     static void startScan(int timeoutMs, QObject *context, Done done);
     static void stopScan(QObject *context, Done done);

@@ -20,15 +20,13 @@ QString adapterState()
     const QBluetoothLocalDevice device;
     if (!device.isValid())
         return QStringLiteral("unavailable");
-    return device.hostMode() == QBluetoothLocalDevice::HostPoweredOff ? QStringLiteral("off")
-                                                                       : QStringLiteral("on");
+    return device.hostMode() == QBluetoothLocalDevice::HostPoweredOff ? QStringLiteral("off") : QStringLiteral("on");
 }
 
 QString deviceId(const QBluetoothDeviceInfo &info)
 {
     // Platforms without addresses (the phone OS of some users) identify devices by UUID.
-    return info.address().isNull() ? info.deviceUuid().toString(QUuid::WithoutBraces)
-                                   : info.address().toString();
+    return info.address().isNull() ? info.deviceUuid().toString(QUuid::WithoutBraces) : info.address().toString();
 }
 
 QString uuidText(const QBluetoothUuid &uuid)
@@ -120,14 +118,14 @@ void QtBleBackend::handle(const QString &method, const QVariantMap &args, Reply 
         const QLowEnergyCharacteristic characteristic = svc->characteristic(characteristicUuid);
         if (method == QLatin1String("read")) {
             auto connection = std::make_shared<QMetaObject::Connection>();
-            *connection = QObject::connect(svc, &QLowEnergyService::characteristicRead, this,
-                                           [reply, connection, characteristicUuid](const QLowEnergyCharacteristic &c,
-                                                                                   const QByteArray &value) {
-                                               if (c.uuid() != characteristicUuid)
-                                                   return;
-                                               QObject::disconnect(*connection);
-                                               reply(toolkit::MethodResult::success(bytesToList(value)));
-                                           });
+            *connection = QObject::connect(
+                svc, &QLowEnergyService::characteristicRead, this,
+                [reply, connection, characteristicUuid](const QLowEnergyCharacteristic &c, const QByteArray &value) {
+                    if (c.uuid() != characteristicUuid)
+                        return;
+                    QObject::disconnect(*connection);
+                    reply(toolkit::MethodResult::success(bytesToList(value)));
+                });
             svc->readCharacteristic(characteristic);
         } else if (method == QLatin1String("write")) {
             const bool withoutResponse = args.value(QStringLiteral("withoutResponse")).toBool();
@@ -136,8 +134,8 @@ void QtBleBackend::handle(const QString &method, const QVariantMap &args, Reply 
                                                      : QLowEnergyService::WriteWithResponse);
             reply(toolkit::MethodResult::success());
         } else {
-            const QLowEnergyDescriptor cccd =
-                characteristic.descriptor(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
+            const QLowEnergyDescriptor cccd = characteristic.descriptor(
+                QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
             if (!cccd.isValid()) {
                 reply(failure(QStringLiteral("no notifications on ") + characteristicUuid.toString()));
                 return;
@@ -157,8 +155,9 @@ void QtBleBackend::startScan(int timeoutMs, const Reply &reply)
         m_agent = std::make_unique<QBluetoothDeviceDiscoveryAgent>();
         QObject::connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
                          &QtBleBackend::onDiscovered);
-        QObject::connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
-                         [this](const QBluetoothDeviceInfo &info, QBluetoothDeviceInfo::Fields) { onDiscovered(info); });
+        QObject::connect(
+            m_agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
+            [this](const QBluetoothDeviceInfo &info, QBluetoothDeviceInfo::Fields) { onDiscovered(info); });
         const auto stopped = [this] { emitEvent({{QStringLiteral("event"), QStringLiteral("scanStopped")}}); };
         QObject::connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::finished, this, stopped);
         QObject::connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::canceled, this, stopped);
@@ -216,19 +215,22 @@ void QtBleBackend::connectDevice(const QString &id, int timeoutMs, const Reply &
     });
     QObject::connect(link->controller.get(), &QLowEnergyController::connected, this, [this, id, link, finishConnect] {
         link->connected = true;
-        emitEvent({{QStringLiteral("event"), QStringLiteral("connectionState")}, {QStringLiteral("deviceId"), id},
+        emitEvent({{QStringLiteral("event"), QStringLiteral("connectionState")},
+                   {QStringLiteral("deviceId"), id},
                    {QStringLiteral("state"), QStringLiteral("connected")}});
         finishConnect(toolkit::MethodResult::success());
     });
-    QObject::connect(link->controller.get(), &QLowEnergyController::disconnected, this, [this, id, link, finishConnect] {
-        link->connected = false;
-        link->services.clear();
-        emitEvent({{QStringLiteral("event"), QStringLiteral("connectionState")}, {QStringLiteral("deviceId"), id},
-                   {QStringLiteral("state"), QStringLiteral("disconnected")}});
-        finishConnect(failure(QStringLiteral("disconnected")));
-        if (Reply r = std::exchange(link->pendingDisconnect, {}))
-            r(toolkit::MethodResult::success());
-    });
+    QObject::connect(link->controller.get(), &QLowEnergyController::disconnected, this,
+                     [this, id, link, finishConnect] {
+                         link->connected = false;
+                         link->services.clear();
+                         emitEvent({{QStringLiteral("event"), QStringLiteral("connectionState")},
+                                    {QStringLiteral("deviceId"), id},
+                                    {QStringLiteral("state"), QStringLiteral("disconnected")}});
+                         finishConnect(failure(QStringLiteral("disconnected")));
+                         if (Reply r = std::exchange(link->pendingDisconnect, {}))
+                             r(toolkit::MethodResult::success());
+                     });
     QObject::connect(link->controller.get(), &QLowEnergyController::errorOccurred, this,
                      [link, finishConnect](QLowEnergyController::Error) {
                          if (!link->connected)
@@ -242,61 +244,61 @@ void QtBleBackend::discover(const QString &id, Link &link, const Reply &reply)
 {
     QLowEnergyController *controller = link.controller.get();
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(controller, &QLowEnergyController::discoveryFinished, this,
-                                   [this, id, controller, connection, reply, &link] {
-        QObject::disconnect(*connection);
-        link.services.clear();
-        const QList<QBluetoothUuid> uuids = controller->services();
-        auto remaining = std::make_shared<int>(uuids.size());
-        const auto answer = [this, &link, reply] {
-            QVariantList services;
-            for (const auto &svc : std::as_const(link.services)) {
-                QVariantList characteristics;
-                for (const QLowEnergyCharacteristic &c : svc->characteristics()) {
-                    const auto p = c.properties();
-                    characteristics.append(QVariantMap{
-                        {QStringLiteral("uuid"), uuidText(c.uuid())},
-                        {QStringLiteral("properties"),
-                         QVariantMap{{QStringLiteral("read"), bool(p & QLowEnergyCharacteristic::Read)},
-                                     {QStringLiteral("write"), bool(p & QLowEnergyCharacteristic::Write)},
-                                     {QStringLiteral("writeWithoutResponse"),
-                                      bool(p & QLowEnergyCharacteristic::WriteNoResponse)},
-                                     {QStringLiteral("notify"), bool(p & QLowEnergyCharacteristic::Notify)},
-                                     {QStringLiteral("indicate"), bool(p & QLowEnergyCharacteristic::Indicate)}}}});
+    *connection = QObject::connect(
+        controller, &QLowEnergyController::discoveryFinished, this, [this, id, controller, connection, reply, &link] {
+            QObject::disconnect(*connection);
+            link.services.clear();
+            const QList<QBluetoothUuid> uuids = controller->services();
+            auto remaining = std::make_shared<int>(uuids.size());
+            const auto answer = [this, &link, reply] {
+                QVariantList services;
+                for (const auto &svc : std::as_const(link.services)) {
+                    QVariantList characteristics;
+                    for (const QLowEnergyCharacteristic &c : svc->characteristics()) {
+                        const auto p = c.properties();
+                        characteristics.append(QVariantMap{
+                            {QStringLiteral("uuid"), uuidText(c.uuid())},
+                            {QStringLiteral("properties"),
+                             QVariantMap{{QStringLiteral("read"), bool(p & QLowEnergyCharacteristic::Read)},
+                                         {QStringLiteral("write"), bool(p & QLowEnergyCharacteristic::Write)},
+                                         {QStringLiteral("writeWithoutResponse"),
+                                          bool(p & QLowEnergyCharacteristic::WriteNoResponse)},
+                                         {QStringLiteral("notify"), bool(p & QLowEnergyCharacteristic::Notify)},
+                                         {QStringLiteral("indicate"), bool(p & QLowEnergyCharacteristic::Indicate)}}}});
+                    }
+                    services.append(QVariantMap{{QStringLiteral("uuid"), uuidText(svc->serviceUuid())},
+                                                {QStringLiteral("characteristics"), characteristics}});
                 }
-                services.append(QVariantMap{{QStringLiteral("uuid"), uuidText(svc->serviceUuid())},
-                                            {QStringLiteral("characteristics"), characteristics}});
+                reply(toolkit::MethodResult::success(services));
+            };
+            if (uuids.isEmpty()) {
+                answer();
+                return;
             }
-            reply(toolkit::MethodResult::success(services));
-        };
-        if (uuids.isEmpty()) {
-            answer();
-            return;
-        }
-        for (const QBluetoothUuid &uuid : uuids) {
-            std::shared_ptr<QLowEnergyService> svc(controller->createServiceObject(uuid));
-            if (!svc) {
-                if (--*remaining == 0)
-                    answer();
-                continue;
+            for (const QBluetoothUuid &uuid : uuids) {
+                std::shared_ptr<QLowEnergyService> svc(controller->createServiceObject(uuid));
+                if (!svc) {
+                    if (--*remaining == 0)
+                        answer();
+                    continue;
+                }
+                link.services.append(svc);
+                QObject::connect(svc.get(), &QLowEnergyService::characteristicChanged, this,
+                                 [this, id, uuid](const QLowEnergyCharacteristic &c, const QByteArray &value) {
+                                     emitEvent({{QStringLiteral("event"), QStringLiteral("value")},
+                                                {QStringLiteral("deviceId"), id},
+                                                {QStringLiteral("service"), uuidText(uuid)},
+                                                {QStringLiteral("characteristic"), uuidText(c.uuid())},
+                                                {QStringLiteral("value"), bytesToList(value)}});
+                                 });
+                QObject::connect(svc.get(), &QLowEnergyService::stateChanged, this,
+                                 [remaining, answer](QLowEnergyService::ServiceState state) {
+                                     if (state == QLowEnergyService::RemoteServiceDiscovered && --*remaining == 0)
+                                         answer();
+                                 });
+                svc->discoverDetails();
             }
-            link.services.append(svc);
-            QObject::connect(svc.get(), &QLowEnergyService::characteristicChanged, this,
-                             [this, id, uuid](const QLowEnergyCharacteristic &c, const QByteArray &value) {
-                                 emitEvent({{QStringLiteral("event"), QStringLiteral("value")},
-                                            {QStringLiteral("deviceId"), id},
-                                            {QStringLiteral("service"), uuidText(uuid)},
-                                            {QStringLiteral("characteristic"), uuidText(c.uuid())},
-                                            {QStringLiteral("value"), bytesToList(value)}});
-                             });
-            QObject::connect(svc.get(), &QLowEnergyService::stateChanged, this,
-                             [remaining, answer](QLowEnergyService::ServiceState state) {
-                                 if (state == QLowEnergyService::RemoteServiceDiscovered && --*remaining == 0)
-                                     answer();
-                             });
-            svc->discoverDetails();
-        }
-    });
+        });
     controller->discoverServices();
 }
 

@@ -31,7 +31,8 @@ QString resultKey(const QString &method)
 
 } // namespace
 
-SimBleBackend::SimBleBackend(QUrl url) : m_url(std::move(url))
+SimBleBackend::SimBleBackend(QUrl url)
+    : m_url(std::move(url))
 {
     QObject::connect(&m_socket, &QWebSocket::connected, this, [this] {
         const QList<QString> unsent = std::exchange(m_unsent, {});

@@ -31,8 +31,7 @@ void Connectivity::check(QObject *context, std::function<void(ConnectivityKind k
                       [done = std::move(done)](const toolkit::MethodResult &result) {
                           if (!done)
                               return;
-                          done(result.isSuccess() ? kindFromText(result.value.toString())
-                                                  : ConnectivityKind::unknown);
+                          done(result.isSuccess() ? kindFromText(result.value.toString()) : ConnectivityKind::unknown);
                       });
 }
 

@@ -27,11 +27,16 @@ QString connectionKind()
         break;
     }
     switch (info->transportMedium()) {
-    case QNetworkInformation::TransportMedium::Ethernet: return QStringLiteral("ethernet");
-    case QNetworkInformation::TransportMedium::WiFi: return QStringLiteral("wifi");
-    case QNetworkInformation::TransportMedium::Cellular: return QStringLiteral("mobile");
-    case QNetworkInformation::TransportMedium::Bluetooth: return QStringLiteral("bluetooth");
-    default: return QStringLiteral("other");
+    case QNetworkInformation::TransportMedium::Ethernet:
+        return QStringLiteral("ethernet");
+    case QNetworkInformation::TransportMedium::WiFi:
+        return QStringLiteral("wifi");
+    case QNetworkInformation::TransportMedium::Cellular:
+        return QStringLiteral("mobile");
+    case QNetworkInformation::TransportMedium::Bluetooth:
+        return QStringLiteral("bluetooth");
+    default:
+        return QStringLiteral("other");
     }
 }
 

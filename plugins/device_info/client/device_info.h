@@ -8,7 +8,8 @@
 namespace plugins {
 
 /// What the app reads of the device.
-struct DeviceInfo {
+struct DeviceInfo
+{
     QString model; ///< the device's machine identifier
 
     /// Asks the platform; `done` runs later (empty fields when it could not answer), unless

@@ -16,8 +16,7 @@ void DeviceInfoPlugin::registerWithRegistrar(toolkit::PluginRegistrar *registrar
             }
             const QByteArray model = qgetenv("BOOTVANE_DEVICE_MODEL");
             result.success(QVariantMap{
-                {QStringLiteral("model"), model.isEmpty() ? QSysInfo::prettyProductName()
-                                                          : QString::fromUtf8(model)},
+                {QStringLiteral("model"), model.isEmpty() ? QSysInfo::prettyProductName() : QString::fromUtf8(model)},
                 {QStringLiteral("machine"), QSysInfo::currentCpuArchitecture()},
                 {QStringLiteral("systemName"), QSysInfo::productType()},
                 {QStringLiteral("systemVersion"), QSysInfo::productVersion()},

@@ -21,13 +21,13 @@ std::optional<Position> PositionProvider::parseFixed(const QString &text)
     bool okLng = false;
     const double lat = parts[0].trimmed().toDouble(&okLat);
     const double lng = parts[1].trimmed().toDouble(&okLng);
-    if (!okLat || !okLng || !std::isfinite(lat) || !std::isfinite(lng) || std::abs(lat) > 90
-        || std::abs(lng) > 180)
+    if (!okLat || !okLng || !std::isfinite(lat) || !std::isfinite(lng) || std::abs(lat) > 90 || std::abs(lng) > 180)
         return std::nullopt;
     return Position{lat, lng, 0, 0};
 }
 
-PositionProvider::PositionProvider(QObject *parent) : QObject(parent)
+PositionProvider::PositionProvider(QObject *parent)
+    : QObject(parent)
 {
     const QString fixed = qEnvironmentVariable(kFixedPositionEnv);
     if (!fixed.isEmpty()) {
@@ -51,8 +51,9 @@ PositionProvider::PositionProvider(QObject *parent) : QObject(parent)
                 p.heading = info.attribute(QGeoPositionInfo::Direction);
             report(p);
         });
-        connect(m_source, &QGeoPositionInfoSource::errorOccurred, this,
-                [](QGeoPositionInfoSource::Error error) { qCInfo(GeolocationLog) << "position source error" << error; });
+        connect(m_source, &QGeoPositionInfoSource::errorOccurred, this, [](QGeoPositionInfoSource::Error error) {
+            qCInfo(GeolocationLog) << "position source error" << error;
+        });
     }
 }
 

@@ -11,7 +11,8 @@ class QGeoPositionInfo;
 namespace plugins::geolocation {
 
 /// One report of the phone's position.
-struct Position {
+struct Position
+{
     double lat = 0;
     double lng = 0;
     double accuracy = 0; ///< metres, 0 when unknown

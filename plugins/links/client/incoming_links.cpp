@@ -13,14 +13,15 @@ toolkit::EventSubscription IncomingLinks::listen(QObject *context, std::function
 {
     return toolkit::EventChannel(QString::fromLatin1(links::kChannel),
                                  toolkit::Binding::ensureInitialized().messenger())
-        .listen({}, context,
-                [onLink = std::move(onLink)](const QVariant &event) {
-                    if (onLink)
-                        onLink(event.toString());
-                },
-                [](const toolkit::MethodResult &error) {
-                    qCWarning(LinksClientLog) << "link stream error:" << error.errorCode;
-                });
+        .listen(
+            {}, context,
+            [onLink = std::move(onLink)](const QVariant &event) {
+                if (onLink)
+                    onLink(event.toString());
+            },
+            [](const toolkit::MethodResult &error) {
+                qCWarning(LinksClientLog) << "link stream error:" << error.errorCode;
+            });
 }
 
 } // namespace plugins

@@ -180,7 +180,6 @@ void LinksPlugin::registerWithRegistrar(toolkit::PluginRegistrar *registrar)
     if (!registrar)
         return;
     auto hub = std::make_shared<LinksHub>();
-    toolkit::EventChannel(QString::fromLatin1(plugins::links::kChannel), registrar->messenger())
-        .setStreamHandler(hub);
+    toolkit::EventChannel(QString::fromLatin1(plugins::links::kChannel), registrar->messenger()).setStreamHandler(hub);
     registrar->addApplicationDelegate(hub);
 }

@@ -8,7 +8,8 @@ namespace plugins {
 
 void LockScreen::isLocked(QObject *context, std::function<void(bool)> done)
 {
-    toolkit::MethodChannel(QString::fromLatin1(lock_screen::kChannel), toolkit::Binding::ensureInitialized().messenger())
+    toolkit::MethodChannel(QString::fromLatin1(lock_screen::kChannel),
+                           toolkit::Binding::ensureInitialized().messenger())
         .invokeMethod(QStringLiteral("isLocked"), {}, context,
                       [done](const toolkit::MethodResult &result) { done(result.value.toBool()); });
 }

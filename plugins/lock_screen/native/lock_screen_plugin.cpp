@@ -25,7 +25,7 @@ bool screenSaverActive()
     if (!bus.interface()->isServiceRegistered(service))
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/ScreenSaver"), service,
-                                                      QStringLiteral("GetActive"));
+                                                       QStringLiteral("GetActive"));
     const QDBusReply<bool> reply = bus.call(call, QDBus::Block, 500);
     return reply.isValid() && reply.value();
 }

@@ -18,16 +18,22 @@ double wrapLongitude(double lng)
     return wrapped - 180.0;
 }
 
-QString text(const char *s) { return QString::fromLatin1(s); }
+QString text(const char *s)
+{
+    return QString::fromLatin1(s);
+}
 } // namespace
 
 LatLng::LatLng(double latitude, double longitude)
-    : m_latitude(std::isfinite(latitude) ? std::clamp(latitude, -90.0, 90.0) : latitude),
-      m_longitude(std::isfinite(longitude) ? wrapLongitude(longitude) : longitude)
+    : m_latitude(std::isfinite(latitude) ? std::clamp(latitude, -90.0, 90.0) : latitude)
+    , m_longitude(std::isfinite(longitude) ? wrapLongitude(longitude) : longitude)
 {
 }
 
-QVariantMap LatLng::toMap() const { return {{text("lat"), m_latitude}, {text("lng"), m_longitude}}; }
+QVariantMap LatLng::toMap() const
+{
+    return {{text("lat"), m_latitude}, {text("lng"), m_longitude}};
+}
 
 std::optional<LatLng> LatLng::fromMap(const QVariant &value)
 {
@@ -132,7 +138,7 @@ std::optional<MapMarker> MapMarker::fromMap(const QVariantMap &map)
 bool MapMarker::sameAs(const MapMarker &o) const
 {
     return id == o.id && position == o.position && icon == o.icon && anchor == o.anchor && rotation == o.rotation
-        && zIndex == o.zIndex && title == o.title && draggable == o.draggable;
+           && zIndex == o.zIndex && title == o.title && draggable == o.draggable;
 }
 
 QVariantMap MapPolyline::toMap() const

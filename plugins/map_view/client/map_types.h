@@ -89,7 +89,8 @@ private:
 
 /// One marker. Markers are told apart by id: a marker set again under the same id replaces the
 /// one shown. `onTap` runs when the marker is tapped (it stays in the app; only the id travels).
-struct MapMarker {
+struct MapMarker
+{
     QString id;
     LatLng position;
     MapBitmap icon;
@@ -108,7 +109,8 @@ struct MapMarker {
 };
 
 /// One line through points, told apart by id.
-struct MapPolyline {
+struct MapPolyline
+{
     QString id;
     QList<LatLng> points;
     double width = 10; ///< points

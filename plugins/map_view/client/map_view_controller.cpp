@@ -11,7 +11,9 @@ namespace plugins::map_view {
 Q_LOGGING_CATEGORY(MapClientLog, "plugins.map_view.client")
 
 MapViewController::MapViewController(const QString &channelName, toolkit::BinaryMessenger &messenger, QObject *parent)
-    : QObject(parent), m_channel(channelName), m_messenger(&messenger)
+    : QObject(parent)
+    , m_channel(channelName)
+    , m_messenger(&messenger)
 {
     // The messenger delivers every event on the event loop; the guard drops events that arrive
     // after this controller is gone.
@@ -69,7 +71,10 @@ void MapViewController::moveCamera(const CameraPosition &position, bool animated
     send(kMoveCamera, args);
 }
 
-void MapViewController::setRenderFps(int fps) { send(kRenderFps, QVariantMap{{QStringLiteral("fps"), fps}}); }
+void MapViewController::setRenderFps(int fps)
+{
+    send(kRenderFps, QVariantMap{{QStringLiteral("fps"), fps}});
+}
 
 void MapViewController::dispose()
 {
@@ -132,7 +137,8 @@ void MapViewController::setMarkers(const QList<MapMarker> &markers)
     m_markerOrder = order;
     if (add.isEmpty() && change.isEmpty() && remove.isEmpty())
         return;
-    send(kMarkers, QVariantMap{{QStringLiteral("add"), add}, {QStringLiteral("change"), change},
+    send(kMarkers, QVariantMap{{QStringLiteral("add"), add},
+                               {QStringLiteral("change"), change},
                                {QStringLiteral("remove"), remove}});
 }
 
@@ -158,7 +164,8 @@ void MapViewController::setPolylines(const QMap<QString, MapPolyline> &polylines
         it->id = it.key();
     if (add.isEmpty() && change.isEmpty() && remove.isEmpty())
         return;
-    send(kPolylines, QVariantMap{{QStringLiteral("add"), add}, {QStringLiteral("change"), change},
+    send(kPolylines, QVariantMap{{QStringLiteral("add"), add},
+                                 {QStringLiteral("change"), change},
                                  {QStringLiteral("remove"), remove}});
 }
 

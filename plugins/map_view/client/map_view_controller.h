@@ -13,7 +13,8 @@ class BinaryMessenger;
 namespace plugins::map_view {
 
 /// The settings of a map view that are not sets or camera moves.
-struct MapOptions {
+struct MapOptions
+{
     double minZoom = 3;
     double maxZoom = 20;
     bool rotateGestures = true;

@@ -32,9 +32,10 @@ double normalizedBearing(double bearing)
 } // namespace
 
 MapCamera::MapCamera(Listener moving, Listener ended)
-    : m_moving(std::move(moving)), m_ended(std::move(ended)),
-      m_state{{kDefaultCentreLat, kDefaultCentreLng}, kDefaultZoom, 0, 0},
-      m_range{kOwnMinZoom, kOwnMaxZoom}
+    : m_moving(std::move(moving))
+    , m_ended(std::move(ended))
+    , m_state{{kDefaultCentreLat, kDefaultCentreLng}, kDefaultZoom, 0, 0}
+    , m_range{kOwnMinZoom, kOwnMaxZoom}
 {
 }
 

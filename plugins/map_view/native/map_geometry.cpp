@@ -12,11 +12,20 @@ namespace plugins::map_view::geo {
 
 namespace {
 constexpr double kPi = std::numbers::pi;
-double rad(double deg) { return deg * kPi / 180.0; }
-double deg(double rad) { return rad * 180.0 / kPi; }
+double rad(double deg)
+{
+    return deg * kPi / 180.0;
+}
+double deg(double rad)
+{
+    return rad * 180.0 / kPi;
+}
 } // namespace
 
-double worldSize(double zoom) { return kTileSize * std::exp2(zoom); }
+double worldSize(double zoom)
+{
+    return kTileSize * std::exp2(zoom);
+}
 
 double wrapLongitude(double lng)
 {
@@ -34,7 +43,10 @@ GeoPoint normalized(GeoPoint p)
     return {std::clamp(p.lat, -90.0, 90.0), p.lng == 180.0 ? 180.0 : wrapLongitude(p.lng)};
 }
 
-bool isFinite(GeoPoint p) { return std::isfinite(p.lat) && std::isfinite(p.lng); }
+bool isFinite(GeoPoint p)
+{
+    return std::isfinite(p.lat) && std::isfinite(p.lng);
+}
 
 QPointF toUnit(GeoPoint p)
 {
@@ -94,7 +106,10 @@ CameraState keepingPointAt(GeoPoint anchor, QPointF screen, double zoom, const C
     return next;
 }
 
-double ZoomRange::clamp(double zoom) const { return std::clamp(zoom, min, max); }
+double ZoomRange::clamp(double zoom) const
+{
+    return std::clamp(zoom, min, max);
+}
 
 std::optional<ZoomRange> intersectZoomRange(double requestedMin, double requestedMax)
 {

@@ -9,7 +9,8 @@
 namespace plugins::map_view {
 
 /// A point on the globe in degrees.
-struct GeoPoint {
+struct GeoPoint
+{
     double lat = 0;
     double lng = 0;
     bool operator==(const GeoPoint &) const = default;
@@ -17,7 +18,8 @@ struct GeoPoint {
 
 /// Where the camera looks: target, zoom, bearing (degrees clockwise from north, the direction at
 /// the top of the view) and tilt (kept and reported, drawn flat).
-struct CameraState {
+struct CameraState
+{
     GeoPoint target;
     double zoom = 0;
     double bearing = 0;
@@ -51,7 +53,8 @@ CameraState keepingPointAt(GeoPoint anchor, QPointF screen, double zoom, const C
 
 /// Zoom bounds asked by the app intersected with the view's own range. Least above most is
 /// refused (nullopt).
-struct ZoomRange {
+struct ZoomRange
+{
     double min = 0;
     double max = 0;
     double clamp(double zoom) const;

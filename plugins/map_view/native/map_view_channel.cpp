@@ -10,7 +10,8 @@
 namespace plugins::map_view {
 
 MapViewChannel::MapViewChannel(QString name, toolkit::BinaryMessenger *messenger)
-    : m_name(std::move(name)), m_messenger(messenger)
+    : m_name(std::move(name))
+    , m_messenger(messenger)
 {
 }
 
@@ -19,11 +20,11 @@ void MapViewChannel::listen(Handler handler)
     if (!m_messenger)
         return;
     toolkit::MethodChannel(m_name, *m_messenger)
-        .setMethodCallHandler([handler = std::move(handler)](const toolkit::MethodCall &call,
-                                                             const toolkit::MethodResultSender &result) {
-            handler(call.method, call.arguments);
-            result.success();
-        });
+        .setMethodCallHandler(
+            [handler = std::move(handler)](const toolkit::MethodCall &call, const toolkit::MethodResultSender &result) {
+                handler(call.method, call.arguments);
+                result.success();
+            });
 }
 
 void MapViewChannel::detach()
@@ -67,8 +68,8 @@ std::optional<GeoPoint> geoPoint(const QVariant &value)
 
 QVariantMap cameraToMap(const CameraState &s)
 {
-    return {{QStringLiteral("target"), QVariantMap{{QStringLiteral("lat"), s.target.lat},
-                                                   {QStringLiteral("lng"), s.target.lng}}},
+    return {{QStringLiteral("target"),
+             QVariantMap{{QStringLiteral("lat"), s.target.lat}, {QStringLiteral("lng"), s.target.lng}}},
             {QStringLiteral("zoom"), s.zoom},
             {QStringLiteral("bearing"), s.bearing},
             {QStringLiteral("tilt"), s.tilt}};
@@ -84,8 +85,8 @@ std::optional<CameraState> cameraMove(const QVariantMap &move, CameraState targe
         }
         target.target = *point;
     }
-    for (auto [key, field] : {std::pair{"zoom", &target.zoom}, std::pair{"bearing", &target.bearing},
-                              std::pair{"tilt", &target.tilt}}) {
+    for (auto [key, field] :
+         {std::pair{"zoom", &target.zoom}, std::pair{"bearing", &target.bearing}, std::pair{"tilt", &target.tilt}}) {
         const double value = number(move, key, *field);
         if (!std::isfinite(value)) {
             qCWarning(MapViewLog) << "camera move ignored:" << key << "is not finite";

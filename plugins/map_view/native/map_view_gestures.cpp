@@ -10,7 +10,9 @@
 namespace plugins::map_view {
 
 MapGestures::MapGestures(MapCamera &camera, std::function<QSizeF()> viewSize, std::function<void(QPointF)> onTap)
-    : m_camera(camera), m_viewSize(std::move(viewSize)), m_onTap(std::move(onTap))
+    : m_camera(camera)
+    , m_viewSize(std::move(viewSize))
+    , m_onTap(std::move(onTap))
 {
 }
 

@@ -17,16 +17,20 @@ namespace plugins::map_view {
 Q_LOGGING_CATEGORY(MapViewLog, "plugins.map_view")
 
 MapViewItem::MapViewItem(int viewId, QString channelName, toolkit::BinaryMessenger *messenger, QQuickItem *parent)
-    : QQuickItem(parent), m_viewId(viewId), m_channel(std::move(channelName), messenger),
-      m_camera([this](const CameraState &s) {
-                   cameraChanged();
-                   m_channel.send(kCameraMoving, channel::cameraToMap(s));
-               },
-               [this](const CameraState &s) {
-                   cameraChanged(); // the settled frame draws the lines smooth
-                   m_channel.send(kCameraMoveEnded, channel::cameraToMap(s));
-               }),
-      m_gestures(m_camera, [this] { return viewSize(); }, [this](QPointF point) { tapAt(point); })
+    : QQuickItem(parent)
+    , m_viewId(viewId)
+    , m_channel(std::move(channelName), messenger)
+    , m_camera(
+          [this](const CameraState &s) {
+              cameraChanged();
+              m_channel.send(kCameraMoving, channel::cameraToMap(s));
+          },
+          [this](const CameraState &s) {
+              cameraChanged(); // the settled frame draws the lines smooth
+              m_channel.send(kCameraMoveEnded, channel::cameraToMap(s));
+          })
+    , m_gestures(
+          m_camera, [this] { return viewSize(); }, [this](QPointF point) { tapAt(point); })
 {
     setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -188,7 +192,10 @@ void MapViewItem::onTick()
         m_ticker.stop();
 }
 
-QPointF MapViewItem::toScreen(GeoPoint p) const { return geo::toScreen(p, m_camera.state(), viewSize()); }
+QPointF MapViewItem::toScreen(GeoPoint p) const
+{
+    return geo::toScreen(p, m_camera.state(), viewSize());
+}
 
 QString MapViewItem::markerAt(QPointF point) const
 {

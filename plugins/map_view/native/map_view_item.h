@@ -33,8 +33,7 @@ class MapViewItem : public QQuickItem
 {
     Q_OBJECT
 public:
-    MapViewItem(int viewId, QString channelName, toolkit::BinaryMessenger *messenger,
-                QQuickItem *parent = nullptr);
+    MapViewItem(int viewId, QString channelName, toolkit::BinaryMessenger *messenger, QQuickItem *parent = nullptr);
     ~MapViewItem() override;
 
     [[nodiscard]] int viewId() const { return m_viewId; }

@@ -38,7 +38,8 @@ QList<QPointF> screenPath(const QList<QPointF> &unit, const CameraState &camera,
         d.setX(d.x() - std::round((d.x() - prevX) / w) * w); // the first point: the copy nearest the target
         prevX = d.x();
         const QPointF s(size.width() / 2 + d.x() * cb + d.y() * sb, size.height() / 2 - d.x() * sb + d.y() * cb);
-        if (i == 0 || i == unit.size() - 1 || std::abs(s.x() - lastKept.x()) + std::abs(s.y() - lastKept.y()) >= minStep) {
+        if (i == 0 || i == unit.size() - 1
+            || std::abs(s.x() - lastKept.x()) + std::abs(s.y() - lastKept.y()) >= minStep) {
             out.append(s);
             lastKept = s;
         }
@@ -113,7 +114,8 @@ public:
     QSGImageNode *ownPositionImage = nullptr;
     QSGImageNode *bubble = nullptr;
     QHash<QString, QSGImageNode *> lineNodes;
-    struct MarkerNode {
+    struct MarkerNode
+    {
         QSGTransformNode *transform = nullptr;
         QSGImageNode *image = nullptr;
     };
@@ -128,8 +130,8 @@ QImage renderBase(const CameraState &s, QSizeF size, qreal dpr)
     image.fill(kBackground);
     QPainter p(&image);
     // Grid spacing: the finest step that keeps cells at least 80 points apart at this zoom.
-    static constexpr double kSteps[] = {30, 15, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01, 0.005,
-                                        0.002, 0.001, 0.0005, 0.0002, 0.0001, 0.00005, 0.00002};
+    static constexpr double kSteps[] = {30,   15,   10,    5,     2,     1,      0.5,    0.2,    0.1,     0.05,
+                                        0.02, 0.01, 0.005, 0.002, 0.001, 0.0005, 0.0002, 0.0001, 0.00005, 0.00002};
     const double pointsPerDegree = geo::worldSize(s.zoom) / 360.0;
     double step = kSteps[0];
     for (double candidate : kSteps)
@@ -137,8 +139,8 @@ QImage renderBase(const CameraState &s, QSizeF size, qreal dpr)
             step = candidate;
     // The area seen: the four corners, longitudes taken around the target.
     double minLat = 90, maxLat = -90, minLng = 1e9, maxLng = -1e9;
-    for (QPointF corner : {QPointF(0, 0), QPointF(size.width(), 0), QPointF(0, size.height()),
-                           QPointF(size.width(), size.height())}) {
+    for (QPointF corner :
+         {QPointF(0, 0), QPointF(size.width(), 0), QPointF(0, size.height()), QPointF(size.width(), size.height())}) {
         const GeoPoint g = geo::fromScreen(corner, s, size);
         double lng = g.lng;
         while (lng - s.target.lng > 180)
@@ -256,7 +258,8 @@ QImage renderLinesLayer(const MapIconStore &icons, const QHash<QString, MapLineE
     QList<const MapLineEntry *> lines;
     for (const MapLineEntry &line : all)
         lines.append(&line);
-    std::sort(lines.begin(), lines.end(), [](const MapLineEntry *a, const MapLineEntry *b) { return a->order < b->order; });
+    std::sort(lines.begin(), lines.end(),
+              [](const MapLineEntry *a, const MapLineEntry *b) { return a->order < b->order; });
     for (const MapLineEntry *line : std::as_const(lines))
         drawLine(p, icons, *line, linePath(*line, camera, size), dpr);
     return image;
@@ -286,8 +289,7 @@ QImage renderBubble(const QString &title, qreal dpr)
     p.drawPath(shape);
     p.setFont(font);
     p.setPen(QColor(0x33, 0x33, 0x33));
-    p.drawText(QRectF(QPointF(12, 7), text), Qt::AlignCenter,
-               metrics.elidedText(title, Qt::ElideRight, text.width()));
+    p.drawText(QRectF(QPointF(12, 7), text), Qt::AlignCenter, metrics.elidedText(title, Qt::ElideRight, text.width()));
     return image;
 }
 
@@ -421,8 +423,8 @@ QSGNode *MapViewPainter::update(QSGNode *oldNode, QQuickWindow *win, const MapFr
         if (m.nodeDirty) {
             m.nodeDirty = false;
             node.image->setTexture(texture(m.iconKey));
-            node.image->setRect(QRectF(-m.anchor.x() * size.width(), -m.anchor.y() * size.height(), size.width(),
-                                       size.height()));
+            node.image->setRect(
+                QRectF(-m.anchor.x() * size.width(), -m.anchor.y() * size.height(), size.width(), size.height()));
             node.image->setFiltering(QSGTexture::Linear);
             ++markerNodeBuilds;
             if (!cameraDirty)
@@ -443,7 +445,8 @@ QSGNode *MapViewPainter::update(QSGNode *oldNode, QQuickWindow *win, const MapFr
     // The phone's own position.
     if (cameraDirty) {
         if (frame.ownPosition) {
-            const QByteArray key = frame.ownPositionIcon.isEmpty() ? MapIconStore::kOwnPositionIcon : frame.ownPositionIcon;
+            const QByteArray key = frame.ownPositionIcon.isEmpty() ? MapIconStore::kOwnPositionIcon
+                                                                   : frame.ownPositionIcon;
             const QSizeF size = logicalSize(m_icons.image(key, dpr));
             root->ownPositionImage->setTexture(texture(key));
             root->ownPositionImage->setRect(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()));
@@ -465,10 +468,12 @@ QSGNode *MapViewPainter::update(QSGNode *oldNode, QQuickWindow *win, const MapFr
             if (m_overlay.bubbleDirty)
                 root->bubble->setTexture(win->createTextureFromImage(renderBubble(m_overlay.bubbleTitle(), dpr)));
             const QSizeF icon = logicalSize(m_icons.image(it->iconKey, dpr));
-            const QSizeF size = root->bubble->texture() ? QSizeF(root->bubble->texture()->textureSize()) / dpr : QSizeF();
+            const QSizeF size = root->bubble->texture() ? QSizeF(root->bubble->texture()->textureSize()) / dpr
+                                                        : QSizeF();
             const QPointF at = toScreen(it->position);
             const double top = at.y() - it->anchor.y() * icon.height();
-            root->bubble->setRect(QRectF(at.x() - size.width() / 2, top - size.height() - 2, size.width(), size.height()));
+            root->bubble->setRect(
+                QRectF(at.x() - size.width() / 2, top - size.height() - 2, size.width(), size.height()));
         }
         m_overlay.bubbleDirty = false;
     }

@@ -31,7 +31,11 @@ struct MapFrame
 class MapViewPainter
 {
 public:
-    MapViewPainter(const MapIconStore &icons, MapOverlayStore &overlay) : m_icons(icons), m_overlay(overlay) {}
+    MapViewPainter(const MapIconStore &icons, MapOverlayStore &overlay)
+        : m_icons(icons)
+        , m_overlay(overlay)
+    {
+    }
 
     /// Updates the nodes of `oldNode` (a new tree when null) for `frame`; runs on the render thread
     /// while the GUI thread waits.

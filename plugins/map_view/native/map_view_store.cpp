@@ -241,9 +241,8 @@ QStringList MapOverlayStore::markerIdsInOrder() const
 QStringList MapOverlayStore::lineIdsInOrder() const
 {
     QStringList ids = m_lines.keys();
-    std::sort(ids.begin(), ids.end(), [this](const QString &a, const QString &b) {
-        return m_lines[a].order < m_lines[b].order;
-    });
+    std::sort(ids.begin(), ids.end(),
+              [this](const QString &a, const QString &b) { return m_lines[a].order < m_lines[b].order; });
     return ids;
 }
 

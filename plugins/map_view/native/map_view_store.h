@@ -69,7 +69,10 @@ struct MapLineEntry
 class MapOverlayStore
 {
 public:
-    explicit MapOverlayStore(MapIconStore &icons) : m_icons(icons) {}
+    explicit MapOverlayStore(MapIconStore &icons)
+        : m_icons(icons)
+    {
+    }
 
     void applyMarkers(const QVariantMap &update, qreal dpr);
     void applyPolylines(const QVariantMap &update, qreal dpr);

@@ -11,7 +11,8 @@ Q_LOGGING_CATEGORY(MessageBridgeLog, "plugin.message_bridge")
 
 namespace {
 /// The login identity handed over by the app; kept in memory only.
-struct Identity {
+struct Identity
+{
     QString uid;
     QString token;
 };

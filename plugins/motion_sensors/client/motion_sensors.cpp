@@ -7,8 +7,8 @@
 
 namespace plugins {
 
-toolkit::EventSubscription MotionSensors::accelerometerEvents(
-    QObject *context, std::function<void(const AccelerometerEvent &)> onEvent)
+toolkit::EventSubscription MotionSensors::accelerometerEvents(QObject *context,
+                                                              std::function<void(const AccelerometerEvent &)> onEvent)
 {
     return toolkit::EventChannel(QString::fromLatin1(motion_sensors::kAccelerometerEvents),
                                  toolkit::Binding::ensureInitialized().messenger())
@@ -22,10 +22,11 @@ toolkit::EventSubscription MotionSensors::accelerometerEvents(
 
 void MotionSensors::inject(const AccelerometerEvent &sample)
 {
-    toolkit::MethodChannel(QString::fromLatin1(motion_sensors::kChannel), toolkit::Binding::ensureInitialized().messenger())
-        .invokeMethod(QStringLiteral("inject"),
-                      QVariantMap{{QStringLiteral("x"), sample.x}, {QStringLiteral("y"), sample.y},
-                                  {QStringLiteral("z"), sample.z}});
+    toolkit::MethodChannel(QString::fromLatin1(motion_sensors::kChannel),
+                           toolkit::Binding::ensureInitialized().messenger())
+        .invokeMethod(QStringLiteral("inject"), QVariantMap{{QStringLiteral("x"), sample.x},
+                                                            {QStringLiteral("y"), sample.y},
+                                                            {QStringLiteral("z"), sample.z}});
 }
 
 } // namespace plugins

@@ -9,7 +9,8 @@
 namespace plugins {
 
 /// One accelerometer sample in m/s², gravity included.
-struct AccelerometerEvent {
+struct AccelerometerEvent
+{
     double x = 0;
     double y = 0;
     double z = 0;
@@ -21,8 +22,8 @@ class MotionSensors
 public:
     /// Starts listening to the accelerometer. `onEvent` runs for every sample until the
     /// subscription is cancelled or destroyed, or `context` is gone.
-    [[nodiscard]] static toolkit::EventSubscription accelerometerEvents(
-        QObject *context, std::function<void(const AccelerometerEvent &)> onEvent);
+    [[nodiscard]] static toolkit::EventSubscription
+    accelerometerEvents(QObject *context, std::function<void(const AccelerometerEvent &)> onEvent);
     /// Feeds one sample into the stream as if the sensor had read it (desktop runs, tests).
     static void inject(const AccelerometerEvent &sample);
 };

@@ -87,23 +87,21 @@ void MotionSensorsPlugin::registerWithRegistrar(toolkit::PluginRegistrar *regist
     if (!registrar)
         return;
     auto stream = std::make_shared<AccelerometerStream>();
-    toolkit::EventChannel(QString::fromLatin1(plugins::motion_sensors::kAccelerometerEvents),
-                          registrar->messenger())
+    toolkit::EventChannel(QString::fromLatin1(plugins::motion_sensors::kAccelerometerEvents), registrar->messenger())
         .setStreamHandler(stream);
-    plugins::setNativeHandler(
-        registrar, QString::fromLatin1(plugins::motion_sensors::kChannel),
-        [stream](const toolkit::MethodCall &call, const toolkit::MethodResultSender &result) {
-            if (call.method == QLatin1String("inject")) {
-                const QVariantMap args = call.arguments.toMap();
-                stream->send(sample(args.value(QStringLiteral("x")).toDouble(),
-                                    args.value(QStringLiteral("y")).toDouble(),
-                                    args.value(QStringLiteral("z")).toDouble()));
-                result.success();
-            } else if (call.method == QLatin1String("isAvailable")) {
-                result.success(hardwareAccelerometer());
-            } else {
-                result.notImplemented();
-            }
-        });
+    plugins::setNativeHandler(registrar, QString::fromLatin1(plugins::motion_sensors::kChannel),
+                              [stream](const toolkit::MethodCall &call, const toolkit::MethodResultSender &result) {
+                                  if (call.method == QLatin1String("inject")) {
+                                      const QVariantMap args = call.arguments.toMap();
+                                      stream->send(sample(args.value(QStringLiteral("x")).toDouble(),
+                                                          args.value(QStringLiteral("y")).toDouble(),
+                                                          args.value(QStringLiteral("z")).toDouble()));
+                                      result.success();
+                                  } else if (call.method == QLatin1String("isAvailable")) {
+                                      result.success(hardwareAccelerometer());
+                                  } else {
+                                      result.notImplemented();
+                                  }
+                              });
     registrar->keep(stream);
 }

@@ -12,10 +12,9 @@ void PackageInfo::fromPlatform(QObject *context, std::function<void(const Packag
                            toolkit::Binding::ensureInitialized().messenger())
         .invokeMethod(QStringLiteral("getAll"), {}, context, [done](const toolkit::MethodResult &result) {
             const QVariantMap map = result.value.toMap();
-            done(PackageInfo{map.value(QStringLiteral("appName")).toString(),
-                             map.value(QStringLiteral("packageName")).toString(),
-                             map.value(QStringLiteral("version")).toString(),
-                             map.value(QStringLiteral("buildNumber")).toString()});
+            done(PackageInfo{
+                map.value(QStringLiteral("appName")).toString(), map.value(QStringLiteral("packageName")).toString(),
+                map.value(QStringLiteral("version")).toString(), map.value(QStringLiteral("buildNumber")).toString()});
         });
 }
 

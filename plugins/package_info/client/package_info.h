@@ -8,7 +8,8 @@
 namespace plugins {
 
 /// The app's package information: name, version and build number.
-struct PackageInfo {
+struct PackageInfo
+{
     QString appName;
     QString packageName;
     QString version;

@@ -10,8 +10,8 @@ void PhotoSaver::saveNetworkImage(const QString &url, QObject *context, std::fun
 {
     toolkit::MethodChannel(QString::fromLatin1(photo_saver::kChannel),
                            toolkit::Binding::ensureInitialized().messenger())
-        .invokeMethod(QString::fromLatin1(photo_saver::kSaveImage), QVariantMap{{QStringLiteral("url"), url}},
-                      context, [done = std::move(done)](const toolkit::MethodResult &result) {
+        .invokeMethod(QString::fromLatin1(photo_saver::kSaveImage), QVariantMap{{QStringLiteral("url"), url}}, context,
+                      [done = std::move(done)](const toolkit::MethodResult &result) {
                           if (done)
                               done(result.isSuccess() && result.value.toBool());
                       });

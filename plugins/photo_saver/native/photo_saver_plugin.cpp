@@ -44,12 +44,11 @@ public:
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, extension = *extension, result] {
             reply->deleteLater();
             const QByteArray data = reply->error() == QNetworkReply::NoError
-                ? reply->read(PhotoSaverPlugin::kMaxImageBytes + 1)
-                : QByteArray();
+                                        ? reply->read(PhotoSaverPlugin::kMaxImageBytes + 1)
+                                        : QByteArray();
             if (data.isEmpty() || data.size() > PhotoSaverPlugin::kMaxImageBytes) {
                 // The URL may carry access tokens: it stays out of the log.
-                qCWarning(PhotoSaverNativeLog) << "image download failed:" << reply->error()
-                                               << "bytes" << data.size();
+                qCWarning(PhotoSaverNativeLog) << "image download failed:" << reply->error() << "bytes" << data.size();
                 result.error(QString::fromLatin1(kDownloadFailed), QStringLiteral("the image could not be downloaded"));
                 return;
             }
@@ -73,14 +72,14 @@ private:
 void PhotoSaverPlugin::registerWithRegistrar(toolkit::PluginRegistrar *registrar)
 {
     auto saver = std::make_shared<ImageSaver>();
-    if (!plugins::setNativeHandler(
-            registrar, QString::fromLatin1(kChannel),
-            [saver](const toolkit::MethodCall &call, const toolkit::MethodResultSender &result) {
-                if (call.method == QLatin1String(kSaveImage))
-                    saver->save(call.arguments.toMap().value(QStringLiteral("url")).toString(), result);
-                else
-                    result.notImplemented();
-            }))
+    if (!plugins::setNativeHandler(registrar, QString::fromLatin1(kChannel),
+                                   [saver](const toolkit::MethodCall &call, const toolkit::MethodResultSender &result) {
+                                       if (call.method == QLatin1String(kSaveImage))
+                                           saver->save(call.arguments.toMap().value(QStringLiteral("url")).toString(),
+                                                       result);
+                                       else
+                                           result.notImplemented();
+                                   }))
         return;
     registrar->keep(saver);
 }
@@ -118,10 +117,11 @@ std::optional<QString> PhotoSaverPlugin::writeNewFile(const QString &folder, con
         return std::nullopt;
     }
     const QDir dir(folder);
-    const QString stem = QStringLiteral("IMG_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString stem = QStringLiteral("IMG_")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         const QString name = (attempt == 0 ? stem : stem + QLatin1Char('_') + QString::number(attempt))
-            + QLatin1Char('.') + extension;
+                             + QLatin1Char('.') + extension;
         const QString path = dir.filePath(name);
         QFile file(path);
         // NewOnly: an existing file is never replaced, even one that appeared a moment ago.

@@ -69,8 +69,7 @@ void PushService::setup(const PushSetup &setup, QObject *context, std::function<
                            context, whenAnswered("setup", std::move(done)));
 }
 
-void PushService::applyPushAuthority(bool sound, bool alert, bool badge, QObject *context,
-                                     std::function<void()> done)
+void PushService::applyPushAuthority(bool sound, bool alert, bool badge, QObject *context, std::function<void()> done)
 {
     channel().invokeMethod(QStringLiteral("applyPushAuthority"),
                            QVariantMap{{QStringLiteral("sound"), sound},
@@ -92,8 +91,8 @@ void PushService::getRegistrationId(QObject *context, std::function<void(const Q
 
 void PushService::setBadge(int badge, QObject *context)
 {
-    channel().invokeMethod(QStringLiteral("setBadge"), QVariantMap{{QStringLiteral("badge"), badge}},
-                           context, whenAnswered("setBadge", {}));
+    channel().invokeMethod(QStringLiteral("setBadge"), QVariantMap{{QStringLiteral("badge"), badge}}, context,
+                           whenAnswered("setBadge", {}));
 }
 
 } // namespace plugins

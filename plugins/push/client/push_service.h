@@ -12,7 +12,8 @@
 namespace plugins {
 
 /// The settings the push service is set up with.
-struct PushSetup {
+struct PushSetup
+{
     QString appKey;
     QString channel;
     bool production = true;

@@ -25,7 +25,10 @@ namespace {
 class PushStandIn : public toolkit::StreamHandler
 {
 public:
-    explicit PushStandIn(QUrl serviceUrl) : m_serviceUrl(std::move(serviceUrl)) {}
+    explicit PushStandIn(QUrl serviceUrl)
+        : m_serviceUrl(std::move(serviceUrl))
+    {
+    }
     ~PushStandIn() override
     {
         if (m_socket)
@@ -53,8 +56,7 @@ public:
             m_calls.record(call.method, recorded);
             openService();
             result.success();
-        } else if (call.method == QLatin1String("applyPushAuthority")
-                   || call.method == QLatin1String("setBadge")) {
+        } else if (call.method == QLatin1String("applyPushAuthority") || call.method == QLatin1String("setBadge")) {
             m_calls.record(call.method, arguments);
             result.success();
         } else if (call.method == QLatin1String("getRegistrationID")) {
@@ -138,8 +140,8 @@ private:
     void onServiceClosed()
     {
         if (m_registering)
-            qCWarning(PushNativeLog).noquote() << "push service not reachable at" << m_serviceUrl.toString()
-                                               << "- no notifications will arrive";
+            qCWarning(PushNativeLog).noquote()
+                << "push service not reachable at" << m_serviceUrl.toString() << "- no notifications will arrive";
         else if (m_socket)
             qCInfo(PushNativeLog) << "push service connection ended";
         if (m_socket)

@@ -15,8 +15,7 @@ toolkit::MethodChannel channel(const char *name = rtc_video::kChannel)
     return toolkit::MethodChannel(QString::fromLatin1(name), toolkit::Binding::ensureInitialized().messenger());
 }
 
-void call(const char *method, const QVariantMap &arguments = {}, QObject *context = nullptr,
-          RtcVideo::Done done = {})
+void call(const char *method, const QVariantMap &arguments = {}, QObject *context = nullptr, RtcVideo::Done done = {})
 {
     if (!done) {
         channel().invokeMethod(QString::fromLatin1(method), arguments);
@@ -75,9 +74,11 @@ void RtcVideo::unregisterRoomListener()
 void RtcVideo::loginRoom(const QString &roomId, const QString &userId, const QString &displayName, bool compulsive,
                          QObject *context, Done done)
 {
-    call(rtc_video::kLoginRoom, {{QStringLiteral("roomId"), roomId}, {QStringLiteral("userId"), userId},
-                                 {QStringLiteral("displayName"), displayName},
-                                 {QStringLiteral("compulsive"), compulsive}},
+    call(rtc_video::kLoginRoom,
+         {{QStringLiteral("roomId"), roomId},
+          {QStringLiteral("userId"), userId},
+          {QStringLiteral("displayName"), displayName},
+          {QStringLiteral("compulsive"), compulsive}},
          context, std::move(done));
 }
 

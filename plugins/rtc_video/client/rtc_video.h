@@ -44,8 +44,8 @@ public:
     /// Room events go to `listener` until unregisterRoomListener() or until `context` is gone.
     static void registerRoomListener(QObject *context, Listener listener);
     static void unregisterRoomListener();
-    static void loginRoom(const QString &roomId, const QString &userId, const QString &displayName,
-                          bool compulsive, QObject *context = nullptr, Done done = {});
+    static void loginRoom(const QString &roomId, const QString &userId, const QString &displayName, bool compulsive,
+                          QObject *context = nullptr, Done done = {});
     static void logoutRoom();
     /// Shows `userId`'s video in the view `viewId`.
     static void setRemoteVideoView(int viewId, qint64 userId);

@@ -17,11 +17,16 @@ namespace plugins::rtc_video {
 namespace {
 QPointer<RtcRoomEngine> g_current;
 
-QString text(const char *latin1) { return QString::fromLatin1(latin1); }
+QString text(const char *latin1)
+{
+    return QString::fromLatin1(latin1);
+}
 } // namespace
 
 RtcRoomEngine::RtcRoomEngine(toolkit::BinaryMessenger *messenger, QUrl roomUrl, QObject *parent)
-    : QObject(parent), m_messenger(messenger), m_roomUrl(std::move(roomUrl))
+    : QObject(parent)
+    , m_messenger(messenger)
+    , m_roomUrl(std::move(roomUrl))
 {
     g_current = this;
     if (!m_messenger)
@@ -128,7 +133,8 @@ QVariant RtcRoomEngine::handle(const QString &method, const QVariantMap &argumen
         return true;
     }
     if (method == QLatin1String(kGetUserAttribute)) {
-        sendToRoom({{QStringLiteral("op"), method}, {QStringLiteral("userId"), arguments.value(QStringLiteral("userId"))}});
+        sendToRoom(
+            {{QStringLiteral("op"), method}, {QStringLiteral("userId"), arguments.value(QStringLiteral("userId"))}});
         return true;
     }
     if (method == QLatin1String(kSendMessageToUser)) {
@@ -165,7 +171,8 @@ void RtcRoomEngine::openRoom(const QVariantMap &arguments)
         login.insert(QStringLiteral("op"), QStringLiteral("login"));
         login.insert(QStringLiteral("appId"), m_appId);
         login.insert(QStringLiteral("token"), m_token);
-        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(login)).toJson(QJsonDocument::Compact)));
+        socket->sendTextMessage(
+            QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(login)).toJson(QJsonDocument::Compact)));
         for (const QString &message : std::as_const(m_pendingToRoom))
             socket->sendTextMessage(message);
         m_pendingToRoom.clear();
@@ -203,7 +210,8 @@ void RtcRoomEngine::closeRoom()
 
 void RtcRoomEngine::sendToRoom(const QVariantMap &message)
 {
-    const QString text = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(message)).toJson(QJsonDocument::Compact));
+    const QString text = QString::fromUtf8(
+        QJsonDocument(QJsonObject::fromVariantMap(message)).toJson(QJsonDocument::Compact));
     if (!m_socket)
         return;
     if (m_socket->state() == QAbstractSocket::ConnectedState)
@@ -216,7 +224,8 @@ void RtcRoomEngine::onRoomMessage(const QString &message)
 {
     const QJsonObject json = QJsonDocument::fromJson(message.toUtf8()).object();
     if (json.value(QStringLiteral("op")).toString() != QLatin1String("event")) {
-        if (json.value(QStringLiteral("op")).toString() == QLatin1String("login") && !json.value(QStringLiteral("ok")).toBool())
+        if (json.value(QStringLiteral("op")).toString() == QLatin1String("login")
+            && !json.value(QStringLiteral("ok")).toBool())
             qCWarning(RtcEngineLog) << "room login refused:" << json.value(QStringLiteral("msg")).toString();
         return;
     }

@@ -14,7 +14,9 @@ const QRgb kBars[] = {0xFFC0C0C0, 0xFFC0C000, 0xFF00C0C0, 0xFF00C000, 0xFFC000C0
 } // namespace
 
 RtcVideoViewItem::RtcVideoViewItem(int viewId, QString cameraName, QQuickItem *parent)
-    : QQuickPaintedItem(parent), m_viewId(viewId), m_cameraName(std::move(cameraName))
+    : QQuickPaintedItem(parent)
+    , m_viewId(viewId)
+    , m_cameraName(std::move(cameraName))
 {
     m_tick.setInterval(1000 / kFramesPerSecond);
     connect(&m_tick, &QTimer::timeout, this, [this] {

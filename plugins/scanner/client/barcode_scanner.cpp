@@ -14,7 +14,10 @@ toolkit::MethodChannel channel()
 }
 } // namespace
 
-BarcodeScanner::BarcodeScanner(QObject *owner) : QObject(owner) {}
+BarcodeScanner::BarcodeScanner(QObject *owner)
+    : QObject(owner)
+{
+}
 
 BarcodeScanner::~BarcodeScanner()
 {
@@ -44,15 +47,15 @@ void BarcodeScanner::start(const QRectF &window, const QSizeF &viewSize)
                            }
                        });
     }
-    channel().invokeMethod(QString::fromLatin1(scanner::kStart),
-                           QVariantMap{{QStringLiteral("window"),
-                                        QVariantList{window.x(), window.y(), window.width(), window.height()}},
-                                       {QStringLiteral("viewWidth"), viewSize.width()},
-                                       {QStringLiteral("viewHeight"), viewSize.height()}},
-                           this, [this](const toolkit::MethodResult &result) {
-                               if (result.isSuccess())
-                                   setTorch(result.value);
-                           });
+    channel().invokeMethod(
+        QString::fromLatin1(scanner::kStart),
+        QVariantMap{{QStringLiteral("window"), QVariantList{window.x(), window.y(), window.width(), window.height()}},
+                    {QStringLiteral("viewWidth"), viewSize.width()},
+                    {QStringLiteral("viewHeight"), viewSize.height()}},
+        this, [this](const toolkit::MethodResult &result) {
+            if (result.isSuccess())
+                setTorch(result.value);
+        });
 }
 
 void BarcodeScanner::stop()

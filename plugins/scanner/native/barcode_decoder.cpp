@@ -17,8 +17,8 @@ QRect BarcodeDecoder::windowInFrame(const QRectF &window, const QSizeF &view, co
     // Fill: the frame is scaled by the larger factor and centred, the overflow cropped.
     const qreal scale = std::max(view.width() / frame.width(), view.height() / frame.height());
     const QPointF offset((view.width() - frame.width() * scale) / 2, (view.height() - frame.height() * scale) / 2);
-    const QRectF inFrame((window.x() - offset.x()) / scale, (window.y() - offset.y()) / scale,
-                         window.width() / scale, window.height() / scale);
+    const QRectF inFrame((window.x() - offset.x()) / scale, (window.y() - offset.y()) / scale, window.width() / scale,
+                         window.height() / scale);
     return inFrame.toAlignedRect().intersected(whole);
 }
 

@@ -16,7 +16,8 @@ namespace {
 QPointer<ScanEngine> g_current;
 } // namespace
 
-ScanEngine::ScanEngine(QObject *parent) : QObject(parent)
+ScanEngine::ScanEngine(QObject *parent)
+    : QObject(parent)
 {
     g_current = this;
     m_worker.setMaxThreadCount(1);
@@ -81,9 +82,9 @@ void ScanEngine::openSource()
     if (m_source == Source::Images) {
         const QDir dir(folder);
         m_imageFiles.clear();
-        for (const QString &name : dir.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg"),
-                                                  QStringLiteral("*.jpeg"), QStringLiteral("*.bmp")},
-                                                 QDir::Files, QDir::Name))
+        for (const QString &name : dir.entryList(
+                 {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.bmp")},
+                 QDir::Files, QDir::Name))
             m_imageFiles.append(dir.filePath(name));
         if (m_imageFiles.isEmpty())
             qCWarning(ScannerNativeLog) << "no images to show in" << folder;
@@ -103,9 +104,8 @@ void ScanEngine::openSource()
             send({{QStringLiteral("kind"), QString::fromLatin1(kTorch)}, {QStringLiteral("state"), torchState()}});
             Q_EMIT torchStateChanged();
         });
-        connect(m_camera, &QCamera::errorOccurred, this, [](QCamera::Error, const QString &text) {
-            qCWarning(ScannerNativeLog) << "camera error:" << text;
-        });
+        connect(m_camera, &QCamera::errorOccurred, this,
+                [](QCamera::Error, const QString &text) { qCWarning(ScannerNativeLog) << "camera error:" << text; });
         if (!m_session) {
             m_session = std::make_unique<QMediaCaptureSession>();
             m_videoSink = std::make_unique<QVideoSink>();

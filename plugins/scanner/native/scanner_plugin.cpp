@@ -17,7 +17,10 @@ using namespace plugins::scanner;
 class EngineStream : public toolkit::StreamHandler
 {
 public:
-    explicit EngineStream(ScanEngine *engine) : m_engine(engine) {}
+    explicit EngineStream(ScanEngine *engine)
+        : m_engine(engine)
+    {
+    }
     std::optional<toolkit::MethodResult> onListen(const QVariant &, const toolkit::EventSink &sink) override
     {
         m_engine->setEventSink(sink);
@@ -68,16 +71,16 @@ void ScannerPlugin::registerWithRegistrar(toolkit::PluginRegistrar *registrar)
         return;
     auto engine = std::make_shared<ScanEngine>();
     ScanEngine *raw = engine.get();
-    if (!plugins::setNativeHandler(registrar, QString::fromLatin1(kChannel),
-                                   [engine](const toolkit::MethodCall &call, const toolkit::MethodResultSender &result) {
-                                       handle(engine.get(), call, result);
-                                   }))
+    if (!plugins::setNativeHandler(
+            registrar, QString::fromLatin1(kChannel),
+            [engine](const toolkit::MethodCall &call, const toolkit::MethodResultSender &result) {
+                handle(engine.get(), call, result);
+            }))
         return;
     toolkit::EventChannel(QString::fromLatin1(kEventsChannel), registrar->messenger())
         .setStreamHandler(std::make_shared<EngineStream>(raw));
-    registrar->registerViewFactory(QString::fromLatin1(kPreviewViewType),
-                                   [raw](int, const QVariant &, const QString &) -> QQuickItem * {
-                                       return new ScannerPreviewItem(raw);
-                                   });
+    registrar->registerViewFactory(
+        QString::fromLatin1(kPreviewViewType),
+        [raw](int, const QVariant &, const QString &) -> QQuickItem * { return new ScannerPreviewItem(raw); });
     registrar->keep(engine);
 }

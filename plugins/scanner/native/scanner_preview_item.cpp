@@ -9,7 +9,8 @@
 namespace plugins::scanner {
 
 ScannerPreviewItem::ScannerPreviewItem(ScanEngine *engine, QQuickItem *parent)
-    : QQuickPaintedItem(parent), m_engine(engine)
+    : QQuickPaintedItem(parent)
+    , m_engine(engine)
 {
     if (m_engine)
         connect(m_engine, &ScanEngine::frameChanged, this, [this] { update(); });

@@ -32,22 +32,20 @@ void invoke(const char *method, const QVariantMap &arguments, QObject *context, 
 void StatusBar::setStyle(Style style, QObject *context, Done done)
 {
     invoke(status_bar::kSetStyle,
-           {{QStringLiteral("style"),
-             style == Style::Light ? QStringLiteral("light") : QStringLiteral("dark")}},
+           {{QStringLiteral("style"), style == Style::Light ? QStringLiteral("light") : QStringLiteral("dark")}},
            context, std::move(done));
 }
 
 void StatusBar::setNavigationBarColor(QColor color, bool animated, QObject *context, Done done)
 {
     invoke(status_bar::kSetNavigationBarColor,
-           {{QStringLiteral("color"), qint64(color.rgba())}, {QStringLiteral("animated"), animated}},
-           context, std::move(done));
+           {{QStringLiteral("color"), qint64(color.rgba())}, {QStringLiteral("animated"), animated}}, context,
+           std::move(done));
 }
 
 void StatusBar::setStatusBarWhiteForeground(bool white, QObject *context, Done done)
 {
-    invoke(status_bar::kSetStatusBarWhiteForeground, {{QStringLiteral("white"), white}}, context,
-           std::move(done));
+    invoke(status_bar::kSetStatusBarWhiteForeground, {{QStringLiteral("white"), white}}, context, std::move(done));
 }
 
 } // namespace plugins

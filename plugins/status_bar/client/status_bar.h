@@ -22,8 +22,7 @@ public:
     /// Sets the status bar's content style.
     static void setStyle(Style style, QObject *context = nullptr, Done done = {});
     /// Sets the system navigation bar's colour, optionally animated.
-    static void setNavigationBarColor(QColor color, bool animated, QObject *context = nullptr,
-                                      Done done = {});
+    static void setNavigationBarColor(QColor color, bool animated, QObject *context = nullptr, Done done = {});
     /// Makes the status bar's foreground white (true) or dark (false).
     static void setStatusBarWhiteForeground(bool white, QObject *context = nullptr, Done done = {});
 };

@@ -40,11 +40,8 @@ QUrl urlOf(const toolkit::MethodCall &call)
 QHash<QString, bool> UrlLauncherPlugin::schemeTable()
 {
     QHash<QString, bool> table{
-        {QStringLiteral("http"), true},
-        {QStringLiteral("https"), true},
-        {QStringLiteral("tel"), true},
-        {QStringLiteral("amapuri"), false},
-        {QStringLiteral("baidumap"), false},
+        {QStringLiteral("http"), true},     {QStringLiteral("https"), true},     {QStringLiteral("tel"), true},
+        {QStringLiteral("amapuri"), false}, {QStringLiteral("baidumap"), false},
     };
     const QString overrides = qEnvironmentVariable("BOOTVANE_URL_LAUNCHER_SCHEMES");
     for (const QString &entry : overrides.split(QLatin1Char(','), Qt::SkipEmptyParts)) {

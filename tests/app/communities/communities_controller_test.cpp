@@ -19,8 +19,10 @@ protected:
     void SetUp() override
     {
         CommunitiesFixture::SetUp();
-        server.route(CommunitiesController::kShopCommunitiesPath, [this](const FakeHttpRequest &) { return shopReply; });
-        server.route(CommunitiesController::kUserCommunitiesPath, [this](const FakeHttpRequest &) { return userReply; });
+        server.route(CommunitiesController::kShopCommunitiesPath,
+                     [this](const FakeHttpRequest &) { return shopReply; });
+        server.route(CommunitiesController::kUserCommunitiesPath,
+                     [this](const FakeHttpRequest &) { return userReply; });
         server.route(CommunitiesController::kUpdatePath, [this](const FakeHttpRequest &) { return saveReply; });
     }
 
@@ -56,7 +58,8 @@ protected:
         return out;
     }
 
-    FakeHttpReply shopReply = envelope(0, {{"communities", communities({401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412})}});
+    FakeHttpReply shopReply = envelope(
+        0, {{"communities", communities({401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412})}});
     FakeHttpReply userReply = envelope(0, {{"communities", communities({405, 402, 401})}});
     FakeHttpReply saveReply = envelope(0);
 };
@@ -97,12 +100,28 @@ TEST_F(CommunitiesControllerTest, LoadChainAndWhatAFailedStepKeeps)
     const FakeHttpReply refused = envelope(5000, {}, QStringLiteral("服务器错误"));
     const FakeHttpReply dropped = FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply);
     const Case cases[] = {
-        {"the shop's list refused: the butler's is not asked", refused, userReply, 0, "共0社区 当前负责0个社区", {}, {}},
+        {"the shop's list refused: the butler's is not asked",
+         refused,
+         userReply,
+         0,
+         "共0社区 当前负责0个社区",
+         {},
+         {}},
         {"the shop's list without a reply", dropped, userReply, 0, "共0社区 当前负责0个社区", {}, {}},
-        {"both answered: selected first, in list order", shopReply, userReply, 1, "共12社区 当前负责3个社区",
-         {401, 402, 405, 403, 404, 406, 407, 408, 409, 410, 411, 412}, {405, 402, 401}},
-        {"the butler's list refused: nothing selected", shopReply, refused, 1, "共12社区 当前负责0个社区",
-         {401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412}, {}},
+        {"both answered: selected first, in list order",
+         shopReply,
+         userReply,
+         1,
+         "共12社区 当前负责3个社区",
+         {401, 402, 405, 403, 404, 406, 407, 408, 409, 410, 411, 412},
+         {405, 402, 401}},
+        {"the butler's list refused: nothing selected",
+         shopReply,
+         refused,
+         1,
+         "共12社区 当前负责0个社区",
+         {401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

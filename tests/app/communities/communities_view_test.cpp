@@ -48,8 +48,9 @@ TEST_F(CommunitiesViewTest, ButlersCommunitiesAndTheEditMode)
         all.append(QJsonObject{{"id", 412}}); // no name: the empty text
         return envelope(0, {{"communities", all}});
     });
-    server.route(CommunitiesController::kUserCommunitiesPath,
-                 [](const FakeHttpRequest &) { return envelope(0, {{"communities", communities({405, 402, 401})}}); });
+    server.route(CommunitiesController::kUserCommunitiesPath, [](const FakeHttpRequest &) {
+        return envelope(0, {{"communities", communities({405, 402, 401})}});
+    });
     push(QStringLiteral("/communities"), butlerArgs(butler(22001, "黄管家")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf("communityName").size() == 3; }, kWaitMs));
     settle();
@@ -96,10 +97,12 @@ TEST_F(CommunitiesViewTest, ButlersCommunitiesAndTheEditMode)
 
 TEST_F(CommunitiesViewTest, TheSaveBarIsGreyForAButlerWithoutAName)
 {
-    server.route(CommunitiesController::kShopCommunitiesPath,
-                 [](const FakeHttpRequest &) { return envelope(0, {{"communities", communities({401, 402})}}); });
-    server.route(CommunitiesController::kUserCommunitiesPath,
-                 [](const FakeHttpRequest &) { return envelope(0, {{"communities", QJsonArray{}}}); });
+    server.route(CommunitiesController::kShopCommunitiesPath, [](const FakeHttpRequest &) {
+        return envelope(0, {{"communities", communities({401, 402})}});
+    });
+    server.route(CommunitiesController::kUserCommunitiesPath, [](const FakeHttpRequest &) {
+        return envelope(0, {{"communities", QJsonArray{}}});
+    });
     push(QStringLiteral("/communities"), butlerArgs(butler(22009, QJsonValue::Undefined)));
     settle();
     auto *controller = pagekit::Container::instance().find<CommunitiesController>().get();
@@ -124,17 +127,20 @@ TEST_F(CommunitiesViewTest, GroupCardsFoldAndOpenThePicker)
         return QJsonObject{{"id", id}, {"name", name}, {"workingState", state}};
     };
     QJsonArray groups{
-        QJsonObject{{"id", 601}, {"name", "望京北区"},
+        QJsonObject{{"id", 601},
+                    {"name", "望京北区"},
                     {"butlers", QJsonArray{person(22001, "黄管家", 3), person(22002, "吴管家", 4)}},
                     {"communities", QJsonArray{QJsonObject{{"id", 401}, {"name", "望京花园"}}, QJsonObject{{"id", 402}},
                                                QJsonObject{{"id", 405}, {"name", "望京东园"}}}}},
         QJsonObject{{"id", 602}, {"name", "望京南区"}, {"butlers", QJsonArray{person(22004, "冯管家", 0)}}},
         QJsonObject{{"id", 603}},
     };
-    server.route(CommunityManageController::kGroupsPath,
-                 [&](const FakeHttpRequest &) { return envelope(0, {{"communityGroupList", groups}}); });
+    server.route(CommunityManageController::kGroupsPath, [&](const FakeHttpRequest &) {
+        return envelope(0, {{"communityGroupList", groups}});
+    });
     server.route(CommunityManageController::kAvailablePath, [&](const FakeHttpRequest &) {
-        return envelope(0, {{"communityGroupButlers", QJsonArray{person(22001, "黄管家", 3), person(22005, "陈管家", 1)}}});
+        return envelope(
+            0, {{"communityGroupButlers", QJsonArray{person(22001, "黄管家", 3), person(22005, "陈管家", 1)}}});
     });
     push(QStringLiteral("/community-manage"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf("groupName").size() == 3; }, kWaitMs));

@@ -23,10 +23,14 @@ QJsonObject person(int id, const char *name, int state)
 QJsonArray fixtureGroups()
 {
     return {
-        QJsonObject{{"id", 601}, {"name", "望京北区"},
-                    {"butlers", QJsonArray{person(22001, "黄管家", 3), person(22002, "吴管家", 4)}},
-                    {"communities", QJsonArray{QJsonObject{{"id", 401}, {"name", "望京花园"}}, QJsonObject{{"id", 402}}}}},
-        QJsonObject{{"id", 602}, {"name", "望京南区"}, {"butlers", QJsonArray{person(22004, "冯管家", 0)}},
+        QJsonObject{
+            {"id", 601},
+            {"name", "望京北区"},
+            {"butlers", QJsonArray{person(22001, "黄管家", 3), person(22002, "吴管家", 4)}},
+            {"communities", QJsonArray{QJsonObject{{"id", 401}, {"name", "望京花园"}}, QJsonObject{{"id", 402}}}}},
+        QJsonObject{{"id", 602},
+                    {"name", "望京南区"},
+                    {"butlers", QJsonArray{person(22004, "冯管家", 0)}},
                     {"communities", QJsonArray{}}},
         QJsonObject{{"id", 603}, {"name", "花家地片区"}},
         QJsonObject{{"id", 604}, {"butlers", QJsonArray{}}},
@@ -40,7 +44,8 @@ protected:
     {
         CommunitiesFixture::SetUp();
         server.route(CommunityManageController::kGroupsPath, [this](const FakeHttpRequest &) { return groupsReply; });
-        server.route(CommunityManageController::kAvailablePath, [this](const FakeHttpRequest &) { return availableReply; });
+        server.route(CommunityManageController::kAvailablePath,
+                     [this](const FakeHttpRequest &) { return availableReply; });
         server.route(CommunityManageController::kUpdatePath, [this](const FakeHttpRequest &) { return saveReply; });
         ASSERT_TRUE(QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs));
     }
@@ -71,9 +76,9 @@ protected:
 
     FakeHttpReply groupsReply = envelope(0, {{"communityGroupList", fixtureGroups()}});
     // The resting 22004 is not available.
-    FakeHttpReply availableReply = envelope(0, {{"communityGroupButlers",
-                                                 QJsonArray{person(22002, "吴管家", 4), person(22005, "陈管家", 1),
-                                                            person(22001, "黄管家", 3)}}});
+    FakeHttpReply availableReply = envelope(
+        0, {{"communityGroupButlers",
+             QJsonArray{person(22002, "吴管家", 4), person(22005, "陈管家", 1), person(22001, "黄管家", 3)}}});
     FakeHttpReply saveReply = envelope(0);
 };
 
@@ -128,8 +133,10 @@ TEST_F(CommunityManageControllerTest, PickerTicksTheAvailablePresentButlersAndSe
     picker->state()->toggle(1); // ticks 22005 after 22001
     picker->state()->toggle(0); // ticks 22002 again, last
     const qsizetype groupLoads = countOf(CommunityManageController::kGroupsPath);
-    groupsReply = envelope(0, {{"communityGroupList", QJsonArray{QJsonObject{{"id", 601}, {"name", "望京北区"},
-                                                                            {"butlers", QJsonArray{person(22001, "黄管家", 3)}}}}}});
+    groupsReply = envelope(
+        0, {{"communityGroupList",
+             QJsonArray{QJsonObject{
+                 {"id", 601}, {"name", "望京北区"}, {"butlers", QJsonArray{person(22001, "黄管家", 3)}}}}}});
     picker->state()->confirm();
     settle();
     const auto saves = formsOf(CommunityManageController::kUpdatePath);

@@ -198,6 +198,8 @@ TEST_P(BleDriveSafetyTest, ExitUnderADialogSendsStopsAndLeavesOnceItCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BleDriveSafetyTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Landscape" : "Portrait"; });
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "Landscape" : "Portrait";
+                         });
 
 } // namespace

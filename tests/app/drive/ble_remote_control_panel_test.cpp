@@ -65,8 +65,8 @@ protected:
             if (d)
                 ++page.closed;
         };
-        panel = std::make_unique<BleRemoteControlPanelState>(variant, QStringLiteral("无人车01"), QStringLiteral("TV-0301"),
-                                                             keyControl, std::move(environment));
+        panel = std::make_unique<BleRemoteControlPanelState>(
+            variant, QStringLiteral("无人车01"), QStringLiteral("TV-0301"), keyControl, std::move(environment));
         panel->firstShow();
     }
 
@@ -165,11 +165,11 @@ TEST_F(BlePanelTest, DriveFrameTable)
         int steerOut, throttleOut, brake;
         quint8 byte1;
     } cases[] = {
-        {Variant::Landscape, false, 1, 0.7, 0, -70, 0, 30, 0x00},    // steering with throttle exactly 0 brakes
-        {Variant::Portrait, false, 1, 0, 0.05, 0, 0, 0, 0x00},       // 0.05 × 9 → 0, no brake
-        {Variant::Landscape, true, 1, 0, -1, 0, -30, 0, 0xE2},       // -1 × 30 → 0xE2
-        {Variant::Landscape, false, 1, -0.999, 0.999, 99, 9, 0, 9},  // truncation toward zero
-        {Variant::Portrait, false, 3, 0, 1, 0, 21, 0, 21},           // 7 × 3
+        {Variant::Landscape, false, 1, 0.7, 0, -70, 0, 30, 0x00},   // steering with throttle exactly 0 brakes
+        {Variant::Portrait, false, 1, 0, 0.05, 0, 0, 0, 0x00},      // 0.05 × 9 → 0, no brake
+        {Variant::Landscape, true, 1, 0, -1, 0, -30, 0, 0xE2},      // -1 × 30 → 0xE2
+        {Variant::Landscape, false, 1, -0.999, 0.999, 99, 9, 0, 9}, // truncation toward zero
+        {Variant::Portrait, false, 3, 0, 1, 0, 21, 0, 21},          // 7 × 3
         {Variant::Portrait, false, 0, 0, -1, 0, -3, 0, 0xFD},
     };
     for (const auto &c : cases) {
@@ -354,7 +354,7 @@ TEST_F(BlePanelTest, JoystickMapping)
     {
         qreal x, y, steer, throttle;
     } cases[] = {
-        {1, 0, 1, 0.5}, {-1, 0, -1, 0.5}, {0.2, 0.8, 0.2, 0.8}, {0.6, 0.1, 0.6, 0.3},
+        {1, 0, 1, 0.5},         {-1, 0, -1, 0.5},         {0.2, 0.8, 0.2, 0.8}, {0.6, 0.1, 0.6, 0.3},
         {0.6, -0.1, 0.6, -0.3}, {-0.4, -0.9, -0.4, -0.9}, {0, 0, 0, 0},
     };
     make(Variant::Portrait);

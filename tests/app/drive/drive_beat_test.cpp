@@ -60,8 +60,8 @@ public:
             return;
         }
         const std::string fd = std::to_string(fds[1]);
-        const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                              nullptr};
+        const char *argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -322,6 +322,8 @@ TEST_P(BleDriveBeatTest, BluetoothDialogsOpenWithoutHoldingUpTheFrames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BleDriveBeatTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Landscape" : "Portrait"; });
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "Landscape" : "Portrait";
+                         });
 
 } // namespace

@@ -78,7 +78,9 @@ protected:
     BleRemoteControlPanelState *bluetoothDrive()
     {
         BleRemoteControlPanelState *panel = harness.attachBluetoothPage();
-        if (!panel || !QTest::qWaitFor([&] { return harness.bleController() && harness.bleController()->controlObtained(); }, 20000))
+        if (!panel
+            || !QTest::qWaitFor([&] { return harness.bleController() && harness.bleController()->controlObtained(); },
+                                20000))
             return nullptr;
         holdForward(panel);
         if (!harness.waitTick(panel->tickNumber() + 5))
@@ -101,7 +103,8 @@ protected:
     static bool inStack(const QString &name)
     {
         const QList<pagekit::Route *> routes = Navigator::instance().routes();
-        return std::any_of(routes.begin(), routes.end(), [&](const pagekit::Route *route) { return route->name() == name; });
+        return std::any_of(routes.begin(), routes.end(),
+                           [&](const pagekit::Route *route) { return route->name() == name; });
     }
 
     /// The number of the vehicles' last trace entry so far.
@@ -161,7 +164,8 @@ protected:
 
 TEST_F(DriveHandoverTest, LinkOverACellularDriveEndsItWithItsStopBeforeTheBluetoothPageOpens)
 {
-    const struct {
+    const struct
+    {
         const char *link;
         const QString &page;
     } cases[] = {
@@ -199,7 +203,8 @@ TEST_F(DriveHandoverTest, LinkOverACellularDriveEndsItWithItsStopBeforeTheBlueto
 
 TEST_F(DriveHandoverTest, LinkOverALinkOpenedBluetoothDriveEndsItAndDoesNotReturnToItsCaller)
 {
-    const struct {
+    const struct
+    {
         const char *first;
         const QString &firstPage;
         const char *second;

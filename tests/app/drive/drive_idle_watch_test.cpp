@@ -21,7 +21,8 @@ struct WatchedPage
     QObject dialogToken;
     QStringList events;
     std::function<void()> onExit, onContinue, onCountdownEnd;
-    DriveIdleWatch watch{owner.get(), kLimit,
+    DriveIdleWatch watch{owner.get(),
+                         kLimit,
                          [this](std::function<void()> exit, std::function<void()> cont, std::function<void()> end) {
                              events.append(QStringLiteral("open"));
                              onExit = std::move(exit);
@@ -60,14 +61,10 @@ TEST(DriveIdleWatchTest, TheDialogOpensOnceWhenTheIdleCountReachesTheLimit)
         int dialogs;
     };
     const Case cases[] = {
-        {"..", false, 2, 0},
-        {"...", false, 3, 1},
-        {"......", false, 6, 1}, // past the limit: no second dialog
-        {"..s..", false, 2, 0},  // steering restarts the count
-        {"..t..", false, 2, 0},
-        {"..b..", false, 2, 0},  // so does reversing
-        {"..s...", false, 3, 1},
-        {"...", true, 3, 0}, // an ending drive asks nothing
+        {"..", false, 2, 0},      {"...", false, 3, 1},   {"......", false, 6, 1}, // past the limit: no second dialog
+        {"..s..", false, 2, 0},                                                    // steering restarts the count
+        {"..t..", false, 2, 0},   {"..b..", false, 2, 0},                          // so does reversing
+        {"..s...", false, 3, 1},  {"...", true, 3, 0},                             // an ending drive asks nothing
         {"...xxxx", false, 3, 1}, // ticks that do not count leave the count at the limit: one dialog
         {"..xx.x", false, 3, 1},
     };
@@ -93,8 +90,10 @@ TEST(DriveIdleWatchTest, EachAnswerOfTheDialog)
         // The dialog closes itself on "直接退出".
         {"直接退出", [](WatchedPage &p) { p.onExit(); }, {QStringLiteral("exit")}, kLimit},
         {"继续遥控", [](WatchedPage &p) { p.onContinue(); }, {QStringLiteral("close")}, 0},
-        {"count-down end", [](WatchedPage &p) { p.onCountdownEnd(); },
-         {QStringLiteral("close"), QStringLiteral("countdown exit")}, kLimit},
+        {"count-down end",
+         [](WatchedPage &p) { p.onCountdownEnd(); },
+         {QStringLiteral("close"), QStringLiteral("countdown exit")},
+         kLimit},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);

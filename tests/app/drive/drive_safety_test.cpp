@@ -13,9 +13,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using app::RemoteControlPanelState;
 using drivetest::DriveHarness;
 using drivetest::kWaitMs;
-using app::RemoteControlPanelState;
 
 namespace {
 
@@ -113,7 +113,8 @@ TEST_F(DriveSafetyTest, SilentVehicleEndsByTheDelayCheckAfterAStallOverTickThirt
     ASSERT_NE(panel, nullptr);
     harness.stallOver(30);
     ASSERT_TRUE(harness.waitEnding());
-    EXPECT_TRUE(harness.endingReason()->startsWith(QStringLiteral("您的网络延迟太高"))) << harness.endingReason()->toStdString();
+    EXPECT_TRUE(harness.endingReason()->startsWith(QStringLiteral("您的网络延迟太高")))
+        << harness.endingReason()->toStdString();
     EXPECT_GE(harness.endingTick(), 30);
     EXPECT_EQ(harness.endingTick(), harness.firstTickAfterStall());
     EXPECT_FALSE(panel->tickClockActive());

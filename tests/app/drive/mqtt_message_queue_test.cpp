@@ -123,8 +123,7 @@ TEST(MqttMessageQueueTest, AMessagePastItsTimeOutIsNeverSentEvenBeforeItsTimerRu
 
     ASSERT_TRUE(connectTo(client, broker, QStringLiteral("queue-client-late-timer")));
     // Busy past the time-out without running events, so the expiry timer has had no chance.
-    while (sinceQueued.elapsed() <= kTimeout.count() + 20) {
-    }
+    while (sinceQueued.elapsed() <= kTimeout.count() + 20) {}
     queue.addMessage(QStringLiteral("remote_control_command_012"), "fresh");
     EXPECT_EQ(queue.size(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vehicle.received.isEmpty(); }, kWaitMs));

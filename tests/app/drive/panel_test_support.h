@@ -71,7 +71,10 @@ public:
         qint64 userId = -1;
     };
 
-    explicit RecordingTransport(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
+    explicit RecordingTransport(std::shared_ptr<Shared> shared)
+        : m_shared(std::move(shared))
+    {
+    }
 
     [[nodiscard]] app::RemoteControlTopics topics() const override { return app::RemoteControlTopics::forVehicle(301); }
     void start(qint64 userId, Callbacks callbacks) override
@@ -212,8 +215,12 @@ protected:
     /// A state of this drive in `mode`, stamped `delayMs` ago.
     QJsonObject ownState(int mode = 8, qint64 delayMs = 50) const
     {
-        return {{"driving_mode", mode}, {"source", 1}, {"remote_cmd_timestamp", double(now - delayMs) / 1000.0},
-                {"remote_client_id", panel->clientId()}, {"gear_location", 1}, {"timestamp_sec", double(now) / 1000.0}};
+        return {{"driving_mode", mode},
+                {"source", 1},
+                {"remote_cmd_timestamp", double(now - delayMs) / 1000.0},
+                {"remote_client_id", panel->clientId()},
+                {"gear_location", 1},
+                {"timestamp_sec", double(now) / 1000.0}};
     }
 
     /// Connected, granted and past the brake phase.
@@ -270,7 +277,10 @@ public:
         qsizetype sentAtDisconnect = -1;
         quint8 lastSequenceByte = 0;
     };
-    explicit RecordingBleLink(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
+    explicit RecordingBleLink(std::shared_ptr<Shared> shared)
+        : m_shared(std::move(shared))
+    {
+    }
     void start(QObject *, const QString &bleName, Callbacks callbacks) override
     {
         m_shared->bleName = bleName;

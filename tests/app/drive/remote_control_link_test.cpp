@@ -42,8 +42,8 @@ protected:
             return false;
         const qsizetype before = states.size();
         vehicle.client->publish(stateTopic, R"({"driving_mode":5})", 1);
-        return QTest::qWaitFor([&] { return states.size() > before; }, kWaitMs)
-               && states.last().topic == stateTopic && states.last().payload == R"({"driving_mode":5})";
+        return QTest::qWaitFor([&] { return states.size() > before; }, kWaitMs) && states.last().topic == stateTopic
+               && states.last().payload == R"({"driving_mode":5})";
     }
 
     PrintRecorder prints;
@@ -104,9 +104,9 @@ TEST_F(RemoteControlLinkTest, ConfiguresTheClientAndConnectsOnce)
     EXPECT_EQ(settings.will->payload, QByteArray("My Will message"));
     EXPECT_EQ(settings.will->qos, 1);
     EXPECT_FALSE(settings.will->retain);
-    EXPECT_EQ(prints.lines(), (QStringList{QStringLiteral("Mosquitto client connecting...."),
-                                           QStringLiteral("连接成功"), QStringLiteral("client.connect()"),
-                                           QStringLiteral("订阅成功: remote_control_state_012")}));
+    EXPECT_EQ(prints.lines(),
+              (QStringList{QStringLiteral("Mosquitto client connecting...."), QStringLiteral("连接成功"),
+                           QStringLiteral("client.connect()"), QStringLiteral("订阅成功: remote_control_state_012")}));
     EXPECT_EQ(restarts, 1);
 }
 
@@ -121,7 +121,8 @@ TEST_F(RemoteControlLinkTest, ABrokerThatComesLateIsReachedAndTheStateTopicSubsc
     EXPECT_GE(attempts, 1);
     EXPECT_LE(attempts, 2);
     EXPECT_EQ(prints.countStartingWith(QStringLiteral("SocketException --::socket exception - ")), attempts);
-    EXPECT_EQ(prints.count(QStringLiteral("ERROR Mosquitto client connection failed - disconnecting, status is Disconnected")),
+    EXPECT_EQ(prints.count(
+                  QStringLiteral("ERROR Mosquitto client connection failed - disconnecting, status is Disconnected")),
               attempts);
     EXPECT_EQ(prints.count(QStringLiteral("OnDisconnected callback is solicited, this is correct")), attempts);
     EXPECT_EQ(restarts, 0);

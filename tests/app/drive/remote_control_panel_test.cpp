@@ -73,23 +73,24 @@ TEST_F(RemoteControlPanelTest, ComputeCommandTable)
         double steeringTarget, throttleOut;
         Proto::GearPosition gear; // expected after the call
     } cases[] = {
-        {0.04, 0, false, 0, 0, Proto::GEAR_DRIVE},       // inside the dead zone
+        {0.04, 0, false, 0, 0, Proto::GEAR_DRIVE}, // inside the dead zone
         {-0.04, 0, false, 0, 0, Proto::GEAR_DRIVE},
-        {-1, 0, false, 100, 0, Proto::GEAR_DRIVE},       // left is positive
+        {-1, 0, false, 100, 0, Proto::GEAR_DRIVE}, // left is positive
         {1, 0, false, -100, 0, Proto::GEAR_DRIVE},
         {0.5, 0, false, -50, 0, Proto::GEAR_DRIVE},
-        {0, 0.05, false, 0, 0, Proto::GEAR_DRIVE},       // 0.5 is below 0.8: no throttle, gear kept
+        {0, 0.05, false, 0, 0, Proto::GEAR_DRIVE}, // 0.5 is below 0.8: no throttle, gear kept
         {0, -0.5, false, 0, 5, Proto::GEAR_REVERSE},
-        {0, 0.1, false, 0, 1, Proto::GEAR_REVERSE},      // exactly 0.1: gear unchanged
+        {0, 0.1, false, 0, 1, Proto::GEAR_REVERSE}, // exactly 0.1: gear unchanged
         {0, -0.1, false, 0, 1, Proto::GEAR_REVERSE},
         {0, 0.5, false, 0, 5, Proto::GEAR_DRIVE},
-        {0, -0.1, false, 0, 1, Proto::GEAR_DRIVE},       // exactly -0.1: still drive
-        {0, 1, true, 0, 30, Proto::GEAR_DRIVE},          // speed mode factor 30
-        {0, 0.02, true, 0, 0, Proto::GEAR_DRIVE},        // 0.6 < 0.8
+        {0, -0.1, false, 0, 1, Proto::GEAR_DRIVE}, // exactly -0.1: still drive
+        {0, 1, true, 0, 30, Proto::GEAR_DRIVE},    // speed mode factor 30
+        {0, 0.02, true, 0, 0, Proto::GEAR_DRIVE},  // 0.6 < 0.8
         {0, 0.03, true, 0, 0.9, Proto::GEAR_DRIVE},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "steer " << c.steer << " throttle " << c.throttle << " speed " << c.speedMode);
+        SCOPED_TRACE(testing::Message() << "steer " << c.steer << " throttle " << c.throttle << " speed "
+                                        << c.speedMode);
         panel->setSpeedMode(c.speedMode);
         panel->computeCommand(c.steer, c.throttle);
         EXPECT_DOUBLE_EQ(last().steeringtarget(), c.steeringTarget);
@@ -133,9 +134,13 @@ TEST_F(RemoteControlPanelTest, ModeTextsAndUnknownMode)
         QJsonValue mode, source;
         const char *text;
     } cases[] = {
-        {0, {}, "准备状态"}, {1, {}, "自动驾驶"}, {2, {}, "仅转向"}, {3, {}, "仅速度"}, {4, {}, "现场接管"},
-        {5, 1, "手机遥控"}, {5, 0, "远程接管"}, {5, {}, "远程接管"}, {6, {}, "安全接管"}, {7, {}, "紧急模式"},
-        {8, {}, "手机遥控"}, {9, {}, "UNKNOWN"}, {-1, {}, "UNKNOWN"}, {QJsonValue::Undefined, {}, "UNKNOWN"},
+        {0, {}, "准备状态"}, {1, {}, "自动驾驶"},
+        {2, {}, "仅转向"},   {3, {}, "仅速度"},
+        {4, {}, "现场接管"}, {5, 1, "手机遥控"},
+        {5, 0, "远程接管"},  {5, {}, "远程接管"},
+        {6, {}, "安全接管"}, {7, {}, "紧急模式"},
+        {8, {}, "手机遥控"}, {9, {}, "UNKNOWN"},
+        {-1, {}, "UNKNOWN"}, {QJsonValue::Undefined, {}, "UNKNOWN"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -184,7 +189,8 @@ TEST_F(RemoteControlPanelTest, WrongKeyTypesStopReadingThatMessageOnly)
     EXPECT_EQ(panel->stateMode(), QStringLiteral("手机遥控"));
     EXPECT_FALSE(panel->controlObtained());
     // With a stamp, the id is read before the stamp is kept: neither the stamp nor the text stay.
-    state({{"driving_mode", 1}, {"remote_cmd_timestamp", double(now) / 1000}, {"remote_client_id", QString::number(id)}});
+    state(
+        {{"driving_mode", 1}, {"remote_cmd_timestamp", double(now) / 1000}, {"remote_client_id", QString::number(id)}});
     EXPECT_FALSE(panel->lastRemoteTs().has_value());
     EXPECT_EQ(panel->stateMode(), QStringLiteral("手机遥控"));
     // A mode with a fraction is not a mode: nothing of the message is read.
@@ -469,13 +475,10 @@ TEST(TickClockTest, TickNumbersCountMissedPeriods)
         std::chrono::nanoseconds elapsed;
         qint64 previous, expected;
     } cases[] = {
-        {100ms, 0, 1},
-        {99'500us, 0, 1},  // a hair early still counts
-        {89ms, 0, 1},      // never below previous + 1
-        {2900ms, 28, 29},
-        {3150ms, 29, 31},  // 200 ms late: tick 30 was skipped
-        {3205ms, 31, 32},
-        {5000ms, 10, 50},
+        {100ms, 0, 1},    {99'500us, 0, 1}, // a hair early still counts
+        {89ms, 0, 1},                       // never below previous + 1
+        {2900ms, 28, 29}, {3150ms, 29, 31}, // 200 ms late: tick 30 was skipped
+        {3205ms, 31, 32}, {5000ms, 10, 50},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TickClock::tickNumber(c.elapsed, 100ms, c.previous), c.expected) << c.elapsed.count();

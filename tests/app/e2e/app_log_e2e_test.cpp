@@ -39,8 +39,8 @@ TEST_F(AppLogE2E, APowerTapIsRecordedAndUploadedWhenTheAppGoesToTheBackground)
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     QQuickItem *home = topItem();
     QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(home, QStringLiteral("无人车02"))) != nullptr; },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (card = e2e::vehicleCardNamed(home, QStringLiteral("无人车02"))) != nullptr; }, kWaitMs));
     tap(card);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
     auto *view = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view());

@@ -33,8 +33,9 @@ protected:
         // The page does not wait for the link to go: wait for the vehicle to see it go.
         QJsonArray entries;
         const auto traced = [&] {
-            entries = sim->control(QStringLiteral("rc-trace"), {{"vehicleId", 301}, {"since", since}})
-                          [QStringLiteral("entries")].toArray();
+            entries = sim->control(QStringLiteral("rc-trace"),
+                                   {{"vehicleId", 301}, {"since", since}})[QStringLiteral("entries")]
+                          .toArray();
             return std::any_of(entries.begin(), entries.end(), [](const QJsonValue &entry) {
                 return entry[QStringLiteral("kind")].toString() == QStringLiteral("disconnect");
             });
@@ -79,7 +80,8 @@ protected:
             return nullptr;
         auto *view = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view());
         app::ThirdVehicleInfoController *page = view ? view->controller() : nullptr;
-        if (!page || !QTest::qWaitFor([&] { return page->vehicle().bleName.value_or(QString()) == "TV-0301"; }, kWaitMs))
+        if (!page
+            || !QTest::qWaitFor([&] { return page->vehicle().bleName.value_or(QString()) == "TV-0301"; }, kWaitMs))
             return nullptr;
         return page;
     }
@@ -134,7 +136,8 @@ TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
     int since = traceEnd();
     QQuickItem *home = topItem();
     QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(home, QStringLiteral("无人车01"))) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (card = e2e::vehicleCardNamed(home, QStringLiteral("无人车01"))) != nullptr; }, kWaitMs));
     tap(card);
     ASSERT_NE(vehiclePage(), nullptr);
     const int depth = Navigator::instance().depth();

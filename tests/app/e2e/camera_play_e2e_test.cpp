@@ -23,25 +23,29 @@ TEST_F(CameraPlayE2E, APlayButtonStartsACameraWhoseTilePlaysAndLeavingLeavesTheR
 {
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     const QJsonObject vehicle = sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 301}}).toObject();
-    Navigator::instance().toNamed(QStringLiteral("/camera-play"),
-                                  {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(vehicle))}});
+    Navigator::instance().toNamed(
+        QStringLiteral("/camera-play"),
+        {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(vehicle))}});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/camera-play")));
     QQuickItem *page = topItem();
     ASSERT_NE(page, nullptr);
     app::RemoteVideoPlayerPageState *state = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (state = page->findChild<app::RemoteVideoPlayerPageState *>()); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (state = page->findChild<app::RemoteVideoPlayerPageState *>()); }, kWaitMs));
     ASSERT_EQ(state->tiles().size(), 3);
     const auto room = [] { return sim->control(QStringLiteral("rtc-room"), {{"vehicleId", 301}}).toObject(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return room().value("viewers").toArray().size() == 1; }, kWaitMs));
     EXPECT_EQ(room().value("viewers").toArray().at(0).toObject().value("displayName").toString(),
-              QStringLiteral("app_") + pagekit::Container::instance().find<app::UserService>()->currentUser().name.value_or(QString()));
+              QStringLiteral("app_")
+                  + pagekit::Container::instance().find<app::UserService>()->currentUser().name.value_or(QString()));
     EXPECT_EQ(e2e::textOf(pageItem("speedText")), QStringLiteral(" 0.0 km/h"));
 
     // The second tile's button starts the rear camera; it fills the first tile.
     tap(e2e::pageChild(pageItem("tile1"), QStringLiteral("playButton")));
     const auto firstVideo = [&]() -> plugins::rtc_video::RtcVideoViewItem * {
         QQuickItem *view = e2e::pageChild(pageItem("tile0"), QStringLiteral("video"));
-        return view ? qobject_cast<plugins::rtc_video::RtcVideoViewItem *>(view->property("nativeItem").value<QQuickItem *>())
+        return view ? qobject_cast<plugins::rtc_video::RtcVideoViewItem *>(
+                   view->property("nativeItem").value<QQuickItem *>())
                     : nullptr;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstVideo() && firstVideo()->isPlaying(); }, kWaitMs));
@@ -58,12 +62,14 @@ TEST_F(CameraPlayE2E, APlayButtonStartsACameraWhoseTilePlaysAndLeavingLeavesTheR
     // 无人车02 drives its trip: the speed poll asks for it every second and the badge shows the
     // simulator's speed along the leg.
     const QJsonObject driving = sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 302}}).toObject();
-    Navigator::instance().toNamed(QStringLiteral("/camera-play"),
-                                  {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(driving))}});
+    Navigator::instance().toNamed(
+        QStringLiteral("/camera-play"),
+        {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(driving))}});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/camera-play")));
     const QString speedPath = app::RemoteVideoPlayerPageState::kSpeedPath;
     const int polls = e2e::requestCount(sim, speedPath);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::textOf(pageItem("speedText")) == QStringLiteral(" 28.8 km/h"); }, kWaitMs))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return e2e::textOf(pageItem("speedText")) == QStringLiteral(" 28.8 km/h"); }, kWaitMs))
         << e2e::textOf(pageItem("speedText")).toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::requestCount(sim, speedPath) >= polls + 2; }, kWaitMs));
     EXPECT_EQ(e2e::lastQuerySentTo(sim, speedPath), (QJsonObject{{"vehicleId", "302"}}));

@@ -38,7 +38,8 @@ TEST_F(CellularDriveE2E, DriveForwardAndQuitLeavesTheVehicleAtRest)
     pagekit::RouteOptions options;
     options.popGesture = false;
     Navigator::instance().to(pagekit::builder<app::VehicleControlView>(),
-                             {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(vehicle))}}, options);
+                             {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(vehicle))}},
+                             options);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleControlView")));
     auto *controller = pagekit::Container::instance().find<app::VehicleControlController>().get();
     ASSERT_NE(controller, nullptr);
@@ -69,8 +70,9 @@ TEST_F(CellularDriveE2E, DriveForwardAndQuitLeavesTheVehicleAtRest)
 
     // The vehicle's trace: granted, moved, and the drive's last command a stop.
     QTest::qWait(300);
-    const QJsonArray entries = sim->control(QStringLiteral("rc-trace"), {{"vehicleId", 301}, {"since", traceStart}})
-                                   [QStringLiteral("entries")].toArray();
+    const QJsonArray entries = sim->control(QStringLiteral("rc-trace"),
+                                            {{"vehicleId", 301}, {"since", traceStart}})[QStringLiteral("entries")]
+                                   .toArray();
     bool granted = false;
     bool moved = false;
     QJsonObject lastCommand;

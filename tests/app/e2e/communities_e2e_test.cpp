@@ -39,7 +39,9 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     QQuickItem *butlers = e2e::pageChild(home, QStringLiteral("tabPage3"));
     QQuickItem *name = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (name = itemWithText(e2e::pageChild(butlers, QStringLiteral("page0")), "name", "黄管家")) != nullptr; },
+        [&] {
+            return (name = itemWithText(e2e::pageChild(butlers, QStringLiteral("page0")), "name", "黄管家")) != nullptr;
+        },
         kWaitMs));
     tap(name);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ButlerDetailView")));
@@ -53,8 +55,10 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(page, "communityName").size() == 3; }, kWaitMs));
     EXPECT_EQ(visibleTextsOf(page, "headerText"), QStringList{"共12社区 当前负责3个社区"});
     EXPECT_EQ(visibleTextsOf(page, "communityName"), QStringList({"望京花园", "望京西园", "望京东园"}));
-    EXPECT_EQ(paramsSentTo(sim, app::CommunitiesController::kShopCommunitiesPath).value(0).value("userId").toString(), "22001");
-    EXPECT_EQ(paramsSentTo(sim, app::CommunitiesController::kUserCommunitiesPath).value(0).value("userId").toString(), "22001");
+    EXPECT_EQ(paramsSentTo(sim, app::CommunitiesController::kShopCommunitiesPath).value(0).value("userId").toString(),
+              "22001");
+    EXPECT_EQ(paramsSentTo(sim, app::CommunitiesController::kUserCommunitiesPath).value(0).value("userId").toString(),
+              "22001");
     shot(QStringLiteral("communities"));
 
     // No control of the page turns the edit mode on; with it on (through the controller), a
@@ -71,18 +75,20 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
               [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
     const QString added = e2e::textOf(findItem(communityRows.at(3), QStringLiteral("communityName")));
     tap(communityRows.at(3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(page, "headerText") == QStringList{"共选中4个社区"}; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return visibleTextsOf(page, "headerText") == QStringList{"共选中4个社区"}; }, kWaitMs));
     shot(QStringLiteral("communities-edit"));
     tap(e2e::pageChild(page, QStringLiteral("confirmBar")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !communities->canModify() && visibleTextsOf(page, "communityName").size() == 4; },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !communities->canModify() && visibleTextsOf(page, "communityName").size() == 4; }, kWaitMs));
     EXPECT_EQ(visibleTextsOf(page, "headerText"), QStringList{"共12社区 当前负责4个社区"});
     EXPECT_EQ(visibleTextsOf(page, "communityName"), QStringList({"望京花园", "望京西园", "望京东园", added}));
     const QJsonObject saved = e2e::lastParamsSentTo(sim, app::CommunitiesController::kUpdatePath);
     EXPECT_EQ(saved.value("userId").toString(), "22001");
     EXPECT_EQ(saved.value("communities").toString().split(',').size(), 4);
     EXPECT_TRUE(saved.value("communities").toString().startsWith("401,402,405,"));
-    EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 22001}}).toObject().value("communityCount").toInt(), 4);
+    EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 22001}}).toObject().value("communityCount").toInt(),
+              4);
     shot(QStringLiteral("communities-saved"));
     // The back arrow closes the page.
     tap(e2e::pageChild(e2e::pageChild(page, QStringLiteral("topBar")), QStringLiteral("leading")));
@@ -102,7 +108,8 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     EXPECT_EQ(visibleTextsOf(page, "groupName"), QStringList({"望京北区", "望京南区", "花家地片区"}));
     QQuickItem *south = e2e::pageChild(page, QStringLiteral("communityGroup1"));
     EXPECT_EQ(visibleTextsOf(south, "butlerName"), QStringList{"冯管家"});
-    EXPECT_EQ(visibleTextsOf(e2e::pageChild(page, QStringLiteral("communityGroup2")), "butlerName"), QStringList{"暂无管家"});
+    EXPECT_EQ(visibleTextsOf(e2e::pageChild(page, QStringLiteral("communityGroup2")), "butlerName"),
+              QStringList{"暂无管家"});
     tap(e2e::pageChild(south, QStringLiteral("groupHeader")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(south, "communityName").size() == 6; }, kWaitMs));
     shot(QStringLiteral("community-manage"));

@@ -80,8 +80,8 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     const app::TaskModel order = board->ordersOf(0)->at(0);
     const qint64 orderId = order.id.value_or(-1);
     QQuickItem *button = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(pageItem("page1"), "actionButton")) != nullptr; },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (button = findItem(pageItem("page1"), "actionButton")) != nullptr; }, kWaitMs));
     QTest::qWait(400); // the board's pages settle on the tab
     EXPECT_EQ(e2e::textOf(findItem(button, "actionLabel")), "派单");
     tap(button);
@@ -160,7 +160,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
         [&] {
             return (externalCard = e2e::itemShowing(pageItem("page1"), QStringLiteral("card"),
                                                     external.title.value_or(QString())))
-                != nullptr;
+                   != nullptr;
         },
         kWaitMs));
     tap(findItem(externalCard, "actionButton"));
@@ -178,8 +178,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     tap(findItem(topItem(), "confirmButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
     EXPECT_EQ(paramsSentTo(sim, app::DispatchOrderController::kDispatchPath),
-              (QList<QJsonObject>{
-                  {{"orderId", QString::number(externalId)}, {"type", "2"}, {"extraValue", "0"}}}));
+              (QList<QJsonObject>{{{"orderId", QString::number(externalId)}, {"type", "2"}, {"extraValue", "0"}}}));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (const app::TaskModel &listed : board->ordersOf(0)->orders()) {
@@ -212,7 +211,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
             return (takingCard = e2e::itemShowing(
                         pageItem(QStringLiteral("page%1").arg(takingPosition->index).toLatin1().constData()),
                         QStringLiteral("card"), order.title.value_or(QString())))
-                != nullptr;
+                   != nullptr;
         },
         kWaitMs));
     QTest::qWait(400); // the board's pages settle on the tab

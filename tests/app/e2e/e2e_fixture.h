@@ -228,8 +228,7 @@ protected:
         qputenv("BOOTVANE_PROBE_HOST", "localhost");
         // Bluetooth LE through the simulator's air, as scripts/run does.
         qputenv("BOOTVANE_BLE_BACKEND", "sim");
-        qputenv("BOOTVANE_BLE_SIM_URL",
-                QStringLiteral("ws://127.0.0.1:%1/__sim/ble-air").arg(sim->port()).toUtf8());
+        qputenv("BOOTVANE_BLE_SIM_URL", QStringLiteral("ws://127.0.0.1:%1/__sim/ble-air").arg(sim->port()).toUtf8());
         // The cameras' RTC rooms are the simulator's.
         qputenv("BOOTVANE_RTC_SIM_URL", QStringLiteral("ws://127.0.0.1:%1/__sim/rtc").arg(sim->port()).toUtf8());
         // Notifications come from the simulator's push service.
@@ -273,8 +272,8 @@ protected:
             [&] {
                 auto *route = Navigator::instance().topRoute();
                 found = route && route->kind() != pagekit::Route::Kind::Page && route->view() && route->view()->item()
-                    ? pageChild(route->view()->item(), QString::fromLatin1(name))
-                    : nullptr;
+                            ? pageChild(route->view()->item(), QString::fromLatin1(name))
+                            : nullptr;
                 return found && found->isVisible();
             },
             kWaitMs);
@@ -325,12 +324,13 @@ protected:
         QQuickItem *page = topItem();
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->window() == window(); }, kWaitMs));
-        for (const char *name : {"phoneField", "codeButton", "codeLabel", "codeField", "agreementToggle", "loginButton"})
+        for (const char *name :
+             {"phoneField", "codeButton", "codeLabel", "codeField", "agreementToggle", "loginButton"})
             ASSERT_NE(pageItem(name), nullptr) << "the login page on top has no " << name;
         ASSERT_NO_FATAL_FAILURE(typeInto(pageItem("phoneField"), mobile));
         ASSERT_NO_FATAL_FAILURE(tap(pageItem("codeButton")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(pageItem("codeLabel")).contains(QStringLiteral("已发送")); },
-                                    kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return textOf(pageItem("codeLabel")).contains(QStringLiteral("已发送")); }, kWaitMs));
         ASSERT_NO_FATAL_FAILURE(typeInto(pageItem("codeField"), "1234"));
         ASSERT_NO_FATAL_FAILURE(tap(pageItem("agreementToggle")));
         shot(QStringLiteral("login-%1").arg(QString::fromLatin1(mobile)));

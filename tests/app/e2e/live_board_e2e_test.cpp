@@ -74,7 +74,11 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     // A tap on "配送异常" selects it and loads it from page 0.
     tap(pageItem("tab2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->status() == OrderStatus::abnormal; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::lastParamsSentTo(sim, RealTimeOrdersController::kListPath).value("status").toString() == "5"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return e2e::lastParamsSentTo(sim, RealTimeOrdersController::kListPath).value("status").toString() == "5";
+        },
+        kWaitMs));
     EXPECT_EQ(e2e::lastParamsSentTo(sim, RealTimeOrdersController::kListPath).value("pageNo").toString(), "0");
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->loadState() == app::LoadState::success; }, kWaitMs));
     for (const app::TaskModel &order : board->ordersOf(5)->orders())

@@ -57,8 +57,8 @@ TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     shot(QStringLiteral("02-station-master-home"));
     auto sockets = Container::instance().find<app::SocketIoService>();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return sockets->currentSocket() && sockets->currentSocket()->isConnected(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return sockets->currentSocket() && sockets->currentSocket()->isConnected(); }, kWaitMs));
     const QJsonObject counts = sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject();
     ASSERT_FALSE(counts.isEmpty());
     ASSERT_FALSE(sim->control(QStringLiteral("emit"), {{"shopId", 101}}).isUndefined());
@@ -96,7 +96,7 @@ TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return e2e::requestCount(sim, QStringLiteral("/login/get_review_status")) == 1
-                && !app::OverlayState::instance().loadingVisible();
+                   && !app::OverlayState::instance().loadingVisible();
         },
         kWaitMs));
     QTest::qWait(300);
@@ -105,8 +105,8 @@ TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
 
     // Once the review is over the same tap restarts at the splash page and opens the home of the
     // station master's shop.
-    ASSERT_FALSE(sim->control(QStringLiteral("review"), {{"mobile", "13800000004"}, {"reviewState", "approved"}})
-                     .isUndefined());
+    ASSERT_FALSE(
+        sim->control(QStringLiteral("review"), {{"mobile", "13800000004"}, {"reviewState", "approved"}}).isUndefined());
     tap(pageItem("refreshButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SplashViewView")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
@@ -124,16 +124,17 @@ TEST_F(LoginFlowE2E, TickSquareGivesTheTapFeedback)
 {
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     // The gallery's tick-square section as a page of its own on the app's navigator.
-    Navigator::instance().to([] {
-        return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("SquareSelectWidget")});
-    });
+    Navigator::instance().to(
+        [] { return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("SquareSelectWidget")}); });
     ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
     QQuickItem *widget = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *page = topItem();
-        widget = page ? findItem(page, QStringLiteral("gallerySquareUnticked")) : nullptr;
-        return widget && widget->isVisible() && widget->window() == window();
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem *page = topItem();
+            widget = page ? findItem(page, QStringLiteral("gallerySquareUnticked")) : nullptr;
+            return widget && widget->isVisible() && widget->window() == window();
+        },
+        kWaitMs));
     QQuickItem *square = findItem(widget, QStringLiteral("square"));
     ASSERT_NE(square, nullptr);
     QTest::qWait(400); // the page's entrance
@@ -152,12 +153,12 @@ TEST_F(LoginFlowE2E, CountdownLabelsRunOnTheLiveClockAndCatchUpAfterAPause)
 {
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     // The gallery's countdown section as a page of its own on the app's navigator.
-    Navigator::instance().to([] {
-        return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("CommonCountdownView")});
-    });
+    Navigator::instance().to(
+        [] { return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("CommonCountdownView")}); });
     ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
     // The section's rows come from repeaters: search the visual tree.
-    const std::function<QQuickItem *(QQuickItem *, const QString &)> findItem = [&](QQuickItem *in, const QString &name) {
+    const std::function<QQuickItem *(QQuickItem *, const QString &)> findItem = [&](QQuickItem *in,
+                                                                                    const QString &name) {
         if (in->objectName() == name)
             return in;
         for (QQuickItem *child : in->childItems()) {
@@ -167,11 +168,13 @@ TEST_F(LoginFlowE2E, CountdownLabelsRunOnTheLiveClockAndCatchUpAfterAPause)
         return static_cast<QQuickItem *>(nullptr);
     };
     QQuickItem *text = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *label = findItem(topItem(), QStringLiteral("boardCountdown"));
-        text = label ? label->findChild<QQuickItem *>(QStringLiteral("countdownText")) : nullptr;
-        return text && !text->property("text").toString().isEmpty();
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem *label = findItem(topItem(), QStringLiteral("boardCountdown"));
+            text = label ? label->findChild<QQuickItem *>(QStringLiteral("countdownText")) : nullptr;
+            return text && !text->property("text").toString().isEmpty();
+        },
+        kWaitMs));
     const auto shown = [&] { return text->property("text").toString(); };
     const QString first = shown();
     EXPECT_TRUE(first.startsWith(QStringLiteral("到站剩余"))) << first.toStdString();
@@ -286,7 +289,11 @@ class OrderCardPage : public pagekit::View
     Q_OBJECT
 
 public:
-    OrderCardPage(const QUrl &source, app::TaskModel task) : View(source), m_task(std::move(task)) {}
+    OrderCardPage(const QUrl &source, app::TaskModel task)
+        : View(source)
+        , m_task(std::move(task))
+    {
+    }
     [[nodiscard]] QVariantMap initialProperties() const override
     {
         return {{QStringLiteral("task"), QVariant::fromValue(m_task)}};
@@ -340,7 +347,8 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     QJsonObject order;
     for (const QJsonValue &each : orders) {
         const QJsonObject o = each.toObject();
-        if (!o.value(QStringLiteral("deliveryAddress")).toString().isEmpty() && o.value(QStringLiteral("deliveryLocation")).isObject()) {
+        if (!o.value(QStringLiteral("deliveryAddress")).toString().isEmpty()
+            && o.value(QStringLiteral("deliveryLocation")).isObject()) {
             order = o;
             break;
         }
@@ -354,13 +362,16 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write(kOrderCardPage);
     page.close();
-    Navigator::instance().to([&] { return std::make_unique<OrderCardPage>(QUrl::fromLocalFile(page.fileName()), task); });
+    Navigator::instance().to(
+        [&] { return std::make_unique<OrderCardPage>(QUrl::fromLocalFile(page.fileName()), task); });
     QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *item = topItem();
-        card = item ? findItem(item, QStringLiteral("orderCard")) : nullptr;
-        return card && card->isVisible() && card->window() == window();
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem *item = topItem();
+            card = item ? findItem(item, QStringLiteral("orderCard")) : nullptr;
+            return card && card->isVisible() && card->window() == window();
+        },
+        kWaitMs));
     QTest::qWait(400); // the page's entrance
     QQuickItem *title = findItem(card, QStringLiteral("title"));
     ASSERT_NE(title, nullptr);
@@ -375,7 +386,8 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     QTest::mousePress(window(), Qt::LeftButton, {}, onAddress);
     QTest::qWait(1000);
     QTest::mouseRelease(window(), Qt::LeftButton, {}, onAddress);
-    ASSERT_TRUE(QTest::qWaitFor([] { return app::OverlayState::instance().toastText() == QStringLiteral("拷贝成功"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return app::OverlayState::instance().toastText() == QStringLiteral("拷贝成功"); },
+                                kWaitMs));
     EXPECT_EQ(app::OverlayState::instance().toastGravity(), app::OverlayState::ToastGravity::Bottom);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), *task.deliveryAddress);
     shot(QStringLiteral("10-order-card-copied"));
@@ -386,19 +398,23 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     const int launchedBefore = int(launchedUrls().size());
     tap(findItem(card, QStringLiteral("navigationTapArea")));
     QQuickItem *amap = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *sheet = topItem();
-        amap = sheet ? findItem(sheet, QStringLiteral("amapRow")) : nullptr;
-        return amap && amap->isVisible() && amap->window() == window();
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem *sheet = topItem();
+            amap = sheet ? findItem(sheet, QStringLiteral("amapRow")) : nullptr;
+            return amap && amap->isVisible() && amap->window() == window();
+        },
+        kWaitMs));
     QTest::qWait(400); // the sheet's entrance
     shot(QStringLiteral("11-order-card-map-chooser"));
     tap(amap);
     QStringList launched;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        launched = launchedUrls();
-        return launched.size() == launchedBefore + 1;
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            launched = launchedUrls();
+            return launched.size() == launchedBefore + 1;
+        },
+        kWaitMs));
     const QJsonObject location = order.value(QStringLiteral("deliveryLocation")).toObject();
     EXPECT_EQ(launched.last().toStdString(),
               app::UrlUtil::navigationUrl(app::MapType::amap, location.value(QStringLiteral("lat")).toDouble(),
@@ -408,8 +424,7 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     qunsetenv("BOOTVANE_URL_LAUNCHER_SCHEMES");
     qunsetenv("BOOTVANE_URL_LAUNCHER_DRY_RUN");
 
-    while (Navigator::instance().currentRoute() != QStringLiteral("/MainTabView") && Navigator::instance().back()) {
-    }
+    while (Navigator::instance().currentRoute() != QStringLiteral("/MainTabView") && Navigator::instance().back()) {}
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
     ASSERT_NO_FATAL_FAILURE(logOut());
 }
@@ -450,16 +465,17 @@ TEST_F(LoginFlowE2E, HeldDriveButtonRepeatsAndReleasesWhenTheAppGoesToTheBackgro
 {
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     // The gallery's drive-button section as a page of its own on the app's navigator.
-    Navigator::instance().to([] {
-        return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("CustomPressImageBtn")});
-    });
+    Navigator::instance().to(
+        [] { return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("CustomPressImageBtn")}); });
     ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
     QQuickItem *button = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *page = topItem();
-        button = page ? findItem(page, QStringLiteral("galleryForward")) : nullptr;
-        return button && button->isVisible() && button->window() == window();
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem *page = topItem();
+            button = page ? findItem(page, QStringLiteral("galleryForward")) : nullptr;
+            return button && button->isVisible() && button->window() == window();
+        },
+        kWaitMs));
     QTest::qWait(400); // the page's entrance
     QSignalSpy presses(button, SIGNAL(press()));
     QSignalSpy releases(button, SIGNAL(release()));
@@ -495,8 +511,8 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
     std::optional<app::TaskModel> order;
     QObject context;
     app::HttpUtil::create()->post(
-        QStringLiteral("/shop/order/list_info"), QVariantMap{{"pageNo", 0}, {"pageSize", 10}, {"status", 0}},
-        &context, [&](const app::HttpUtil::Reply &reply) {
+        QStringLiteral("/shop/order/list_info"), QVariantMap{{"pageNo", 0}, {"pageSize", 10}, {"status", 0}}, &context,
+        [&](const app::HttpUtil::Reply &reply) {
             const QJsonArray orders = reply ? reply->value(QStringLiteral("orders")).toArray() : QJsonArray{};
             if (!orders.isEmpty())
                 order = app::TaskModel::fromJson(orders.first().toObject());
@@ -504,21 +520,23 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
     ASSERT_TRUE(QTest::qWaitFor([&] { return order.has_value(); }, kWaitMs));
     ASSERT_TRUE(order->title.has_value());
 
-    struct Call {
+    struct Call
+    {
         qint64 value;
         QString name;
         QString text;
     };
     QList<Call> calls;
     app::DialogUtil::showReassign(
-        [&](const app::AbnormalType &reason, const QString &text) { calls.append({reason.value, reason.name, text}); },
+        [&](const app::AbnormalType &reason, const QString &text) {
+            calls.append({reason.value, reason.name, text});
+        },
         *order, QStringLiteral("王小明"));
     ASSERT_TRUE(Navigator::instance().isBottomSheetOpen());
     QQuickItem *sheet = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->window() == window() && sheet->isVisible(); }, kWaitMs));
     QTest::qWait(400); // the sheet's entrance
-    EXPECT_TRUE(e2e::textOf(findItem(sheet, QStringLiteral("heading"))).contains(
-        order->title->toHtmlEscaped()));
+    EXPECT_TRUE(e2e::textOf(findItem(sheet, QStringLiteral("heading"))).contains(order->title->toHtmlEscaped()));
     tap(findItem(sheet, QStringLiteral("reason7")));
     QQuickItem *field = findItem(sheet, QStringLiteral("reasonField"));
     tap(field);
@@ -558,7 +576,8 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
     ASSERT_NE(view, nullptr);
     QQuickItem *progress = view->item();
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress->window() == window() && progress->isVisible(); }, kWaitMs));
-    const struct {
+    const struct
+    {
         app::VehicleModel model;
         const char *status;
     } steps[] = {
@@ -591,15 +610,17 @@ TEST_F(LoginFlowE2E, VehicleManagerChartsGrowAndTheColumnChartFlicksToItsEnd)
     });
     ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
     QList<QQuickItem *> charts;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *page = topItem();
-        charts.clear();
-        for (const char *name : {"galleryColumnChart12", "galleryBarChartWhole"}) {
-            if (QQuickItem *chart = page ? findItem(page, QString::fromLatin1(name)) : nullptr)
-                charts.append(chart);
-        }
-        return charts.size() == 2 && charts[0]->window() == window();
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem *page = topItem();
+            charts.clear();
+            for (const char *name : {"galleryColumnChart12", "galleryBarChartWhole"}) {
+                if (QQuickItem *chart = page ? findItem(page, QString::fromLatin1(name)) : nullptr)
+                    charts.append(chart);
+            }
+            return charts.size() == 2 && charts[0]->window() == window();
+        },
+        kWaitMs));
     for (QQuickItem *chart : charts)
         ASSERT_TRUE(QTest::qWaitFor([&] { return chart->property("progress").toReal() >= 1; }, kWaitMs));
     shot(QStringLiteral("09-charts-grown"));
@@ -630,16 +651,18 @@ TEST_F(LoginFlowE2E, VehicleManagerChartsGrowAndTheColumnChartFlicksToItsEnd)
 TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
 {
     const auto openSection = [&](const QString &component, const QString &name) {
-        Navigator::instance().to([component] {
-            return std::make_unique<gallery::GalleryHostView>(QStringList{component});
-        });
+        Navigator::instance().to(
+            [component] { return std::make_unique<gallery::GalleryHostView>(QStringList{component}); });
         EXPECT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
         QQuickItem *found = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            QQuickItem *page = topItem();
-            found = page ? findItem(page, name) : nullptr;
-            return found && found->isVisible() && found->window() == window();
-        }, kWaitMs)) << name.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem *page = topItem();
+                found = page ? findItem(page, name) : nullptr;
+                return found && found->isVisible() && found->window() == window();
+            },
+            kWaitMs))
+            << name.toStdString();
         return found;
     };
 

@@ -37,7 +37,8 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyConfigListView")));
     QQuickItem *list = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(list, QStringLiteral("card2")) != nullptr; }, kWaitMs));
-    EXPECT_TRUE(textsOf(e2e::pageChild(list, QStringLiteral("card0")), QStringLiteral("value")).contains("望京花园东门、望京西园北门"));
+    EXPECT_TRUE(textsOf(e2e::pageChild(list, QStringLiteral("card0")), QStringLiteral("value"))
+                    .contains("望京花园东门、望京西园北门"));
     QTest::qWait(400);
     shot(QStringLiteral("notify-list"));
 
@@ -47,8 +48,10 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     QQuickItem *editor = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible() && editor->window() == window(); }, kWaitMs));
     QTest::qWait(400);
-    typeInto(e2e::pageChild(e2e::pageChild(editor, QStringLiteral("phoneField")), QStringLiteral("input")), "13600001111");
-    QQuickItem *nameInput = e2e::pageChild(e2e::pageChild(editor, QStringLiteral("nameField")), QStringLiteral("input"));
+    typeInto(e2e::pageChild(e2e::pageChild(editor, QStringLiteral("phoneField")), QStringLiteral("input")),
+             "13600001111");
+    QQuickItem *nameInput = e2e::pageChild(e2e::pageChild(editor, QStringLiteral("nameField")),
+                                           QStringLiteral("input"));
     // Chinese comes from an input method, which the offscreen window has not: the name is committed
     // as one would commit it.
     nameInput->forceActiveFocus();
@@ -56,7 +59,8 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     tap(e2e::pageChild(editor, QStringLiteral("stationsBox")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SelectStationPageView")));
     QQuickItem *picker = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(picker, QStringLiteral("stationRow503")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return e2e::pageChild(picker, QStringLiteral("stationRow503")) != nullptr; }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(picker, QStringLiteral("stationRow503")));
     tap(e2e::pageChild(picker, QStringLiteral("stationRow501")));
@@ -64,7 +68,9 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     tap(e2e::pageChild(picker, QStringLiteral("confirmButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/AddNotifyConfigView")));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return e2e::textOf(e2e::pageChild(editor, QStringLiteral("stationsText"))) == "花家地南门、望京花园东门"; },
+        [&] {
+            return e2e::textOf(e2e::pageChild(editor, QStringLiteral("stationsText"))) == "花家地南门、望京花园东门";
+        },
         kWaitMs));
     tap(e2e::pageChild(editor, QStringLiteral("way1")));
     shot(QStringLiteral("notify-editor"));
@@ -105,7 +111,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return textsOf(e2e::pageChild(list, QStringLiteral("card3")), QStringLiteral("value"))
-                == QStringList{"13600001111  周五", "花家地南门、望京花园东门", "短信通知"};
+                   == QStringList{"13600001111  周五", "花家地南门、望京花园东门", "短信通知"};
         },
         kWaitMs))
         << textsOf(e2e::pageChild(list, QStringLiteral("card3")), QStringLiteral("value")).join('|').toStdString();
@@ -113,7 +119,13 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     EXPECT_EQ(updated.value("id").toInteger(), addedId);
     EXPECT_EQ(updated.value("notifyType").toInt(-1), 0);
     EXPECT_EQ(updated.value("phone").toString(), "13600001111");
-    EXPECT_EQ(sim->control(QStringLiteral("sms-settings"), {{"shopId", 101}}).toArray().last().toObject().value("notifyType").toInt(), 0);
+    EXPECT_EQ(sim->control(QStringLiteral("sms-settings"), {{"shopId", 101}})
+                  .toArray()
+                  .last()
+                  .toObject()
+                  .value("notifyType")
+                  .toInt(),
+              0);
     QTest::qWait(400);
     shot(QStringLiteral("notify-list-edited"));
 
@@ -124,8 +136,8 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(e2e::textOf(popupItem("contentText")), "确认删除?");
     tap(confirm);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return app::OverlayState::instance().toastText() == QStringLiteral("删除成功"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return app::OverlayState::instance().toastText() == QStringLiteral("删除成功"); },
+                                kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(list, QStringLiteral("card3")) == nullptr; }, kWaitMs));
     EXPECT_NE(e2e::pageChild(list, QStringLiteral("card2")), nullptr);
     EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/veh_manager_sms/del")).size(), 1);
@@ -140,7 +152,8 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     auto *historyView = qobject_cast<app::NotifyHistoryView *>(Navigator::instance().topRoute()->view());
     ASSERT_NE(historyView, nullptr);
     auto *controller = historyView->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(history, QStringLiteral("record0")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return e2e::pageChild(history, QStringLiteral("record0")) != nullptr; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 20; }, kWaitMs));
     QTest::qWait(400);
     shot(QStringLiteral("notify-history"));

@@ -113,7 +113,6 @@ protected:
             [] { return app::OverlayState::instance().toastText() == QStringLiteral("操作完成"); }, kWaitMs));
         ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
     }
-
 };
 
 } // namespace
@@ -147,8 +146,7 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return detail->detail().taskStatus == 0; }, kWaitMs));
     EXPECT_EQ(detail->taskModel().id, order.id);
-    const QJsonArray detailRequests =
-        requestsOf(sim, OrderDetailController::kDetailPath);
+    const QJsonArray detailRequests = requestsOf(sim, OrderDetailController::kDetailPath);
     ASSERT_EQ(detailRequests.size(), 1);
     EXPECT_EQ(detailRequests.at(0).toObject().value("params").toObject().value("orderId").toString(),
               QString::number(order.id.value_or(-1)));
@@ -159,8 +157,8 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     QQuickItem *chip = findItem(pageItem("detailList"), "copyChip");
     ASSERT_NE(chip, nullptr);
     tap(chip);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return app::OverlayState::instance().toastText() == QStringLiteral("拷贝成功"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return app::OverlayState::instance().toastText() == QStringLiteral("拷贝成功"); },
+                                kWaitMs));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), order.serial.value_or(QString()));
 
     // "自提完成", confirmed: "操作完成", back on the board, one order fewer at the counter.
@@ -170,8 +168,8 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     QQuickItem *confirm = dialogItem("confirmButton");
     shot(QStringLiteral("order-detail-02-self-pick-confirm"));
     tap(confirm);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return app::OverlayState::instance().toastText() == QStringLiteral("操作完成"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return app::OverlayState::instance().toastText() == QStringLiteral("操作完成"); },
+                                kWaitMs));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
     const QJsonArray taken = requestsOf(sim, "/order/self_taken");
     ASSERT_EQ(taken.size(), 1);
@@ -191,10 +189,11 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     constexpr qint64 kAbnormal = 900004;
     const QString rid = requestsOf(sim, "/order/self_taken").at(0).toObject().value("rid").toString();
     ASSERT_FALSE(rid.isEmpty()) << "the app sent no push registration id";
-    const QJsonObject pushed = sim->control(QStringLiteral("push"), {{"kind", "open"},
-                                                                     {"title", "订单异常"},
-                                                                     {"orderIds", QStringLiteral("%1,900005").arg(kAbnormal)},
-                                                                     {"rid", rid}})
+    const QJsonObject pushed = sim->control(QStringLiteral("push"),
+                                            {{"kind", "open"},
+                                             {"title", "订单异常"},
+                                             {"orderIds", QStringLiteral("%1,900005").arg(kAbnormal)},
+                                             {"rid", rid}})
                                    .toObject();
     EXPECT_EQ(pushed.value("sentTo").toArray(), QJsonArray{rid});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
@@ -203,7 +202,8 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     EXPECT_EQ(detail->taskModel().id, kAbnormal);
     EXPECT_EQ(detail->detail().taskStatus, 5);
     EXPECT_EQ(requestCount(sim, OrderDetailController::kDetailPath), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(pageItem("detailList"), "abnormalReport") != nullptr; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return findItem(pageItem("detailList"), "abnormalReport") != nullptr; }, kWaitMs));
     QTest::qWait(500);
     shot(QStringLiteral("order-detail-04-notification"));
     tap(pageItem("topBar") ? findItem(pageItem("topBar"), "leading") : nullptr);
@@ -224,7 +224,8 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     EXPECT_EQ(simStateOf(kOutsideAbnormal), 4);
     Navigator::instance().back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tileCount(OrderStatus::abnormal) == QString::number(abnormal - 1); }, kWaitMs))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tileCount(OrderStatus::abnormal) == QString::number(abnormal - 1); }, kWaitMs))
         << tileCount(OrderStatus::abnormal).toStdString();
     shot(QStringLiteral("order-detail-05-abnormal-cancelled"));
 
@@ -232,7 +233,8 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     // the counter, where the board then lists it.
     constexpr qint64 kExternal = 900016;
     ASSERT_NO_FATAL_FAILURE(openDetailFromBoard(home, OrderStatus::third_pending, kExternal, QStringLiteral("#16 ")));
-    ASSERT_NO_FATAL_FAILURE(confirmAction(QStringLiteral("取消分配"), QStringLiteral("确认取消分配给第三方?"), kExternal));
+    ASSERT_NO_FATAL_FAILURE(
+        confirmAction(QStringLiteral("取消分配"), QStringLiteral("确认取消分配给第三方?"), kExternal));
     EXPECT_EQ(e2e::paramsSentTo(sim, OrderDetailController::kCancelExternalPath),
               (QList<QJsonObject>{QJsonObject{{"orderId", QString::number(kExternal)}}}));
     EXPECT_EQ(simStateOf(kExternal), 0);

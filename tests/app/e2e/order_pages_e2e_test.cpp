@@ -47,10 +47,7 @@ protected:
         return QVariant::fromValue(app::Location::fromJson(QJsonObject::fromVariantMap(json.toMap())));
     }
 
-    static app::TaskModel taskOf(qint64 id)
-    {
-        return app::TaskModel::fromJson(QJsonObject{{"id", id}});
-    }
+    static app::TaskModel taskOf(qint64 id) { return app::TaskModel::fromJson(QJsonObject{{"id", id}}); }
 
     /// Drags with the mouse by `delta` in small steps, then lets go.
     void dragMap(QPoint from, QPoint delta) const
@@ -115,8 +112,8 @@ TEST_F(OrderPagesE2E, CorrectALocationThenSeeTheMapTheLogAndAPhoto)
     const QVariantMap after = detailOf(kWaiting);
     EXPECT_EQ(after.value("taskStatus").toInt(), 0);
     const QVariantMap corrected = after.value("deliveryLocation").toMap();
-    EXPECT_EQ(app::CorrectLocationController::locationData(plugins::map_view::LatLng(
-                  corrected.value("lat").toDouble(), corrected.value("lng").toDouble())),
+    EXPECT_EQ(app::CorrectLocationController::locationData(
+                  plugins::map_view::LatLng(corrected.value("lat").toDouble(), corrected.value("lng").toDouble())),
               app::CorrectLocationController::locationData(chosen));
 
     // "查看订单位置": the order's location and the corrected delivery location.
@@ -157,8 +154,8 @@ TEST_F(OrderPagesE2E, CorrectALocationThenSeeTheMapTheLogAndAPhoto)
     ASSERT_TRUE(QTest::qWaitFor([&] { return photo->status() == app::NetworkPhoto::Status::Ready; }, kWaitMs));
     shot(QStringLiteral("order-pages-05-photo"));
     tap(pageItem("saveButton"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return app::OverlayState::instance().toastText() == QStringLiteral("保存成功"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return app::OverlayState::instance().toastText() == QStringLiteral("保存成功"); },
+                                kWaitMs));
     tap(pageItem("closeButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
 }

@@ -56,7 +56,8 @@ TEST_F(PickersE2E, DateAndPeoplePickersOverTheHome)
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->state()->scrolledToEnd(); }, kWaitMs));
     shot(QStringLiteral("date-picker-today"));
     const auto cellOf = [&](QDate day) {
-        return e2e::pageChild(picker->item(), QStringLiteral("day-%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day()));
+        return e2e::pageChild(picker->item(),
+                              QStringLiteral("day-%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day()));
     };
     ASSERT_NE(cellOf(today), nullptr);
     ASSERT_NE(cellOf(early), nullptr);

@@ -34,16 +34,15 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RankingDataView")));
     auto *ranking = topView<app::RankingDataView>()->controller();
     // Store data and ranking answer in either order.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ranking->rankingRows().isEmpty() && ranking->finishedCount() > 0; },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !ranking->rankingRows().isEmpty() && ranking->finishedCount() > 0; }, kWaitMs));
     shot(QStringLiteral("20-ranking-today"));
 
     // This month: its store data and the delivery board of the month.
     sim->control(QStringLiteral("clear-requests"), {});
     tap(pageItem("periodChip1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return paramsSentTo(sim, "/shop/ranking").size() == 1 && !ranking->rankingRows().isEmpty();
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return paramsSentTo(sim, "/shop/ranking").size() == 1 && !ranking->rankingRows().isEmpty(); }, kWaitMs));
     EXPECT_EQ(paramsSentTo(sim, "/shop/ranking").at(0).value("period").toString(), "2");
     EXPECT_EQ(paramsSentTo(sim, "/shop/order/history").at(0).value("period").toString(), "2");
     EXPECT_EQ(e2e::textOf(pageItem("panelTitle")), "本月门店数据(单）");
@@ -77,12 +76,14 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     tap(e2e::pageChild(picker->item(), QStringLiteral("confirmButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
     const QString firstDay = earliest.toString("yyyy-MM-dd");
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto sent = paramsSentTo(sim, "/shop/order/history");
-        return !sent.isEmpty() && sent.last().value("startTime").toString() == firstDay + " 00:00:00"
-               && sent.last().value("endTime").toString() == today.toString("yyyy-MM-dd") + " 23:59:59"
-               && ranking->canceledCount() > 20;
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto sent = paramsSentTo(sim, "/shop/order/history");
+            return !sent.isEmpty() && sent.last().value("startTime").toString() == firstDay + " 00:00:00"
+                   && sent.last().value("endTime").toString() == today.toString("yyyy-MM-dd") + " 23:59:59"
+                   && ranking->canceledCount() > 20;
+        },
+        kWaitMs));
     const int canceled = ranking->canceledCount();
     shot(QStringLiteral("23-ranking-range"));
 

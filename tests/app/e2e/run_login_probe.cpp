@@ -143,7 +143,7 @@ void probe()
 
     // The login page, as a person fills it in.
     const QByteArray mobile = qgetenv("RUN_PROBE_MOBILE").isEmpty() ? QByteArray("13800000001")
-                                                                     : qgetenv("RUN_PROBE_MOBILE");
+                                                                    : qgetenv("RUN_PROBE_MOBILE");
     (void)QTest::qWaitFor([] { return pageItem("phoneField") && pageItem("phoneField")->isVisible(); }, kWaitMs);
     if (!typeInto("phoneField", mobile) || !tap("codeButton"))
         return finish(4, QStringLiteral("the login page has no phone field or code button"));
@@ -156,7 +156,8 @@ void probe()
     if (!codeSent || !typeInto("codeField", "1234") || !tap("agreementToggle") || !tap("loginButton"))
         return finish(5, QStringLiteral("the SMS code step of the login page failed"));
     if (!QTest::qWaitFor([&] { return isHome(navigator.currentRoute()); }, kWaitMs))
-        return finish(6, QStringLiteral("the login did not reach a home; the page is %1").arg(navigator.currentRoute()));
+        return finish(6,
+                      QStringLiteral("the login did not reach a home; the page is %1").arg(navigator.currentRoute()));
     if (!socketAccepted())
         return finish(7, QStringLiteral("logged in, but the live-counter socket was not accepted"));
     // Let the stored login reach its file before the window goes.

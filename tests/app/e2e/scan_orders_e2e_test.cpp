@@ -43,7 +43,8 @@ protected:
     /// The simulator's order `id` as the lists send it (empty when it has none).
     static QJsonObject simOrder(qint64 id)
     {
-        for (const QJsonValue &order : sim->control(QStringLiteral("orders"), {{"shopId", 101}, {"full", 1}}).toArray()) {
+        for (const QJsonValue &order :
+             sim->control(QStringLiteral("orders"), {{"shopId", 101}, {"full", 1}}).toArray()) {
             if (order.toObject().value("id").toInteger() == id)
                 return order.toObject();
         }
@@ -67,7 +68,8 @@ TEST_F(ScanOrdersE2E, ScanReceiptsTypeACodeAndReturnHome)
 {
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     auto sockets = Container::instance().find<app::SocketIoService>();
-    const int preparing = sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject().value("preparing").toInt();
+    const int preparing =
+        sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject().value("preparing").toInt();
     ASSERT_GT(preparing, 0);
 
     // The board's scan icon opens the page by its route.

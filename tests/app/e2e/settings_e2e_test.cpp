@@ -23,7 +23,9 @@ using SettingsE2E = AppE2E;
 TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
-    ASSERT_FALSE(sim->control(QStringLiteral("app-version"), {{"status", 200}, {"version", "9.0.0.1"}, {"forceUpdate", 1},
+    ASSERT_FALSE(sim->control(QStringLiteral("app-version"), {{"status", 200},
+                                                              {"version", "9.0.0.1"},
+                                                              {"forceUpdate", 1},
                                                               {"description", "新版本说明"},
                                                               {"appStoreUrl", "https://apps.example.com/torvi"}})
                      .isUndefined());
@@ -48,10 +50,10 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     QQuickItem *settings = topItem();
     QQuickItem *versionRow = e2e::pageChild(settings, QStringLiteral("versionRow"));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return e2e::textOf(e2e::pageChild(versionRow, QStringLiteral("rowNote"))) == "有新版本"; },
-        kWaitMs));
+        [&] { return e2e::textOf(e2e::pageChild(versionRow, QStringLiteral("rowNote"))) == "有新版本"; }, kWaitMs));
     EXPECT_EQ(e2e::pageChild(e2e::pageChild(settings, QStringLiteral("shopRow")), QStringLiteral("rowText"))
-                  ->property("text").toString(),
+                  ->property("text")
+                  .toString(),
               "当前门店  望京配送站");
     shot(QStringLiteral("settings-page"));
 
@@ -59,7 +61,8 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     tap(e2e::pageChild(settings, QStringLiteral("shopRow")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ShopSwitchView")));
     QQuickItem *shops = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(shops, QStringLiteral("shopRow_102")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return e2e::pageChild(shops, QStringLiteral("shopRow_102")) != nullptr; }, kWaitMs));
     QTest::qWait(400); // the page's entrance
     tap(e2e::pageChild(shops, QStringLiteral("shopRow_102")));
     shot(QStringLiteral("settings-shop-switch"));
@@ -75,7 +78,8 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(riders, QStringLiteral("name")) == QStringList{"刘骑手"}; }, kWaitMs))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return textsOf(riders, QStringLiteral("name")) == QStringList{"刘骑手"}; }, kWaitMs))
         << textsOf(riders, QStringLiteral("name")).join(',').toStdString();
     EXPECT_TRUE(textsOf(riders, QStringLiteral("shopName")).contains("酒仙桥配送站"));
     shot(QStringLiteral("settings-home-shop-102"));
@@ -104,7 +108,8 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(riders, QStringLiteral("settingsButton")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return e2e::pageChild(riders, QStringLiteral("settingsButton")) != nullptr; }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
@@ -124,13 +129,13 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     EXPECT_EQ(e2e::textOf(popupItem("contentText")), "确认要注销账号吗? 注销一段时间内将不能重新注册");
     tap(confirm);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return app::OverlayState::instance().toastText() == QStringLiteral("操作成功"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return app::OverlayState::instance().toastText() == QStringLiteral("操作成功"); },
+                                kWaitMs));
     EXPECT_EQ(Navigator::instance().depth(), 1);
     EXPECT_FALSE(Container::instance().find<app::UserService>()->isLoggedIn());
     EXPECT_EQ(e2e::requestCount(sim, QStringLiteral("/user/delete")), 1);
-    EXPECT_TRUE(sim->control(QStringLiteral("review"), {{"mobile", "13800000006"}, {"reviewState", "approved"}})
-                    .isUndefined())
+    EXPECT_TRUE(
+        sim->control(QStringLiteral("review"), {{"mobile", "13800000006"}, {"reviewState", "approved"}}).isUndefined())
         << "the account is still there";
     for (const QJsonValue &session : sim->control(QStringLiteral("sessions")).toObject().value("sessions").toArray())
         EXPECT_NE(session.toObject().value("uid").toInteger(), 10006);

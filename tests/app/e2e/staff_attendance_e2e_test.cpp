@@ -54,8 +54,9 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->state()->scrolledToEnd(); }, kWaitMs));
     QTest::qWait(400);
-    QQuickItem *cell = e2e::pageChild(picker->item(), QStringLiteral("day-%1-%2-%3")
-                                                           .arg(yesterday.year()).arg(yesterday.month()).arg(yesterday.day()));
+    QQuickItem *cell = e2e::pageChild(
+        picker->item(),
+        QStringLiteral("day-%1-%2-%3").arg(yesterday.year()).arg(yesterday.month()).arg(yesterday.day()));
     tap(cell);
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->state()->chosenDay() == yesterday; }, kWaitMs));
     shot(QStringLiteral("arrangement-list-picker"));
@@ -63,7 +64,8 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     const QString yesterdayText = yesterday.toString("yyyy-MM-dd");
     ASSERT_TRUE(QTest::qWaitFor([&] { return datesSentTo(sim, "/shop/arrange").size() == 2; }, kWaitMs));
     EXPECT_EQ(datesSentTo(sim, "/shop/arrange").last(), yesterdayText);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(page, "shiftTime").value(0).startsWith(yesterdayText); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return textsOf(page, "shiftTime").value(0).startsWith(yesterdayText); }, kWaitMs));
     shot(QStringLiteral("arrangement-list-yesterday"));
 
     // A person with time on line opens their attendance for that day.
@@ -97,7 +99,8 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     EXPECT_GE(record->record().monthSeconds, seconds);
     EXPECT_FALSE(record->timelineRows().isEmpty());
     QQuickItem *attendance = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(attendance, "cardTitle").value(1) == yesterdayText + "班次"; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return textsOf(attendance, "cardTitle").value(1) == yesterdayText + "班次"; }, kWaitMs));
     shot(QStringLiteral("attendance-record"));
 
     Navigator::instance().back();

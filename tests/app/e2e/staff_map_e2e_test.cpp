@@ -53,7 +53,8 @@ TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
     // The simulator's plan [station, order, order]: the station icon, orders 2 and 3, two legs
     // and the line from the rider to the station.
     const QStringList expected{"approach-label", "leg-1", "leg-2", "person", "plan-1", "plan-2", "plan-3"};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return markerIds(c) == expected; }, kWaitMs)) << markerIds(c).join(',').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markerIds(c) == expected; }, kWaitMs))
+        << markerIds(c).join(',').toStdString();
     EXPECT_TRUE(c->polylineMap().contains("plan"));
     EXPECT_TRUE(c->polylineMap().contains("approach"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !c->mask(); }, kWaitMs));
@@ -85,17 +86,20 @@ TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
     EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 20001}}).toObject().value("maxOrderCount").toInt(), 6);
 
     // "结束派单" on the running window, confirmed: the panel goes and the window is over.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pageItem("dispatchPanel") && pageItem("dispatchPanel")->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pageItem("dispatchPanel") && pageItem("dispatchPanel")->isVisible(); }, kWaitMs));
     shot(QStringLiteral("rider-detail-dispatch-window"));
     tap(pageItem("finishDispatch"));
     QQuickItem *confirm = popupItem("confirmButton");
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(e2e::textOf(popupItem("contentText")), "确定停止给张骑手派单?");
     tap(confirm);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("dispatchPanel") || !pageItem("dispatchPanel")->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("dispatchPanel") || !pageItem("dispatchPanel")->isVisible(); },
+                                kWaitMs));
     EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/shop/user/finish_dispatch")),
               (QList<QJsonObject>{{{"userId", "20001"}}}));
-    EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 20001}}).toObject().value("waitingEndTime").toInt(), 0);
+    EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 20001}}).toObject().value("waitingEndTime").toInt(),
+              0);
 
     // "强制下线", confirmed: "强制下线成功！", the page reloads the rider, now resting.
     const int detailLoads = e2e::requestCount(sim, QStringLiteral("/user/detail"));
@@ -108,9 +112,12 @@ TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
     tap(confirm);
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return app::OverlayState::instance().toastText() == QStringLiteral("强制下线成功！"); }, kWaitMs));
-    EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/shop/user/offline")), (QList<QJsonObject>{{{"userId", "20001"}}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::requestCount(sim, QStringLiteral("/user/detail")) == detailLoads + 1; }, kWaitMs));
-    EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 20001}}).toObject().value("workingState").toInt(-1), 0);
+    EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/shop/user/offline")),
+              (QList<QJsonObject>{{{"userId", "20001"}}}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return e2e::requestCount(sim, QStringLiteral("/user/detail")) == detailLoads + 1; }, kWaitMs));
+    EXPECT_EQ(sim->control(QStringLiteral("person"), {{"userId", 20001}}).toObject().value("workingState").toInt(-1),
+              0);
     shot(QStringLiteral("rider-detail-offline"));
 
     Navigator::instance().back();

@@ -33,8 +33,8 @@ TEST_F(StationListsE2E, HomeTabsShowTheStationsPeopleAndVehicles)
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     // Every list asked for its working people once, as the home was made.
     for (const char *path : {"/shop/riders", "/shop/loaders", "/shop/butlers", "/shop/vehicles"}) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return statusesSent(sim, QString::fromLatin1(path)) == QStringList{"1"}; },
-                                    kWaitMs))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return statusesSent(sim, QString::fromLatin1(path)) == QStringList{"1"}; }, kWaitMs))
             << path;
     }
     shot(QStringLiteral("home-statistics"));
@@ -47,38 +47,42 @@ TEST_F(StationListsE2E, HomeTabsShowTheStationsPeopleAndVehicles)
         << textsOf(working, QStringLiteral("name")).join(',').toStdString();
     const QStringList names = textsOf(working, QStringLiteral("name"));
     EXPECT_EQ(names.mid(0, 2), (QStringList{"吴骑手", "褚兼职"}));
-    EXPECT_FALSE(names.contains("钱骑手"));  // state 7
-    EXPECT_FALSE(names.contains("冯骑手"));  // no state
+    EXPECT_FALSE(names.contains("钱骑手")); // state 7
+    EXPECT_FALSE(names.contains("冯骑手")); // no state
     EXPECT_EQ(textsOf(riders, QStringLiteral("innerTabLabel")), (QStringList{"工作中(10)", "休息中(1)"}));
     shot(QStringLiteral("home-riders"));
 
     tap(e2e::pageChild(riders, QStringLiteral("innerTab1")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return statusesSent(sim, "/shop/riders") == QStringList({"1", "0"}); }, kWaitMs));
     QQuickItem *resting = e2e::pageChild(riders, QStringLiteral("page1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(resting, QStringLiteral("name")) == QStringList{"赵骑手"}; },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return textsOf(resting, QStringLiteral("name")) == QStringList{"赵骑手"}; }, kWaitMs));
     shot(QStringLiteral("home-riders-resting"));
 
     // Vehicles: the rider list is not asked for again.
     tap(e2e::pageChild(home, QStringLiteral("tabItem4")));
     QQuickItem *vehicles = e2e::pageChild(home, QStringLiteral("tabPage4"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(vehicles, QStringLiteral("shortName")).contains("017"); },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return textsOf(vehicles, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
     EXPECT_TRUE(textsOf(vehicles, QStringLiteral("batteryText")).contains("29.9%"));
     EXPECT_EQ(statusesSent(sim, "/shop/riders"), QStringList({"1", "0"}));
     shot(QStringLiteral("home-vehicles"));
 
     // A reply without its list: the error view; its retry loads again and recovers.
-    ASSERT_FALSE(sim->control(QStringLiteral("fail"), {{"path", "/shop/vehicles"}, {"missing", "vehicles"}}).isUndefined());
+    ASSERT_FALSE(
+        sim->control(QStringLiteral("fail"), {{"path", "/shop/vehicles"}, {"missing", "vehicles"}}).isUndefined());
     tap(e2e::pageChild(vehicles, QStringLiteral("innerTab1")));
     QQuickItem *restingVehicles = e2e::pageChild(vehicles, QStringLiteral("page1"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return e2e::pageChild(restingVehicles, QStringLiteral("retryTapArea")) != nullptr; }, kWaitMs));
     shot(QStringLiteral("home-vehicles-error"));
-    QTest::qWait(400);  // the pager settles on the resting page
+    QTest::qWait(400); // the pager settles on the resting page
     tap(e2e::pageChild(restingVehicles, QStringLiteral("retryTapArea")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return statusesSent(sim, "/shop/vehicles") == QStringList({"1", "0", "0"}); },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return statusesSent(sim, "/shop/vehicles") == QStringList({"1", "0", "0"});
+        },
+        kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(restingVehicles, QStringLiteral("shortName")).contains("017"); },
                                 kWaitMs));
 

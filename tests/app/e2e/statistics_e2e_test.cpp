@@ -79,10 +79,12 @@ TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
     const int countBefore = requestCount(sim, QStringLiteral("/shop/order/count"));
     QQuickItem *list = pageItem("refreshList");
     dragBy(list->mapToScene(QPointF(list->width() / 2, 40)).toPoint(), 300);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return requestCount(sim, QStringLiteral("/shop/order/history")) == historyBefore + 1
-               && requestCount(sim, QStringLiteral("/shop/order/count")) == countBefore + 1;
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return requestCount(sim, QStringLiteral("/shop/order/history")) == historyBefore + 1
+                   && requestCount(sim, QStringLiteral("/shop/order/count")) == countBefore + 1;
+        },
+        kWaitMs));
     shot(QStringLiteral("11-statistics-refreshed"));
     QTest::qWait(1500); // the indicator gives its place back
 

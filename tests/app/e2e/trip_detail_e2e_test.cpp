@@ -45,16 +45,20 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
     QQuickItem *list = pageItem("recordList");
     QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
     QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return (card = pageItem(QStringLiteral("recordCard%1").arg(index).toLatin1().constData())) && card->isVisible();
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (card = pageItem(QStringLiteral("recordCard%1").arg(index).toLatin1().constData()))
+                   && card->isVisible();
+        },
+        kWaitMs));
     QTest::qWait(200);
     tap(card);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelDetailView")));
     auto *detail = qobject_cast<app::TravelDetailView *>(Navigator::instance().topRoute()->view())->controller();
 
     // The first leg: its line, the two bubbles, the timeline with the start and the stops.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !detail->polylines().isEmpty() && detail->markers().size() == 2; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !detail->polylines().isEmpty() && detail->markers().size() == 2; }, kWaitMs));
     const QString id = QString::number(*record.id);
     const auto info = queriesSentTo(sim, "/veh_manager/get_history_record_info");
     ASSERT_FALSE(info.isEmpty());
@@ -78,15 +82,19 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
     QQuickItem *row = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (row = pageItem("timelineRow3")) && row->isVisible(); }, kWaitMs));
     tap(row);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto sent = queriesSentTo(sim, "/veh_manager/get_history_record_routing");
-        return sent.size() == 2 && sent.last().value("seq").toString() == "2";
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto sent = queriesSentTo(sim, "/veh_manager/get_history_record_routing");
+            return sent.size() == 2 && sent.last().value("seq").toString() == "2";
+        },
+        kWaitMs));
     const auto second = detail->plan().travelStations.at(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return detail->markers().size() == 2
-               && detail->markers().at(0).position == plugins::map_view::LatLng(*second.lat, *second.lon);
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return detail->markers().size() == 2
+                   && detail->markers().at(0).position == plugins::map_view::LatLng(*second.lat, *second.lon);
+        },
+        kWaitMs));
     EXPECT_EQ(detail->selectedSegment(), 3);
     EXPECT_NE(detail->polylines(), linesBefore);
     QTest::qWait(500);

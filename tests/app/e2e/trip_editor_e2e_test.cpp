@@ -48,7 +48,8 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     sim->control(QStringLiteral("presave"), {});
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(topItem(), QStringLiteral("无人车06"))) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (card = e2e::vehicleCardNamed(topItem(), QStringLiteral("无人车06"))) != nullptr; }, kWaitMs));
     tap(card);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
     auto *page = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view())->controller();
@@ -68,14 +69,21 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (row = pageItem("stationRow")) != nullptr; }, kWaitMs));
     tapSettled(row);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->travelStations().size() == 1 && editor->travelStations().at(0).id; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor->travelStations().size() == 1 && editor->travelStations().at(0).id; }, kWaitMs));
     tapSettled(pageItem("addStop"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelStationSelectView")));
     QList<QQuickItem *> rows;
-    ASSERT_TRUE(QTest::qWaitFor([&] { rows = findAllItems(topItem(), QStringLiteral("stationRow")); return rows.size() >= 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            rows = findAllItems(topItem(), QStringLiteral("stationRow"));
+            return rows.size() >= 2;
+        },
+        kWaitMs));
     tapSettled(rows.at(1));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->travelStations().size() == 2 && editor->travelStations().at(1).id; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor->travelStations().size() == 2 && editor->travelStations().at(1).id; }, kWaitMs));
     // A count on the first stop.
     typeInto(pageItem("countField"), "3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->travelStations().at(0).cnt == 3; }, kWaitMs));
@@ -83,7 +91,12 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     tapSettled(findAllItems(topItem(), QStringLiteral("receivers")).value(0));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyUserSelectView")));
     QList<QQuickItem *> people;
-    ASSERT_TRUE(QTest::qWaitFor([&] { people = findAllItems(topItem(), QStringLiteral("userRow")); return !people.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            people = findAllItems(topItem(), QStringLiteral("userRow"));
+            return !people.isEmpty();
+        },
+        kWaitMs));
     tapSettled(people.first());
     QTest::qWait(100);
     tapSettled(pageItem("confirmButton"));
@@ -96,14 +109,16 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     tapSettled(pageItem("startButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     QQuickItem *confirm = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = e2e::pageChild(topItem(), QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (confirm = e2e::pageChild(topItem(), QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
     QTest::qWait(400);
     tap(confirm);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
     const QJsonObject saved = sim->control(QStringLiteral("saved-plans")).toObject();
     EXPECT_EQ(saved.value("count").toInt(), 1);
     // The body carried the stop's receivers.
-    const QJsonArray sentStops = saved.value("plans").toArray().last().toObject().value("body").toObject().value("travelStations").toArray();
+    const QJsonArray sentStops =
+        saved.value("plans").toArray().last().toObject().value("body").toObject().value("travelStations").toArray();
     ASSERT_FALSE(sentStops.isEmpty());
     EXPECT_EQ(sentStops.first().toObject().value("smsUserIds").toString(), receiverIds);
     // The page reloaded: the trip has started, with its two stops and the shop's return.

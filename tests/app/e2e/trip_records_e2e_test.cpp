@@ -59,17 +59,21 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     shot(QStringLiteral("41-trip-filter"));
     tap(pageItem("confirmButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelRecordView")));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QJsonObject q = e2e::lastQuerySentTo(sim, "/veh_manager/get_history_records");
-        return q.value("vehicleId").toString() == "301" && q.value("status").toString() == "1";
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QJsonObject q = e2e::lastQuerySentTo(sim, "/veh_manager/get_history_records");
+            return q.value("vehicleId").toString() == "301" && q.value("status").toString() == "1";
+        },
+        kWaitMs));
     // The unfiltered list may also start with 无人车01: wait until every record shown is of it.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto &shown = records->records();
-        return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [](const app::Record &r) {
-            return r.vehicleName == QStringLiteral("无人车01");
-        });
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto &shown = records->records();
+            return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [](const app::Record &r) {
+                return r.vehicleName == QStringLiteral("无人车01");
+            });
+        },
+        kWaitMs));
     for (const app::Record &record : records->records())
         EXPECT_EQ(record.status, 1);
     EXPECT_EQ(records->filterSummary(), "无人车01 | 已完成");
@@ -83,10 +87,12 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->chartData().isEmpty(); }, kWaitMs));
     QTest::qWait(300);
     tap(pageItem("tab1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return e2e::lastQuerySentTo(sim, "/veh_manager/count_data").value("type").toString() == "arriveNum"
-               && !chart->chartData().isEmpty();
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return e2e::lastQuerySentTo(sim, "/veh_manager/count_data").value("type").toString() == "arriveNum"
+                   && !chart->chartData().isEmpty();
+        },
+        kWaitMs));
     QTest::qWait(1200);
     shot(QStringLiteral("43-trip-statistics-arrivals"));
 }

@@ -36,7 +36,8 @@ protected:
     void openVehicle(const QString &name)
     {
         QQuickItem *row = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (row = itemWithText(vehicles, "shortName", name)) != nullptr; }, kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (row = itemWithText(vehicles, "shortName", name)) != nullptr; }, kWaitMs));
         tap(row);
         ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleDetailView")));
     }
@@ -77,9 +78,13 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     shot(QStringLiteral("vehicle-detail-sheet-top"));
 
     // Capacity + 1 on the second box (19 → 20): sent, shown, no reload.
-    tap(pageItem("cabinet1") ? e2e::pageChild(e2e::pageChild(pageItem("cabinet1"), QStringLiteral("capacity")), QStringLiteral("plus")) : nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, "/shop/vehicle/cabinet/update_config").size() == 1; }, kWaitMs));
-    const QJsonObject sent = requestsOf(sim, "/shop/vehicle/cabinet/update_config").at(0).toObject().value("params").toObject();
+    tap(pageItem("cabinet1")
+            ? e2e::pageChild(e2e::pageChild(pageItem("cabinet1"), QStringLiteral("capacity")), QStringLiteral("plus"))
+            : nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsOf(sim, "/shop/vehicle/cabinet/update_config").size() == 1; }, kWaitMs));
+    const QJsonObject sent =
+        requestsOf(sim, "/shop/vehicle/cabinet/update_config").at(0).toObject().value("params").toObject();
     EXPECT_EQ(sent.value("maxOrderCount").toString(), "20");
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->cabinetList().at(1)->maxOrderCount == 20; }, kWaitMs));
 
@@ -90,7 +95,8 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     QTest::qWait(400);
     shot(QStringLiteral("vehicle-detail-open-box"));
     tap(confirm);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim->control(QStringLiteral("cabinet-openings")).toArray().size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim->control(QStringLiteral("cabinet-openings")).toArray().size() == 1; },
+                                kWaitMs));
     const QJsonObject opened = sim->control(QStringLiteral("cabinet-openings")).toArray().at(0).toObject();
     EXPECT_EQ(opened.value("vehicleId").toInt(), 301);
     EXPECT_EQ(opened.value("cabinetIndex").toInt(), 0);
@@ -131,7 +137,8 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/vehicle-location-map")));
     auto *map = qobject_cast<app::VehicleLocationMapView *>(Navigator::instance().topRoute()->view());
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return map->controller()->markerList().size() == 1 && !map->controller()->mask(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return map->controller()->markerList().size() == 1 && !map->controller()->mask(); }, kWaitMs));
     QTest::qWait(300);
     shot(QStringLiteral("vehicle-location-map"));
     Navigator::instance().back();
@@ -160,13 +167,15 @@ TEST_F(VehicleDetailE2E, BarsOverTheMapAndTheOnLineSwitch)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
 
     // 无人车02: its dispatch window runs, which hides the times; it is working, so "下线".
-    ASSERT_FALSE(sim->control(QStringLiteral("vehicle-times"), {{"vehicleId", 302}, {"depart", 65}, {"return", 65}}).isUndefined());
+    ASSERT_FALSE(sim->control(QStringLiteral("vehicle-times"), {{"vehicleId", 302}, {"depart", 65}, {"return", 65}})
+                     .isUndefined());
     ASSERT_NO_FATAL_FAILURE(openVehicle(QStringLiteral("无人车02")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dispatchBar"); }, kWaitMs));
     EXPECT_FALSE(shown("departBar"));
     EXPECT_FALSE(shown("returnBar"));
     QQuickItem *workSwitch = pageItem("workSwitch");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workSwitch->property("text").toString() == QStringLiteral("下线"); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return workSwitch->property("text").toString() == QStringLiteral("下线"); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("mask")->isVisible(); }, kWaitMs));
     QTest::qWait(300);
     shot(QStringLiteral("vehicle-detail-dispatch"));
@@ -186,7 +195,8 @@ TEST_F(VehicleDetailE2E, BarsOverTheMapAndTheOnLineSwitch)
     const QJsonObject sent = requestsOf(sim, "/vehicle/status_switch").at(0).toObject().value("params").toObject();
     EXPECT_EQ(sent.value("startWork").toString(), "false");
     EXPECT_EQ(sent.value("dealOrders").toString(), "true");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workSwitch->property("text").toString() == QStringLiteral("上线"); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return workSwitch->property("text").toString() == QStringLiteral("上线"); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
 
     // "结束派单": the window closes and the times show again.

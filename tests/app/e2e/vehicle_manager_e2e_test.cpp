@@ -29,7 +29,8 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
     QQuickItem *home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
     QQuickItem *list = e2e::pageChild(home, QStringLiteral("tabPage0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(list, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return visibleTextsOf(list, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
     const QStringList batteries = visibleTextsOf(list, QStringLiteral("batteryText"));
     EXPECT_TRUE(batteries.contains("29.9%"));
     // Cards fill in after the list has laid them out: wait until the one alert is the only one shown.
@@ -59,7 +60,9 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
 
     // "我的" shows the mine page; back to "车辆".
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(home, QStringLiteral("tabStack"))->property("currentIndex").toInt() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return e2e::pageChild(home, QStringLiteral("tabStack"))->property("currentIndex").toInt() == 1; },
+        kWaitMs));
     shot(QStringLiteral("tenant-mine"));
     tap(e2e::pageChild(home, QStringLiteral("tabItem0")));
 

@@ -75,12 +75,15 @@ TEST_F(VehiclePageFlow, TheMapShowsTheTripAndThePollFollowsTheVehicle)
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::textOf(pageItem("lockText")) == "开"; }, kWaitMs));
     EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/veh_manager/open_cabinet")),
               (QList<QJsonObject>{{{"vehicleId", "302"}}}));
-    EXPECT_FALSE(sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 302}}).toObject().value("cabinetLocked").toBool(true));
+    EXPECT_FALSE(sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 302}})
+                     .toObject()
+                     .value("cabinetLocked")
+                     .toBool(true));
     shot(QStringLiteral("vehicle-page-unlocked"));
 
     // The trip's cancel button, confirmed: "行程已取消", and the reloaded page has no trip.
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen() && !Navigator::instance().isBottomSheetOpen(); },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !Navigator::instance().isDialogOpen() && !Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
     QTest::qWait(400);
     tap(pageItem("cancelTrip"));
     confirm = popupItem("confirmButton");
@@ -93,7 +96,8 @@ TEST_F(VehiclePageFlow, TheMapShowsTheTripAndThePollFollowsTheVehicle)
     EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/veh_manager/cancel_travel_plan")),
               (QList<QJsonObject>{{{"vehicleId", "302"}, {"id", "9001"}}}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->currentPlan().id.has_value(); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("cancelTrip") || !pageItem("cancelTrip")->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !pageItem("cancelTrip") || !pageItem("cancelTrip")->isVisible(); }, kWaitMs));
     EXPECT_EQ(page->polylines().size(), 0);
     shot(QStringLiteral("vehicle-page-trip-cancelled"));
     tap(pageItem("backButton"));
@@ -116,14 +120,16 @@ TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     QQuickItem *dialog = topItem();
     QQuickItem *confirm = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = e2e::pageChild(dialog, QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (confirm = e2e::pageChild(dialog, QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
     QTest::qWait(400);
     // The vehicles' clock stands still until the page has shown the start-up under way, however
     // slowly this machine answers.
     sim->control(QStringLiteral("vehicle-clock"), {{"pause", true}});
     tap(confirm);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().openStatus == app::VehicleStatus::StartupInProgress; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return page->vehicle().openStatus == app::VehicleStatus::StartupInProgress; }, kWaitMs));
     shot(QStringLiteral("vehicle-page-starting"));
     sim->control(QStringLiteral("vehicle-clock"), {{"pause", false}});
     // The re-polls follow the start-up; the sheet closes once the vehicle is on and operable.
@@ -148,7 +154,8 @@ TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)
     EXPECT_EQ(page->vehicle().openStatus, app::VehicleStatus::Shutdown);
     EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/veh_manager/vehicle_close")),
               (QList<QJsonObject>{{{"vehicleId", "305"}}}));
-    EXPECT_EQ(sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 305}}).toObject().value("openStatus").toInt(), 0);
+    EXPECT_EQ(sim->control(QStringLiteral("vehicle-info"), {{"vehicleId", 305}}).toObject().value("openStatus").toInt(),
+              0);
     shot(QStringLiteral("vehicle-page-off-again"));
 
     tap(pageItem("backButton"));

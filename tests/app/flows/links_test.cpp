@@ -42,7 +42,8 @@ protected:
 
 TEST(LinkPages, PathSegmentsAreComparedWholeAndControlWins)
 {
-    const struct {
+    const struct
+    {
         const char *link;
         LinkHandler::Page page;
     } cases[] = {
@@ -65,7 +66,8 @@ TEST(LinkPages, PathSegmentsAreComparedWholeAndControlWins)
 TEST(LinkReturnUrl, OnlyWebPagesAndAllowListedAppSchemesAreOpened)
 {
     qputenv("BOOTVANE_RETURN_SCHEMES", "http,https,callerapp,file");
-    const struct {
+    const struct
+    {
         const char *url;
         bool allowed;
     } cases[] = {
@@ -92,7 +94,8 @@ TEST(LinkReturnUrl, OnlyWebPagesAndAllowListedAppSchemesAreOpened)
 
 TEST_F(LinkHandlerTest, OpensTheControlPageAndReturnsOnlyAfterThePageHasGone)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         const char *link;
         const char *route;
@@ -150,7 +153,8 @@ TEST_F(LinkHandlerTest, OpensTheControlPageAndReturnsOnlyAfterThePageHasGone)
 
 TEST_F(LinkHandlerTest, EveryEarlyExitDismissesTheOverlayAndOpensNothing)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         FakeHttpReply reply;
         bool bleSupported;
@@ -160,7 +164,10 @@ TEST_F(LinkHandlerTest, EveryEarlyExitDismissesTheOverlayAndOpensNothing)
         {"no reply", FakeHttpReply::withAction(FakeHttpReply::Action::reset), true, "on", {"未知错误"}},
         {"server error", FakeHttpReply::json(R"({"code":4001,"msg":"链接已失效"})"), true, "on", {"链接已失效"}},
         {"no Bluetooth LE", FakeHttpReply::json(kOperateInfo), false, "on", {}},
-        {"adapter turning off", FakeHttpReply::json(kOperateInfo), true, "turningOff",
+        {"adapter turning off",
+         FakeHttpReply::json(kOperateInfo),
+         true,
+         "turningOff",
          {"turningOff请检查蓝牙状态或蓝牙权限"}},
     };
     for (const auto &c : cases) {
@@ -189,14 +196,15 @@ TEST_F(LinkHandlerTest, EveryEarlyExitDismissesTheOverlayAndOpensNothing)
         device.bleSupported = true;
         device.adapterState = QString::fromUtf8(state);
         handle("torvistation://open/control_new");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return currentRoute() == QLatin1String("/VehicleBleControlNewView"); },
-                                    kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return currentRoute() == QLatin1String("/VehicleBleControlNewView"); }, kWaitMs));
     }
 }
 
 TEST_F(LinkHandlerTest, ReturnUrlWithoutAPageIsOpenedAtOnceUnlessItIsRefused)
 {
-    const struct {
+    const struct
+    {
         const char *rtnScheme;
         QStringList launched;
     } cases[] = {
@@ -212,10 +220,12 @@ TEST_F(LinkHandlerTest, ReturnUrlWithoutAPageIsOpenedAtOnceUnlessItIsRefused)
         device.launched.clear();
         device.canLaunchQuestions = 0;
         answer("/oper_app/operate_info",
-                     FakeHttpReply::json(QJsonDocument(QJsonObject{
-                         {"code", 0},
-                         {"data", QJsonObject{{"name", "T-07"}, {"vehicleId", 7}, {"bleName", "TV-BLE-07"},
-                                              {"rtnScheme", c.rtnScheme}}}}).toJson()));
+               FakeHttpReply::json(QJsonDocument(QJsonObject{{"code", 0},
+                                                             {"data", QJsonObject{{"name", "T-07"},
+                                                                                  {"vehicleId", 7},
+                                                                                  {"bleName", "TV-BLE-07"},
+                                                                                  {"rtnScheme", c.rtnScheme}}}})
+                                       .toJson()));
         const auto done = handle("torvistation://open/elsewhere");
         ASSERT_TRUE(QTest::qWaitFor([&] { return *done; }, kWaitMs));
         EXPECT_EQ(device.launched, c.launched);
@@ -265,8 +275,8 @@ TEST_F(LinksPluginTest, ColdStartLinkLocalSocketAndSecondStartReachTheStream)
     // The cold-start link was kept until the app listened.
     QStringList links;
     QObject context;
-    const auto subscription =
-        plugins::IncomingLinks::listen(&context, [&](const QString &link) { links.append(link); });
+    const auto subscription = plugins::IncomingLinks::listen(&context,
+                                                             [&](const QString &link) { links.append(link); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return links.size() == 1; }, kWaitMs));
     EXPECT_EQ(links.at(0), "torvistation://open/control?cold=1");
 

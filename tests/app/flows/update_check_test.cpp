@@ -55,7 +55,10 @@ protected:
         return outcome.value_or(AppUpdateCheck::Outcome{});
     }
 
-    static QJsonArray updateRequests() { return sim->control("update-requests").toObject().value("requests").toArray(); }
+    static QJsonArray updateRequests()
+    {
+        return sim->control("update-requests").toObject().value("requests").toArray();
+    }
 
     static app::AppUpdateDialogState *topUpdateDialog()
     {
@@ -72,7 +75,8 @@ protected:
 TEST_F(UpdateCheckTest, AnOfferCountsOnlyWithStatus200AndAVersionOtherThanTheRunningOne)
 {
     // The app runs 2.3.1 build 45.
-    struct Case {
+    struct Case
+    {
         const char *name;
         QVariantMap offer;
         bool stored;
@@ -96,8 +100,9 @@ TEST_F(UpdateCheckTest, AnOfferCountsOnlyWithStatus200AndAVersionOtherThanTheRun
             EXPECT_EQ(outcome.offer.has_value(), c.stored);
             EXPECT_EQ(outcome.newer, c.newer);
             if (outcome.offer) {
-                EXPECT_EQ(outcome.offer->version, c.offer.contains("version") ? std::optional(c.offer.value("version").toString())
-                                                                               : std::nullopt);
+                EXPECT_EQ(outcome.offer->version, c.offer.contains("version")
+                                                      ? std::optional(c.offer.value("version").toString())
+                                                      : std::nullopt);
             }
         }
     }
@@ -126,18 +131,22 @@ TEST_F(UpdateCheckTest, BothPathFormsAreExactAndCarryNoSession)
 TEST_F(UpdateCheckTest, TheHomesDialogClosesOnlyWhenTheUpdateIsNotForced)
 {
     pagekit::Navigator::instance().to([] { return std::make_unique<pagekit::View>(); });
-    struct Case {
+    struct Case
+    {
         QVariant forceUpdate; // invalid: absent
         bool closable;
     };
     for (const Case &c : {Case{0, false}, Case{1, true}, Case{3, true}, Case{QVariant(), true}}) {
         SCOPED_TRACE(c.forceUpdate.toString().toStdString());
-        QVariantMap fields{{"status", 200}, {"version", "2.4.0.1"}, {"description", "新功能"},
+        QVariantMap fields{{"status", 200},
+                           {"version", "2.4.0.1"},
+                           {"description", "新功能"},
                            {"appStoreUrl", "https://apps.example.com/torvi"}};
         if (c.forceUpdate.isValid())
             fields.insert("forceUpdate", c.forceUpdate);
         offer(fields);
-        auto home = pagekit::Container::instance().put<app::MainTabController>(std::make_unique<app::MainTabController>());
+        auto home = pagekit::Container::instance().put<app::MainTabController>(
+            std::make_unique<app::MainTabController>());
         bool done = false;
         home->checkUpdate([&] { done = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
@@ -172,7 +181,8 @@ TEST_F(UpdateCheckTest, TheHomesDialogClosesOnlyWhenTheUpdateIsNotForced)
 
 TEST_F(UpdateCheckTest, StoreLinksOpenOnlyForWebAndStoreAddresses)
 {
-    struct Case {
+    struct Case
+    {
         const char *url;
         bool opened;
     };
@@ -194,7 +204,8 @@ TEST_F(UpdateCheckTest, StoreLinksOpenOnlyForWebAndStoreAddresses)
 
 TEST_F(UpdateCheckTest, SettingsPageStoresAnEqualOfferAndOpensIt)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QVariantMap offer;
         bool flag;
@@ -204,14 +215,18 @@ TEST_F(UpdateCheckTest, SettingsPageStoresAnEqualOfferAndOpensIt)
         {"equal", {{"status", 200}, {"version", "2.3.1.45"}, {"appStoreUrl", "https://apps.example.com/a"}}, false, 1},
         {"newer", {{"status", 200}, {"version", "2.4.0.1"}, {"appStoreUrl", "https://apps.example.com/a"}}, true, 1},
         {"no store page", {{"status", 200}, {"version", "2.4.0.1"}}, true, 0},
-        {"unsafe store page", {{"status", 200}, {"version", "2.4.0.1"}, {"appStoreUrl", "file:///etc/passwd"}}, true, 0},
+        {"unsafe store page",
+         {{"status", 200}, {"version", "2.4.0.1"}, {"appStoreUrl", "file:///etc/passwd"}},
+         true,
+         0},
         {"status 0", {{"status", 0}, {"version", "2.4.0.1"}, {"appStoreUrl", "https://apps.example.com/a"}}, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         offer(c.offer);
         const qsizetype before = updateRequests().size();
-        auto page = pagekit::Container::instance().put<app::SettingPageController>(std::make_unique<app::SettingPageController>());
+        auto page = pagekit::Container::instance().put<app::SettingPageController>(
+            std::make_unique<app::SettingPageController>());
         frame();
         ASSERT_TRUE(QTest::qWaitFor([&] { return updateRequests().size() > before; }, kWaitMs));
         QTest::qWait(100);

@@ -125,12 +125,14 @@ TEST_F(CodeButtonTest, ARefusedRequestStillCountsDown)
 TEST_F(CodeButtonTest, ARequestWithoutAnswerMakesTheButtonLiveAgainAtOnce)
 {
     typeValidNumber();
-    const struct {
+    const struct
+    {
         const char *name;
         std::function<void()> breakIt;
     } failures[] = {
         {"no connectivity", [this] { connectivity = QStringLiteral("none"); }},
-        {"transport failure", [this] {
+        {"transport failure",
+         [this] {
              connectivity = QStringLiteral("wifi");
              Api::instance().codeReply = [](const FakeHttpRequest &) {
                  return FakeHttpReply::withAction(FakeHttpReply::Action::reset);

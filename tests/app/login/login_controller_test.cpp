@@ -29,17 +29,23 @@ QString currentRoute()
 
 TEST_F(LoginFlowTest, SuccessStoresTheUserStartsTheConnectionAndOpensTheHomeOfItsKind)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QVariantMap userInfo;
         const char *route;
         bool notLimited;
     } cases[] = {
         {"vehicle manager", {{"id", 21}, {"token", "tok-21"}, {"userType", 7}}, "/TenantModeTabView", true},
-        {"station master", {{"id", 22}, {"token", "tok-22"}, {"userType", 2}, {"isLimited", true}}, "/MainTabView", false},
+        {"station master",
+         {{"id", 22}, {"token", "tok-22"}, {"userType", 2}, {"isLimited", true}},
+         "/MainTabView",
+         false},
         {"type absent", {{"id", 23}, {"token", "tok-23"}, {"isLimited", false}}, "/MainTabView", true},
-        {"in review wins over type 7", {{"id", 24}, {"token", "tok-24"}, {"userType", 7}, {"isInReview", true}},
-         "/InreviewPageView", true},
+        {"in review wins over type 7",
+         {{"id", 24}, {"token", "tok-24"}, {"userType", 7}, {"isInReview", true}},
+         "/InreviewPageView",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

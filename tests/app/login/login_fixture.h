@@ -57,7 +57,8 @@ struct Api
             made->server.listen();
             made->updateServer.start();
             made->server.route(app::LoginController::kVerifyCodePath, [made](const FakeHttpRequest &r) {
-                return made->codeReply ? made->codeReply(r) : FakeHttpReply::json(R"({"code":0,"data":{"bizId":"b-1"}})");
+                return made->codeReply ? made->codeReply(r)
+                                       : FakeHttpReply::json(R"({"code":0,"data":{"bizId":"b-1"}})");
             });
             made->server.route(app::LoginController::kLoginPath, [made](const FakeHttpRequest &r) {
                 return made->loginReply ? made->loginReply(r) : FakeHttpReply::json(R"({"code":500,"msg":"x"})");
@@ -125,19 +126,20 @@ protected:
     {
         auto &platform = toolkit::Binding::ensureInitialized().platformMessenger();
         toolkit::MethodChannel("bootvane/package_info", platform)
-            .setMethodCallHandler([pkg = packageName()](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
-                r.success(QVariantMap{{"packageName", pkg}, {"version", "2.3.1"}, {"buildNumber", "45"}});
-            });
+            .setMethodCallHandler(
+                [pkg = packageName()](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
+                    r.success(QVariantMap{{"packageName", pkg}, {"version", "2.3.1"}, {"buildNumber", "45"}});
+                });
         toolkit::MethodChannel("bootvane/device_info", platform)
             .setMethodCallHandler([](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
                 r.success(QVariantMap{{"model", "iPhone14,2"}});
             });
         toolkit::MethodChannel("message_bridge", platform)
-            .setMethodCallHandler([](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) { r.success(); });
+            .setMethodCallHandler(
+                [](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) { r.success(); });
         toolkit::MethodChannel("bootvane/connectivity", platform)
-            .setMethodCallHandler([this](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
-                r.success(connectivity);
-            });
+            .setMethodCallHandler(
+                [this](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) { r.success(connectivity); });
         // The real native halves of the URL launcher and the motion sensors.
         urlLauncherRegistrar = std::make_unique<toolkit::PluginRegistrar>("UrlLauncherPlugin", &platform);
         UrlLauncherPlugin::registerWithRegistrar(urlLauncherRegistrar.get());
@@ -155,7 +157,8 @@ protected:
         auto clock = std::make_unique<app::TimeCenterService>();
         clock->setMicrosClock([this] { return clockMicros; });
         clock->init();
-        timeCenter = container.put<app::TimeCenterService>(std::move(clock), pagekit::Container::Scope::Permanent).get();
+        timeCenter =
+            container.put<app::TimeCenterService>(std::move(clock), pagekit::Container::Scope::Permanent).get();
         QObject::connect(timeCenter, &app::TimeCenterService::currentSecondsChanged, timeCenter,
                          [this](qint64 seconds) { toldSeconds = seconds; });
         toldSeconds = timeCenter->currentSeconds();

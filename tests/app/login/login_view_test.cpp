@@ -130,27 +130,28 @@ TEST_F(LoginViewTest, TappingTheAgreementLinkOpensItWithoutTogglingTheTick)
     QPointF onLink(-1, -1);
     for (qreal x = 0; x < text->width() && onLink.x() < 0; x += 2) {
         QString link;
-        QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
-                                  Q_ARG(qreal, 6.0));
+        QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, 6.0));
         if (link == agreement)
             onLink = QPointF(x + 4, 6.0);
     }
     ASSERT_GE(onLink.x(), 0) << "the link is on the first line";
     tap(text, onLink);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        bool answered = false;
-        QStringList urls;
-        QObject context;
-        toolkit::MethodChannel("bootvane/url_launcher", toolkit::Binding::ensureInitialized().messenger())
-            .invokeMethod("launchedUrls", {}, &context, [&](const toolkit::MethodResult &r) {
-                for (const QVariant &u : r.value.toList())
-                    urls.append(u.toString());
-                answered = true;
-            });
-        if (!QTest::qWaitFor([&] { return answered; }, 1000))
-            return false;
-        return urls == QStringList{agreement};
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bool answered = false;
+            QStringList urls;
+            QObject context;
+            toolkit::MethodChannel("bootvane/url_launcher", toolkit::Binding::ensureInitialized().messenger())
+                .invokeMethod("launchedUrls", {}, &context, [&](const toolkit::MethodResult &r) {
+                    for (const QVariant &u : r.value.toList())
+                        urls.append(u.toString());
+                    answered = true;
+                });
+            if (!QTest::qWaitFor([&] { return answered; }, 1000))
+                return false;
+            return urls == QStringList{agreement};
+        },
+        kWaitMs));
     EXPECT_FALSE(controller->agreed());
 }
 

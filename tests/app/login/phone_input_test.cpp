@@ -9,7 +9,8 @@ using app::PhoneInputFormatter;
 
 TEST(PhoneInputFormatter, Rules)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QString edited;
         int cursor;
@@ -56,7 +57,8 @@ using ButtonRulesTest = LoginFixture;
 TEST_F(ButtonRulesTest, CodeAndLoginEnableOnlyForAValidNumberAndAFullCode)
 {
     app::LoginController *c = openLoginPage();
-    const struct {
+    const struct
+    {
         const char *name;
         QString phone;
         QString code;
@@ -76,9 +78,8 @@ TEST_F(ButtonRulesTest, CodeAndLoginEnableOnlyForAValidNumberAndAFullCode)
         c->phoneTextChanged(k.phone);
         EXPECT_EQ(c->canGetCode(), k.canGetCode);
         EXPECT_EQ(c->canLogin(), k.canLogin);
-        EXPECT_EQ(c->loginButtonColor(),
-                  QColor::fromRgba(k.canLogin ? app::LoginController::kLoginEnabledColor
-                                              : app::LoginController::kLoginDisabledColor));
+        EXPECT_EQ(c->loginButtonColor(), QColor::fromRgba(k.canLogin ? app::LoginController::kLoginEnabledColor
+                                                                     : app::LoginController::kLoginDisabledColor));
     }
     // The code field keeps digits only, at most four.
     EXPECT_EQ(c->formatCodeInput("1a2 345"), "1234");

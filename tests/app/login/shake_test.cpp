@@ -28,11 +28,13 @@ void feed(ShakeDetector &detector, double g)
 
 TEST(ShakeDetector, ThresholdGapsAndReset)
 {
-    struct Sample {
+    struct Sample
+    {
         qint64 atMs;
         double g;
     };
-    const struct {
+    const struct
+    {
         const char *name;
         QList<Sample> samples;
         int shakes;
@@ -119,11 +121,13 @@ TEST_F(ShakeOnLoginTest, InADevelopmentBuildAShakeOpensTheDeveloperPageOnce)
     shakeNow += 600;
     // Samples sent before the platform side heard the listen are lost: send until one counts
     // (the clock stands still, so the repeats fall within 500 ms of it and are ignored).
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        inject(30, 0, 0);
-        QTest::qWait(10);
-        return navigator.currentRoute() == "/DevEnvConfigView";
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            inject(30, 0, 0);
+            QTest::qWait(10);
+            return navigator.currentRoute() == "/DevEnvConfigView";
+        },
+        kWaitMs));
     EXPECT_EQ(controller->shakeDetector()->shakeCount(), 1);
     EXPECT_EQ(navigator.topRoute()->transition(), pagekit::Route::Transition::DialogStyle);
     EXPECT_EQ(navigator.depth(), 2);
@@ -167,10 +171,12 @@ TEST_F(ShakeOnLoginTest, TheDevelopmentShortcutShakesThroughTheSameDetector)
     app::installDevShakeShortcut(&window);
 
     shakeNow += 600;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QTest::keySequence(&window, app::kDevShakeShortcut);
-        QTest::qWait(10);
-        return pagekit::Navigator::instance().currentRoute() == "/DevEnvConfigView";
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::keySequence(&window, app::kDevShakeShortcut);
+            QTest::qWait(10);
+            return pagekit::Navigator::instance().currentRoute() == "/DevEnvConfigView";
+        },
+        kWaitMs));
     EXPECT_EQ(controller->shakeDetector()->shakeCount(), 1);
 }

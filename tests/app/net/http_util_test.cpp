@@ -41,15 +41,18 @@ using HttpUtilTest = NetFixture;
 
 TEST_F(HttpUtilTest, EnvelopeRules)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray body;
         QVariantMap expected;
         QStringList toasts;
     } cases[] = {
         {"success without data", R"({"code":0})", {{"status", 0}}, {}},
-        {"success with data", R"({"code":0,"msg":"ok","data":{"a":1,"b":"x"}})",
-         {{"a", 1}, {"b", "x"}, {"status", 0}}, {}},
+        {"success with data",
+         R"({"code":0,"msg":"ok","data":{"a":1,"b":"x"}})",
+         {{"a", 1}, {"b", "x"}, {"status", 0}},
+         {}},
         {"update-check success is silent", R"({"code":200,"msg":"fine","data":null})", {{"status", 200}}, {}},
         {"caller-decides code is silent", R"({"code":30002,"msg":"later"})", {{"status", 30002}}, {}},
         {"other code shows msg", R"({"code":500,"msg":"库存不足"})", {{"status", 500}}, {"库存不足"}},
@@ -57,8 +60,7 @@ TEST_F(HttpUtilTest, EnvelopeRules)
         {"empty msg shows nothing", R"({"code":7,"msg":""})", {{"status", 7}}, {}},
         {"absent code", R"({"msg":"no code","data":{"a":2}})", {{"a", 2}, {"status", -1}}, {"no code"}},
         {"absent code and msg", R"({"data":{}})", {{"status", -1}}, {"服务器错误"}},
-        {"data's own status is replaced", R"({"code":0,"data":{"status":9,"n":3}})",
-         {{"status", 0}, {"n", 3}}, {}},
+        {"data's own status is replaced", R"({"code":0,"data":{"status":9,"n":3}})", {{"status", 0}, {"n", 3}}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +104,8 @@ TEST_F(HttpUtilTest, TransportFailuresShowOneToastPerKind)
     ASSERT_TRUE(stalled.isValid());
     const QUrl refused = refusingUrl();
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         http::Method method;
         QUrl url;
@@ -115,16 +118,40 @@ TEST_F(HttpUtilTest, TransportFailuresShowOneToastPerKind)
     const Case cases[] = {
         {"connection refused", http::Method::post, refused.resolved(QUrl("/a")), {}, 3, "未知错误", "UNKNOWN", {}},
         {"connect time-out", http::Method::post, stalled.url("/a"), {}, 3, "连接超时", {}, {}},
-        {"receive time-out", http::Method::post, server.url("/a"),
-         FakeHttpReply::withAction(FakeHttpReply::Action::hang), 1, "响应超时", {}, {}},
-        {"receive time-out of a GET", http::Method::get, server.url("/a"),
-         FakeHttpReply::withAction(FakeHttpReply::Action::hang), 1, "响应超时", {}, {}},
-        {"error status", http::Method::post, server.url("/a"), FakeHttpReply::text("gone", 404), 1,
-         "系统出现异常", "ERROR", "Http status error [404]"},
-        {"reset after a POST was sent", http::Method::post, server.url("/a"),
-         FakeHttpReply::withAction(FakeHttpReply::Action::reset), 1, "未知错误", "UNKNOWN", {}},
-        {"reset after a GET was sent", http::Method::get, server.url("/a"),
-         FakeHttpReply::withAction(FakeHttpReply::Action::reset), -1, "未知错误", "UNKNOWN", {}},
+        {"receive time-out",
+         http::Method::post,
+         server.url("/a"),
+         FakeHttpReply::withAction(FakeHttpReply::Action::hang),
+         1,
+         "响应超时",
+         {},
+         {}},
+        {"receive time-out of a GET",
+         http::Method::get,
+         server.url("/a"),
+         FakeHttpReply::withAction(FakeHttpReply::Action::hang),
+         1,
+         "响应超时",
+         {},
+         {}},
+        {"error status", http::Method::post, server.url("/a"), FakeHttpReply::text("gone", 404), 1, "系统出现异常",
+         "ERROR", "Http status error [404]"},
+        {"reset after a POST was sent",
+         http::Method::post,
+         server.url("/a"),
+         FakeHttpReply::withAction(FakeHttpReply::Action::reset),
+         1,
+         "未知错误",
+         "UNKNOWN",
+         {}},
+        {"reset after a GET was sent",
+         http::Method::get,
+         server.url("/a"),
+         FakeHttpReply::withAction(FakeHttpReply::Action::reset),
+         -1,
+         "未知错误",
+         "UNKNOWN",
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +255,7 @@ TEST_F(HttpUtilTest, DroppedContextLeavesNoOverlayAndNoCall)
     {
         QObject context;
         util->post("/x", QVariantMap{}, &context, [&](const HttpUtil::Reply &) { called = true; },
-                                 {.useLoading = true});
+                   {.useLoading = true});
         ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
         EXPECT_TRUE(app::CommonUtil::isLoadingShowing());
     }
@@ -304,8 +331,8 @@ TEST_F(HttpUtilTest, FormAndQueryEncodingKeepsSpecialCharacters)
     std::sort(query.begin(), query.end());
     EXPECT_EQ(query, expected);
 
-    ASSERT_TRUE(post("/json", QVariantList{QVariantMap{{"a", "张"}}},
-                     {.contentType = http::contentType::kJson}).has_value());
+    ASSERT_TRUE(
+        post("/json", QVariantList{QVariantMap{{"a", "张"}}}, {.contentType = http::contentType::kJson}).has_value());
     const FakeHttpRequest json = server.requests().constLast();
     EXPECT_TRUE(json.header("Content-Type").startsWith("application/json"));
     EXPECT_EQ(QJsonDocument::fromJson(json.body).toVariant(), QVariant(QVariantList{QVariantMap{{"a", "张"}}}));
@@ -354,8 +381,7 @@ class PageController : public pagekit::Controller
 /// Registers a new page controller, outside any route.
 std::shared_ptr<PageController> openPage()
 {
-    return pagekit::Container::instance().put(std::make_unique<PageController>(),
-                                              pagekit::Container::Scope::Permanent);
+    return pagekit::Container::instance().put(std::make_unique<PageController>(), pagekit::Container::Scope::Permanent);
 }
 
 } // namespace

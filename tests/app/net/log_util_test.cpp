@@ -19,7 +19,8 @@ namespace {
 /// The probe and the uploader under the test's control: each call waits until the test answers.
 struct FakeLogTransport
 {
-    struct Upload {
+    struct Upload
+    {
         QVariantList records;
         std::function<void(const std::optional<QJsonObject> &)> done;
     };
@@ -28,14 +29,12 @@ struct FakeLogTransport
 
     void install()
     {
-        LogUtil::setProbeForTesting([this](QObject *, std::function<void(bool)> answer) {
-            probes.append(std::move(answer));
+        LogUtil::setProbeForTesting(
+            [this](QObject *, std::function<void(bool)> answer) { probes.append(std::move(answer)); });
+        LogUtil::setUploaderForTesting([this](const QVariantList &records, QObject *,
+                                              std::function<void(const std::optional<QJsonObject> &)> done) {
+            uploads.append({records, std::move(done)});
         });
-        LogUtil::setUploaderForTesting(
-            [this](const QVariantList &records, QObject *,
-                   std::function<void(const std::optional<QJsonObject> &)> done) {
-                uploads.append({records, std::move(done)});
-            });
     }
     void answerProbe(bool online) { probes.takeFirst()(online); }
     void answerUpload(std::optional<QJsonObject> reply) { uploads.takeFirst().done(reply); }

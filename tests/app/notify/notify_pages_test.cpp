@@ -87,12 +87,21 @@ protected:
 
 TEST_F(NotifyPagesTest, ListShowsCardsAndKeepsThemWhenALoadFails)
 {
-    answer(NotifyConfigListController::kSettingsPath, FakeHttpReply::json(ok({{"settings", QJsonArray{
-        QJsonObject{{"id", 1}, {"phone", "13912345678"}, {"name", "王经理"}, {"notifyType", 1},
-                    {"stations", QJsonArray{station(501, "东门"), station(502, "北门")}}},
-        QJsonObject{{"id", 2}, {"phone", "13787654321"}, {"notifyType", QJsonValue::Null}, {"stations", QJsonValue::Null}},
-        QJsonObject{{"id", 3}, {"name", "赵"}, {"notifyType", 7}}}}})));
-    auto list = pagekit::Container::instance().put<NotifyConfigListController>(std::make_unique<NotifyConfigListController>());
+    answer(
+        NotifyConfigListController::kSettingsPath,
+        FakeHttpReply::json(ok(
+            {{"settings", QJsonArray{QJsonObject{{"id", 1},
+                                                 {"phone", "13912345678"},
+                                                 {"name", "王经理"},
+                                                 {"notifyType", 1},
+                                                 {"stations", QJsonArray{station(501, "东门"), station(502, "北门")}}},
+                                     QJsonObject{{"id", 2},
+                                                 {"phone", "13787654321"},
+                                                 {"notifyType", QJsonValue::Null},
+                                                 {"stations", QJsonValue::Null}},
+                                     QJsonObject{{"id", 3}, {"name", "赵"}, {"notifyType", 7}}}}})));
+    auto list = pagekit::Container::instance().put<NotifyConfigListController>(
+        std::make_unique<NotifyConfigListController>());
     frame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->settings().size() == 3; }, kWaitMs));
     const QVariantList cards = list->cards();
@@ -118,10 +127,12 @@ TEST_F(NotifyPagesTest, ListShowsCardsAndKeepsThemWhenALoadFails)
 
 TEST_F(NotifyPagesTest, DeleteAsksSendsTheIdAsJsonAndReloads)
 {
-    answer(NotifyConfigListController::kSettingsPath, FakeHttpReply::json(ok({{"settings", QJsonArray{
-        QJsonObject{{"id", 41}, {"phone", "13912345678"}, {"name", "王经理"}}}}})));
+    answer(NotifyConfigListController::kSettingsPath,
+           FakeHttpReply::json(
+               ok({{"settings", QJsonArray{QJsonObject{{"id", 41}, {"phone", "13912345678"}, {"name", "王经理"}}}}})));
     answer(NotifyConfigListController::kDeletePath, FakeHttpReply::json(ok({})));
-    auto list = pagekit::Container::instance().put<NotifyConfigListController>(std::make_unique<NotifyConfigListController>());
+    auto list = pagekit::Container::instance().put<NotifyConfigListController>(
+        std::make_unique<NotifyConfigListController>());
     frame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->settings().size() == 1; }, kWaitMs));
     list->deleteConfig(0);
@@ -134,16 +145,24 @@ TEST_F(NotifyPagesTest, DeleteAsksSendsTheIdAsJsonAndReloads)
     const qsizetype loads = requestsTo(NotifyConfigListController::kSettingsPath).size();
     list->deleteConfig(0);
     topDialog()->confirmTapped();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(NotifyConfigListController::kSettingsPath).size() > loads; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsTo(NotifyConfigListController::kSettingsPath).size() > loads; }, kWaitMs));
     EXPECT_EQ(lastJson(NotifyConfigListController::kDeletePath), (QJsonObject{{"id", 41}}));
-    EXPECT_TRUE(requestsTo(NotifyConfigListController::kDeletePath).last().header("content-type").startsWith("application/json"));
+    EXPECT_TRUE(requestsTo(NotifyConfigListController::kDeletePath)
+                    .last()
+                    .header("content-type")
+                    .startsWith("application/json"));
     EXPECT_TRUE(toasts.contains("删除成功"));
 }
 
 TEST_F(NotifyPagesTest, ListReloadsWhenTheEditorClosesAnyWay)
 {
-    answer(NotifyConfigListController::kSettingsPath, FakeHttpReply::json(ok({{"settings", QJsonArray{
-        QJsonObject{{"id", 41}, {"phone", "13912345678"}, {"name", "王经理"}, {"stations", QJsonArray{station(501, "东门")}}}}}})));
+    answer(NotifyConfigListController::kSettingsPath,
+           FakeHttpReply::json(
+               ok({{"settings", QJsonArray{QJsonObject{{"id", 41},
+                                                       {"phone", "13912345678"},
+                                                       {"name", "王经理"},
+                                                       {"stations", QJsonArray{station(501, "东门")}}}}}})));
     auto list = push<app::NotifyConfigListView, NotifyConfigListController>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->settings().size() == 1; }, kWaitMs));
     for (const bool edit : {false, true}) {
@@ -159,7 +178,8 @@ TEST_F(NotifyPagesTest, ListReloadsWhenTheEditorClosesAnyWay)
         EXPECT_EQ(editor->controller()->name(), edit ? "王经理" : "");
         EXPECT_EQ(editor->controller()->stationsText(), edit ? "东门" : "");
         editor->controller()->back(); // the back arrow: nothing saved
-        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(NotifyConfigListController::kSettingsPath).size() > loads; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return requestsTo(NotifyConfigListController::kSettingsPath).size() > loads; }, kWaitMs));
     }
 }
 
@@ -167,7 +187,8 @@ TEST_F(NotifyPagesTest, EditorSendsFiveKeysToCreateOrUpdate)
 {
     answer(AddNotifyConfigController::kCreatePath, FakeHttpReply::json(ok({{"id", 9}})));
     answer(AddNotifyConfigController::kUpdatePath, FakeHttpReply::json(ok({})));
-    struct Case {
+    struct Case
+    {
         const char *name;
         QVariantMap arguments;
         QList<app::Stations> stations;
@@ -179,11 +200,21 @@ TEST_F(NotifyPagesTest, EditorSendsFiveKeysToCreateOrUpdate)
     app::NotifyConfigItem existing = app::NotifyConfigItem::fromJson(
         QJsonObject{{"id", 41}, {"phone", "13700000000"}, {"name", "旧"}, {"notifyType", 1}});
     const QList<Case> cases = {
-        {"create with two stations", {}, {stationModel(1, "A"), stationModel(2, "B")}, 0,
-         AddNotifyConfigController::kCreatePath, QJsonValue::Null, "1,2"},
+        {"create with two stations",
+         {},
+         {stationModel(1, "A"), stationModel(2, "B")},
+         0,
+         AddNotifyConfigController::kCreatePath,
+         QJsonValue::Null,
+         "1,2"},
         {"create without stations", {}, {}, 1, AddNotifyConfigController::kCreatePath, QJsonValue::Null, ""},
-        {"update", {{"item", QVariant::fromValue(existing)}}, {stationModel(3, "C")}, 1,
-         AddNotifyConfigController::kUpdatePath, 41, "3"},
+        {"update",
+         {{"item", QVariant::fromValue(existing)}},
+         {stationModel(3, "C")},
+         1,
+         AddNotifyConfigController::kUpdatePath,
+         41,
+         "3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,8 +235,11 @@ TEST_F(NotifyPagesTest, EditorSendsFiveKeysToCreateOrUpdate)
         EXPECT_EQ(topDialog()->content(), "确认保存?");
         topDialog()->confirmTapped();
         ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(c.path).size() > sent; }, kWaitMs));
-        EXPECT_EQ(lastJson(c.path), (QJsonObject{{"id", c.id}, {"phone", "13912345678"}, {"name", "张三"},
-                                                 {"notifyType", c.notifyType}, {"stationIds", c.stationIds}}));
+        EXPECT_EQ(lastJson(c.path), (QJsonObject{{"id", c.id},
+                                                 {"phone", "13912345678"},
+                                                 {"name", "张三"},
+                                                 {"notifyType", c.notifyType},
+                                                 {"stationIds", c.stationIds}}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/View"; }, kWaitMs));
         EXPECT_TRUE(toasts.contains("保存完成"));
     }
@@ -250,7 +284,8 @@ TEST_F(NotifyPagesTest, EditorRefusesAnEmptyNameAndAWrongNumberAndCutsLongInput)
 
 TEST_F(NotifyPagesTest, EditorOpenedWithAnItemWithoutNameAsksForOne)
 {
-    const app::NotifyConfigItem item = app::NotifyConfigItem::fromJson(QJsonObject{{"id", 5}, {"phone", "13912345678"}});
+    const app::NotifyConfigItem item = app::NotifyConfigItem::fromJson(
+        QJsonObject{{"id", 5}, {"phone", "13912345678"}});
     auto *editor = push<app::AddNotifyConfigView, AddNotifyConfigController>({{"item", QVariant::fromValue(item)}});
     EXPECT_EQ(editor->initialName(), "");
     EXPECT_EQ(editor->initialPhone(), "13912345678");
@@ -261,11 +296,14 @@ TEST_F(NotifyPagesTest, EditorOpenedWithAnItemWithoutNameAsksForOne)
 
 TEST_F(NotifyPagesTest, PickerTogglesByIdAndReturnsHiddenSelectionsOrNothing)
 {
-    answer(SelectStationPageController::kStationsPath, FakeHttpReply::json(ok({{"stations", QJsonArray{
-        station(501, "东门"), station(502, "北门"), station(503, "南门")}}})));
-    const QList<app::Stations> handedIn = {stationModel(502, "北门"), stationModel(999, "已停用站点"), stationModel(501, "东门")};
+    answer(SelectStationPageController::kStationsPath,
+           FakeHttpReply::json(
+               ok({{"stations", QJsonArray{station(501, "东门"), station(502, "北门"), station(503, "南门")}}})));
+    const QList<app::Stations> handedIn = {stationModel(502, "北门"), stationModel(999, "已停用站点"),
+                                           stationModel(501, "东门")};
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         QList<int> taps; // row indexes
         bool confirm;
@@ -320,7 +358,10 @@ QJsonArray records(int count, int firstId = 1)
 {
     QJsonArray out;
     for (int i = 0; i < count; ++i)
-        out.append(QJsonObject{{"id", firstId + i}, {"phone", "13912345678"}, {"msg", "到站"}, {"notifyStatus", 1},
+        out.append(QJsonObject{{"id", firstId + i},
+                               {"phone", "13912345678"},
+                               {"msg", "到站"},
+                               {"notifyStatus", 1},
                                {"createTime", 1765872000}});
     return out;
 }
@@ -334,7 +375,8 @@ TEST_F(NotifyPagesTest, HistoryPagesByTwentyUntilAShortPage)
     server.route(NotifyHistoryController::kRecordsPath, [&](const FakeHttpRequest &) {
         return FakeHttpReply::json(ok({{"records", pages.isEmpty() ? QJsonArray() : pages.takeFirst()}}));
     });
-    struct Case {
+    struct Case
+    {
         const char *name;
         QList<int> pageSizes;
         int loadMores;
@@ -355,7 +397,8 @@ TEST_F(NotifyPagesTest, HistoryPagesByTwentyUntilAShortPage)
             pages.append(records(size, id));
             id += size;
         }
-        auto history = pagekit::Container::instance().put<NotifyHistoryController>(std::make_unique<NotifyHistoryController>());
+        auto history = pagekit::Container::instance().put<NotifyHistoryController>(
+            std::make_unique<NotifyHistoryController>());
         QSignalSpy done(history.get(), &NotifyHistoryController::loadFinished);
         frame();
         ASSERT_TRUE(done.wait(kWaitMs));
@@ -390,10 +433,12 @@ TEST_F(NotifyPagesTest, HistoryPullDuringALoadMoreNeverAppendsTheOlderPage)
         ++calls;
         const bool first = queryValue(r, "pageNo") == "0";
         // Page 1 answers late; the pull-down's page 0 answers at once.
-        FakeHttpReply reply = FakeHttpReply::json(ok({{"records", first ? records(20, calls * 100) : records(20, 9000)}}));
+        FakeHttpReply reply = FakeHttpReply::json(
+            ok({{"records", first ? records(20, calls * 100) : records(20, 9000)}}));
         return first ? reply : reply.delayed(std::chrono::milliseconds(400));
     });
-    auto history = pagekit::Container::instance().put<NotifyHistoryController>(std::make_unique<NotifyHistoryController>());
+    auto history = pagekit::Container::instance().put<NotifyHistoryController>(
+        std::make_unique<NotifyHistoryController>());
     frame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->records().size() == 20; }, kWaitMs));
     history->getData(false);
@@ -410,8 +455,9 @@ TEST_F(NotifyPagesTest, HistoryCardsShowStatusTextsAndTimes)
 {
     QJsonArray list;
     const QList<std::pair<QJsonValue, QString>> statuses = {
-        {0, "短信暂未发送"}, {1, "短信已通知"}, {2, "短信发送失败"}, {10, "电话暂未拨打"}, {11, "电话已通知"},
-        {12, "电话未接通"}, {13, "电话拨打失败"}, {3, ""}, {QJsonValue::Null, ""}, {QJsonValue::Undefined, ""}};
+        {0, "短信暂未发送"},    {1, "短信已通知"},          {2, "短信发送失败"},  {10, "电话暂未拨打"},
+        {11, "电话已通知"},     {12, "电话未接通"},         {13, "电话拨打失败"}, {3, ""},
+        {QJsonValue::Null, ""}, {QJsonValue::Undefined, ""}};
     for (const auto &[status, text] : statuses) {
         QJsonObject r{{"id", list.size()}, {"phone", "13912345678"}, {"msg", "m"}, {"createTime", 1765872000}};
         if (!status.isUndefined())
@@ -420,7 +466,8 @@ TEST_F(NotifyPagesTest, HistoryCardsShowStatusTextsAndTimes)
     }
     list.append(QJsonObject{{"id", 99}});
     answer(NotifyHistoryController::kRecordsPath, FakeHttpReply::json(ok({{"records", list}})));
-    auto history = pagekit::Container::instance().put<NotifyHistoryController>(std::make_unique<NotifyHistoryController>());
+    auto history = pagekit::Container::instance().put<NotifyHistoryController>(
+        std::make_unique<NotifyHistoryController>());
     frame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->records().size() == list.size(); }, kWaitMs));
     const auto card = [&](qsizetype row) { return app::NotifyRecordListModel::card(history->records().at(row)); };

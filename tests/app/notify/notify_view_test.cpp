@@ -94,8 +94,12 @@ TEST_F(NotifyViewTest, MineTabShowsItsRowsForAVehicleManager)
 {
     QQuickItem *page = show<app::TenantMineView>();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return findItem(findItem(page, "versionRow"), "rowText")->property("text").toString() == "版本2.3.1.45"; }, kWaitMs));
-    for (const char *row : {"travelRecordRow", "notifyRow", "feedbackRow", "shopRow", "versionRow", "deleteRow", "logoutRow"})
+        [&] {
+            return findItem(findItem(page, "versionRow"), "rowText")->property("text").toString() == "版本2.3.1.45";
+        },
+        kWaitMs));
+    for (const char *row :
+         {"travelRecordRow", "notifyRow", "feedbackRow", "shopRow", "versionRow", "deleteRow", "logoutRow"})
         EXPECT_TRUE(findItem(page, row)->isVisible()) << row;
     EXPECT_FALSE(findItem(page, "communityRow")->isVisible());
     EXPECT_FALSE(findItem(page, "arrangeRow")->isVisible());
@@ -105,9 +109,16 @@ TEST_F(NotifyViewTest, MineTabShowsItsRowsForAVehicleManager)
 
 TEST_F(NotifyViewTest, ListShowsCardsOrTheEmptyViewUnderTheHistoryBar)
 {
-    answer("/veh_manager_sms/get_settings", FakeHttpReply::json(okBody({{"settings", QJsonArray{
-        QJsonObject{{"id", 1}, {"phone", "13912345678"}, {"name", "王经理"}, {"notifyType", 0}, {"stations", twoStations()}},
-        QJsonObject{{"id", 2}, {"phone", "13787654321"}, {"name", "李主管"}, {"notifyType", 1}}}}})));
+    answer(
+        "/veh_manager_sms/get_settings",
+        FakeHttpReply::json(okBody(
+            {{"settings",
+              QJsonArray{QJsonObject{{"id", 1},
+                                     {"phone", "13912345678"},
+                                     {"name", "王经理"},
+                                     {"notifyType", 0},
+                                     {"stations", twoStations()}},
+                         QJsonObject{{"id", 2}, {"phone", "13787654321"}, {"name", "李主管"}, {"notifyType", 1}}}}})));
     QQuickItem *page = show<app::NotifyConfigListView>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(page, "card1") != nullptr; }, kWaitMs));
     EXPECT_EQ(texts(findItem(page, "card0"), "value"),
@@ -124,10 +135,11 @@ TEST_F(NotifyViewTest, ListShowsCardsOrTheEmptyViewUnderTheHistoryBar)
 
 TEST_F(NotifyViewTest, EditorPreviewFollowsTheWay)
 {
-    const app::NotifyConfigItem item = app::NotifyConfigItem::fromJson(QJsonObject{
-        {"id", 1}, {"phone", "13912345678"}, {"name", "王经理"}, {"stations", twoStations()}});
+    const app::NotifyConfigItem item = app::NotifyConfigItem::fromJson(
+        QJsonObject{{"id", 1}, {"phone", "13912345678"}, {"name", "王经理"}, {"stations", twoStations()}});
     QQuickItem *page = show<app::AddNotifyConfigView>({{"item", QVariant::fromValue(item)}});
-    auto *controller = qobject_cast<app::AddNotifyConfigView *>(pagekit::Navigator::instance().topRoute()->view())->controller();
+    auto *controller =
+        qobject_cast<app::AddNotifyConfigView *>(pagekit::Navigator::instance().topRoute()->view())->controller();
     EXPECT_EQ(findItem(page, "stationsText")->property("text").toString(), "望京花园东门、望京西园北门");
     EXPECT_EQ(findItem(findItem(page, "phoneField"), "input")->property("text").toString(), "13912345678");
     const auto previewLines = [&] {
@@ -155,9 +167,10 @@ TEST_F(NotifyViewTest, EditorPreviewFollowsTheWay)
 
 TEST_F(NotifyViewTest, PickerAndHistoryRender)
 {
-    answer("/veh_manager_sms/get_stations", FakeHttpReply::json(okBody({{"stations", QJsonArray{
-        QJsonObject{{"id", 501}, {"name", "望京花园东门"}}, QJsonObject{{"id", 502}, {"name", "望京西园北门"}},
-        QJsonObject{{"id", 503}, {"name", "花家地南门"}}}}})));
+    answer("/veh_manager_sms/get_stations",
+           FakeHttpReply::json(okBody({{"stations", QJsonArray{QJsonObject{{"id", 501}, {"name", "望京花园东门"}},
+                                                               QJsonObject{{"id", 502}, {"name", "望京西园北门"}},
+                                                               QJsonObject{{"id", 503}, {"name", "花家地南门"}}}}})));
     QList<app::Stations> selected = {app::Stations::fromJson(QJsonObject{{"id", 502}, {"name", "望京西园北门"}})};
     QQuickItem *page = show<app::SelectStationPageView>({{"selectedStations", QVariant::fromValue(selected)}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(page, "stationRow503") != nullptr; }, kWaitMs));
@@ -168,8 +181,11 @@ TEST_F(NotifyViewTest, PickerAndHistoryRender)
     QJsonArray records;
     const QList<int> statuses = {1, 11, 12, 3};
     for (int i = 0; i < statuses.size(); ++i)
-        records.append(QJsonObject{{"id", i}, {"phone", "13912345678"}, {"notifyStatus", statuses[i]},
-                                   {"msg", "车辆【无人车01】已到达【望京花园东门】，请及时关注"}, {"createTime", 1765872000 - i * 3600}});
+        records.append(QJsonObject{{"id", i},
+                                   {"phone", "13912345678"},
+                                   {"notifyStatus", statuses[i]},
+                                   {"msg", "车辆【无人车01】已到达【望京花园东门】，请及时关注"},
+                                   {"createTime", 1765872000 - i * 3600}});
     answer("/veh_manager_sms/get_records", FakeHttpReply::json(okBody({{"records", records}})));
     page = show<app::NotifyHistoryView>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(page, "record3") != nullptr; }, kWaitMs));
@@ -183,13 +199,17 @@ TEST_F(NotifyViewTest, HistoryKeepsItsPlaceWhenAPageIsAppended)
     const auto page = [](int first) {
         QJsonArray out;
         for (int i = 0; i < 20; ++i)
-            out.append(QJsonObject{{"id", first + i}, {"phone", "13912345678"}, {"notifyStatus", 1},
-                                   {"msg", QStringLiteral("第%1条").arg(first + i)}, {"createTime", 1765872000}});
+            out.append(QJsonObject{{"id", first + i},
+                                   {"phone", "13912345678"},
+                                   {"notifyStatus", 1},
+                                   {"msg", QStringLiteral("第%1条").arg(first + i)},
+                                   {"createTime", 1765872000}});
         return out;
     };
     answer("/veh_manager_sms/get_records", FakeHttpReply::json(okBody({{"records", page(0)}})));
     QQuickItem *view = show<app::NotifyHistoryView>();
-    auto *controller = qobject_cast<app::NotifyHistoryView *>(pagekit::Navigator::instance().topRoute()->view())->controller();
+    auto *controller =
+        qobject_cast<app::NotifyHistoryView *>(pagekit::Navigator::instance().topRoute()->view())->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 20; }, kWaitMs));
     QQuickItem *list = findItem(view, "recordList");
     ASSERT_NE(list, nullptr);

@@ -41,7 +41,8 @@ protected:
 
 TEST_F(TenantMineTest, RowsFollowTheUsersTypeAndRestriction)
 {
-    struct Case {
+    struct Case
+    {
         qint64 type;
         bool limited;
         QString shop;
@@ -65,7 +66,8 @@ TEST_F(TenantMineTest, RowsFollowTheUsersTypeAndRestriction)
 
 TEST_F(TenantMineTest, VersionRowActsOnlyWhileANewerVersionIsOffered)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray reply;
         bool flag;
@@ -76,7 +78,8 @@ TEST_F(TenantMineTest, VersionRowActsOnlyWhileANewerVersionIsOffered)
         {"equal", R"({"code":200,"data":{"version":"2.3.1.45","appStoreUrl":"https://apps.example.com/a"}})", false, 0},
         {"newer", R"({"code":200,"data":{"version":"2.4.0.1","appStoreUrl":"https://apps.example.com/a"}})", true, 1},
         {"newer without store page", R"({"code":200,"data":{"version":"2.4.0.1"}})", true, 0},
-        {"newer, unsafe store page", R"J({"code":200,"data":{"version":"2.4.0.1","appStoreUrl":"javascript:alert(1)"}})J", true, 0},
+        {"newer, unsafe store page",
+         R"J({"code":200,"data":{"version":"2.4.0.1","appStoreUrl":"javascript:alert(1)"}})J", true, 0},
     };
     logInAs(7, "望京配送站");
     for (const Case &c : cases) {
@@ -103,8 +106,9 @@ TEST_F(TenantMineTest, QuestionnaireOpensOnlyAWebAddress)
 {
     logInAs(7, "望京配送站");
     auto mine = open();
-    for (const auto &[url, opened] : {std::pair{"https://survey.example.com/q/1", true}, std::pair{"javascript:alert(1)", false},
-                                      std::pair{"file:///etc/passwd", false}}) {
+    for (const auto &[url, opened] :
+         {std::pair{"https://survey.example.com/q/1", true}, std::pair{"javascript:alert(1)", false},
+          std::pair{"file:///etc/passwd", false}}) {
         SCOPED_TRACE(url);
         qputenv("BOOTVANE_QUESTIONNAIRE_URL", url);
         device.launched.clear();
@@ -128,7 +132,8 @@ TEST_F(TenantMineTest, LogOutIsTheSettingsPagesLogOut)
     EXPECT_TRUE(requestsTo("/user/logout").isEmpty());
     mine->logout();
     topDialog()->confirmTapped();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/LoginView"; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/LoginView"; }, kWaitMs));
     EXPECT_EQ(routeNames(), QStringList{"/LoginView"});
     EXPECT_FALSE(userService->isLoggedIn());
 }

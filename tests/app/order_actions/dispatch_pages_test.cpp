@@ -12,18 +12,18 @@
 #include "widgets/reassign_reason_pick.h"
 
 using namespace orderactions;
-using app::DispatchOrderController;
 using app::DispatcherSelectController;
+using app::DispatchOrderController;
 using app::OrderAssignment;
 using app::SelectButlerController;
 
 namespace {
 
-QJsonObject person(int id, const char *name, int state, QJsonValue communities = QJsonValue::Undefined,
-                   int total = 0, int max = 0)
+QJsonObject person(int id, const char *name, int state, QJsonValue communities = QJsonValue::Undefined, int total = 0,
+                   int max = 0)
 {
-    QJsonObject entry{{"id", id}, {"name", QString::fromUtf8(name)}, {"workingState", state},
-                      {"workingStateTime", 1700000000}};
+    QJsonObject entry{
+        {"id", id}, {"name", QString::fromUtf8(name)}, {"workingState", state}, {"workingStateTime", 1700000000}};
     if (!communities.isUndefined())
         entry.insert("bindCommunities", communities);
     if (total)
@@ -36,11 +36,11 @@ QJsonObject person(int id, const char *name, int state, QJsonValue communities =
 /// Riders 20001 (state 1), 20006 (3), 20004 (0, resting), 20007 (6); vehicles 301 (3), 305 (0).
 QJsonObject capacity(bool ableExternal = true)
 {
-    QJsonObject reply{
-        {"riders", QJsonArray{person(20001, "张骑手", 1, QJsonArray{"望京花园", "望京西园"}, 3, 5),
-                              person(20006, "孙骑手", 3, QJsonArray{}), person(20004, "赵骑手", 0),
-                              person(20007, "周骑手", 6)}},
-        {"vehicles", QJsonArray{person(301, "无人车01", 3, QJsonArray{"望京花园"}, 2, 12), person(305, "无人车05", 0)}}};
+    QJsonObject reply{{"riders", QJsonArray{person(20001, "张骑手", 1, QJsonArray{"望京花园", "望京西园"}, 3, 5),
+                                            person(20006, "孙骑手", 3, QJsonArray{}), person(20004, "赵骑手", 0),
+                                            person(20007, "周骑手", 6)}},
+                      {"vehicles", QJsonArray{person(301, "无人车01", 3, QJsonArray{"望京花园"}, 2, 12),
+                                              person(305, "无人车05", 0)}}};
     if (ableExternal)
         reply.insert("ableExternal", true);
     return reply;
@@ -72,8 +72,8 @@ protected:
         answer(DispatchOrderController::kDispatchPath, ok({}));
         answer(DispatchOrderController::kReSchedulePath, ok({}));
         answer(SelectButlerController::kButlersPath,
-               ok({{"butlers", QJsonArray{person(22005, "陈管家", 1), person(22001, "黄管家", 3),
-                                          person(22004, "冯管家", 0)}}}));
+               ok({{"butlers",
+                    QJsonArray{person(22005, "陈管家", 1), person(22001, "黄管家", 3), person(22004, "冯管家", 0)}}}));
         answer(SelectButlerController::kAssignPath, ok({}));
         answer(DispatcherSelectController::kRidersPath,
                ok({{"riders", QJsonArray{person(20001, "张骑手", 4), person(20006, "孙骑手", 3)}}}));
@@ -129,7 +129,6 @@ protected:
         EXPECT_EQ(controller->pickedRider().id, 20100);
         return HasFailure() ? nullptr : controller;
     }
-
 };
 
 QList<qint64> idsOf(const auto &list)
@@ -144,7 +143,8 @@ QList<qint64> idsOf(const auto &list)
 
 TEST(DispatchSortState, GroupsByDispatchOrderDropsOtherStatesAndLeavesTheInput)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QList<std::pair<qint64, std::optional<qint64>>> in; // id, working state
         QList<qint64> out;
@@ -179,7 +179,8 @@ TEST(DispatchSortState, GroupsByDispatchOrderDropsOtherStatesAndLeavesTheInput)
 
 TEST_F(DispatchPagesTest, TheDispatchRequestFollowsTheOrderStateTheTabAndTheLimit)
 {
-    struct Case {
+    struct Case
+    {
         qint64 taskStatus;
         int tab;
         bool notLimited;
@@ -237,7 +238,8 @@ TEST_F(DispatchPagesTest, TheDispatchRequestFollowsTheOrderStateTheTabAndTheLimi
 
 TEST_F(DispatchPagesTest, TheBottomBarFollowsTheShownTabThePickAndTheOrder)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         qint64 taskStatus;
         int pickRider; // -1: none
@@ -346,12 +348,14 @@ TEST_F(DispatchPagesTest, TheReasonSheetTakesEveryTapOnItAndItsWholeBoxFocusesTh
     QQuickItem *heading = findItem(sheet, "heading");
     QQuickItem *counter = findItem(sheet, "counter");
     ASSERT_TRUE(heading && counter);
-    const struct {
+    const struct
+    {
         const char *what;
         QPointF scenePoint;
     } points[] = {
         {"heading", heading->mapToScene({heading->width() / 2, heading->height() / 2})},
-        {"sheet edge by the heading", QPointF(sheet->mapToScene({4, 0}).x(), heading->mapToScene({0, heading->height() / 2}).y())},
+        {"sheet edge by the heading",
+         QPointF(sheet->mapToScene({4, 0}).x(), heading->mapToScene({0, heading->height() / 2}).y())},
         {"band", sheet->mapToScene({sheet->width() - 10, heading->y() + heading->height() + 20})},
         {"field box below the first line", fieldBox->mapToScene({fieldBox->width() / 2, fieldBox->height() - 6})},
         {"beside the counter", counter->mapToScene({-40, counter->height() / 2})},
@@ -500,7 +504,8 @@ TEST_F(DispatchPagesTest, TheOutsideCourierIsAskedFirstAndClosesThePage)
     answer(DispatchOrderController::kDispatchPath, refused());
     tap(find("externalChip"));
     tapDialog("confirmButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(DispatchOrderController::kDispatchPath).size() == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsTo(DispatchOrderController::kDispatchPath).size() == 1; }, kWaitMs));
     settle();
     EXPECT_FALSE(closed);
 
@@ -591,7 +596,8 @@ TEST_F(DispatchPagesTest, TheButlerPageLoadsWithTheOverlayAndAssignsTheLastPick)
 {
     QmlWarningCollector warnings;
     answer(SelectButlerController::kButlersPath,
-           ok({{"butlers", QJsonArray{person(22005, "陈管家", 1), person(22001, "黄管家", 3), person(22004, "冯管家", 0)}}})
+           ok({{"butlers",
+                QJsonArray{person(22005, "陈管家", 1), person(22001, "黄管家", 3), person(22004, "冯管家", 0)}}})
                .delayed(300ms));
     auto *view = openAndWatch<app::SelectButlerView>(modelArgs(900006, 10));
     ASSERT_NE(view, nullptr);
@@ -658,8 +664,8 @@ TEST_F(DispatchPagesTest, TheRiderPageLoadsWithoutTheOverlayAndReassignsWithARea
         auto *view = openAndWatch<app::DispatcherSelectView>(modelArgs(900013, taskStatus));
         ASSERT_NE(view, nullptr);
         DispatcherSelectController *controller = view->controller();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(DispatcherSelectController::kRidersPath).size() == 1; },
-                                    kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return requestsTo(DispatcherSelectController::kRidersPath).size() == 1; }, kWaitMs));
         EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller->people().size() == 2; }, kWaitMs));
         EXPECT_EQ(formsTo(DispatcherSelectController::kRidersPath), (QList<QVariantMap>{{{"status", "1"}}}));

@@ -117,7 +117,8 @@ TEST_F(SearchPageTest, ResultsAreReplacedOnlyBySuccessfulSearches)
     // The failures below are logged by the HTTP client; the page itself warns of nothing.
     EXPECT_EQ(warnings.warnings(), QStringList());
 
-    const struct {
+    const struct
+    {
         const char *name;
         FakeHttpReply reply;
     } keeping[] = {
@@ -161,7 +162,7 @@ TEST_F(SearchPageTest, ACardOpensAFreshDetailWithTheRepairFlagOfItsState)
 {
     ASSERT_NE(openSearch(), nullptr);
     auto &navigator = pagekit::Navigator::instance();
-    const QList<std::pair<int, bool>> states{{0, true}, {1, true}, {2, false}, {5, true},
+    const QList<std::pair<int, bool>> states{{0, true},  {1, true},  {2, false}, {5, true},
                                              {10, true}, {11, true}, {14, false}};
     for (const auto &[state, repair] : states) {
         SCOPED_TRACE(state);

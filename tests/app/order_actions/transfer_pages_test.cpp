@@ -16,8 +16,8 @@ QJsonArray people(std::initializer_list<std::pair<int, const char *>> entries)
 {
     QJsonArray list;
     for (const auto &[id, name] : entries)
-        list.append(QJsonObject{{"id", id}, {"name", QString::fromUtf8(name)}, {"workingState", id % 7},
-                                {"workingStateTime", 1700000000}});
+        list.append(QJsonObject{
+            {"id", id}, {"name", QString::fromUtf8(name)}, {"workingState", id % 7}, {"workingStateTime", 1700000000}});
     return list;
 }
 
@@ -27,8 +27,9 @@ protected:
     void SetUp() override
     {
         ActionPagesFixture::SetUp();
-        answer(RecordTransferController::kVehiclesPath,
-               ok({{"vehicles", people({{305, "无人车05"}, {302, "无人车02"}, {308, "无人车08"}, {301, "无人车01"}})}}));
+        answer(
+            RecordTransferController::kVehiclesPath,
+            ok({{"vehicles", people({{305, "无人车05"}, {302, "无人车02"}, {308, "无人车08"}, {301, "无人车01"}})}}));
         answer(TransferTaskModifyController::kOperatorsPath,
                ok({{"butlers", people({{22001, "黄管家"}, {22002, "吴管家"}})}}));
         answer(RecordTransferController::kTransferPath, ok({}));
@@ -85,8 +86,8 @@ TEST_F(TransferPagesTest, TheRecordPageListsTheOtherVehiclesAndRecordsThePickedO
     answer(RecordTransferController::kTransferPath, refused());
     tap(find("confirmButton"));
     tapDialog("confirmButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(RecordTransferController::kTransferPath).size() == 1; },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsTo(RecordTransferController::kTransferPath).size() == 1; }, kWaitMs));
     settle();
     EXPECT_FALSE(closed);
     EXPECT_EQ(controller->picked().id, 308);
@@ -118,7 +119,8 @@ TEST_F(TransferPagesTest, OpenedWithoutAVehicleItListsEveryVehicleAndSendsMinusO
 
 TEST_F(TransferPagesTest, TheEditPageSendsTheShownTabsPickOrNothing)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         int tab;
         bool pickOperator;
@@ -130,12 +132,14 @@ TEST_F(TransferPagesTest, TheEditPageSendsTheShownTabsPickOrNothing)
     const QVariantMap operatorBody{{"from", "302"}, {"to", "309"}, {"operator", "22002"}};
     const QVariantMap vehicleBody{{"from", "302"}, {"to", "308"}, {"operator", "22005"}};
     const Case cases[] = {
-        {"operators, operator picked", 0, true, false, "修改转移任务操作人", "确认要转移任务修改给吴管家", operatorBody},
+        {"operators, operator picked", 0, true, false, "修改转移任务操作人", "确认要转移任务修改给吴管家",
+         operatorBody},
         {"operators, vehicle picked", 0, false, true, nullptr, nullptr, {}},
         {"operators, both picked", 0, true, true, "修改转移任务操作人", "确认要转移任务修改给吴管家", operatorBody},
         {"operators, none picked", 0, false, false, nullptr, nullptr, {}},
         {"vehicles, operator picked", 1, true, false, nullptr, nullptr, {}},
-        {"vehicles, vehicle picked", 1, false, true, "修改转移车辆", "确认要订单转移任务目标车辆更改为308", vehicleBody},
+        {"vehicles, vehicle picked", 1, false, true, "修改转移车辆", "确认要订单转移任务目标车辆更改为308",
+         vehicleBody},
         {"vehicles, both picked", 1, true, true, "修改转移车辆", "确认要订单转移任务目标车辆更改为308", vehicleBody},
         {"vehicles, none picked", 1, false, false, nullptr, nullptr, {}},
     };
@@ -204,8 +208,8 @@ TEST_F(TransferPagesTest, TheEditPageLoadsEachListWhenItsPageIsShown)
     // Back to "骑手": the operators again; the pick on the other page is kept.
     answer(TransferTaskModifyController::kOperatorsPath, ok({{"other", 1}}));
     tap(find("tab0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(TransferTaskModifyController::kOperatorsPath).size() == 2; },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsTo(TransferTaskModifyController::kOperatorsPath).size() == 2; }, kWaitMs));
     settle();
     EXPECT_EQ(controller->butlerList().size(), 2);
     EXPECT_EQ(controller->pickedVehicle().id, 301);

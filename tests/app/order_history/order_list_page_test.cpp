@@ -28,8 +28,9 @@ protected:
             return delay.count() ? reply.delayed(delay) : reply;
         });
         // The detail the list opens loads its order.
-        server.route(app::OrderDetailController::kDetailPath,
-                     [](const FakeHttpRequest &) { return ok({{"id", 1000}, {"taskStatus", 2}}); });
+        server.route(app::OrderDetailController::kDetailPath, [](const FakeHttpRequest &) {
+            return ok({{"id", 1000}, {"taskStatus", 2}});
+        });
     }
 
     OrderListPageController *openList(const QVariantMap &arguments = {})
@@ -38,8 +39,9 @@ protected:
         if (!view)
             return nullptr;
         controller = view->controller();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return controller->loadState() == app::LoadState::success
-                                                 && !controller->orders().isEmpty(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return controller->loadState() == app::LoadState::success && !controller->orders().isEmpty(); },
+            kWaitMs));
         return controller;
     }
 
@@ -66,15 +68,18 @@ TEST(OrderListTitleTest, PeriodAndOutcomeMakeTheTitle)
     const QString start = "2024-05-01 00:00:00";
     const QString end = "2024-05-31 23:59:59";
     const QStringList periods{"今日", "本月", "上月", "2024-05-01 - 2024-05-31"};
-    const QList<std::pair<app::OptInt, QString>> statuses{{0, "完成"}, {1, "超时"}, {2, "异常"}, {3, ""}, {4, "取消"},
-                                                          {5, "蜂鸟"}, {6, "自提"}, {std::nullopt, "完成"}};
+    const QList<std::pair<app::OptInt, QString>> statuses{
+        {0, "完成"}, {1, "超时"}, {2, "异常"}, {3, ""}, {4, "取消"}, {5, "蜂鸟"}, {6, "自提"}, {std::nullopt, "完成"}};
     for (int period = 1; period <= 4; ++period) {
         for (const auto &[status, text] : statuses) {
-            SCOPED_TRACE(QStringLiteral("period %1 status %2").arg(period).arg(status ? int(*status) : -1).toStdString());
-            EXPECT_EQ(OrderListPageController::titleFor(period, status, start, end), periods.at(period - 1) + text + "订单");
+            SCOPED_TRACE(
+                QStringLiteral("period %1 status %2").arg(period).arg(status ? int(*status) : -1).toStdString());
+            EXPECT_EQ(OrderListPageController::titleFor(period, status, start, end),
+                      periods.at(period - 1) + text + "订单");
         }
     }
-    EXPECT_EQ(OrderListPageController::titleFor(std::nullopt, std::nullopt, std::nullopt, std::nullopt), "今日完成订单");
+    EXPECT_EQ(OrderListPageController::titleFor(std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+              "今日完成订单");
     EXPECT_EQ(OrderListPageController::titleFor(7, 1, std::nullopt, std::nullopt), "超时订单");
 }
 
@@ -91,12 +96,18 @@ TEST_F(OrderListPageTest, WithoutArgumentsItAsksForTodaysFinishedOrdersWithoutPe
 
 TEST_F(OrderListPageTest, TheArgumentsGoOnTheWireAsReceived)
 {
-    ASSERT_NE(openList({{"period", 4}, {"status", 5}, {"startTime", "2024-05-01 00:00:00"},
-                        {"endTime", "2024-05-31 23:59:59"}}), nullptr);
+    ASSERT_NE(
+        openList(
+            {{"period", 4}, {"status", 5}, {"startTime", "2024-05-01 00:00:00"}, {"endTime", "2024-05-31 23:59:59"}}),
+        nullptr);
     EXPECT_EQ(controller->title(), "2024-05-01 - 2024-05-31蜂鸟订单");
     EXPECT_EQ(formOf(requestsTo(OrderListPageController::kListPath).value(0)),
-              (QVariantMap{{"period", "4"}, {"status", "5"}, {"pageSize", "20"}, {"pageNo", "0"},
-                           {"startTime", "2024-05-01 00:00:00"}, {"endTime", "2024-05-31 23:59:59"}}));
+              (QVariantMap{{"period", "4"},
+                           {"status", "5"},
+                           {"pageSize", "20"},
+                           {"pageNo", "0"},
+                           {"startTime", "2024-05-01 00:00:00"},
+                           {"endTime", "2024-05-31 23:59:59"}}));
     EXPECT_EQ(textOf("title"), "2024-05-01 - 2024-05-31蜂鸟订单");
 }
 
@@ -177,10 +188,12 @@ TEST_F(OrderListPageTest, TheDetailOpensFreshAndATrueResultReloadsUnderTheOverla
     const qsizetype detailsBefore = requestsTo(app::OrderDetailController::kDetailPath).size();
     controller->goToDetail(0);
     // The detail has loaded its order (its overlay gone) before the station master acts on it.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return requestsTo(app::OrderDetailController::kDetailPath).size() == detailsBefore + 1
-            && !app::CommonUtil::isLoadingShowing();
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return requestsTo(app::OrderDetailController::kDetailPath).size() == detailsBefore + 1
+                   && !app::CommonUtil::isLoadingShowing();
+        },
+        kWaitMs));
     navigator.back(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pagesAsked().size() == 1; }, kWaitMs));
     EXPECT_TRUE(app::CommonUtil::isLoadingShowing());

@@ -17,8 +17,12 @@ namespace {
 /// A history reply whose counters all start at `base` (finished = base, overtime = base + 1, ...).
 QJsonObject historyData(int base)
 {
-    return {{"finishedCount", base}, {"deliveredCount", base + 10}, {"overtimeCount", base + 1},
-            {"canceledCount", base + 2}, {"externalElemeCount", base + 3}, {"selfTakenCount", base + 4},
+    return {{"finishedCount", base},
+            {"deliveredCount", base + 10},
+            {"overtimeCount", base + 1},
+            {"canceledCount", base + 2},
+            {"externalElemeCount", base + 3},
+            {"selfTakenCount", base + 4},
             {"onTimeRates", QJsonArray{QJsonObject{{"type", 1}, {"originName", "自营商城"}, {"rate", "96.0"}},
                                        QJsonObject{{"type", 2}, {"originName", "社区团购"}, {"rate", "91.5"}}}}};
 }
@@ -28,8 +32,11 @@ QJsonObject rankingData(const QString &tag, int count = 4)
 {
     QJsonArray rows;
     for (int i = 1; i <= count; ++i)
-        rows.append(QJsonObject{{"id", i}, {"name", QStringLiteral("%1-%2").arg(tag).arg(i)}, {"ranking", i},
-                                {"taskCount", 40 - i}, {"onTimeRate", 100.0 - i}});
+        rows.append(QJsonObject{{"id", i},
+                                {"name", QStringLiteral("%1-%2").arg(tag).arg(i)},
+                                {"ranking", i},
+                                {"taskCount", 40 - i},
+                                {"onTimeRate", 100.0 - i}});
     return {{"rankings", rows}};
 }
 
@@ -51,9 +58,9 @@ protected:
         server.route(RankingDataController::kRankingPath, [this](const FakeHttpRequest &request) {
             const QVariantMap form = formOf(request);
             const int period = form.value("period").toInt();
-            FakeHttpReply reply = rankingRefused ? refused()
-                                                 : ok(rankingData(QStringLiteral("p%1b%2").arg(period).arg(
-                                                       form.value("type").toInt())));
+            FakeHttpReply reply =
+                rankingRefused ? refused()
+                               : ok(rankingData(QStringLiteral("p%1b%2").arg(period).arg(form.value("type").toInt())));
             return delays.contains(period) ? reply.delayed(delays.value(period)) : reply;
         });
     }
@@ -96,25 +103,38 @@ protected:
 TEST(RankingDisplayTest, RowsShowMedalsPlacesNamesAndFigures)
 {
     const auto model = [](QJsonObject json) { return RankingModel::fromJson(json); };
-    const struct {
+    const struct
+    {
         const char *name;
         QJsonObject json;
         bool vehicleBoard;
         app::RankingRow row;
     } cases[] = {
-        {"gold", {{"ranking", 1}, {"name", "李骑手"}, {"taskCount", 52}, {"onTimeRate", 98.5}}, false,
+        {"gold",
+         {{"ranking", 1}, {"name", "李骑手"}, {"taskCount", 52}, {"onTimeRate", 98.5}},
+         false,
          {"qrc:/assets/images/gold.png", "", "李骑手", "52", "98.5%"}},
-        {"silver", {{"ranking", 2}, {"name", "王"}, {"taskCount", 0}, {"onTimeRate", 100.0}}, false,
+        {"silver",
+         {{"ranking", 2}, {"name", "王"}, {"taskCount", 0}, {"onTimeRate", 100.0}},
+         false,
          {"qrc:/assets/images/silver.png", "", "王", "0", "100.0%"}},
-        {"copper", {{"ranking", 3}, {"name", "赵"}, {"taskCount", 9}, {"onTimeRate", 87}}, false,
+        {"copper",
+         {{"ranking", 3}, {"name", "赵"}, {"taskCount", 9}, {"onTimeRate", 87}},
+         false,
          {"qrc:/assets/images/copper.png", "", "赵", "9", "87.0%"}},
-        {"fourth place as its number", {{"ranking", 4}, {"name", "钱"}, {"taskCount", 8}, {"onTimeRate", 66.67}},
-         false, {"", "4", "钱", "8", "66.67%"}},
+        {"fourth place as its number",
+         {{"ranking", 4}, {"name", "钱"}, {"taskCount", 8}, {"onTimeRate", 66.67}},
+         false,
+         {"", "4", "钱", "8", "66.67%"}},
         {"no name", {{"ranking", 5}, {"taskCount", 1}, {"onTimeRate", 50}}, false, {"", "5", "无名氏", "1", "50.0%"}},
-        {"no name on the vehicle board", {{"ranking", 5}, {"name", QJsonValue::Null}}, true,
+        {"no name on the vehicle board",
+         {{"ranking", 5}, {"name", QJsonValue::Null}},
+         true,
          {"", "5", "无名氏", "-", "-"}},
         {"vehicle board cuts the prefix", {{"ranking", 6}, {"name", "ABCDEF-08"}}, true, {"", "6", "-08", "-", "-"}},
-        {"vehicle board keeps six characters", {{"ranking", 6}, {"name", "ABCDEF"}}, true,
+        {"vehicle board keeps six characters",
+         {{"ranking", 6}, {"name", "ABCDEF"}},
+         true,
          {"", "6", "ABCDEF", "-", "-"}},
         {"vehicle board cuts seven to one", {{"ranking", 6}, {"name", "望京无人车-1"}}, true, {"", "6", "1", "-", "-"}},
         {"other boards never cut", {{"ranking", 6}, {"name", "ABCDEF-08"}}, false, {"", "6", "ABCDEF-08", "-", "-"}},
@@ -204,8 +224,9 @@ TEST_F(RankingDataTest, TheCustomRangeLoadsItsDaysWithoutRankingAndSurvivesLeavi
     controller->onPeriodChanged(3);
     settle();
     EXPECT_TRUE(controller->isCustomRange());
-    EXPECT_EQ(formsTo(RankingDataController::kHistoryPath),
-              (QList<QVariantMap>{{{"period", "4"}, {"startTime", today + " 00:00:00"}, {"endTime", today + " 23:59:59"}}}));
+    EXPECT_EQ(
+        formsTo(RankingDataController::kHistoryPath),
+        (QList<QVariantMap>{{{"period", "4"}, {"startTime", today + " 00:00:00"}, {"endTime", today + " 23:59:59"}}}));
     EXPECT_TRUE(requestsTo(RankingDataController::kRankingPath).isEmpty());
     EXPECT_TRUE(controller->rankingRows().isEmpty());
     const QString shortToday = QDate::currentDate().toString("MM-dd");
@@ -226,8 +247,8 @@ TEST_F(RankingDataTest, TheCustomRangeLoadsItsDaysWithoutRankingAndSurvivesLeavi
     settle();
     const QString pickedDay = picked.date().toString("yyyy-MM-dd");
     EXPECT_EQ(formsTo(RankingDataController::kHistoryPath),
-              (QList<QVariantMap>{{{"period", "4"}, {"startTime", pickedDay + " 00:00:00"},
-                                   {"endTime", pickedDay + " 23:59:59"}}}));
+              (QList<QVariantMap>{
+                  {{"period", "4"}, {"startTime", pickedDay + " 00:00:00"}, {"endTime", pickedDay + " 23:59:59"}}}));
     EXPECT_EQ(controller->finishedCount(), 400);
     historyReplies.remove(4);
 
@@ -282,7 +303,8 @@ TEST_F(RankingDataTest, AHistoryReplyMissingACounterChangesNothing)
     controller->onPeriodChanged(3);
     settle();
     ASSERT_EQ(controller->finishedCount(), 400);
-    for (const char *missing : {"finishedCount", "overtimeCount", "canceledCount", "externalElemeCount", "selfTakenCount"}) {
+    for (const char *missing :
+         {"finishedCount", "overtimeCount", "canceledCount", "externalElemeCount", "selfTakenCount"}) {
         SCOPED_TRACE(missing);
         QJsonObject data = historyData(7);
         data.remove(missing);
@@ -322,8 +344,9 @@ TEST_F(RankingDataTest, TheHistoryListGetsThePeriodStatusAndBothDaysForEveryPeri
     const QString last = to.date().toString("yyyy-MM-dd") + " 23:59:59";
     for (int period = 0; period < 4; ++period) {
         for (int status : {0, 1, 4, 5, 6}) {
-            EXPECT_EQ(controller->detailListArguments(period, status),
-                      (QVariantMap{{"period", period + 1}, {"status", status}, {"startTime", first}, {"endTime", last}}));
+            EXPECT_EQ(
+                controller->detailListArguments(period, status),
+                (QVariantMap{{"period", period + 1}, {"status", status}, {"startTime", first}, {"endTime", last}}));
         }
     }
 }

@@ -120,7 +120,8 @@ TEST_F(CorrectLocationTest, MapCreationMovesTheCameraCoversAndResetsThePin)
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->lastViewId() != 0; }, kWaitMs));
     view = recorder->lastViewId();
     // The map's bounds: 14 to 24, no own position.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder->calls(QString::fromLatin1(plugins::map_view::kOptions)).isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !recorder->calls(QString::fromLatin1(plugins::map_view::kOptions)).isEmpty(); }, kWaitMs));
     const auto options = recorder->calls(QString::fromLatin1(plugins::map_view::kOptions));
     EXPECT_EQ(options.last().arguments.value("minZoom").toDouble(), 14);
     EXPECT_EQ(options.last().arguments.value("maxZoom").toDouble(), 24);
@@ -137,7 +138,8 @@ TEST_F(CorrectLocationTest, MapCreationMovesTheCameraCoversAndResetsThePin)
     EXPECT_EQ(first.value("zoom").toDouble(), 14);
     EXPECT_EQ(first.value("bearing").toDouble(), 0);
     EXPECT_EQ(LatLng::fromMap(first.value("target")), LatLng(39.99, 116.47));
-    EXPECT_EQ(recorder->calls(QString::fromLatin1(plugins::map_view::kRenderFps)).first().arguments.value("fps").toInt(), 60);
+    EXPECT_EQ(
+        recorder->calls(QString::fromLatin1(plugins::map_view::kRenderFps)).first().arguments.value("fps").toInt(), 60);
     EXPECT_EQ(page->lastZoom(), 14.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->showMask(); }, kWaitMs));
     EXPECT_GE(clock.elapsed(), CorrectLocationController::kMaskDelayMs - 20);

@@ -77,9 +77,9 @@ TEST_F(DeliveryDetailTest, ThreeEntriesInServerOrderWithTheLineBetweenThem)
 
 TEST_F(DeliveryDetailTest, OneEntryHasNoLineAndARefusalLeavesThePageEmpty)
 {
-    answer(kLogs,
-                 envelope(0, {{"orderLogs", QJsonArray{QJsonObject{{"typeName", "下单"}, {"timestamp", 1781568000},
-                                                                   {"message", "用户下单"}}}}}));
+    answer(kLogs, envelope(0, {{"orderLogs",
+                                QJsonArray{QJsonObject{
+                                    {"typeName", "下单"}, {"timestamp", 1781568000}, {"message", "用户下单"}}}}}));
     openLog();
     ASSERT_NE(dot(0), nullptr);
     EXPECT_FALSE(dot(0)->hasLineAbove());

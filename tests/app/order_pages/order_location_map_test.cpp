@@ -40,13 +40,34 @@ TEST_F(OrderLocationMapTest, MarkersLineAndCameraFollowTheLocationsGiven)
     };
     const LatLng centre = OrderLocationMapController::kDefaultCentre;
     const QList<Case> cases = {
-        {"all three: the finished position starts", true, true, true,
-         {{finished, finishedIcon, {0.5, 1.0}}, {delivery, deliveryIcon, {0.5, 1.0}}}, {finished, delivery}, delivery},
-        {"no finished position: the order's location, centred", true, false, true,
-         {{order, locationIcon, {0.5, 0.5}}, {delivery, deliveryIcon, {0.5, 1.0}}}, {order, delivery}, delivery},
-        {"no delivery location: the default centre", true, true, false,
-         {{finished, finishedIcon, {0.5, 1.0}}}, {finished}, centre},
-        {"only the delivery location", false, false, true, {{delivery, deliveryIcon, {0.5, 1.0}}}, {delivery}, delivery},
+        {"all three: the finished position starts",
+         true,
+         true,
+         true,
+         {{finished, finishedIcon, {0.5, 1.0}}, {delivery, deliveryIcon, {0.5, 1.0}}},
+         {finished, delivery},
+         delivery},
+        {"no finished position: the order's location, centred",
+         true,
+         false,
+         true,
+         {{order, locationIcon, {0.5, 0.5}}, {delivery, deliveryIcon, {0.5, 1.0}}},
+         {order, delivery},
+         delivery},
+        {"no delivery location: the default centre",
+         true,
+         true,
+         false,
+         {{finished, finishedIcon, {0.5, 1.0}}},
+         {finished},
+         centre},
+        {"only the delivery location",
+         false,
+         false,
+         true,
+         {{delivery, deliveryIcon, {0.5, 1.0}}},
+         {delivery},
+         delivery},
         {"nothing", false, false, false, {}, {}, centre},
     };
     for (const Case &c : cases) {
@@ -66,7 +87,8 @@ TEST_F(OrderLocationMapTest, MarkersLineAndCameraFollowTheLocationsGiven)
         auto *page = pagekit::Container::instance().find<OrderLocationMapController>().get();
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastViewId() != 0; }, kWaitMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.calls(QString::fromLatin1(plugins::map_view::kOptions)).isEmpty(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !recorder.calls(QString::fromLatin1(plugins::map_view::kOptions)).isEmpty(); }, kWaitMs));
         const auto options = recorder.calls(QString::fromLatin1(plugins::map_view::kOptions));
         EXPECT_EQ(options.last().arguments.value("minZoom").toDouble(), 6);
         EXPECT_EQ(options.last().arguments.value("maxZoom").toDouble(), 24);

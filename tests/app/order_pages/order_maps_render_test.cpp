@@ -74,8 +74,8 @@ TEST_F(OrderMapsRenderTest, LocationMapOnTheRealMap)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return mapItem() != nullptr; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->showMask(); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mapItem()->markerCount() == 2 && mapItem()->polylineCount() == 1; },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return mapItem()->markerCount() == 2 && mapItem()->polylineCount() == 1; }, kWaitMs));
     EXPECT_FALSE(find("cover")->isVisible());
     QTest::qWait(600); // the animated camera move
     render(QStringLiteral("order-location-map-real-map"));

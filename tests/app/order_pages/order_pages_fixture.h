@@ -14,7 +14,8 @@ class OrderPagesFixture : public apptest::ScenePageTest<scanorderstest::ScanOrde
 protected:
     static app::TaskModel task(qint64 id)
     {
-        return app::TaskModel::fromJson(QJsonObject{{"id", id}, {"serial", "WJ2026121600" + QString::number(id % 100)}});
+        return app::TaskModel::fromJson(
+            QJsonObject{{"id", id}, {"serial", "WJ2026121600" + QString::number(id % 100)}});
     }
 
     static QVariant location(double lat, double lng)

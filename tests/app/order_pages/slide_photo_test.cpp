@@ -31,7 +31,9 @@ QByteArray photoPng(QColor colour)
 class HalfwayServer : public QTcpServer
 {
 public:
-    HalfwayServer(QByteArray body, bool withLength) : m_body(std::move(body)), m_withLength(withLength)
+    HalfwayServer(QByteArray body, bool withLength)
+        : m_body(std::move(body))
+        , m_withLength(withLength)
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection()) {
@@ -146,8 +148,8 @@ TEST_F(SlidePhotoTest, StartsAtTheGivenIndexSwipesAndSavesThePhotoOnScreen)
 
     // From the third, a swipe to the left shows the fourth; save saves the fourth.
     auto *viewer = openViewer({{QStringLiteral("images"), imageList()}, {QStringLiteral("index"), 2}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return photoOnScreen() && photoOnScreen()->status() == NetworkPhoto::Status::Ready; },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return photoOnScreen() && photoOnScreen()->status() == NetworkPhoto::Status::Ready; }, kWaitMs));
     render(QStringLiteral("slide-photo-third"));
     const QPoint from(300, 400);
     QTest::mousePress(&scene.window, Qt::LeftButton, {}, from);

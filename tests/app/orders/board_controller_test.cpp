@@ -29,20 +29,28 @@ QVariant nullValue()
 
 TEST_F(BoardControllerTest, OpensOnTheTabOfItsStateAndLoadsItsFirstPage)
 {
-    const struct {
+    const struct
+    {
         OrderStatus status;
         const char *group;
         int tabCount;
         int index;
         int code;
     } cases[] = {
-        {OrderStatus::innerPrepare, "待处理订单", 4, 0, -1}, {OrderStatus::pending, "待处理订单", 4, 1, 0},
-        {OrderStatus::abnormal, "待处理订单", 4, 2, 5},      {OrderStatus::addressAbnormal, "待处理订单", 4, 3, 6},
-        {OrderStatus::preLoad, "无人车订单", 6, 0, 10},      {OrderStatus::loading, "无人车订单", 6, 1, 11},
-        {OrderStatus::loaded, "无人车订单", 6, 2, 12},       {OrderStatus::arriving, "无人车订单", 6, 3, 13},
-        {OrderStatus::arrived, "无人车订单", 6, 4, 14},      {OrderStatus::relaying, "无人车订单", 6, 5, 15},
-        {OrderStatus::taking, "骑手订单", 2, 0, 1},          {OrderStatus::delivering, "骑手订单", 2, 1, 2},
-        {OrderStatus::third_pending, "第三方订单", 4, 0, 20}, {OrderStatus::third_assigned, "第三方订单", 4, 1, 21},
+        {OrderStatus::innerPrepare, "待处理订单", 4, 0, -1},
+        {OrderStatus::pending, "待处理订单", 4, 1, 0},
+        {OrderStatus::abnormal, "待处理订单", 4, 2, 5},
+        {OrderStatus::addressAbnormal, "待处理订单", 4, 3, 6},
+        {OrderStatus::preLoad, "无人车订单", 6, 0, 10},
+        {OrderStatus::loading, "无人车订单", 6, 1, 11},
+        {OrderStatus::loaded, "无人车订单", 6, 2, 12},
+        {OrderStatus::arriving, "无人车订单", 6, 3, 13},
+        {OrderStatus::arrived, "无人车订单", 6, 4, 14},
+        {OrderStatus::relaying, "无人车订单", 6, 5, 15},
+        {OrderStatus::taking, "骑手订单", 2, 0, 1},
+        {OrderStatus::delivering, "骑手订单", 2, 1, 2},
+        {OrderStatus::third_pending, "第三方订单", 4, 0, 20},
+        {OrderStatus::third_assigned, "第三方订单", 4, 1, 21},
         {OrderStatus::third_arrive_shop, "第三方订单", 4, 2, 22},
         {OrderStatus::third_delivering, "第三方订单", 4, 3, 23},
     };
@@ -135,8 +143,9 @@ TEST_F(BoardControllerTest, VehicleTabsGroupTheOrdersUnderTheirVehiclesArrivedFi
             state.insert("arrivedShop", arrived);
         return state;
     };
-    const QJsonArray vehicles{vehicle(1, "T-1", false), vehicle(2, "T-2", true, 111), vehicle(3, "T-3", QJsonValue()),
-                              vehicle(4, "T-2", true, 222), vehicle(5, "T-5", true), vehicle(6, "T-6", false)};
+    const QJsonArray vehicles{vehicle(1, "T-1", false),        vehicle(2, "T-2", true, 111),
+                              vehicle(3, "T-3", QJsonValue()), vehicle(4, "T-2", true, 222),
+                              vehicle(5, "T-5", true),         vehicle(6, "T-6", false)};
     const QJsonArray orders{orderJson(14, 0, "T-1"), orderJson(14, 1, "T-2"), orderJson(14, 2, "T-3"),
                             orderJson(14, 3, "T-1"), orderJson(14, 4, "T-5"), orderJson(14, 5, "T-9")};
     overrides.insert(14, envelope({{"orders", orders}, {"vehicles", vehicles}}));
@@ -205,7 +214,8 @@ TEST_F(BoardControllerTest, OnlyTheSelectedVehicleTabsLatestReplyBuildsTheGroups
     delays.insert(12, 500ms);
     board->fetchData();
     board->onPageChanged(3); // "在途中" answers first; "已装车"'s late reply must not regroup
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(12)->count() == 1 && listRequests().size() == 3; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return board->ordersOf(12)->count() == 1 && listRequests().size() == 3; }, kWaitMs));
     QTest::qWait(800);
     ASSERT_EQ(board->vehicleGroups()->count(), 1);
     EXPECT_EQ(board->vehicleGroups()->stateAt(0).vehicleName, "A-13");
@@ -254,7 +264,8 @@ TEST_F(BoardControllerTest, ActionsOpenTheirPagesAndReloadByTheTableOfResults)
     open(OrderStatus::pending);
     const QVariant order = QVariant::fromValue(board->ordersOf(0)->at(3));
     const auto transfer = app::TransferTask::fromJson(QJsonObject{{"id", 9}, {"toVehicleName", "A-2"}});
-    const struct {
+    const struct
+    {
         const char *name;
         std::function<void()> act;
         const char *route;
@@ -263,14 +274,27 @@ TEST_F(BoardControllerTest, ActionsOpenTheirPagesAndReloadByTheTableOfResults)
         bool reloads;
     } cases[] = {
         {"dispatch true", [&] { board->dispatchOrder(order); }, "/DispatchOrderView", {{"model", order}}, true, true},
-        {"dispatch false", [&] { board->dispatchOrder(order); }, "/DispatchOrderView", {{"model", order}}, false, false},
+        {"dispatch false",
+         [&] { board->dispatchOrder(order); },
+         "/DispatchOrderView",
+         {{"model", order}},
+         false,
+         false},
         {"dispatch back", [&] { board->dispatchOrder(order); }, "/DispatchOrderView", {{"model", order}}, {}, false},
         {"butler true", [&] { board->rebindButler(order); }, "/SelectButlerView", {{"model", order}}, true, true},
         {"butler back", [&] { board->rebindButler(order); }, "/SelectButlerView", {{"model", order}}, {}, false},
-        {"transfer edit", [&] { board->jumpTransferModify(QVariant::fromValue(transfer)); }, "/TransferTaskModifyView",
-         {{"transferTask", QVariant::fromValue(transfer)}}, {}, true},
-        {"transfer", [&] { board->transferRecord(QVariant(qint64(301))); }, "/RecordTransferView",
-         {{"currentVehicleId", qint64(301)}}, false, true},
+        {"transfer edit",
+         [&] { board->jumpTransferModify(QVariant::fromValue(transfer)); },
+         "/TransferTaskModifyView",
+         {{"transferTask", QVariant::fromValue(transfer)}},
+         {},
+         true},
+        {"transfer",
+         [&] { board->transferRecord(QVariant(qint64(301))); },
+         "/RecordTransferView",
+         {{"currentVehicleId", qint64(301)}},
+         false,
+         true},
         {"scan", [&] { board->goScan(); }, "/CodeScanView", {}, {}, true},
         {"search", [&] { board->goSearch(); }, "/SearchPageView", {}, true, false},
         {"detail", [&] { board->goToDetail(order); }, "/OrderDetailView", {}, true, false},
@@ -324,7 +348,8 @@ TEST_F(BoardControllerTest, DetailDispatchAndButlerChoiceAlwaysGetAFreshControll
 
 TEST_F(BoardControllerTest, TheDetailGetsTheFlagsOfTheSelectedTab)
 {
-    const struct {
+    const struct
+    {
         OrderStatus status;
         QVariant showRepair;
         QVariant abnormal;
@@ -370,7 +395,8 @@ TEST_F(BoardControllerTest, SendingBackToTheCounterAsksFirstThenPostsAndReloads)
     const auto before = listRequests().size();
     board->rebindRider(QVariant::fromValue(order));
     top<app::ConfirmDialogView>()->state()->confirmTapped();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(RealTimeOrdersController::kReSchedulePath).size() == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsTo(RealTimeOrdersController::kReSchedulePath).size() == 1; }, kWaitMs));
     EXPECT_EQ(formOf(requestsTo(RealTimeOrdersController::kReSchedulePath).at(0)),
               (QVariantMap{{"orderId", "2002"}, {"notAutoDispatchTo", "1"}}));
     waitIdle(int(before) + 1);
@@ -381,7 +407,8 @@ TEST_F(BoardControllerTest, SendingBackToTheCounterAsksFirstThenPostsAndReloads)
     answer(RealTimeOrdersController::kReSchedulePath, FakeHttpReply::json(envelope({}, 4003)));
     board->rebindRider(QVariant::fromValue(order));
     top<app::ConfirmDialogView>()->state()->confirmTapped();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(RealTimeOrdersController::kReSchedulePath).size() == 2; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsTo(RealTimeOrdersController::kReSchedulePath).size() == 2; }, kWaitMs));
     QTest::qWait(300);
     EXPECT_EQ(listRequests().size(), before + 1);
 

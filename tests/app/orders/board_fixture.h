@@ -60,8 +60,8 @@ protected:
             const QVariantMap form = formOf(request);
             const int code = form.value("status").toInt();
             const int pageNo = form.value("pageNo").toInt();
-            FakeHttpReply reply = FakeHttpReply::json(
-                overrides.contains(code) ? overrides.value(code) : envelope(listData(code, pageNo)));
+            FakeHttpReply reply = FakeHttpReply::json(overrides.contains(code) ? overrides.value(code)
+                                                                               : envelope(listData(code, pageNo)));
             return reply.delayed(delays.value(code, 0ms));
         });
     }

@@ -48,8 +48,9 @@ QJsonObject richOrder(int code, int n, const QString &vehicle)
         order.insert("cargoNum", 3);
         order.insert("cargoWeight", 4.5);
         order.insert("vehicleArriveTime", now - 125);
-        order.insert("extension", QJsonObject{{"pkg", QJsonObject{{"packageCount", 2}, {"orderCount", 5},
-                                                                  {"openCabinetCode", "4821"}}}});
+        order.insert(
+            "extension",
+            QJsonObject{{"pkg", QJsonObject{{"packageCount", 2}, {"orderCount", 5}, {"openCabinetCode", "4821"}}}});
     }
     return order;
 }
@@ -63,7 +64,8 @@ protected:
         // The countdowns follow the app clock.
         auto clock = std::make_unique<app::TimeCenterService>();
         clock->init();
-        pagekit::Container::instance().put<app::TimeCenterService>(std::move(clock), pagekit::Container::Scope::Permanent);
+        pagekit::Container::instance().put<app::TimeCenterService>(std::move(clock),
+                                                                   pagekit::Container::Scope::Permanent);
     }
 
     QJsonObject listData(int code, int pageNo) override
@@ -75,14 +77,20 @@ protected:
         QJsonObject data{{"orders", orders}};
         if (vehicleTab) {
             const qint64 now = QDateTime::currentSecsSinceEpoch();
-            QJsonObject first{{"vehicleId", 301}, {"vehicleName", "WJ-A-12"}, {"timestamp", now + 300},
-                              {"normalTemplate", "预计${timestamp}后到站"}, {"overTimeTemplate", "已晚点${timestamp}"},
-                              {"iconIndex", 1}, {"arrivedShop", true}};
+            QJsonObject first{{"vehicleId", 301},
+                              {"vehicleName", "WJ-A-12"},
+                              {"timestamp", now + 300},
+                              {"normalTemplate", "预计${timestamp}后到站"},
+                              {"overTimeTemplate", "已晚点${timestamp}"},
+                              {"iconIndex", 1},
+                              {"arrivedShop", true}};
             if (code == 14)
-                first.insert("extraData", QJsonObject{{"transferTask", QJsonObject{{"id", 7}, {"operationName", "管家老李"},
-                                                                                     {"toVehicleName", "WJ-B-9"}}}});
-            data.insert("vehicles", QJsonArray{first, QJsonObject{{"vehicleId", 302}, {"vehicleName", "WJ-7"},
-                                                                   {"placeholder", "等待发车"}}});
+                first.insert("extraData", QJsonObject{{"transferTask", QJsonObject{{"id", 7},
+                                                                                   {"operationName", "管家老李"},
+                                                                                   {"toVehicleName", "WJ-B-9"}}}});
+            data.insert("vehicles", QJsonArray{first, QJsonObject{{"vehicleId", 302},
+                                                                  {"vehicleName", "WJ-7"},
+                                                                  {"placeholder", "等待发车"}}});
         }
         return data;
     }
@@ -96,10 +104,10 @@ protected:
             window = binding.window();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         }
-        pagekit::Navigator::instance().offAll(pagekit::builder<app::RealTimeOrdersView>(),
-                                              {{"status", QVariant::fromValue(status)},
-                                               {"title", app::orderGroupNameOf(status)}},
-                                              pagekit::RouteOptions::of(pagekit::Route::Transition::None));
+        pagekit::Navigator::instance().offAll(
+            pagekit::builder<app::RealTimeOrdersView>(),
+            {{"status", QVariant::fromValue(status)}, {"title", app::orderGroupNameOf(status)}},
+            pagekit::RouteOptions::of(pagekit::Route::Transition::None));
         board = pagekit::Container::instance().find<RealTimeOrdersController>();
         binding.notifyFrameSwapped();
         page = pagekit::Navigator::instance().topRoute()->view()->item();
@@ -108,10 +116,12 @@ protected:
         waitIdle();
         tabPage = findItem(page, QStringLiteral("page%1").arg(board->tabIndex()));
         ASSERT_NE(tabPage, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return withCards ? findItem(tabPage, "card") || findItem(tabPage, "compactCard")
-                             : findItem(tabPage, "emptyText") != nullptr;
-        }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return withCards ? findItem(tabPage, "card") || findItem(tabPage, "compactCard")
+                                 : findItem(tabPage, "emptyText") != nullptr;
+            },
+            kWaitMs));
         QTest::qWait(100);
     }
 
@@ -146,20 +156,28 @@ protected:
 
 TEST_F(BoardViewTest, EveryTabShowsItsPeopleAndItsActionButton)
 {
-    const struct {
+    const struct
+    {
         OrderStatus status;
         const char *button;
         bool loader;
         bool butler;
         bool rider;
     } cases[] = {
-        {OrderStatus::innerPrepare, "", false, false, false},  {OrderStatus::pending, "派单", false, false, false},
-        {OrderStatus::abnormal, "改派", false, false, true},    {OrderStatus::addressAbnormal, "派单", false, false, false},
-        {OrderStatus::preLoad, "改派", false, false, false},    {OrderStatus::loading, "改派", true, false, false},
-        {OrderStatus::loaded, "改派", false, true, false},      {OrderStatus::arriving, "改派", false, true, false},
-        {OrderStatus::arrived, "改派", false, true, false},     {OrderStatus::relaying, "改派", false, true, false},
-        {OrderStatus::taking, "改派", false, false, true},      {OrderStatus::delivering, "重回台面", false, false, true},
-        {OrderStatus::third_pending, "", false, false, false}, {OrderStatus::third_assigned, "", false, false, false},
+        {OrderStatus::innerPrepare, "", false, false, false},
+        {OrderStatus::pending, "派单", false, false, false},
+        {OrderStatus::abnormal, "改派", false, false, true},
+        {OrderStatus::addressAbnormal, "派单", false, false, false},
+        {OrderStatus::preLoad, "改派", false, false, false},
+        {OrderStatus::loading, "改派", true, false, false},
+        {OrderStatus::loaded, "改派", false, true, false},
+        {OrderStatus::arriving, "改派", false, true, false},
+        {OrderStatus::arrived, "改派", false, true, false},
+        {OrderStatus::relaying, "改派", false, true, false},
+        {OrderStatus::taking, "改派", false, false, true},
+        {OrderStatus::delivering, "重回台面", false, false, true},
+        {OrderStatus::third_pending, "", false, false, false},
+        {OrderStatus::third_assigned, "", false, false, false},
         {OrderStatus::third_arrive_shop, "", false, false, false},
         {OrderStatus::third_delivering, "", false, false, false},
     };
@@ -182,8 +200,7 @@ TEST_F(BoardViewTest, EveryTabShowsItsPeopleAndItsActionButton)
         }
         const bool vehicleTab = app::isVehicleState(c.status);
         EXPECT_EQ(findItem(tabPage, "list")->property("loadMoreEnabled").toBool(), !vehicleTab);
-        EXPECT_EQ(findItem(page, "tabStrip")->property("interactive").toBool(),
-                  board->currentTabConfig().size() >= 5);
+        EXPECT_EQ(findItem(page, "tabStrip")->property("interactive").toBool(), board->currentTabConfig().size() >= 5);
     }
 }
 
@@ -240,8 +257,10 @@ TEST_F(BoardViewTest, VehicleGroupsShowShortNamesTransfersAndCompactCards)
 
     // "修改" with a task edits it; without one it opens the vehicle's transfer.
     QQuickItem *modify = findItem(groups.at(1), "modifyButton");
-    QTest::mouseClick(window, Qt::LeftButton, {}, modify->mapToScene({modify->width() / 2, modify->height() / 2}).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/RecordTransferView"; }, kWaitMs));
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      modify->mapToScene({modify->width() / 2, modify->height() / 2}).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/RecordTransferView"; },
+                                kWaitMs));
     EXPECT_EQ(pagekit::Navigator::instance().topRoute()->arguments().value("currentVehicleId").toLongLong(), 302);
 
     // Elsewhere on the group tabs there is no transfer row.
@@ -255,18 +274,22 @@ TEST_F(BoardViewTest, TappingACardOpensItsDetailAndTheButtonItsAction)
     QQuickItem *card = firstFullCard();
     ASSERT_NE(card, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {}, card->mapToScene({card->width() - 20, 10}).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/OrderDetailView"; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/OrderDetailView"; }, kWaitMs));
     pagekit::Navigator::instance().back();
-    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/RealTimeOrdersView"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/RealTimeOrdersView"; },
+                                kWaitMs));
     QQuickItem *button = findItem(card, "actionButton");
-    QTest::mouseClick(window, Qt::LeftButton, {}, button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/DispatchOrderView"; }, kWaitMs));
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/DispatchOrderView"; }, kWaitMs));
 }
 
 TEST_F(BoardViewTest, TheScrollingTabBarOpensWithTheOpenedTabWhollyInView)
 {
-    for (OrderStatus status : {OrderStatus::preLoad, OrderStatus::loading, OrderStatus::loaded,
-                               OrderStatus::arriving, OrderStatus::arrived, OrderStatus::relaying}) {
+    for (OrderStatus status : {OrderStatus::preLoad, OrderStatus::loading, OrderStatus::loaded, OrderStatus::arriving,
+                               OrderStatus::arrived, OrderStatus::relaying}) {
         SCOPED_TRACE(int(status));
         show(status);
         QQuickItem *strip = findItem(page, "tabStrip");
@@ -301,7 +324,8 @@ TEST_F(BoardViewTest, AShortTapOnTheAddressOpensTheDetailALongPressOnlyCopies)
     EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/RealTimeOrdersView");
 
     QTest::mouseClick(window, Qt::LeftButton, {}, onAddress);
-    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/OrderDetailView"; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/OrderDetailView"; }, kWaitMs));
 }
 
 TEST_F(BoardViewTest, AnEmptyTabShowsItsPlaceholderAsWideAsTheScreen)
@@ -328,13 +352,19 @@ TEST_F(BoardViewTest, AnEmptyTabShowsItsPlaceholderAsWideAsTheScreen)
 
 TEST_F(BoardViewTest, RendersARiderTabTheVehicleTabsAndAnOutsideCourierTab)
 {
-    const struct {
+    const struct
+    {
         OrderStatus status;
         const char *name;
     } cases[] = {
-        {OrderStatus::taking, "taking"},   {OrderStatus::preLoad, "preload"},   {OrderStatus::loading, "loading"},
-        {OrderStatus::loaded, "loaded"},   {OrderStatus::arriving, "arriving"}, {OrderStatus::relaying, "relaying"},
-        {OrderStatus::third_assigned, "third-assigned"}, {OrderStatus::abnormal, "abnormal"},
+        {OrderStatus::taking, "taking"},
+        {OrderStatus::preLoad, "preload"},
+        {OrderStatus::loading, "loading"},
+        {OrderStatus::loaded, "loaded"},
+        {OrderStatus::arriving, "arriving"},
+        {OrderStatus::relaying, "relaying"},
+        {OrderStatus::third_assigned, "third-assigned"},
+        {OrderStatus::abnormal, "abnormal"},
         {OrderStatus::pending, "pending"},
     };
     for (const auto &c : cases) {

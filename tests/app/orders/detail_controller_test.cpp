@@ -15,8 +15,12 @@ using pagekit::Navigator;
 
 namespace {
 
-const QJsonObject kDetailJson{{"id", 77},        {"title", "美团#77"},   {"serial", "S-77-NEW"},
-                              {"taskStatus", 0}, {"receiverName", "新顾客"}, {"remark", "新备注"},
+const QJsonObject kDetailJson{{"id", 77},
+                              {"title", "美团#77"},
+                              {"serial", "S-77-NEW"},
+                              {"taskStatus", 0},
+                              {"receiverName", "新顾客"},
+                              {"remark", "新备注"},
                               {"deliveryLocation", QJsonObject{{"lat", 39.9}, {"lng", 116.4}}},
                               {"isAddressModifyAble", true}};
 
@@ -45,9 +49,10 @@ protected:
 
     static QVariantMap withTask(QVariantMap arguments = {})
     {
-        arguments.insert("taskModel", QVariant::fromValue(TaskModel::fromJson(
-                                          {{"id", 77}, {"title", "美团#77"}, {"serial", "S-77"}, {"receiverName", "顾客"},
-                                           {"remark", "备注"}})));
+        arguments.insert(
+            "taskModel",
+            QVariant::fromValue(TaskModel::fromJson(
+                {{"id", 77}, {"title", "美团#77"}, {"serial", "S-77"}, {"receiverName", "顾客"}, {"remark", "备注"}})));
         return arguments;
     }
 
@@ -62,7 +67,8 @@ TEST_F(DetailControllerTest, APassedDetailShowsAtOnceWithoutARequest)
         SCOPED_TRACE(key);
         Navigator::instance().reset();
         server.clearRequests();
-        OrderDetailController *page = push(withTask({{key, QVariant::fromValue(OrderDetail::fromJson({{"taskStatus", 6}}))}}));
+        OrderDetailController *page = push(
+            withTask({{key, QVariant::fromValue(OrderDetail::fromJson({{"taskStatus", 6}}))}}));
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->detail().taskStatus, 6);
         QTest::qWait(300);
@@ -94,13 +100,15 @@ TEST_F(DetailControllerTest, WithoutADetailItLoadsOnceAndAFailureKeepsThePassedO
 
 TEST_F(DetailControllerTest, ConfirmedActionsAskPostOnlyTheIdAndCloseWithTrue)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         void (OrderDetailController::*act)();
         QString path;
         QString content;
     } cases[] = {
-        {"self pick-up", &OrderDetailController::selfPickFinish, OrderDetailController::kSelfTakenPath, "确认商品已经被用户自提?"},
+        {"self pick-up", &OrderDetailController::selfPickFinish, OrderDetailController::kSelfTakenPath,
+         "确认商品已经被用户自提?"},
         {"cancel", &OrderDetailController::cancelOrder, OrderDetailController::kAbnormalCancelPath, "确认取消美团#77?"},
         {"hand-over", &OrderDetailController::cancelThirdAssign, OrderDetailController::kCancelExternalPath,
          "确认取消分配给第三方?"},
@@ -111,8 +119,8 @@ TEST_F(DetailControllerTest, ConfirmedActionsAskPostOnlyTheIdAndCloseWithTrue)
         SCOPED_TRACE(c.name);
         Navigator::instance().reset();
         pagekit::Result result;
-        OrderDetailController *page =
-            push(withTask({{"orderDetail", QVariant::fromValue(OrderDetail::fromJson({{"taskStatus", 5}}))}}), &result);
+        OrderDetailController *page = push(
+            withTask({{"orderDetail", QVariant::fromValue(OrderDetail::fromJson({{"taskStatus", 5}}))}}), &result);
 
         // "取消" sends nothing.
         (page->*c.act)();
@@ -148,7 +156,8 @@ TEST_F(DetailControllerTest, ConfirmedActionsAskPostOnlyTheIdAndCloseWithTrue)
 
 TEST_F(DetailControllerTest, DispatchAndCorrectionResults)
 {
-    const struct {
+    const struct
+    {
         QVariant result;
         bool closes;
     } dispatches[] = {{true, true}, {false, false}, {QVariant(), false}};
@@ -156,8 +165,8 @@ TEST_F(DetailControllerTest, DispatchAndCorrectionResults)
         SCOPED_TRACE(d.result.toString().toStdString());
         Navigator::instance().reset();
         pagekit::Result result;
-        OrderDetailController *page =
-            push(withTask({{"orderDetail", QVariant::fromValue(OrderDetail::fromJson({{"taskStatus", 0}}))}}), &result);
+        OrderDetailController *page = push(
+            withTask({{"orderDetail", QVariant::fromValue(OrderDetail::fromJson({{"taskStatus", 0}}))}}), &result);
         page->dispatchOrder();
         ASSERT_EQ(Navigator::instance().currentRoute(), "/DispatchOrderView");
         EXPECT_EQ(Navigator::instance().topRoute()->arguments().value("model").value<TaskModel>().id, 77);
@@ -172,7 +181,8 @@ TEST_F(DetailControllerTest, DispatchAndCorrectionResults)
 
     Navigator::instance().reset();
     server.clearRequests();
-    OrderDetailController *page = push(withTask({{"orderDetail", QVariant::fromValue(OrderDetail::fromJson(kDetailJson))}}));
+    OrderDetailController *page = push(
+        withTask({{"orderDetail", QVariant::fromValue(OrderDetail::fromJson(kDetailJson))}}));
     page->goCorrectLocationMap();
     ASSERT_EQ(Navigator::instance().currentRoute(), "/CorrectLocationView");
     Navigator::instance().back();
@@ -225,7 +235,8 @@ TEST_F(DetailControllerTest, ADetailOverAnotherKeepsBothWorkingAndLateRepliesTou
     OrderDetailController *late = push(withTask());
     ASSERT_NE(late, below);
     // Kept alive past its page, to see that the late reply changed nothing.
-    const auto keep = qobject_cast<app::OrderDetailView *>(Navigator::instance().topRoute()->view())->sharedController();
+    const auto keep =
+        qobject_cast<app::OrderDetailView *>(Navigator::instance().topRoute()->view())->sharedController();
     ASSERT_TRUE(QTest::qWaitFor([&] { return detailRequests() == 2; }, kWaitMs));
     late->back();
     QTest::qWait(600);

@@ -23,7 +23,8 @@ QJsonArray goods(int lines)
 {
     QJsonArray list;
     for (int i = 0; i < lines; ++i)
-        list.append(QJsonObject{{"cargoName", QStringLiteral("商品%1").arg(i)}, {"cargoNum", i + 2}, {"cargoUnit", "件"}});
+        list.append(
+            QJsonObject{{"cargoName", QStringLiteral("商品%1").arg(i)}, {"cargoNum", i + 2}, {"cargoUnit", "件"}});
     return list;
 }
 
@@ -53,22 +54,37 @@ TEST(OrderDetailDisplayTest, CargoFoldsToItsFirstLineWithTheCountOfTheOthers)
 
 TEST(OrderDetailDisplayTest, DeliveryStepsShowTheirPeopleWithTheFallbacks)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QJsonObject detail;
         QString label;
         std::optional<QString> tail;
         QString call;
     } cases[] = {
-        {"pick-up by the rider", {{"takeTime", 100}, {"riderName", "骑手"}, {"riderMobile", "1"}, {"loaderName", "装货"}},
-         "取货", "骑手", "1"},
-        {"pick-up by the loader", {{"takeTime", 100}, {"loaderName", "装货"}, {"loaderMobile", "2"}}, "取货", "装货", "2"},
-        {"rider named, loader's number", {{"takeTime", 100}, {"riderName", "骑手"}, {"loaderMobile", "2"}}, "取货", "骑手", "2"},
+        {"pick-up by the rider",
+         {{"takeTime", 100}, {"riderName", "骑手"}, {"riderMobile", "1"}, {"loaderName", "装货"}},
+         "取货",
+         "骑手",
+         "1"},
+        {"pick-up by the loader",
+         {{"takeTime", 100}, {"loaderName", "装货"}, {"loaderMobile", "2"}},
+         "取货",
+         "装货",
+         "2"},
+        {"rider named, loader's number",
+         {{"takeTime", 100}, {"riderName", "骑手"}, {"loaderMobile", "2"}},
+         "取货",
+         "骑手",
+         "2"},
         {"nobody", {{"takeTime", 100}}, "取货", std::nullopt, ""},
         {"loading", {{"loadTime", 100}, {"loaderName", "装货"}}, "装货", "装货", ""},
         {"relay", {{"relayTime", 100}, {"butlerName", "管家"}, {"butlerMobile", "3"}}, "接力", "管家", "3"},
-        {"delivered by the butler", {{"orderFinishTime", 100}, {"butlerName", "管家"}, {"butlerMobile", "3"}},
-         "实际送达", "管家", "3"},
+        {"delivered by the butler",
+         {{"orderFinishTime", 100}, {"butlerName", "管家"}, {"butlerMobile", "3"}},
+         "实际送达",
+         "管家",
+         "3"},
         {"cancelled", {{"orderFinishTime", 100}, {"isCanceled", true}, {"riderName", "骑手"}}, "取消时间", "骑手", ""},
     };
     for (const auto &c : cases) {
@@ -81,8 +97,8 @@ TEST(OrderDetailDisplayTest, DeliveryStepsShowTheirPeopleWithTheFallbacks)
         EXPECT_EQ(rows.at(0).callMobile, c.call);
         EXPECT_EQ(rows.at(0).hasTailAction(), !c.call.isEmpty()); // no number: dark grey and inert
     }
-    const auto all = OrderDetailDisplay::deliveryRows(detailOf(
-        {{"takeTime", 1}, {"loadTime", 2}, {"relayTime", 3}, {"orderFinishTime", 4}, {"signedType", 2}}));
+    const auto all = OrderDetailDisplay::deliveryRows(
+        detailOf({{"takeTime", 1}, {"loadTime", 2}, {"relayTime", 3}, {"orderFinishTime", 4}, {"signedType", 2}}));
     EXPECT_EQ(labels(all), (QStringList{"取货", "装货", "接力", "实际送达", "签收对象"}));
     EXPECT_EQ(all.last().value, "家人/邻居代收");
     EXPECT_TRUE(OrderDetailDisplay::deliveryRows(detailOf({})).isEmpty());
@@ -93,11 +109,13 @@ TEST(OrderDetailDisplayTest, CommonRowsFollowWhatTheOrderHas)
     const TaskModel task = TaskModel::fromJson({{"serial", "A1"}, {"remark", "放门口"}});
     EXPECT_EQ(labels(OrderDetailDisplay::commonRows(task, detailOf({}))), (QStringList{"单号", "备注"}));
     EXPECT_TRUE(OrderDetailDisplay::commonRows(task, detailOf({})).at(0).showCopy);
-    const OrderDetail full = detailOf({{"community", "望京"}, {"stationName", "站"}, {"planFinishTime", 10},
-                                       {"scheduleTime", 20}});
-    EXPECT_EQ(labels(OrderDetailDisplay::commonRows(task, full)), (QStringList{"单号", "备注", "社区", "站点", "预计", "分单"}));
+    const OrderDetail full = detailOf(
+        {{"community", "望京"}, {"stationName", "站"}, {"planFinishTime", 10}, {"scheduleTime", 20}});
+    EXPECT_EQ(labels(OrderDetailDisplay::commonRows(task, full)),
+              (QStringList{"单号", "备注", "社区", "站点", "预计", "分单"}));
     const TaskModel package = TaskModel::fromJson(
-        {{"originType", 1010}, {"originTypeName", "p"},
+        {{"originType", 1010},
+         {"originTypeName", "p"},
          {"extension", QJsonObject{{"p", QJsonObject{{"plannedLeaveTime", 5}, {"plannedArriveTime", 6}}}}}});
     EXPECT_EQ(labels(OrderDetailDisplay::commonRows(package, full)),
               (QStringList{"单号", "备注", "社区", "站点", "最晚出发", "最晚到站", "分单"}));
@@ -122,9 +140,9 @@ TEST(OrderDetailDisplayTest, BlockHeadersByTypeAndContentLength)
 
     // A report without its category is a delivery problem, never the delivery block's header.
     const QVariantList reports = OrderDetailDisplay::abnormalReports(detailOf(
-        {{"abnormalList", QJsonArray{QJsonObject{{"abnormalCategory", 1}, {"abnormalReason", "缺货"}},
-                                     QJsonObject{{"abnormalReason", "地址不对"}, {"updateTime", 50},
-                                                 {"userName", "骑手"}}}}}));
+        {{"abnormalList",
+          QJsonArray{QJsonObject{{"abnormalCategory", 1}, {"abnormalReason", "缺货"}},
+                     QJsonObject{{"abnormalReason", "地址不对"}, {"updateTime", 50}, {"userName", "骑手"}}}}}));
     ASSERT_EQ(reports.size(), 2);
     EXPECT_EQ(reports.at(0).toMap().value("header").toMap().value("title"), "取货异常");
     EXPECT_TRUE(reports.at(0).toMap().value("reportRow").isNull());
@@ -140,7 +158,8 @@ TEST(OrderDetailDisplayTest, ActionButtonsByStateFinishFlagsAndOrigin)
     const TaskModel order = TaskModel::fromJson({{"id", 1}});
     const TaskModel package = TaskModel::fromJson({{"id", 1}, {"originType", 1010}});
     using A = DetailAction;
-    const struct {
+    const struct
+    {
         const char *name;
         TaskModel task;
         QJsonObject detail;
@@ -156,15 +175,40 @@ TEST(OrderDetailDisplayTest, ActionButtonsByStateFinishFlagsAndOrigin)
         {"vehicle 11", order, {{"taskStatus", 11}}, false, false, false, {A::dispatch}, "改派"},
         {"delivering", order, {{"taskStatus", 2}}, false, false, false, {}, ""},
         {"finished", order, {{"taskStatus", 0}, {"orderFinishTime", 9}}, false, false, false, {}, ""},
-        {"correctable", order, {{"taskStatus", 2}, {"isAddressModifyAble", true}}, false, false, false,
-         {A::correctLocation}, ""},
-        {"abnormal tab, origin 4", order, {{"taskStatus", 5}, {"originType", 4}}, true, true, false,
-         {A::dispatch, A::cancelOrder}, "改派"},
-        {"abnormal tab, origin 3", order, {{"taskStatus", 5}, {"originType", 3}}, true, true, false, {A::dispatch}, "改派"},
+        {"correctable",
+         order,
+         {{"taskStatus", 2}, {"isAddressModifyAble", true}},
+         false,
+         false,
+         false,
+         {A::correctLocation},
+         ""},
+        {"abnormal tab, origin 4",
+         order,
+         {{"taskStatus", 5}, {"originType", 4}},
+         true,
+         true,
+         false,
+         {A::dispatch, A::cancelOrder},
+         "改派"},
+        {"abnormal tab, origin 3",
+         order,
+         {{"taskStatus", 5}, {"originType", 3}},
+         true,
+         true,
+         false,
+         {A::dispatch},
+         "改派"},
         {"self pick-up", order, {{"taskStatus", 2}}, true, false, false, {A::selfPickFinish}, ""},
         {"hand-over", order, {{"taskStatus", 20}}, false, false, true, {A::cancelThirdAssign}, ""},
-        {"everything", order, {{"taskStatus", 0}, {"isAddressModifyAble", true}}, true, false, true,
-         {A::cancelThirdAssign, A::correctLocation, A::dispatch, A::selfPickFinish}, "派单"},
+        {"everything",
+         order,
+         {{"taskStatus", 0}, {"isAddressModifyAble", true}},
+         true,
+         false,
+         true,
+         {A::cancelThirdAssign, A::correctLocation, A::dispatch, A::selfPickFinish},
+         "派单"},
         {"package", package, {{"taskStatus", 0}, {"isAddressModifyAble", true}}, true, false, true, {}, ""},
     };
     for (const auto &c : cases) {
@@ -179,7 +223,9 @@ TEST(OrderDetailDisplayTest, ActionButtonsByStateFinishFlagsAndOrigin)
 
 TEST(OrderDetailDisplayTest, PackageTagsAndThePhotoViewersStart)
 {
-    const QJsonObject package{{"originType", 1010}, {"originTypeName", "p"}, {"vehicleName", "WJ-A-12"},
+    const QJsonObject package{{"originType", 1010},
+                              {"originTypeName", "p"},
+                              {"vehicleName", "WJ-A-12"},
                               {"extension", QJsonObject{{"p", QJsonObject{{"packageCount", 2}}}}}};
     EXPECT_TRUE(OrderDetailDisplay::packageTags(TaskModel::fromJson(package)).isEmpty());
     QJsonObject withCargo = package;

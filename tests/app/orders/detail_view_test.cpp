@@ -45,7 +45,8 @@ protected:
     void SetUp() override
     {
         BoardFixture::SetUp();
-        for (const auto &[name, colour] : {std::pair{"a.png", QColor("#6FA8DC")}, std::pair{"b.png", QColor("#93C47D")}}) {
+        for (const auto &[name, colour] :
+             {std::pair{"a.png", QColor("#6FA8DC")}, std::pair{"b.png", QColor("#93C47D")}}) {
             const QByteArray body = pngOf(colour);
             server.route(QStringLiteral("/photos/") + name, [body](const FakeHttpRequest &) {
                 FakeHttpReply reply;
@@ -112,7 +113,8 @@ protected:
     void tapItem(QQuickItem *item) const
     {
         ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
     static QString textOf(QQuickItem *item) { return item ? item->property("text").toString() : "<missing>"; }
@@ -131,10 +133,17 @@ protected:
 
     static QJsonObject riderTask()
     {
-        return {{"id", 501},           {"serial", "WJ202612160501"}, {"title", "#501 望京西园 2号楼"},
-                {"taskStatus", 2},     {"taskType", 1},              {"receiverName", "王女士"},
-                {"receiverMobile", "13700000501"}, {"remark", "放门口,别按门铃"}, {"riderName", "骑手小赵"},
-                {"riderMobile", "13900000013"}, {"planFinishTime", QDateTime::currentSecsSinceEpoch() + 1800}};
+        return {{"id", 501},
+                {"serial", "WJ202612160501"},
+                {"title", "#501 望京西园 2号楼"},
+                {"taskStatus", 2},
+                {"taskType", 1},
+                {"receiverName", "王女士"},
+                {"receiverMobile", "13700000501"},
+                {"remark", "放门口,别按门铃"},
+                {"riderName", "骑手小赵"},
+                {"riderMobile", "13900000013"},
+                {"planFinishTime", QDateTime::currentSecsSinceEpoch() + 1800}};
     }
 
     static QJsonObject riderDetail()
@@ -150,9 +159,11 @@ protected:
                 {"riderMobile", "13900000013"},
                 {"isAddressModifyAble", true},
                 {"orderLocation", QJsonObject{{"lat", 39.99}, {"lng", 116.47}}},
-                {"cargoList", QJsonArray{QJsonObject{{"cargoName", "有机牛奶"}, {"cargoSpec", "1L"}, {"cargoNum", 2}, {"cargoUnit", "盒"}},
-                                         QJsonObject{{"cargoName", "全麦面包"}, {"cargoUnit", "袋"}},
-                                         QJsonObject{{"cargoName", "苹果"}, {"cargoSpec", "500g"}, {"cargoNum", 3}}}}};
+                {"cargoList",
+                 QJsonArray{
+                     QJsonObject{{"cargoName", "有机牛奶"}, {"cargoSpec", "1L"}, {"cargoNum", 2}, {"cargoUnit", "盒"}},
+                     QJsonObject{{"cargoName", "全麦面包"}, {"cargoUnit", "袋"}},
+                     QJsonObject{{"cargoName", "苹果"}, {"cargoSpec", "500g"}, {"cargoNum", 3}}}}};
     }
 
     QQuickWindow *window = nullptr;
@@ -218,13 +229,23 @@ TEST_F(DetailViewTest, ARiderOrderFoldsItsCargoCopiesItsNumberAndCallsOnlyWithAN
 
 TEST_F(DetailViewTest, APackageShowsItsTagsWithoutThePlannedTimeOrAnyButton)
 {
-    QJsonObject task{{"id", 601}, {"serial", "PK601"}, {"title", "车载包裹"}, {"taskStatus", 12}, {"taskType", 1},
-                     {"originType", 1010}, {"originTypeName", "pkg"}, {"vehicleName", "WJ-A-12"}, {"cargoNum", 3},
+    QJsonObject task{{"id", 601},
+                     {"serial", "PK601"},
+                     {"title", "车载包裹"},
+                     {"taskStatus", 12},
+                     {"taskType", 1},
+                     {"originType", 1010},
+                     {"originTypeName", "pkg"},
+                     {"vehicleName", "WJ-A-12"},
+                     {"cargoNum", 3},
                      {"cargoWeight", 4.5},
-                     {"extension", QJsonObject{{"pkg", QJsonObject{{"packageCount", 2}, {"orderCount", 5},
+                     {"extension", QJsonObject{{"pkg", QJsonObject{{"packageCount", 2},
+                                                                   {"orderCount", 5},
                                                                    {"plannedLeaveTime", 1765850000},
                                                                    {"plannedArriveTime", 1765851800}}}}}};
-    const QJsonObject detail{{"taskStatus", 0}, {"planFinishTime", 1765853600}, {"isAddressModifyAble", true},
+    const QJsonObject detail{{"taskStatus", 0},
+                             {"planFinishTime", 1765853600},
+                             {"isAddressModifyAble", true},
                              {"stationName", "望京配送站"}};
     show(task, detail, {{"showRepair", true}, {"cancelThird", true}});
     EXPECT_TRUE(findItem(page, "packageCard") && findItem(page, "packageCard")->isVisible());
@@ -251,12 +272,16 @@ TEST_F(DetailViewTest, AbnormalReportsShowTheirHeadersPhotosAndLongReasons)
         {"takeTime", 1765850300},
         {"riderName", "骑手小赵"},
         {"riderMobile", "13900000013"},
-        {"abnormalList",
-         QJsonArray{QJsonObject{{"abnormalCategory", 1}, {"abnormalReason", "一二三四五六七八九十"},
-                                {"updateTime", 1765850400}, {"userName", "骑手小赵"}, {"userMobile", "13900000013"},
-                                {"imageList", QJsonArray{photo("a.png"), photo("b.png"), photo("a.png"), photo("gone.png")}}},
-                    QJsonObject{{"abnormalReason", "收件人电话无人接听已放门卫"}, {"updateTime", 1765850500},
-                                {"userName", "管家老李"}}}},
+        {"abnormalList", QJsonArray{QJsonObject{{"abnormalCategory", 1},
+                                                {"abnormalReason", "一二三四五六七八九十"},
+                                                {"updateTime", 1765850400},
+                                                {"userName", "骑手小赵"},
+                                                {"userMobile", "13900000013"},
+                                                {"imageList", QJsonArray{photo("a.png"), photo("b.png"), photo("a.png"),
+                                                                         photo("gone.png")}}},
+                                    QJsonObject{{"abnormalReason", "收件人电话无人接听已放门卫"},
+                                                {"updateTime", 1765850500},
+                                                {"userName", "管家老李"}}}},
         {"signedType", 1},
         {"signedImageList", QJsonArray{photo("b.png")}}};
     show(task, detail, {{"showRepair", true}, {"abnormal", true}});
@@ -274,7 +299,8 @@ TEST_F(DetailViewTest, AbnormalReportsShowTheirHeadersPhotosAndLongReasons)
     ASSERT_EQ(photos.size(), 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !findItem(photos.at(0), "photoState")->isVisible(); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return findItem(photos.at(3), "photoState")->property("source").toString().contains("neterror"); }, kWaitMs));
+        [&] { return findItem(photos.at(3), "photoState")->property("source").toString().contains("neterror"); },
+        kWaitMs));
     render("abnormal-order");
     scrollToEnd();
     render("abnormal-order-end");
@@ -307,8 +333,12 @@ TEST_F(DetailViewTest, ACancelledOrderLabelsItsFinishRow)
 {
     QJsonObject task = riderTask();
     task.insert("taskStatus", 4);
-    const QJsonObject detail{{"taskStatus", 4},        {"isCanceled", true},       {"scheduleTime", 1765850000},
-                             {"orderFinishTime", 1765851000}, {"butlerName", "管家老李"}, {"butlerMobile", "13900000012"}};
+    const QJsonObject detail{{"taskStatus", 4},
+                             {"isCanceled", true},
+                             {"scheduleTime", 1765850000},
+                             {"orderFinishTime", 1765851000},
+                             {"butlerName", "管家老李"},
+                             {"butlerMobile", "13900000012"}};
     show(task, detail);
     scrollToEnd();
     EXPECT_TRUE(rowLabels().contains("取消时间"));

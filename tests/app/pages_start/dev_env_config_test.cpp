@@ -124,13 +124,18 @@ TEST_F(DevEnvConfigTest, ProxyFieldKeepsDigitsAndDotsUpToFifteenAndRebuildsOnEac
     auto *controller = openPage();
     EXPECT_EQ(controller->proxyAddress(), app::AppSettings::devProxyAddress());
     QSignalSpy rebuilds(&toolkit::Binding::ensureInitialized(), &toolkit::Binding::rebuildRequested);
-    struct Case { QString typed; QString kept; int rebuilds; };
+    struct Case
+    {
+        QString typed;
+        QString kept;
+        int rebuilds;
+    };
     const Case cases[] = {
         {"12a.3:4", "12.34", 1},
-        {"12.34x", "12.34", 0},            // nothing changed: no rebuild
+        {"12.34x", "12.34", 0}, // nothing changed: no rebuild
         {"1234567890123456", "123456789012345", 1},
         {"", "", 1},
-        {"１２.3", ".3", 1},                // full-width digits are not 0-9
+        {"１２.3", ".3", 1}, // full-width digits are not 0-9
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -44,8 +44,7 @@ protected:
     {
         QStringList names;
         for (const pagekit::Route *route : Navigator::instance().routes())
-            names.append(route->kind() == pagekit::Route::Kind::Page ? route->name()
-                                                                       : QStringLiteral("<overlay>"));
+            names.append(route->kind() == pagekit::Route::Kind::Page ? route->name() : QStringLiteral("<overlay>"));
         return names;
     }
 
@@ -68,7 +67,8 @@ protected:
 
 TEST_F(DialogUtilTest, ShowsOnlyTheBoxesItWasGiven)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         DialogOptions options;
         bool titleBox;
@@ -81,8 +81,12 @@ TEST_F(DialogUtilTest, ShowsOnlyTheBoxesItWasGiven)
         {"neither", {}, false, false, true, 110},
         {"title alone", {.title = "确认要打开货箱门锁?"}, true, false, true, 110},
         {"content alone", {.content = "确认删除?"}, false, true, true, 110},
-        {"one button", {.title = "扫码成功", .confirmBtnTitle = "确认并继续", .showCancel = false},
-         true, false, false, 210},
+        {"one button",
+         {.title = "扫码成功", .confirmBtnTitle = "确认并继续", .showCancel = false},
+         true,
+         false,
+         false,
+         210},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +139,8 @@ TEST_F(DialogUtilTest, AViewElementTakesThePlaceOfTheTitleOrContentText)
 
 TEST_F(DialogUtilTest, ButtonsCloseOrStayAsTheirCallbacksSay)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool withCallback;
         bool autoBack;

@@ -53,7 +53,8 @@ protected:
 
 TEST_F(InreviewPageTest, RefreshOutcomes)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         FakeHttpReply reply;
         bool restarts;
@@ -62,18 +63,20 @@ TEST_F(InreviewPageTest, RefreshOutcomes)
         QString shopAfter;
     };
     const Case cases[] = {
-        {"still in review", FakeHttpReply::json(R"({"code":0,"data":{"isInReview":true,"userType":7}})"),
-         false, true, 2, "旧店"},
-        {"over without a type", FakeHttpReply::json(R"({"code":0,"data":{"isInReview":false}})"),
-         false, false, 2, "旧店"},
-        {"over, null type", FakeHttpReply::json(R"({"code":0,"data":{"isInReview":null,"userType":null}})"),
-         false, false, 2, "旧店"},
-        {"over with type and shop", FakeHttpReply::json(R"({"code":0,"data":{"isInReview":false,"userType":7,"shopName":"新店"}})"),
-         true, false, 7, "新店"},
+        {"still in review", FakeHttpReply::json(R"({"code":0,"data":{"isInReview":true,"userType":7}})"), false, true,
+         2, "旧店"},
+        {"over without a type", FakeHttpReply::json(R"({"code":0,"data":{"isInReview":false}})"), false, false, 2,
+         "旧店"},
+        {"over, null type", FakeHttpReply::json(R"({"code":0,"data":{"isInReview":null,"userType":null}})"), false,
+         false, 2, "旧店"},
+        {"over with type and shop",
+         FakeHttpReply::json(R"({"code":0,"data":{"isInReview":false,"userType":7,"shopName":"新店"}})"), true, false,
+         7, "新店"},
         {"over, shop null keeps the name", FakeHttpReply::json(R"({"code":0,"data":{"userType":3,"shopName":null}})"),
          true, false, 3, "旧店"},
-        {"error status", FakeHttpReply::json(R"({"code":1002,"msg":"稍后再试","data":{"isInReview":false,"userType":7}})"),
-         false, true, 2, "旧店"},
+        {"error status",
+         FakeHttpReply::json(R"({"code":1002,"msg":"稍后再试","data":{"isInReview":false,"userType":7}})"), false, true,
+         2, "旧店"},
         {"no reply", FakeHttpReply::withAction(FakeHttpReply::Action::reset), false, true, 2, "旧店"},
     };
     FakeHttpReply current;
@@ -120,8 +123,8 @@ TEST_F(InreviewPageTest, AfterCode1003TheTypeGoesOntoTheEmptyUserAndRoutingLeads
     EXPECT_TRUE(server.requests().constLast().header("token").isNull());
     EXPECT_EQ(userService->currentUser().userType, 2);
     frame();
-    ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().currentRoute() == "/LoginView"; },
-                                starttest::kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return Navigator::instance().currentRoute() == "/LoginView"; }, starttest::kWaitMs));
 }
 
 TEST_F(InreviewPageTest, AFinishedReviewLeadsThroughTheSplashPageToTheHomeOfTheRepliedType)

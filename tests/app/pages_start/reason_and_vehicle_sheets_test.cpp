@@ -120,8 +120,8 @@ TEST_F(SheetsTest, ReasonSheetOffersEightReasonsAndConfirmsOnlyOnceOneIsChosen)
     EXPECT_TRUE(calls.isEmpty());
 
     // The reasons in order, numbered from 0.
-    EXPECT_EQ(state->reasonNames(), QStringList({"骑手主动要单", "顺路单没派", "派单不顺路", "系统派单少",
-                                                 "可车送", "车坏了", "未打包完成", "其他原因"}));
+    EXPECT_EQ(state->reasonNames(), QStringList({"骑手主动要单", "顺路单没派", "派单不顺路", "系统派单少", "可车送",
+                                                 "车坏了", "未打包完成", "其他原因"}));
 
     // Choose one, then another: only the last is ticked; choosing it again keeps it.
     state->choose(2);
@@ -163,11 +163,12 @@ TEST_F(SheetsTest, ReasonSheetOffersEightReasonsAndConfirmsOnlyOnceOneIsChosen)
 
 TEST_F(SheetsTest, ReasonTextIsCutAtFiftyCharactersAsAPersonCountsThem)
 {
-    const QString han(QChar(0x4E2D)); // 中
-    const QString family = QString::fromUtf8("👨‍👩‍👧");  // one character of eight UTF-16 units
-    const QString flag = QString::fromUtf8("🇨🇳");        // two regional indicators, one character
-    const QString accented = QStringLiteral("e\u0301");    // e + combining acute
-    struct Case {
+    const QString han(QChar(0x4E2D));                               // 中
+    const QString family = QString::fromUtf8("👨‍👩‍👧"); // one character of eight UTF-16 units
+    const QString flag = QString::fromUtf8("🇨🇳");                   // two regional indicators, one character
+    const QString accented = QStringLiteral("e\u0301");             // e + combining acute
+    struct Case
+    {
         const char *name;
         QString typed;
         bool composing;
@@ -198,8 +199,7 @@ TEST_F(SheetsTest, ReasonTextIsCutAtFiftyCharactersAsAPersonCountsThem)
 TEST_F(SheetsTest, ReasonFieldKeepsTheLimitAndTheCounterAndWaitsForTheInputMethod)
 {
     QString passed;
-    DialogUtil::showReassign([&](const app::AbnormalType &, const QString &text) { passed = text; },
-                             task("t"), "n");
+    DialogUtil::showReassign([&](const app::AbnormalType &, const QString &text) { passed = text; }, task("t"), "n");
     auto *view = top<app::ReassignReasonPickView>();
     QQuickItem *field = find(view, "reasonField");
     QQuickItem *counter = find(view, "counter");
@@ -232,8 +232,7 @@ TEST_F(SheetsTest, ReasonFieldKeepsTheLimitAndTheCounterAndWaitsForTheInputMetho
 
 TEST_F(SheetsTest, ReasonHeadingShowsServerTextAsCharactersNotMarkup)
 {
-    DialogUtil::showReassign([](const app::AbnormalType &, const QString &) {},
-                             task("<b>急</b> & 快"), "李<i>四");
+    DialogUtil::showReassign([](const app::AbnormalType &, const QString &) {}, task("<b>急</b> & 快"), "李<i>四");
     auto *view = top<app::ReassignReasonPickView>();
     const QString heading = view->state()->heading();
     EXPECT_TRUE(heading.contains("<b>&lt;b&gt;急&lt;/b&gt; &amp; 快</b>")) << heading.toStdString();
@@ -249,7 +248,8 @@ TEST_F(SheetsTest, ReasonHeadingShowsServerTextAsCharactersNotMarkup)
 TEST_F(SheetsTest, StartUpStepsFollowTheVehicleFields)
 {
     constexpr QRgb grey = 0xff98989a, blue = 0xff0855f2, dark = 0xff333333;
-    struct Case {
+    struct Case
+    {
         std::optional<bool> operateAble;
         std::optional<qint64> network;
         std::optional<VehicleStatus> open;
@@ -260,20 +260,62 @@ TEST_F(SheetsTest, StartUpStepsFollowTheVehicleFields)
         QRgb connectors[2];
     };
     const Case cases[] = {
-        {true, 0, VehicleStatus::Shutdown, StartUpStatus::completed, "StartUpStatus.completed",
-         {dark, dark, dark}, {"started.png", "network_connected.png", "Initializion_completed.png"}, {blue, blue}},
-        {false, 1, VehicleStatus::StartupInProgress, StartUpStatus::Initializing, "StartUpStatus.Initializing",
-         {dark, dark, blue}, {"started.png", "network_connected.png", "Initializing.gif"}, {blue, grey}},
-        {false, 0, VehicleStatus::Startup, StartUpStatus::connecting, "StartUpStatus.connecting",
-         {dark, blue, grey}, {"started.png", "connecting.gif", "wait_initialization.png"}, {blue, grey}},
-        {false, 0, VehicleStatus::Shutdown, StartUpStatus::starting, "StartUpStatus.starting",
-         {blue, grey, grey}, {"starting.gif", "wait_network_connnect.png", "wait_initialization.png"}, {grey, grey}},
-        {std::nullopt, std::nullopt, VehicleStatus::StartupInProgress, StartUpStatus::starting, "StartUpStatus.starting",
-         {blue, grey, grey}, {"starting.gif", "wait_network_connnect.png", "wait_initialization.png"}, {grey, grey}},
-        {false, 0, VehicleStatus::ShutdownInProgress, StartUpStatus::power_off, "StartUpStatus.power_off",
-         {grey, grey, grey}, {"starting.gif", "wait_network_connnect.png", "wait_initialization.png"}, {grey, grey}},
-        {false, 2, std::nullopt, StartUpStatus::power_off, "StartUpStatus.power_off",
-         {grey, grey, grey}, {"starting.gif", "wait_network_connnect.png", "wait_initialization.png"}, {grey, grey}},
+        {true,
+         0,
+         VehicleStatus::Shutdown,
+         StartUpStatus::completed,
+         "StartUpStatus.completed",
+         {dark, dark, dark},
+         {"started.png", "network_connected.png", "Initializion_completed.png"},
+         {blue, blue}},
+        {false,
+         1,
+         VehicleStatus::StartupInProgress,
+         StartUpStatus::Initializing,
+         "StartUpStatus.Initializing",
+         {dark, dark, blue},
+         {"started.png", "network_connected.png", "Initializing.gif"},
+         {blue, grey}},
+        {false,
+         0,
+         VehicleStatus::Startup,
+         StartUpStatus::connecting,
+         "StartUpStatus.connecting",
+         {dark, blue, grey},
+         {"started.png", "connecting.gif", "wait_initialization.png"},
+         {blue, grey}},
+        {false,
+         0,
+         VehicleStatus::Shutdown,
+         StartUpStatus::starting,
+         "StartUpStatus.starting",
+         {blue, grey, grey},
+         {"starting.gif", "wait_network_connnect.png", "wait_initialization.png"},
+         {grey, grey}},
+        {std::nullopt,
+         std::nullopt,
+         VehicleStatus::StartupInProgress,
+         StartUpStatus::starting,
+         "StartUpStatus.starting",
+         {blue, grey, grey},
+         {"starting.gif", "wait_network_connnect.png", "wait_initialization.png"},
+         {grey, grey}},
+        {false,
+         0,
+         VehicleStatus::ShutdownInProgress,
+         StartUpStatus::power_off,
+         "StartUpStatus.power_off",
+         {grey, grey, grey},
+         {"starting.gif", "wait_network_connnect.png", "wait_initialization.png"},
+         {grey, grey}},
+        {false,
+         2,
+         std::nullopt,
+         StartUpStatus::power_off,
+         "StartUpStatus.power_off",
+         {grey, grey, grey},
+         {"starting.gif", "wait_network_connnect.png", "wait_initialization.png"},
+         {grey, grey}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,7 +324,8 @@ TEST_F(SheetsTest, StartUpStepsFollowTheVehicleFields)
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(app::startUpStatusName(status), c.name);
         for (int p = 1; p <= 3; ++p) {
-            EXPECT_EQ(DialogUtil::getCurrentColorWithCurrentPosition(status, p), QColor::fromRgba(c.labels[p - 1])) << p;
+            EXPECT_EQ(DialogUtil::getCurrentColorWithCurrentPosition(status, p), QColor::fromRgba(c.labels[p - 1]))
+                << p;
             EXPECT_EQ(app::startUpStepImage(status, p), QStringLiteral("assets/images/") + c.images[p - 1]) << p;
             EXPECT_TRUE(QFile::exists(QStringLiteral(":/") + app::startUpStepImage(status, p))) << p;
         }
@@ -293,7 +336,8 @@ TEST_F(SheetsTest, StartUpStepsFollowTheVehicleFields)
 
 TEST_F(SheetsTest, PowerWaitingOpensTheSheetThatFitsThePowerState)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<VehicleStatus> open;
         bool waiting;
     };
@@ -319,8 +363,7 @@ TEST_F(SheetsTest, PowerWaitingOpensTheSheetThatFitsThePowerState)
         } else {
             auto *view = top<app::StartUpProgressView>();
             ASSERT_NE(view, nullptr);
-            EXPECT_EQ(view->state()->status(),
-                      c.open ? StartUpStatus::starting : StartUpStatus::power_off);
+            EXPECT_EQ(view->state()->status(), c.open ? StartUpStatus::starting : StartUpStatus::power_off);
         }
         Navigator::instance().back();
         EXPECT_EQ(Navigator::instance().depth(), 1);
@@ -338,7 +381,8 @@ TEST_F(SheetsTest, ProgressSheetFollowsReplacementsUntilItsSourceGoes)
     ASSERT_NE(label1, nullptr);
     EXPECT_EQ(label1->property("color").value<QColor>(), QColor::fromRgba(0xff0855f2));
 
-    const struct {
+    const struct
+    {
         VehicleModel model;
         StartUpStatus status;
     } steps[] = {
@@ -391,7 +435,8 @@ TEST_F(SheetsTest, ControlSheetClosesThenCallsBackForEveryTile)
     const QList<app::DialogWidget> tiles = {{QUrl::fromLocalFile(file), {{"label", "5G遥控"}}},
                                             {QUrl::fromLocalFile(file), {{"label", "蓝牙"}}}};
 
-    struct Call {
+    struct Call
+    {
         int index;
         bool longPress;
         bool sheetOpen;

@@ -31,7 +31,8 @@ protected:
     }
 };
 
-struct StoredUser {
+struct StoredUser
+{
     std::optional<qint64> userType;
     std::optional<QString> token;
     std::optional<bool> isLimited;
@@ -41,7 +42,8 @@ struct StoredUser {
 
 TEST_F(SplashViewTest, RoutesByTokenAndUserTypeAfterItsWait)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::optional<StoredUser> user;
         QString home;
@@ -53,8 +55,8 @@ TEST_F(SplashViewTest, RoutesByTokenAndUserTypeAfterItsWait)
         {"vehicle manager, limited", StoredUser{7, "tok-7", true}, "/TenantModeTabView", true, false},
         {"no type, no isLimited", StoredUser{std::nullopt, "tok-1", std::nullopt}, "/MainTabView", true, true},
         {"station master type", StoredUser{2, "tok-2", false}, "/MainTabView", true, true},
-        {"type but no token (stored by the review page)", StoredUser{7, std::nullopt, true}, "/LoginView",
-         false, std::nullopt},
+        {"type but no token (stored by the review page)", StoredUser{7, std::nullopt, true}, "/LoginView", false,
+         std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,8 +77,8 @@ TEST_F(SplashViewTest, RoutesByTokenAndUserTypeAfterItsWait)
         ASSERT_NE(controller, nullptr);
         EXPECT_TRUE(controller->isJumpPending());
         EXPECT_EQ(Navigator::instance().currentRoute(), "/splash-view");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().currentRoute() == c.home; },
-                                    starttest::kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Navigator::instance().currentRoute() == c.home; }, starttest::kWaitMs));
         // The whole stack was replaced: nothing leads back to the splash page.
         EXPECT_EQ(routeNames(), QStringList{c.home});
         EXPECT_EQ(Navigator::instance().topRoute()->transition(), pagekit::Route::Transition::None);
@@ -119,8 +121,8 @@ TEST_F(SplashViewTest, RestartingRoutingRunsANewWaitOnTheCurrentUser)
     user.userType = 2;
     userService->setCurrentUser(user);
     openSplash();
-    ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().currentRoute() == "/MainTabView"; },
-                                starttest::kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return Navigator::instance().currentRoute() == "/MainTabView"; }, starttest::kWaitMs));
     // A shop switch changed the user's type and restarts at the splash page.
     userService->setUserType(7);
     Navigator::instance().offAll(pagekit::builder<app::SplashViewView>());

@@ -93,8 +93,8 @@ protected:
 
 TEST_F(StartPagesRenderTest, SplashShowsTheLogoNearTheBottomOfALightBluePage)
 {
-    Navigator::instance().offAllNamed(QStringLiteral("/splash-view"),
-                                      {}, pagekit::RouteOptions::of(pagekit::Route::Transition::None));
+    Navigator::instance().offAllNamed(QStringLiteral("/splash-view"), {},
+                                      pagekit::RouteOptions::of(pagekit::Route::Transition::None));
     QQuickItem *logo = find("logo");
     ASSERT_NE(logo, nullptr);
     const QImage image = render(QStringLiteral("splash"));
@@ -162,9 +162,8 @@ TEST_F(StartPagesRenderTest, DialogAndSheetsAnswerTapsOnTheirButtons)
     EXPECT_EQ(confirmed, 1);
     EXPECT_FALSE(Navigator::instance().isDialogOpen());
 
-    app::DialogUtil::showDialog({.title = QStringLiteral("扫码成功"),
-                                 .confirmBtnTitle = QStringLiteral("确认并继续"),
-                                 .showCancel = false});
+    app::DialogUtil::showDialog(
+        {.title = QStringLiteral("扫码成功"), .confirmBtnTitle = QStringLiteral("确认并继续"), .showCancel = false});
     render(QStringLiteral("dialog_one_button"));
     tap(find("confirmButton"));
     QTest::qWait(300);
@@ -210,9 +209,10 @@ Text {
                                  pagekit::RouteOptions::of(pagekit::Route::Transition::None));
     const QString sentence = QStringLiteral(
         "我已阅读并同意<b><font color=\"#0855F2\"> 用户协议 </font></b>以及<b><font color=\"#0855F2\"> 隐私政策 </font></b>，未注册的手机号码登录后将自动注册");
-    app::DialogUtil::showDialog({.contentWidget = app::DialogWidget{QUrl::fromLocalFile(file), {{"sentence", sentence}}},
-                                 .cancelBtnTitle = QStringLiteral("不同意"),
-                                 .confirmBtnTitle = QStringLiteral("同意并登录")});
+    app::DialogUtil::showDialog(
+        {.contentWidget = app::DialogWidget{QUrl::fromLocalFile(file), {{"sentence", sentence}}},
+         .cancelBtnTitle = QStringLiteral("不同意"),
+         .confirmBtnTitle = QStringLiteral("同意并登录")});
     QQuickItem *consent = find("consent");
     ASSERT_NE(consent, nullptr);
     EXPECT_EQ(consent->width(), 300 - 30);

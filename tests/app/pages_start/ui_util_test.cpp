@@ -32,12 +32,17 @@ private:
 
 TEST(UIUtil, ScalesByScreenWidthWithTheirCaps)
 {
-    struct Case { double width; double real; double capped; };
+    struct Case
+    {
+        double width;
+        double real;
+        double capped;
+    };
     const Case cases[] = {
         {375, 10, 10},
         {414, 11.04, 10},
-        {600, 12, 10},          // getRealSize stops at 1.2
-        {320, 8.5333, 8.5333},  // small screens shrink in proportion
+        {600, 12, 10},         // getRealSize stops at 1.2
+        {320, 8.5333, 8.5333}, // small screens shrink in proportion
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);

@@ -69,7 +69,8 @@ protected:
 class ScriptedPushService : public QObject
 {
 public:
-    ScriptedPushService() : m_server(QStringLiteral("push"), QWebSocketServer::NonSecureMode)
+    ScriptedPushService()
+        : m_server(QStringLiteral("push"), QWebSocketServer::NonSecureMode)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
@@ -133,7 +134,8 @@ TEST(PushAppKey, DevelopmentKeyOnlyForPackageNamesEndingInDotDev)
 
 TEST_F(PushTest, SetsTheServiceUpAndTheRegistrationIdReachesTheRidHeaderOnlyWhenThereIsOne)
 {
-    const struct {
+    const struct
+    {
         QByteArray configured;
         QByteArray header; // null: no "rid" header at all
     } cases[] = {{"1a0018970a1b2c3d", "1a0018970a1b2c3d"}, {"", QByteArray()}};
@@ -164,14 +166,15 @@ TEST_F(PushTest, SetsTheServiceUpAndTheRegistrationIdReachesTheRidHeaderOnlyWhen
     EXPECT_TRUE(setup.value("arguments").toMap().value("appKey").toBool());
     const QVariantMap authority = calls.last().toMap();
     EXPECT_EQ(authority.value("method").toString(), "applyPushAuthority");
-    EXPECT_EQ(authority.value("arguments").toMap(),
-              (QVariantMap{{"sound", true}, {"alert", true}, {"badge", true}}));
+    EXPECT_EQ(authority.value("arguments").toMap(), (QVariantMap{{"sound", true}, {"alert", true}, {"badge", true}}));
 
     app::JpushUtil::clearBadge();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QVariantMap last = callNative("bootvane/push", "recordedCalls").value.toList().last().toMap();
-        return last.value("method").toString() == QLatin1String("setBadge");
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QVariantMap last = callNative("bootvane/push", "recordedCalls").value.toList().last().toMap();
+            return last.value("method").toString() == QLatin1String("setBadge");
+        },
+        kWaitMs));
     EXPECT_EQ(callNative("bootvane/push", "recordedCalls").value.toList().last().toMap().value("arguments").toMap(),
               (QVariantMap{{"badge", 0}}));
 }
@@ -228,14 +231,16 @@ TEST_F(PushTest, ReceivedNotificationReloadsTodayOnlyWhereTheStatisticsTabIsRegi
 TEST_F(PushTest, OpenedNotificationLoadsTheFirstOrderAndOpensItsDetailOnStatus0Only)
 {
     startPush();
-    const struct {
+    const struct
+    {
         const char *name;
         QVariant orderIds;
         QByteArray reply;
         QString postedId;
         bool opensDetail;
     } cases[] = {
-        {"two ids, found", "12,34", R"({"code":0,"data":{"id":12,"serial":"A-12","title":"幸福里 3-201"}})", "12", true},
+        {"two ids, found", "12,34", R"({"code":0,"data":{"id":12,"serial":"A-12","title":"幸福里 3-201"}})", "12",
+         true},
         {"two ids, server error", "12,34", R"({"code":500,"msg":"订单不存在"})", "12", false},
         {"empty text asks for an empty id", "", R"({"code":1,"msg":""})", "", false},
     };
@@ -283,8 +288,7 @@ TEST_F(PushServiceTest, TheServiceGivesTheRegistrationIdAndWhatItDeliversReaches
     app::JpushUtil::init();
     // The stand-in asks for the id it was configured with; the app waits for the service's answer.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service.received().isEmpty(); }, kWaitMs));
-    EXPECT_EQ(service.received().at(0),
-              (QJsonObject{{"op", "register"}, {"registrationId", "1a0018970a1b2c3d"}}));
+    EXPECT_EQ(service.received().at(0), (QJsonObject{{"op", "register"}, {"registrationId", "1a0018970a1b2c3d"}}));
     QTest::qWait(100);
     EXPECT_EQ(app::pushRegistrationId(), QStringLiteral("not-yet"));
     service.send({{"op", "registered"}, {"registrationId", "160a3b5c7d9e1f20a4b"}});
@@ -308,11 +312,17 @@ TEST_F(PushServiceTest, TheServiceGivesTheRegistrationIdAndWhatItDeliversReaches
     // (the message is handled before the notification that follows it).
     auto statistics = pagekit::Container::instance().put<app::StatisticsController>(
         std::make_unique<app::StatisticsController>());
-    answer("/shop/order/history", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":7,"overtimeCount":0,"unfinishCount":0,"canceledCount":0,"onTimeRates":[]}})"));
+    answer(
+        "/shop/order/history",
+        FakeHttpReply::json(
+            R"({"code":0,"data":{"finishedCount":7,"overtimeCount":0,"unfinishCount":0,"canceledCount":0,"onTimeRates":[]}})"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return statistics->finishedCount() == 7; }, kWaitMs));
     waitUntilOverlayGone();
     server.clearRequests();
-    answer("/shop/order/history", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":8,"overtimeCount":0,"unfinishCount":0,"canceledCount":0,"onTimeRates":[]}})"));
+    answer(
+        "/shop/order/history",
+        FakeHttpReply::json(
+            R"({"code":0,"data":{"finishedCount":8,"overtimeCount":0,"unfinishCount":0,"canceledCount":0,"onTimeRates":[]}})"));
     service.deliver("receiveMessage", {{"extras", QJsonObject{{"orderIds", "12"}}}});
     service.deliver("receiveNotification", {{"title", "新订单"}, {"extras", QJsonObject{{"orderIds", "12"}}}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return statistics->finishedCount() == 8; }, kWaitMs));

@@ -96,20 +96,36 @@ TEST_F(CodeScanTest, DetectionTable)
         const char *name;
         FakeHttpReply takeReply;
         QList<Step> steps;
-        QStringList sent;       // serials that reached "/shop/manager/take_order"
+        QStringList sent; // serials that reached "/shop/manager/take_order"
         int qrToasts;
         bool dialogOpen;
     };
     const FakeHttpReply refused = envelope(4004, {}, QStringLiteral("没有单号为 X 的订单"));
     const QList<Case> cases = {
-        {"a failing code: ignored at 2000 ms, sent again at 2001 ms", refused,
-         {{code128("A1"), 0}, {code128("A1"), 2000}, {code128("A1"), 2001}}, {"A1", "A1"}, 0, false},
-        {"another code while the result dialog is open is dropped", envelope(0),
-         {{code128("A1"), 0}, {code128("B2"), 5000}}, {"A1"}, 0, true},
-        {"a different code after a failure goes out at once", refused,
-         {{code128("A1"), 0}, {code128("B2"), 10}}, {"A1", "B2"}, 0, false},
-        {"a QR code toasts once within 2 s and is never sent", envelope(0),
-         {{qr("Q"), 0}, {qr("Q"), 1500}, {qr("Q"), 2500}, {code128("A1"), 2600}}, {"A1"}, 2, true},
+        {"a failing code: ignored at 2000 ms, sent again at 2001 ms",
+         refused,
+         {{code128("A1"), 0}, {code128("A1"), 2000}, {code128("A1"), 2001}},
+         {"A1", "A1"},
+         0,
+         false},
+        {"another code while the result dialog is open is dropped",
+         envelope(0),
+         {{code128("A1"), 0}, {code128("B2"), 5000}},
+         {"A1"},
+         0,
+         true},
+        {"a different code after a failure goes out at once",
+         refused,
+         {{code128("A1"), 0}, {code128("B2"), 10}},
+         {"A1", "B2"},
+         0,
+         false},
+        {"a QR code toasts once within 2 s and is never sent",
+         envelope(0),
+         {{qr("Q"), 0}, {qr("Q"), 1500}, {qr("Q"), 2500}, {code128("A1"), 2600}},
+         {"A1"},
+         2,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,11 +151,11 @@ TEST_F(CodeScanTest, ShopSettingsDecideTheModesAndTheRequests)
     {
         const char *name;
         QJsonObject info;
-        int mode;               // chosen before the scan (1 only when offered)
+        int mode; // chosen before the scan (1 only when offered)
         bool packaged;
         QString path;
-        QStringList form;       // the body sent, sorted
-        int manualMode;         // "modeIndex" handed to manual entry
+        QStringList form; // the body sent, sorted
+        int manualMode;   // "modeIndex" handed to manual entry
     };
     const QList<Case> cases = {
         {"flag absent", {{"id", 101}}, 0, false, kTake, {"isScan=true&serial=WJ1"}, 0},
@@ -166,7 +182,8 @@ TEST_F(CodeScanTest, ShopSettingsDecideTheModesAndTheRequests)
         auto *dialog = top<app::ConfirmDialogView>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->state()->title(), c.mode == 0 ? QStringLiteral("提示") : QStringLiteral("扫码成功"));
-        EXPECT_EQ(dialog->state()->content(), c.mode == 0 ? QStringLiteral("取货成功") : QStringLiteral("#127 望京花园 集单"));
+        EXPECT_EQ(dialog->state()->content(),
+                  c.mode == 0 ? QStringLiteral("取货成功") : QStringLiteral("#127 望京花园 集单"));
         // "继续扫码" or "确认并继续": scanning goes on.
         c.mode == 0 ? dialog->state()->cancelTapped() : dialog->state()->confirmTapped();
         QTest::qWait(20);

@@ -36,9 +36,12 @@ protected:
         pagekit::Navigator::instance().setRoutes(app::AppPages::routes());
         pagekit::Navigator::instance().to(pagekit::builder<app::HomeView>());
         frame();
-        userService->setCurrentUser(app::UserModel::fromJson(QJsonObject{
-            {"id", 7001}, {"name", "王站长"}, {"userType", 1}, {"token", "t"}, {"shopId", 101},
-            {"shopName", "望京配送站"}}));
+        userService->setCurrentUser(app::UserModel::fromJson(QJsonObject{{"id", 7001},
+                                                                         {"name", "王站长"},
+                                                                         {"userType", 1},
+                                                                         {"token", "t"},
+                                                                         {"shopId", 101},
+                                                                         {"shopName", "望京配送站"}}));
     }
 
     /// Answers every request for `path` (any method) with `reply` from now on, replacing an

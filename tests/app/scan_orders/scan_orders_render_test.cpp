@@ -49,8 +49,11 @@ protected:
         Navigator::instance().toNamed(QStringLiteral("/code-scan"));
         frame();
         auto *scan = pagekit::Container::instance().find<CodeScanController>().get();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return requestsTo(CodeScanController::kShopInfoPath).size() > 0
-                                                 && !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return requestsTo(CodeScanController::kShopInfoPath).size() > 0 && !app::CommonUtil::isLoadingShowing();
+            },
+            kWaitMs));
         QTest::qWait(50);
         return scan;
     }
@@ -91,8 +94,8 @@ TEST_F(ScanOrdersRenderTest, ScanPageShowsItsModesAndPicksUpAnInjectedReceipt)
         } else {
             // A camera frame: a receipt held up to the window, read by the real decoder.
             plugins::BarcodeScanner::injectFrame(receiptPng(receipts::Code::Code128, QStringLiteral("WJ202612160001")));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(app::ScanOrderPaths::kTakeOrderPath).isEmpty(); },
-                                        kWaitMs));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !requestsTo(app::ScanOrderPaths::kTakeOrderPath).isEmpty(); }, kWaitMs));
             EXPECT_EQ(formsTo(app::ScanOrderPaths::kTakeOrderPath),
                       QStringList{QStringLiteral("isScan=true&serial=WJ202612160001")});
             ASSERT_TRUE(QTest::qWaitFor(
@@ -101,7 +104,8 @@ TEST_F(ScanOrdersRenderTest, ScanPageShowsItsModesAndPicksUpAnInjectedReceipt)
             render(QStringLiteral("code-scan-picked-up"));
             qobject_cast<app::ConfirmDialogView *>(Navigator::instance().topRoute()->view())->state()->cancelTapped();
             // A QR code is refused with a toast and never sent.
-            plugins::BarcodeScanner::injectFrame(receiptPng(receipts::Code::Qr, QStringLiteral("https://example.invalid/q")));
+            plugins::BarcodeScanner::injectFrame(
+                receiptPng(receipts::Code::Qr, QStringLiteral("https://example.invalid/q")));
             ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("请扫描条形码")); }, kWaitMs));
             EXPECT_EQ(requestsTo(app::ScanOrderPaths::kTakeOrderPath).size(), 1);
             render(QStringLiteral("code-scan-one-mode"));

@@ -31,9 +31,7 @@ QString urlOf(const NodePeer &peer)
 
 std::function<bool(const QJsonObject &)> withUid(qint64 uid)
 {
-    return [uid](const QJsonObject &report) {
-        return report.value(u"uid").toString() == QString::number(uid);
-    };
+    return [uid](const QJsonObject &report) { return report.value(u"uid").toString() == QString::number(uid); };
 }
 
 std::function<bool(const QJsonObject &)> withId(const QString &id)
@@ -68,14 +66,12 @@ protected:
 
     /// Waits until the server sees the connection of `uid` and the service's socket is connected;
     /// returns the connection's report.
-    QJsonObject waitConnected(NodePeer &server, qint64 uid,
-                              milliseconds timeout = milliseconds(kWaitMs))
+    QJsonObject waitConnected(NodePeer &server, qint64 uid, milliseconds timeout = milliseconds(kWaitMs))
     {
         const auto connection = server.waitFor(u"connection"_s, withUid(uid), timeout);
         EXPECT_TRUE(connection) << "no connection of uid " << uid;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return service.currentSocket() && service.currentSocket()->isConnected(); },
-            kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return service.currentSocket() && service.currentSocket()->isConnected(); },
+                                    kWaitMs));
         return connection.value_or(QJsonObject{});
     }
 
@@ -141,10 +137,9 @@ TEST_F(SocketIoServiceTest, OrderCountReplacesTheCountersAndOtherPayloadsAreIgno
     ASSERT_TRUE(QTest::qWaitFor([&] { return models.size() == 1; }, kWaitMs));
     const RealTimeCountModel counts = service.realTimeCount();
     EXPECT_EQ(counts.pending, 3);
-    for (const OptInt &absent :
-         {counts.abnormal, counts.arrived, counts.arriving, counts.delivering, counts.loaded,
-          counts.loading, counts.relaying, counts.taking, counts.externalCreated,
-          counts.externalAccepted, counts.externalArrived, counts.externalDelivering}) {
+    for (const OptInt &absent : {counts.abnormal, counts.arrived, counts.arriving, counts.delivering, counts.loaded,
+                                 counts.loading, counts.relaying, counts.taking, counts.externalCreated,
+                                 counts.externalAccepted, counts.externalArrived, counts.externalDelivering}) {
         EXPECT_EQ(absent, std::nullopt);
     }
     EXPECT_EQ(counts.abnormalAddress, 0);

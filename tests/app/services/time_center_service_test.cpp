@@ -11,7 +11,8 @@ using toolkit::AppLifecycleState;
 using toolkit::Lifecycle;
 
 namespace {
-struct ClockTest : ::testing::Test {
+struct ClockTest : ::testing::Test
+{
     qint64 micros = 1'700'000'000'123'999;
     TimeCenterService service;
     void SetUp() override
@@ -34,7 +35,7 @@ TEST_F(ClockTest, NotifiesOnlyOnChangeAndSecondsOncePerSecond)
     QSignalSpy millis(&service, &TimeCenterService::mCurrentMillisChanged);
     QSignalSpy seconds(&service, &TimeCenterService::currentSecondsChanged);
     micros = 1'700'000'000'123'000; // the same millisecond as before
-    QTest::qWait(20); // many ticks, same time: no notification
+    QTest::qWait(20);               // many ticks, same time: no notification
     EXPECT_EQ(millis.count(), 0);
     micros += 500; // still the same millisecond
     QTest::qWait(5);
@@ -78,8 +79,7 @@ TEST_F(ClockTest, TicksEveryMillisecondOnlyWhileSomethingListensToMilliseconds)
 {
     EXPECT_FALSE(service.ticksEveryMillisecond()); // nothing connected: no millisecond ticks
     QObject listener;
-    auto connection = QObject::connect(&service, &TimeCenterService::mCurrentMillisChanged, &listener,
-                                       [](qint64) {});
+    auto connection = QObject::connect(&service, &TimeCenterService::mCurrentMillisChanged, &listener, [](qint64) {});
     EXPECT_TRUE(service.ticksEveryMillisecond());
     QObject::disconnect(connection); // the next tick notices
     EXPECT_TRUE(QTest::qWaitFor([&] { return !service.ticksEveryMillisecond(); }, 1000));

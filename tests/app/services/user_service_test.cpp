@@ -19,7 +19,8 @@ namespace {
 
 /// Native halves as the service sees them: package and device information, and a message
 /// bridge that records what it receives.
-struct FakePlatform {
+struct FakePlatform
+{
     QString packageName = "com.torvi.stationmaster";
     QVariantList bridgeCalls;
     bool bridgeInstalled = true;
@@ -47,7 +48,8 @@ struct FakePlatform {
     }
 };
 
-struct UserServiceTest : ::testing::Test {
+struct UserServiceTest : ::testing::Test
+{
     QTemporaryDir dir;
     FakePlatform platform;
 
@@ -134,7 +136,8 @@ TEST_F(UserServiceTest, MissingBridgeIsIgnored)
 
 TEST_F(UserServiceTest, BuildFlavourPicksTheApiHost)
 {
-    const struct {
+    const struct
+    {
         const char *package;
         bool dev;
     } cases[] = {{"com.torvi.stationmaster.dev", true},
@@ -147,8 +150,8 @@ TEST_F(UserServiceTest, BuildFlavourPicksTheApiHost)
         app::setEnv();
         auto service = start();
         EXPECT_EQ(service->isDevBuild(), c.dev) << c.package;
-        EXPECT_EQ(app::apiBaseUrl(), c.dev ? app::AppSettings::developmentApiBaseUrl()
-                                           : app::AppSettings::productionApiBaseUrl())
+        EXPECT_EQ(app::apiBaseUrl(),
+                  c.dev ? app::AppSettings::developmentApiBaseUrl() : app::AppSettings::productionApiBaseUrl())
             << c.package;
     }
 }

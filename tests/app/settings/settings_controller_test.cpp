@@ -21,7 +21,9 @@ namespace {
 class LeavingProbe : public QObject
 {
 public:
-    LeavingProbe(app::UserService *users, app::SocketIoService *socket) : m_users(users), m_socket(socket)
+    LeavingProbe(app::UserService *users, app::SocketIoService *socket)
+        : m_users(users)
+        , m_socket(socket)
     {
         connect(users, &app::UserService::currentUserChanged, this, [this] {
             if (!m_users->isLoggedIn())
@@ -80,7 +82,8 @@ protected:
 
 TEST_F(SettingsControllerTest, RowsFollowTheUsersTypeRestrictionAndShop)
 {
-    struct Case {
+    struct Case
+    {
         qint64 userType;
         bool limited;
         QString shopName;
@@ -96,7 +99,11 @@ TEST_F(SettingsControllerTest, RowsFollowTheUsersTypeRestrictionAndShop)
         {4, false, "", "当前门店  暂无门店", true, true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("type %1 limited %2 shop '%3'").arg(c.userType).arg(c.limited).arg(c.shopName).toStdString());
+        SCOPED_TRACE(QStringLiteral("type %1 limited %2 shop '%3'")
+                         .arg(c.userType)
+                         .arg(c.limited)
+                         .arg(c.shopName)
+                         .toStdString());
         logInAs(c.userType, c.shopName, c.limited);
         auto page = open<SettingPageController>();
         EXPECT_EQ(page->shopLabel(), c.shopLabel);
@@ -151,7 +158,8 @@ TEST_F(SettingsControllerTest, LogOutClearsThenDisconnectsThenShowsLoginThenToas
 
 TEST_F(SettingsControllerTest, LogOutAndDeletionKeepTheLoginWhenRefusedOrUnanswered)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         FakeHttpReply reply;
         QString toast;
@@ -243,10 +251,12 @@ QList<qint64> shownIds(const ShopSwitchController &c)
 
 TEST_F(SettingsControllerTest, ShopSwitchTicksByNameAndFiltersInServerOrder)
 {
-    answer(ShopSwitchController::kShopsPath,
-           FakeHttpReply::json(shopsReply({shop(101, "望京配送站"), shop(102, "Jiuxianqiao Hub"), shop(103, "望京配送站"),
-                                           QJsonObject{{"id", 104}}, shop(105, "jiuxianqiao east")})));
-    struct Case {
+    answer(
+        ShopSwitchController::kShopsPath,
+        FakeHttpReply::json(shopsReply({shop(101, "望京配送站"), shop(102, "Jiuxianqiao Hub"), shop(103, "望京配送站"),
+                                        QJsonObject{{"id", 104}}, shop(105, "jiuxianqiao east")})));
+    struct Case
+    {
         QString userShop;
         qint64 ticked;
     };
@@ -262,7 +272,8 @@ TEST_F(SettingsControllerTest, ShopSwitchTicksByNameAndFiltersInServerOrder)
     auto page = open<ShopSwitchController>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->allShops().size() == 5; }, kWaitMs));
     const QList<std::pair<QString, QList<qint64>>> filters = {
-        {"JIUXIANQIAO", {102, 105}}, {"hub", {102}}, {"望京", {101, 103}}, {"none", {}}, {"", {101, 102, 103, 104, 105}},
+        {"JIUXIANQIAO", {102, 105}},     {"hub", {102}}, {"望京", {101, 103}}, {"none", {}},
+        {"", {101, 102, 103, 104, 105}},
     };
     for (const auto &[text, ids] : filters) {
         page->filterShops(text);
@@ -280,7 +291,8 @@ TEST_F(SettingsControllerTest, ShopSwitchFailureChangesNothing)
     logInAs(4, "望京配送站");
     openSocket();
     pagekit::Navigator::instance().to([] { return std::make_unique<pagekit::View>(); });
-    answer(ShopSwitchController::kShopsPath, FakeHttpReply::json(shopsReply({shop(101, "望京配送站"), shop(102, "酒仙桥配送站")})));
+    answer(ShopSwitchController::kShopsPath,
+           FakeHttpReply::json(shopsReply({shop(101, "望京配送站"), shop(102, "酒仙桥配送站")})));
     answer(ShopSwitchController::kSwitchPath, FakeHttpReply::json(R"({"code":4009,"msg":"您不属于该门店"})"));
     auto page = open<ShopSwitchController>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->allShops().size() == 2; }, kWaitMs));
@@ -296,7 +308,8 @@ TEST_F(SettingsControllerTest, ShopSwitchFailureChangesNothing)
 
 TEST_F(SettingsControllerTest, ShopSwitchRecordsTheShopPersistsTheUserAndRestartsAtSplash)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         qint64 ticked;
         QString sent;
@@ -305,7 +318,8 @@ TEST_F(SettingsControllerTest, ShopSwitchRecordsTheShopPersistsTheUserAndRestart
     };
     // With no shop ticked the request still goes out with 0; a shop id the list does not hold
     // leaves the user's shop as it was.
-    for (const Case &c : {Case{"listed shop", 102, "102", "酒仙桥配送站", 102}, Case{"nothing ticked", 0, "0", "朝阳站", 101}}) {
+    for (const Case &c :
+         {Case{"listed shop", 102, "102", "酒仙桥配送站", 102}, Case{"nothing ticked", 0, "0", "朝阳站", 101}}) {
         SCOPED_TRACE(c.name);
         logInAs(4, c.ticked ? "望京配送站" : "朝阳站");
         openSocket();
@@ -320,7 +334,8 @@ TEST_F(SettingsControllerTest, ShopSwitchRecordsTheShopPersistsTheUserAndRestart
         if (c.ticked)
             page->selectedShop(c.ticked);
         page->switchToSelected();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/SplashViewView"; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/SplashViewView"; },
+                                    kWaitMs));
         EXPECT_EQ(requestsTo(ShopSwitchController::kSwitchPath).first().form(),
                   (QList<QPair<QString, QString>>{{"shopId", c.sent}}));
         EXPECT_EQ(routeNames(), QStringList{"/SplashViewView"});

@@ -91,7 +91,8 @@ protected:
 
 TEST_F(SettingsViewTest, SettingsPageShowsTheRowsOfTheUserAndTheVersion)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         qint64 type;
         bool limited;
@@ -105,8 +106,10 @@ TEST_F(SettingsViewTest, SettingsPageShowsTheRowsOfTheUserAndTheVersion)
         SCOPED_TRACE(c.name);
         logInAs(c.type, c.shop, c.limited);
         QQuickItem *page = show<app::SettingPageView>();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(find(page, "versionRow"), "rowText") == "版本2.3.1.45"; }, kWaitMs));
-        EXPECT_EQ(textOf(find(page, "shopRow"), "rowText"), c.shop.isEmpty() ? "当前门店  暂无门店" : "当前门店  " + c.shop);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return textOf(find(page, "versionRow"), "rowText") == "版本2.3.1.45"; }, kWaitMs));
+        EXPECT_EQ(textOf(find(page, "shopRow"), "rowText"),
+                  c.shop.isEmpty() ? "当前门店  暂无门店" : "当前门店  " + c.shop);
         EXPECT_EQ(find(page, "communityRow")->isVisible(), c.community);
         EXPECT_EQ(find(page, "arrangeRow")->isVisible(), c.arrange);
         EXPECT_FALSE(find(find(page, "versionRow"), "rowArrow")->isVisible());
@@ -121,7 +124,8 @@ TEST_F(SettingsViewTest, ShopSwitchTicksTheCurrentShopAndATappedOne)
     logInAs(4, "望京配送站");
     QQuickItem *settings = show<app::SettingPageView>();
     tap(find(settings, "shopRow"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/ShopSwitchView"; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/ShopSwitchView"; }, kWaitMs));
     QQuickItem *page = pagekit::Navigator::instance().topRoute()->view()->item();
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(page, "shopRow_103") != nullptr; }, kWaitMs));
     const auto tick = [&](int id) {

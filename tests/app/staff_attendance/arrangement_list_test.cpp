@@ -8,8 +8,8 @@
 #include "widgets/date_picker_view.h"
 
 using namespace std::chrono_literals;
-using app::ArrangeItem;
 using app::ArrangedUser;
+using app::ArrangeItem;
 using app::ArrangementListController;
 using pagekit::Navigator;
 
@@ -25,8 +25,11 @@ protected:
 
     static QJsonObject shift(std::optional<int> arrangeId, bool enabled, const QJsonArray &people)
     {
-        QJsonObject json{{"name", "早班"}, {"beginAt", "08:00"}, {"endAt", "14:00"},
-                         {"innerShopArrangeEnabled", enabled}, {"arrangedUsers", people}};
+        QJsonObject json{{"name", "早班"},
+                         {"beginAt", "08:00"},
+                         {"endAt", "14:00"},
+                         {"innerShopArrangeEnabled", enabled},
+                         {"arrangedUsers", people}};
         if (arrangeId)
             json.insert("arrangeId", *arrangeId);
         return json;
@@ -85,9 +88,11 @@ TEST(ArrangementListTexts, PathLabelAndCardTexts)
 
 TEST_F(ArrangementListTest, LoadsTodayThenAChosenDayAndKeepsTheListOnBadReplies)
 {
-    const QJsonArray people{QJsonObject{{"userId", 22001}, {"name", "黄管家"}, {"isPartTime", true}, {"onlineSecondsOfDay", 3700}},
-                            QJsonObject{{"userId", 22002}, {"name", "吴管家"}, {"onlineSecondsOfDay", 0}}};
-    FakeHttpReply served = envelope(0, {{"arranges", QJsonArray{shift(11, true, people), shift(std::nullopt, true, {})}}});
+    const QJsonArray people{
+        QJsonObject{{"userId", 22001}, {"name", "黄管家"}, {"isPartTime", true}, {"onlineSecondsOfDay", 3700}},
+        QJsonObject{{"userId", 22002}, {"name", "吴管家"}, {"onlineSecondsOfDay", 0}}};
+    FakeHttpReply served = envelope(0,
+                                    {{"arranges", QJsonArray{shift(11, true, people), shift(std::nullopt, true, {})}}});
     server.route(ArrangementListController::kPath, [&served](const FakeHttpRequest &) { return served; });
     auto *controller = openPage();
     ASSERT_NE(controller, nullptr);
@@ -120,8 +125,9 @@ TEST_F(ArrangementListTest, LoadsTodayThenAChosenDayAndKeepsTheListOnBadReplies)
     const FakeHttpReply keeping[] = {
         envelope(5000, {}, QStringLiteral("服务器错误")),
         envelope(0, {{"other", 1}}),
-        envelope(0, {{"arranges", QJsonArray{shift(12, true, QJsonArray{QJsonObject{{"userId", 1}, {"name", "无时长"}}}),
-                                             shift(13, true, {})}}}),
+        envelope(0,
+                 {{"arranges", QJsonArray{shift(12, true, QJsonArray{QJsonObject{{"userId", 1}, {"name", "无时长"}}}),
+                                          shift(13, true, {})}}}),
     };
     for (const FakeHttpReply &reply : keeping) {
         served = reply;
@@ -138,7 +144,9 @@ TEST_F(ArrangementListTest, APersonOpensTheirAttendanceForThePagesDay)
 {
     server.route("GET", ArrangementListController::kPath, envelope(0, {{"arranges", QJsonArray{}}}));
     server.route("GET", app::AttendanceRecordController::kPath,
-                 envelope(0, {{"timeline", QJsonArray{}}, {"onlineSecondsOfDay", 0}, {"onlineSecondsOfMonth", 0},
+                 envelope(0, {{"timeline", QJsonArray{}},
+                              {"onlineSecondsOfDay", 0},
+                              {"onlineSecondsOfMonth", 0},
                               {"arranges", QJsonArray{}}}));
     auto *controller = openPage();
     ASSERT_NE(controller, nullptr);

@@ -21,7 +21,9 @@ protected:
 
     static QJsonObject reply(qint64 day, qint64 month, const QJsonArray &arranges, const QJsonArray &timeline)
     {
-        return {{"onlineSecondsOfDay", day}, {"onlineSecondsOfMonth", month}, {"arranges", arranges},
+        return {{"onlineSecondsOfDay", day},
+                {"onlineSecondsOfMonth", month},
+                {"arranges", arranges},
                 {"timeline", timeline}};
     }
 };
@@ -30,7 +32,8 @@ protected:
 
 TEST(AttendanceRecordParse, AllFourKeysOrNothing)
 {
-    const QVariantMap whole{{"onlineSecondsOfDay", 3700.9}, {"onlineSecondsOfMonth", 90000},
+    const QVariantMap whole{{"onlineSecondsOfDay", 3700.9},
+                            {"onlineSecondsOfMonth", 90000},
                             {"arranges", QVariantList{"早班", "晚班"}},
                             {"timeline", QVariantList{QVariantMap{{"status", 1}, {"timestamp", 1797386400}}}}};
     const auto record = AttendanceRecordController::parseRecord(QJsonObject::fromVariantMap(whole));
@@ -55,10 +58,10 @@ TEST(AttendanceRecordParse, AllFourKeysOrNothing)
 
 TEST_F(AttendanceRecordTest, ShowsTheDayThenKeepsItWholeWhenAReplyLacksAKey)
 {
-    FakeHttpReply served = envelope(0, reply(3700, 90000, QJsonArray{"早班 08:00-14:00", "晚班 14:00-22:00"},
-                                   QJsonArray{QJsonObject{{"status", 1}, {"timestamp", 1797382800}},
-                                              QJsonObject{{"status", 0}, {"timestamp", 1797386500}},
-                                              QJsonObject{{"status", 5}}}));
+    FakeHttpReply served = envelope(
+        0, reply(3700, 90000, QJsonArray{"早班 08:00-14:00", "晚班 14:00-22:00"},
+                 QJsonArray{QJsonObject{{"status", 1}, {"timestamp", 1797382800}},
+                            QJsonObject{{"status", 0}, {"timestamp", 1797386500}}, QJsonObject{{"status", 5}}}));
     server.route(AttendanceRecordController::kPath, [&served](const FakeHttpRequest &) { return served; });
     auto *controller = openPage(QDate(2026, 12, 16));
     ASSERT_NE(controller, nullptr);

@@ -39,9 +39,13 @@ QJsonObject person(int id, const char *name, QJsonValue partTime, qint64 seconds
 TEST_F(StaffAttendanceViewTest, ScheduleShowsShiftHeadersAndPersonCards)
 {
     const QJsonArray shifts{
-        QJsonObject{{"arrangeId", 1}, {"name", "早班"}, {"beginAt", "08:00"}, {"endAt", "14:00"},
-                    {"innerShopArrangeEnabled", true},
-                    {"arrangedUsers", QJsonArray{person(22001, "黄管家", false, 0), person(22002, "吴管家", true, 3700)}}},
+        QJsonObject{
+            {"arrangeId", 1},
+            {"name", "早班"},
+            {"beginAt", "08:00"},
+            {"endAt", "14:00"},
+            {"innerShopArrangeEnabled", true},
+            {"arrangedUsers", QJsonArray{person(22001, "黄管家", false, 0), person(22002, "吴管家", true, 3700)}}},
         QJsonObject{{"innerShopArrangeEnabled", true},
                     {"arrangedUsers", QJsonArray{person(22004, "冯管家", QJsonValue::Undefined, 0)}}},
     };
@@ -66,13 +70,14 @@ TEST_F(StaffAttendanceViewTest, ScheduleShowsShiftHeadersAndPersonCards)
 
 TEST_F(StaffAttendanceViewTest, TimelineLineRunsFromTheFirstIndicatorToTheLast)
 {
-    const QJsonArray timeline{QJsonObject{{"status", 1}, {"timestamp", 1797382800}},
-                              QJsonObject{{"status", 0}, {"timestamp", 1797386500}},
-                              QJsonObject{{"status", 1}, {"timestamp", 1797390000}},
-                              QJsonObject{{"status", 0}, {"timestamp", 1797393600}}};
+    const QJsonArray timeline{
+        QJsonObject{{"status", 1}, {"timestamp", 1797382800}}, QJsonObject{{"status", 0}, {"timestamp", 1797386500}},
+        QJsonObject{{"status", 1}, {"timestamp", 1797390000}}, QJsonObject{{"status", 0}, {"timestamp", 1797393600}}};
     server.route("GET", AttendanceRecordController::kPath,
-                 envelope(0, {{"onlineSecondsOfDay", 7300}, {"onlineSecondsOfMonth", 90000},
-                              {"arranges", QJsonArray{"早班 08:00-14:00"}}, {"timeline", timeline}}));
+                 envelope(0, {{"onlineSecondsOfDay", 7300},
+                              {"onlineSecondsOfMonth", 90000},
+                              {"arranges", QJsonArray{"早班 08:00-14:00"}},
+                              {"timeline", timeline}}));
     push(QStringLiteral("/attendance-record"),
          {{"userId", 22001}, {"selectedDate", QDateTime(QDate(2026, 12, 16), QTime(10, 0))}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(page(), QStringLiteral("timelineRow3")) != nullptr; }, kWaitMs));

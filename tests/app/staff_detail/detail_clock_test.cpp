@@ -15,7 +15,8 @@ using Copy = app::DetailCountDownState::Copy;
 
 TEST(DetailCountDownTexts, EachCopyFollowsItsTable)
 {
-    const struct {
+    const struct
+    {
         qint64 left;
         const char *plain;
         const char *map;
@@ -43,10 +44,12 @@ TEST(DetailCountDownTexts, EachCopyFollowsItsTable)
 
 TEST(DetailCounterTexts, TimeInStateWithOneLeadingSpace)
 {
-    const struct {
+    const struct
+    {
         qint64 elapsed;
         const char *text;
-    } cases[] = {{0, " 0秒"}, {61, " 1分1秒"}, {3600, " 1时"}, {3725, " 1时2分"}, {86400, " 1.0天"}, {129600, " 1.5天"}};
+    } cases[] = {{0, " 0秒"},       {61, " 1分1秒"},   {3600, " 1时"},
+                 {3725, " 1时2分"}, {86400, " 1.0天"}, {129600, " 1.5天"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.elapsed);
         EXPECT_EQ(app::CounterViewState::faceAt(1000, Qt::blue, 1000 + c.elapsed).text, QString::fromUtf8(c.text));

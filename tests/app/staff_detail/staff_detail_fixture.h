@@ -33,7 +33,8 @@ struct MapRecorder
     }
     ~MapRecorder()
     {
-        toolkit::MethodChannel(channel, toolkit::Binding::ensureInitialized().platformMessenger()).setMethodCallHandler({});
+        toolkit::MethodChannel(channel, toolkit::Binding::ensureInitialized().platformMessenger())
+            .setMethodCallHandler({});
     }
     [[nodiscard]] QList<QVariantMap> of(const char *method) const
     {
@@ -56,7 +57,8 @@ protected:
         StationListsFixture::SetUp();
         nowMicros = kNow * 1'000'000;
         toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Resumed);
-        auto clock = pagekit::Container::instance().put<app::TimeCenterService>(std::make_unique<app::TimeCenterService>());
+        auto clock = pagekit::Container::instance().put<app::TimeCenterService>(
+            std::make_unique<app::TimeCenterService>());
         clock->setMicrosClock([this] { return nowMicros; });
         clock->init();
         this->clock = clock.get();

@@ -22,18 +22,16 @@ using Plus = app::WorkerStepperRule::Plus;
 
 TEST(WorkerStepperRule, MinusFromTwoPlusBelowTenGreyOrGoneFromTen)
 {
-    const struct {
+    const struct
+    {
         int count;
         bool minus;
         Plus greyForm;
         Plus plainForm;
     } cases[] = {
-        {1, false, Plus::Active, Plus::Active},
-        {2, true, Plus::Active, Plus::Active},
-        {9, true, Plus::Active, Plus::Active},
-        {10, true, Plus::Grey, Plus::Absent},
-        {12, true, Plus::Grey, Plus::Absent},
-        {0, false, Plus::Active, Plus::Active},
+        {1, false, Plus::Active, Plus::Active}, {2, true, Plus::Active, Plus::Active},
+        {9, true, Plus::Active, Plus::Active},  {10, true, Plus::Grey, Plus::Absent},
+        {12, true, Plus::Grey, Plus::Absent},   {0, false, Plus::Active, Plus::Active},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.count);
@@ -57,7 +55,8 @@ protected:
         }
         window = binding.window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        pagekit::Navigator::instance().offAll(pagekit::builder<V>(), {{QString::fromLatin1(key), QVariant::fromValue(person)}},
+        pagekit::Navigator::instance().offAll(pagekit::builder<V>(),
+                                              {{QString::fromLatin1(key), QVariant::fromValue(person)}},
                                               pagekit::RouteOptions::of(pagekit::Route::Transition::None));
         binding.notifyFrameSwapped();
         page = pagekit::Navigator::instance().topRoute()->view()->item();

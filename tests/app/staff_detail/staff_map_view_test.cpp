@@ -41,7 +41,9 @@ protected:
                                                       &toolkit::Binding::ensureInitialized().platformMessenger());
             MapViewPlugin::registerWithRegistrar(&registrar);
         }
-        answer("/user/detail", FakeHttpReply::json(R"({"code":0,"data":{"communityCount":3,"location":{"lat":39.9905,"lng":116.4700}}})"));
+        answer(
+            "/user/detail",
+            FakeHttpReply::json(R"({"code":0,"data":{"communityCount":3,"location":{"lat":39.9905,"lng":116.4700}}})"));
         answer("/shop/user/mission_plan", FakeHttpReply::json(kPlan));
     }
 
@@ -122,7 +124,8 @@ app::RiderModelPtr person(const QString &name)
 TEST_F(StaffMapViewTest, RiderMapPageShowsItsBarsPanelLegendAndRows)
 {
     open<app::RiderDetailWithMapView>("rider", person(QStringLiteral("张骑手")));
-    auto *controller = qobject_cast<app::RiderDetailWithMapView *>(Navigator::instance().topRoute()->view())->controller();
+    auto *controller =
+        qobject_cast<app::RiderDetailWithMapView *>(Navigator::instance().topRoute()->view())->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->markerList().size() >= 9; }, kWaitMs));
     EXPECT_EQ(find("title", find("topBar"))->property("text").toString(), "骑手详情");
     EXPECT_EQ(find("offlineButton")->property("text").toString(), "强制下线");

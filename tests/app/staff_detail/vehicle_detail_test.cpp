@@ -21,8 +21,8 @@
 
 using namespace staffdetail;
 using app::VehicleDetailController;
-using plugins::map_view::MapMarker;
 using pagekit::Navigator;
+using plugins::map_view::MapMarker;
 
 namespace {
 
@@ -33,11 +33,15 @@ QByteArray envelope(const QJsonObject &data)
 
 QJsonObject station(int id, double k, const QJsonArray &orderIds, bool withOrders = true)
 {
-    QJsonObject s{{"id", id}, {"name", QStringLiteral("站%1").arg(id)}, {"latitude", 40 + k / 100}, {"longitude", 116.4 + k / 100}};
+    QJsonObject s{{"id", id},
+                  {"name", QStringLiteral("站%1").arg(id)},
+                  {"latitude", 40 + k / 100},
+                  {"longitude", 116.4 + k / 100}};
     if (withOrders) {
         QJsonArray orders;
         for (const QJsonValue &o : orderIds)
-            orders.append(QJsonObject{{"id", o}, {"title", "单"}, {"latitude", 40 + k / 100 + 0.001}, {"longitude", 116.4 + k / 100}});
+            orders.append(QJsonObject{
+                {"id", o}, {"title", "单"}, {"latitude", 40 + k / 100 + 0.001}, {"longitude", 116.4 + k / 100}});
         s.insert("orders", orders);
     }
     return s;
@@ -47,14 +51,15 @@ QJsonObject planOf(const QJsonArray &stations, int current, bool withPoints = tr
 {
     QJsonObject plan{{"id", 1}, {"vehicleId", 301}, {"currentStation", current}, {"status", 0}, {"stations", stations}};
     if (withPoints)
-        plan.insert("points", QJsonArray{QJsonArray{QJsonObject{{"lat", 40.0}, {"lng", 116.4}}, QJsonObject{{"lat", 40.01}, {"lng", 116.41}}}});
+        plan.insert("points", QJsonArray{QJsonArray{QJsonObject{{"lat", 40.0}, {"lng", 116.4}},
+                                                    QJsonObject{{"lat", 40.01}, {"lng", 116.41}}}});
     return plan;
 }
 
 QJsonObject detailOf(bool withLocation = true, const QJsonArray &cabinets = {})
 {
-    QJsonObject d{{"id", 301}, {"name", "A-B-017"}, {"workingState", 1}, {"battery", 85}, {"cabinets", cabinets},
-                  {"dispatchStateName", "派单中"}};
+    QJsonObject d{{"id", 301},     {"name", "A-B-017"},    {"workingState", 1},
+                  {"battery", 85}, {"cabinets", cabinets}, {"dispatchStateName", "派单中"}};
     if (withLocation)
         d.insert("location", QJsonObject{{"lat", 39.99}, {"lng", 116.47}});
     return d;
@@ -74,14 +79,17 @@ protected:
     void SetUp() override
     {
         StaffDetailFixture::SetUp();
-        answer(VehicleDetailController::kButlersPath, FakeHttpReply::json(envelope({{"butlers", QJsonArray{butler(22001, true), butler(22006, false)}}})));
+        answer(VehicleDetailController::kButlersPath,
+               FakeHttpReply::json(envelope({{"butlers", QJsonArray{butler(22001, true), butler(22006, false)}}})));
         answer(VehicleDetailController::kDetailPath, FakeHttpReply::json(envelope(detailOf())));
-        answer(VehicleDetailController::kTimesPath, FakeHttpReply::json(envelope({{"departTime", 0}, {"returningTime", 0}})));
+        answer(VehicleDetailController::kTimesPath,
+               FakeHttpReply::json(envelope({{"departTime", 0}, {"returningTime", 0}})));
     }
 
     std::shared_ptr<VehicleDetailController> start()
     {
-        auto c = pagekit::Container::instance().put<VehicleDetailController>(std::make_unique<VehicleDetailController>());
+        auto c = pagekit::Container::instance().put<VehicleDetailController>(
+            std::make_unique<VehicleDetailController>());
         app::VehicleModel v;
         v.id = 301;
         v.name = QStringLiteral("A-B-017");
@@ -111,7 +119,8 @@ protected:
         QSignalSpy lines(c, &VehicleDetailController::polylinesChanged);
         c->fetchDetail();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return requestsTo(VehicleDetailController::kPlanPath).size() > before && !lines.isEmpty(); }, kWaitMs));
+            [&] { return requestsTo(VehicleDetailController::kPlanPath).size() > before && !lines.isEmpty(); },
+            kWaitMs));
         settle(c);
     }
     static QStringList ids(const VehicleDetailController *c)
@@ -135,7 +144,8 @@ protected:
     }
     static QByteArray stationPng(const char *kind, QRgb colour, int n)
     {
-        return app::UIUtil::generate(QStringLiteral("assets/images/%1_marker.png").arg(kind), QColor::fromRgba(colour), n, 30, 1);
+        return app::UIUtil::generate(QStringLiteral("assets/images/%1_marker.png").arg(kind), QColor::fromRgba(colour),
+                                     n, 30, 1);
     }
 };
 
@@ -143,27 +153,43 @@ protected:
 
 TEST_F(VehicleDetailTest, PlanDrawsStationsOrdersAndTheRestOfTheTrip)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QJsonObject plan;
         int index;
-        QStringList stations;        // marker ids of stations
-        QList<QByteArray> pictures;  // their pictures, in the same order
-        qsizetype tripPoints;        // -1: no dotted line
+        QStringList stations;       // marker ids of stations
+        QList<QByteArray> pictures; // their pictures, in the same order
+        qsizetype tripPoints;       // -1: no dotted line
     };
     const QJsonObject S = station(100, 0, {});
     const Case cases[] = {
-        {"current B", planOf({S, station(1, 1, {11, 12}), station(2, 2, {21}), station(3, 3, {31})}, 2), 1,
+        {"current B",
+         planOf({S, station(1, 1, {11, 12}), station(2, 2, {21}), station(3, 3, {31})}, 2),
+         1,
          {"station-1", "station-2", "station-3"},
-         {stationPng("passed", 0xFF98989A, 1), stationPng("heading", 0xFFFFFFFF, 2), stationPng("plan", 0xFFFF7100, 3)}, 2},
-        {"no match", planOf({S, station(1, 1, {11}), station(2, 2, {21})}, 99), -1, {"station-1", "station-2"},
-         {stationPng("plan", 0xFFFF7100, 1), stationPng("plan", 0xFFFF7100, 2)}, 2},
+         {stationPng("passed", 0xFF98989A, 1), stationPng("heading", 0xFFFFFFFF, 2), stationPng("plan", 0xFFFF7100, 3)},
+         2},
+        {"no match",
+         planOf({S, station(1, 1, {11}), station(2, 2, {21})}, 99),
+         -1,
+         {"station-1", "station-2"},
+         {stationPng("plan", 0xFFFF7100, 1), stationPng("plan", 0xFFFF7100, 2)},
+         2},
         {"single station", planOf({S}, 100), -1, {}, {}, -1},
-        {"two matches, the later wins", planOf({S, station(1, 1, {11}), station(2, 2, {21}), station(1, 3, {31})}, 1), 2,
+        {"two matches, the later wins",
+         planOf({S, station(1, 1, {11}), station(2, 2, {21}), station(1, 3, {31})}, 1),
+         2,
          {"station-1", "station-2", "station-3"},
-         {stationPng("passed", 0xFF98989A, 1), stationPng("passed", 0xFF98989A, 2), stationPng("heading", 0xFFFFFFFF, 3)}, 1},
-        {"a station without orders", planOf({S, station(1, 1, {}, false), station(2, 2, {21})}, 99), -1, {"station-1"},
-         {stationPng("plan", 0xFFFF7100, 1)}, 2},
+         {stationPng("passed", 0xFF98989A, 1), stationPng("passed", 0xFF98989A, 2),
+          stationPng("heading", 0xFFFFFFFF, 3)},
+         1},
+        {"a station without orders",
+         planOf({S, station(1, 1, {}, false), station(2, 2, {21})}, 99),
+         -1,
+         {"station-1"},
+         {stationPng("plan", 0xFFFF7100, 1)},
+         2},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -191,10 +217,12 @@ TEST_F(VehicleDetailTest, PlanDrawsStationsOrdersAndTheRestOfTheTrip)
     }
     // The orders carry their station's number.
     pagekit::Container::instance().reset();
-    answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(planOf({S, station(1, 1, {11, 12}), station(2, 2, {21})}, 2))));
+    answer(VehicleDetailController::kPlanPath,
+           FakeHttpReply::json(envelope(planOf({S, station(1, 1, {11, 12}), station(2, 2, {21})}, 2))));
     auto c = start();
     ASSERT_NO_FATAL_FAILURE(load(c.get()));
-    const QByteArray one = app::UIUtil::generate(QStringLiteral("assets/images/delivery_icon_bg.png"), Qt::white, 1, 25, 1);
+    const QByteArray one = app::UIUtil::generate(QStringLiteral("assets/images/delivery_icon_bg.png"), Qt::white, 1, 25,
+                                                 1);
     EXPECT_EQ(pngOf(marker(c.get(), "order-1-11")), one);
     EXPECT_EQ(pngOf(marker(c.get(), "order-1-12")), one);
     EXPECT_EQ(marker(c.get(), "order-1-11")->anchor, QPointF(0.5, 1.0));
@@ -222,14 +250,17 @@ TEST_F(VehicleDetailTest, WithoutAPositionTheCameraGoesToTheFallbackAndNothingIs
             SCOPED_TRACE(std::to_string(r) + (located ? " located" : " no location"));
             pagekit::Container::instance().reset();
             answer(VehicleDetailController::kDetailPath, FakeHttpReply::json(envelope(detailOf(located))));
-            answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(planOf({station(100, 0, {}), station(1, 1, {11})}, 1))));
+            answer(VehicleDetailController::kPlanPath,
+                   FakeHttpReply::json(envelope(planOf({station(100, 0, {}), station(1, 1, {11})}, 1))));
             MapRecorder recorder;
             QObject owner;
-            auto *map = new plugins::map_view::MapViewController(recorder.channel, toolkit::Binding::ensureInitialized().messenger(), &owner);
+            auto *map = new plugins::map_view::MapViewController(
+                recorder.channel, toolkit::Binding::ensureInitialized().messenger(), &owner);
             auto c = start();
             c->setPixelRatio(r);
             c->onMapCreated(map); // loads the detail
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.of(plugins::map_view::kMoveCamera).isEmpty(); }, kWaitMs));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !recorder.of(plugins::map_view::kMoveCamera).isEmpty(); }, kWaitMs));
             settle(c.get());
             const QVariantMap move = recorder.of(plugins::map_view::kMoveCamera).first();
             const QVariantMap target = move.value("target").toMap();
@@ -246,7 +277,8 @@ TEST_F(VehicleDetailTest, WithoutAPositionTheCameraGoesToTheFallbackAndNothingIs
 TEST_F(VehicleDetailTest, ACountdownReloadWithLoadsInFlightDrawsOneSet)
 {
     answer(VehicleDetailController::kPlanPath,
-           FakeHttpReply::json(envelope(planOf({station(100, 0, {}), station(1, 1, {11}), station(2, 2, {21})}, 1))).delayed(100ms));
+           FakeHttpReply::json(envelope(planOf({station(100, 0, {}), station(1, 1, {11}), station(2, 2, {21})}, 1)))
+               .delayed(100ms));
     auto c = start();
     c->fetchDetail();
     QTest::qWait(30);
@@ -263,7 +295,8 @@ TEST_F(VehicleDetailTest, ACountdownReloadWithLoadsInFlightDrawsOneSet)
 
 TEST_F(VehicleDetailTest, DetailWithoutCabinetsKeepsTheBoxesAndDoesNotLoadThePlan)
 {
-    const QJsonArray boxes{QJsonObject{{"cabinetId", 1}, {"cabinetIndex", 0}, {"maxOrderCount", 5}, {"isLocked", true}}};
+    const QJsonArray boxes{
+        QJsonObject{{"cabinetId", 1}, {"cabinetIndex", 0}, {"maxOrderCount", 5}, {"isLocked", true}}};
     answer(VehicleDetailController::kDetailPath, FakeHttpReply::json(envelope(detailOf(true, boxes))));
     answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(planOf({station(100, 0, {})}, 0))));
     auto c = start();
@@ -284,7 +317,8 @@ TEST_F(VehicleDetailTest, DetailWithoutCabinetsKeepsTheBoxesAndDoesNotLoadThePla
 TEST_F(VehicleDetailTest, ActionsSendTheirBodiesAndHideTheOverlayOnEveryOutcome)
 {
     enum class Outcome { accepted, refused, noReply };
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<void(VehicleDetailController *)> act;
         QString path;
@@ -292,13 +326,21 @@ TEST_F(VehicleDetailTest, ActionsSendTheirBodiesAndHideTheOverlayOnEveryOutcome)
         QString dialogTitle;
     };
     const Case cases[] = {
-        {"on line from resting", [](VehicleDetailController *c) { c->toggleVehicleWorkingState(); },
-         VehicleDetailController::kStatusSwitchPath, {{"vehicleId", "301"}, {"startWork", "true"}, {"dealOrders", "false"}},
+        {"on line from resting",
+         [](VehicleDetailController *c) { c->toggleVehicleWorkingState(); },
+         VehicleDetailController::kStatusSwitchPath,
+         {{"vehicleId", "301"}, {"startWork", "true"}, {"dealOrders", "false"}},
          "确认要将 A-B-017 上线 ?"},
-        {"open box 0", [](VehicleDetailController *c) { c->openCabinet(0); }, VehicleDetailController::kOpenCabinetPath,
-         {{"vehicleId", "301"}, {"cabinetIndex", "0"}}, "确认要将 箱门1 开启 ?"},
-        {"end of dispatch", [](VehicleDetailController *c) { c->finishDispatch(); }, VehicleDetailController::kFinishDispatchPath,
-         {{"vehicleId", "301"}}, "提示"},
+        {"open box 0",
+         [](VehicleDetailController *c) { c->openCabinet(0); },
+         VehicleDetailController::kOpenCabinetPath,
+         {{"vehicleId", "301"}, {"cabinetIndex", "0"}},
+         "确认要将 箱门1 开启 ?"},
+        {"end of dispatch",
+         [](VehicleDetailController *c) { c->finishDispatch(); },
+         VehicleDetailController::kFinishDispatchPath,
+         {{"vehicleId", "301"}},
+         "提示"},
     };
     answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(planOf({station(100, 0, {})}, 0))));
     for (const Case &k : cases) {
@@ -308,9 +350,9 @@ TEST_F(VehicleDetailTest, ActionsSendTheirBodiesAndHideTheOverlayOnEveryOutcome)
             Navigator::instance().reset();
             Navigator::instance().to([] { return std::make_unique<pagekit::View>(); });
             server.clearRequests();
-            answer(k.path, outcome == Outcome::accepted ? ok()
+            answer(k.path, outcome == Outcome::accepted  ? ok()
                            : outcome == Outcome::refused ? refused()
-                                                        : FakeHttpReply::withAction(FakeHttpReply::Action::reset));
+                                                         : FakeHttpReply::withAction(FakeHttpReply::Action::reset));
             auto c = start();
             k.act(c.get());
             ASSERT_NE(dialog(), nullptr);
@@ -361,7 +403,8 @@ TEST_F(VehicleDetailTest, CapacityChangesEveryBoxOfTheIdWithinOneToTwenty)
     server.clearRequests();
     c->addMaxTakeCount(0);
     ASSERT_TRUE(waitForRequests(VehicleDetailController::kCabinetConfigPath, 1));
-    EXPECT_EQ(formOf(VehicleDetailController::kCabinetConfigPath), (QMap<QString, QString>{{"cabinetId", "7"}, {"maxOrderCount", "20"}}));
+    EXPECT_EQ(formOf(VehicleDetailController::kCabinetConfigPath),
+              (QMap<QString, QString>{{"cabinetId", "7"}, {"maxOrderCount", "20"}}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->cabinetList().at(1)->maxOrderCount == 20; }, kWaitMs));
     EXPECT_EQ(c->cabinetList().at(0)->maxOrderCount, 20);
     EXPECT_EQ(c->cabinetRows().at(1).toMap().value("maxOrderCount").toInt(), 20);
@@ -381,7 +424,8 @@ TEST_F(VehicleDetailTest, CapacityChangesEveryBoxOfTheIdWithinOneToTwenty)
 
 TEST_F(VehicleDetailTest, BarsFollowTheWindowAndTheTimes)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         qint64 depart;
         qint64 back;
@@ -399,7 +443,8 @@ TEST_F(VehicleDetailTest, BarsFollowTheWindowAndTheTimes)
     // The app clock stays registered; only the page is made again.
     const auto open = [this](qint64 depart, qint64 back, qint64 windowEnd) {
         pagekit::Container::instance().remove<VehicleDetailController>();
-        answer(VehicleDetailController::kTimesPath, FakeHttpReply::json(envelope({{"departTime", depart}, {"returningTime", back}})));
+        answer(VehicleDetailController::kTimesPath,
+               FakeHttpReply::json(envelope({{"departTime", depart}, {"returningTime", back}})));
         QJsonObject d = detailOf();
         d.insert("waitingEndTime", windowEnd);
         answer(VehicleDetailController::kDetailPath, FakeHttpReply::json(envelope(d)));
@@ -408,8 +453,9 @@ TEST_F(VehicleDetailTest, BarsFollowTheWindowAndTheTimes)
         c->fetchExceptedTime();
         c->fetchDetail();
         // The plan comes after the detail; the vehicle's marker shows it has been drawn.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return marker(c.get(), "vehicle") && c->departTime() == depart && c->returnTime() == back; },
-                                    kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return marker(c.get(), "vehicle") && c->departTime() == depart && c->returnTime() == back; },
+            kWaitMs));
         return c;
     };
     for (const Case &k : cases) {
@@ -434,7 +480,8 @@ TEST_F(VehicleDetailTest, BarsFollowTheWindowAndTheTimes)
 
 TEST_F(VehicleDetailTest, NothingRunsOnceThePageClosed)
 {
-    answer(VehicleDetailController::kPlanPath, FakeHttpReply::json(envelope(planOf({station(100, 0, {}), station(1, 1, {11})}, 1))));
+    answer(VehicleDetailController::kPlanPath,
+           FakeHttpReply::json(envelope(planOf({station(100, 0, {}), station(1, 1, {11})}, 1))));
     answer(VehicleDetailController::kOpenCabinetPath, ok().delayed(100ms));
     Navigator::instance().to([] { return std::make_unique<pagekit::View>(); });
     auto c = start();
@@ -460,7 +507,8 @@ TEST_F(VehicleDetailTest, NothingRunsOnceThePageClosed)
 
 TEST_F(VehicleDetailTest, LocationMapFollowsTheCentreOnlyWhenItMayModify)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool located;
         bool canModify;
@@ -475,14 +523,16 @@ TEST_F(VehicleDetailTest, LocationMapFollowsTheCentreOnlyWhenItMayModify)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         pagekit::Container::instance().reset();
-        auto c = pagekit::Container::instance().put<app::VehicleLocationMapController>(std::make_unique<app::VehicleLocationMapController>());
+        auto c = pagekit::Container::instance().put<app::VehicleLocationMapController>(
+            std::make_unique<app::VehicleLocationMapController>());
         app::Location at;
         at.lat = 39.99;
         at.lng = 116.47;
         c->setArguments(k.located ? std::optional(at) : std::nullopt, k.canModify);
         MapRecorder recorder;
         QObject owner;
-        auto *map = new plugins::map_view::MapViewController(recorder.channel, toolkit::Binding::ensureInitialized().messenger(), &owner);
+        auto *map = new plugins::map_view::MapViewController(recorder.channel,
+                                                             toolkit::Binding::ensureInitialized().messenger(), &owner);
         c->onMapCreated(map);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.of(plugins::map_view::kMoveCamera).isEmpty(); }, kWaitMs));
         const QVariantMap target = recorder.of(plugins::map_view::kMoveCamera).first().value("target").toMap();

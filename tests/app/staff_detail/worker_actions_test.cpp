@@ -31,7 +31,8 @@ RiderModelPtr person()
 }
 
 /// One detail page: how to open it with a record, and the actions it offers.
-struct Page {
+struct Page
+{
     const char *name;
     std::function<pagekit::Result(const RiderModelPtr &)> open;
     QStringList offers;
@@ -59,7 +60,8 @@ std::function<pagekit::Result(const RiderModelPtr &)> opener(const char *key)
 QList<Page> pages()
 {
     return {
-        {"rider", opener<app::RiderDetailView>("rider"),
+        {"rider",
+         opener<app::RiderDetailView>("rider"),
          {"addMaxTakeCount", "reduceMaxTakeCount", "addMaxTransferCount", "reduceTransferCount", "switchUserType",
           "showRoleDrop", "finishDispatch"},
          shown<app::RiderDetailView>()},
@@ -70,7 +72,8 @@ QList<Page> pages()
 /// What stands between the tap and the request.
 enum class Ui { none, sheet, sheetThenDialog, dialog };
 
-struct Action {
+struct Action
+{
     const char *method;
     QString path;
     QMap<QString, QString> form;
@@ -89,21 +92,68 @@ QList<Action> actions()
 {
     using M = QMap<QString, QString>;
     return {
-        {"addMaxTakeCount", kConfig, M{{"userId", "7"}, {"maxOrderCount", "6"}}, Ui::none, 0, {}, {},
-         [](const RiderModel &p) { return p.maxOrderCount == 6; }, {}, false},
-        {"reduceMaxTakeCount", kConfig, M{{"userId", "7"}, {"maxOrderCount", "4"}}, Ui::none, 0, {}, {},
-         [](const RiderModel &p) { return p.maxOrderCount == 4; }, {}, false},
-        {"addMaxTransferCount", kConfig, M{{"userId", "7"}, {"maxOrderCount", "5"}, {"maxTransferCount", "3"}},
-         Ui::none, 0, {}, {}, [](const RiderModel &p) { return p.maxTransferCount == 3 && p.maxOrderCount == 5; },
-         {}, false},
-        {"reduceTransferCount", kConfig, M{{"userId", "7"}, {"maxOrderCount", "5"}, {"maxTransferCount", "1"}},
-         Ui::none, 0, {}, {}, [](const RiderModel &p) { return p.maxTransferCount == 1; }, {}, false},
-        {"switchUserType", kConfig, M{{"userId", "7"}, {"maxOrderCount", "5"}, {"isPartTime", "true"}}, Ui::sheet, 1,
-         {}, {}, [](const RiderModel &p) { return p.isPartTime; }, {}, false},
+        {"addMaxTakeCount",
+         kConfig,
+         M{{"userId", "7"}, {"maxOrderCount", "6"}},
+         Ui::none,
+         0,
+         {},
+         {},
+         [](const RiderModel &p) { return p.maxOrderCount == 6; },
+         {},
+         false},
+        {"reduceMaxTakeCount",
+         kConfig,
+         M{{"userId", "7"}, {"maxOrderCount", "4"}},
+         Ui::none,
+         0,
+         {},
+         {},
+         [](const RiderModel &p) { return p.maxOrderCount == 4; },
+         {},
+         false},
+        {"addMaxTransferCount",
+         kConfig,
+         M{{"userId", "7"}, {"maxOrderCount", "5"}, {"maxTransferCount", "3"}},
+         Ui::none,
+         0,
+         {},
+         {},
+         [](const RiderModel &p) { return p.maxTransferCount == 3 && p.maxOrderCount == 5; },
+         {},
+         false},
+        {"reduceTransferCount",
+         kConfig,
+         M{{"userId", "7"}, {"maxOrderCount", "5"}, {"maxTransferCount", "1"}},
+         Ui::none,
+         0,
+         {},
+         {},
+         [](const RiderModel &p) { return p.maxTransferCount == 1; },
+         {},
+         false},
+        {"switchUserType",
+         kConfig,
+         M{{"userId", "7"}, {"maxOrderCount", "5"}, {"isPartTime", "true"}},
+         Ui::sheet,
+         1,
+         {},
+         {},
+         [](const RiderModel &p) { return p.isPartTime; },
+         {},
+         false},
         {"showRoleDrop", "/shop/user/switch_type", M{{"userId", "7"}, {"userType", "3"}}, Ui::sheetThenDialog, 2,
          "提示", "确认将张三身份转为管家么?", [](const RiderModel &) { return true; }, "转换成功", true},
-        {"finishDispatch", "/shop/user/finish_dispatch", M{{"userId", "7"}}, Ui::dialog, 0, "提示",
-         "确定停止给张三派单?", [](const RiderModel &p) { return p.waitingEndTime == 0; }, {}, false},
+        {"finishDispatch",
+         "/shop/user/finish_dispatch",
+         M{{"userId", "7"}},
+         Ui::dialog,
+         0,
+         "提示",
+         "确定停止给张三派单?",
+         [](const RiderModel &p) { return p.waitingEndTime == 0; },
+         {},
+         false},
     };
 }
 
@@ -112,10 +162,14 @@ enum class Outcome { accepted, refused, noReply, cancelled };
 const char *nameOf(Outcome o)
 {
     switch (o) {
-    case Outcome::accepted: return "accepted";
-    case Outcome::refused: return "refused";
-    case Outcome::noReply: return "no reply";
-    case Outcome::cancelled: return "cancelled";
+    case Outcome::accepted:
+        return "accepted";
+    case Outcome::refused:
+        return "refused";
+    case Outcome::noReply:
+        return "no reply";
+    case Outcome::cancelled:
+        return "cancelled";
     }
     return "";
 }
@@ -174,9 +228,9 @@ TEST_F(WorkerActionsTest, EachPageOffersItsOwnActionsWithTheirBodiesAndResults)
                 server.clearRequests();
                 answers.clear();
                 toasts.clear();
-                answer(a.path, outcome == Outcome::accepted ? ok()
+                answer(a.path, outcome == Outcome::accepted  ? ok()
                                : outcome == Outcome::refused ? refused()
-                                                            : FakeHttpReply::withAction(FakeHttpReply::Action::reset));
+                                                             : FakeHttpReply::withAction(FakeHttpReply::Action::reset));
                 RiderModelPtr p = person();
                 p->waitingEndTime = kNow + 600;
                 const RiderModel before = *p;
@@ -233,7 +287,8 @@ TEST_F(WorkerActionsTest, TwoQuickTapsEndAtTheValueLastSentNotOneBeyond)
 
 TEST_F(WorkerActionsTest, RepliesAfterThePageClosedChangeNothingAndCloseNothing)
 {
-    struct Case {
+    struct Case
+    {
         const char *method;
         QString path;
         Ui ui;
@@ -271,7 +326,8 @@ TEST_F(WorkerActionsTest, RepliesAfterThePageClosedChangeNothingAndCloseNothing)
 
 TEST_F(WorkerActionsTest, RoleSheetListsEveryRoleAndNamesTheChosenOne)
 {
-    const struct {
+    const struct
+    {
         int row;
         const char *word;
         const char *userType;

@@ -21,8 +21,8 @@
 using namespace staffdetail;
 using app::staffmap::NumberPlacement;
 using app::staffmap::NumberStyle;
-using plugins::map_view::MapMarker;
 using pagekit::Navigator;
+using plugins::map_view::MapMarker;
 
 namespace {
 
@@ -57,7 +57,8 @@ TEST(StaffMapKit, NumbersStartWhereEachRuleSays)
 {
     // Without a background only the digits have alpha. A glyph's own side bearing adds a pixel
     // or two at most.
-    const struct {
+    const struct
+    {
         NumberStyle style;
         int size;
         int number;
@@ -82,10 +83,12 @@ TEST(StaffMapKit, NumbersStartWhereEachRuleSays)
 
 TEST(StaffMapKit, DistanceTextsAndCamera)
 {
-    const struct {
+    const struct
+    {
         qint64 metres;
         const char *text;
-    } cases[] = {{0, ""}, {500, "500.0m"}, {850, "850.0m"}, {999, "999.0m"}, {1000, "1.0km"}, {1234, "1.2km"}, {1500, "1.5km"}};
+    } cases[] = {{0, ""},         {500, "500.0m"}, {850, "850.0m"}, {999, "999.0m"},
+                 {1000, "1.0km"}, {1234, "1.2km"}, {1500, "1.5km"}};
     for (const auto &c : cases)
         EXPECT_EQ(app::staffmap::distanceText(c.metres), QString::fromUtf8(c.text)) << c.metres;
     const auto target = app::staffmap::cameraTarget(40.0, 116.5, 3);
@@ -97,7 +100,10 @@ namespace {
 
 QJsonObject point(const char *type, double lat, double lon, int orderId = 0, int scheduleType = 0, int distance = 0)
 {
-    QJsonObject p{{"missionPlanType", type}, {"lat", lat}, {"lon", lon}, {"title", QStringLiteral("点%1").arg(orderId)},
+    QJsonObject p{{"missionPlanType", type},
+                  {"lat", lat},
+                  {"lon", lon},
+                  {"title", QStringLiteral("点%1").arg(orderId)},
                   {"distance", distance}};
     if (orderId)
         p.insert("orderId", orderId);
@@ -106,8 +112,14 @@ QJsonObject point(const char *type, double lat, double lon, int orderId = 0, int
     return p;
 }
 
-QJsonObject D(double k, int orderId = 1, int st = 0) { return point("DELIVERY", 40 + k / 100, 116.4 + k / 100, orderId, st, 100 * int(k)); }
-QJsonObject P(double k) { return point("PICK", 40 + k / 100, 116.4 + k / 100, 0, 0, 100 * int(k)); }
+QJsonObject D(double k, int orderId = 1, int st = 0)
+{
+    return point("DELIVERY", 40 + k / 100, 116.4 + k / 100, orderId, st, 100 * int(k));
+}
+QJsonObject P(double k)
+{
+    return point("PICK", 40 + k / 100, 116.4 + k / 100, 0, 0, 100 * int(k));
+}
 
 FakeHttpReply planReply(const QJsonArray &plan)
 {
@@ -180,7 +192,8 @@ protected:
 
 TEST_F(WorkerMapTest, RiderPlanGivesNumberedMarkersLegLabelsAndTheApproach)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QJsonArray plan;
         QStringList markers;
@@ -188,12 +201,18 @@ TEST_F(WorkerMapTest, RiderPlanGivesNumberedMarkersLegLabelsAndTheApproach)
         bool approach;
     };
     const Case cases[] = {
-        {"pick-up and two orders", {P(1), D(2, 11, 2), D(3, 12, 4)},
-         {"approach-label", "leg-1", "leg-2", "person", "plan-1", "plan-2", "plan-3"}, 3, true},
+        {"pick-up and two orders",
+         {P(1), D(2, 11, 2), D(3, 12, 4)},
+         {"approach-label", "leg-1", "leg-2", "person", "plan-1", "plan-2", "plan-3"},
+         3,
+         true},
         {"one point", {D(1, 11)}, {"approach-label", "person", "plan-1"}, 1, true},
         {"empty", {}, {"person"}, -1, false},
-        {"a point without coordinates", {QJsonObject{{"missionPlanType", "DELIVERY"}, {"orderId", 5}}, D(2, 12)},
-         {"person", "plan-2"}, 1, false},
+        {"a point without coordinates",
+         {QJsonObject{{"missionPlanType", "DELIVERY"}, {"orderId", 5}}, D(2, 12)},
+         {"person", "plan-2"},
+         1,
+         false},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -212,7 +231,8 @@ TEST_F(WorkerMapTest, RiderPlanGivesNumberedMarkersLegLabelsAndTheApproach)
     auto c = start<app::RiderDetailWithMapController>();
     c->fetchDetail();
     settle(c.get());
-    EXPECT_EQ(marker(c.get(), "plan-1")->icon.toVariant().toMap().value("asset").toString(), "assets/images/station_icon.png");
+    EXPECT_EQ(marker(c.get(), "plan-1")->icon.toVariant().toMap().value("asset").toString(),
+              "assets/images/station_icon.png");
     EXPECT_FALSE(marker(c.get(), "plan-1")->onTap);
     const QImage orange = app::UIUtil::getImage(QStringLiteral("assets/public/orange_marker_bg.png"), 25, 1);
     const QImage green = app::UIUtil::getImage(QStringLiteral("assets/public/green_marker_bg.png"), 25, 1);
@@ -227,18 +247,21 @@ TEST_F(WorkerMapTest, RiderPlanGivesNumberedMarkersLegLabelsAndTheApproach)
 
 TEST_F(WorkerMapTest, MarkerBackgroundFollowsTheScheduleType)
 {
-    const struct {
+    const struct
+    {
         qint64 type;
         const char *asset;
     } cases[] = {{0, "blue"}, {1, "blue"}, {2, "orange"}, {3, "orange"}, {4, "green"}, {5, "blue"}};
     for (const auto &c : cases)
         EXPECT_EQ(app::RiderDetailWithMapController::backgroundOf(c.type),
-                  QStringLiteral("assets/public/%1_marker_bg.png").arg(c.asset)) << c.type;
+                  QStringLiteral("assets/public/%1_marker_bg.png").arg(c.asset))
+            << c.type;
 }
 
 TEST_F(WorkerMapTest, ButlerPlanStopsAtTheFirstPickUp)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QJsonArray plan;
         QStringList markers;
@@ -247,15 +270,30 @@ TEST_F(WorkerMapTest, ButlerPlanStopsAtTheFirstPickUp)
         QList<std::pair<const char *, int>> picks;  // marker id, count
     };
     const Case cases[] = {
-        {"D D P D D P D", {D(1), D(2), P(3), D(4), D(5), P(6), D(7)},
-         {"approach-label", "leg-1", "leg-2", "order-0", "order-1", "person", "pick-2", "pick-5"}, 3,
-         {{"order-0", 1}, {"order-1", 2}}, {{"pick-2", 2}, {"pick-5", 1}}},
-        {"no pick-up", {D(1), D(2), D(3)}, {"approach-label", "order-0", "order-1", "order-2", "person"}, 3,
-         {{"order-2", 3}}, {}},
-        {"pick-up first", {P(1), D(2), D(3), P(4), D(5)}, {"approach-label", "person", "pick-0", "pick-3"}, 1, {},
+        {"D D P D D P D",
+         {D(1), D(2), P(3), D(4), D(5), P(6), D(7)},
+         {"approach-label", "leg-1", "leg-2", "order-0", "order-1", "person", "pick-2", "pick-5"},
+         3,
+         {{"order-0", 1}, {"order-1", 2}},
+         {{"pick-2", 2}, {"pick-5", 1}}},
+        {"no pick-up",
+         {D(1), D(2), D(3)},
+         {"approach-label", "order-0", "order-1", "order-2", "person"},
+         3,
+         {{"order-2", 3}},
+         {}},
+        {"pick-up first",
+         {P(1), D(2), D(3), P(4), D(5)},
+         {"approach-label", "person", "pick-0", "pick-3"},
+         1,
+         {},
          {{"pick-0", 2}, {"pick-3", 1}}},
-        {"two pick-ups in a row", {D(1), P(2), P(3), D(4)}, {"approach-label", "leg-1", "order-0", "person", "pick-1", "pick-2"},
-         2, {{"order-0", 1}}, {{"pick-1", 0}, {"pick-2", 1}}},
+        {"two pick-ups in a row",
+         {D(1), P(2), P(3), D(4)},
+         {"approach-label", "leg-1", "order-0", "person", "pick-1", "pick-2"},
+         2,
+         {{"order-0", 1}},
+         {{"pick-1", 0}, {"pick-2", 1}}},
         {"empty", {}, {"person"}, -1, {}, {}},
     };
     const QImage blue = app::UIUtil::getImage(QStringLiteral("assets/public/blue_marker_bg.png"), 25, 1);
@@ -271,7 +309,8 @@ TEST_F(WorkerMapTest, ButlerPlanStopsAtTheFirstPickUp)
         EXPECT_EQ(vertices(c.get(), "plan"), k.planVertices);
         for (const auto &[id, n] : k.orders)
             EXPECT_EQ(pngOf(marker(c.get(), id)),
-                      app::staffmap::numberedBitmap(blue, n, 25, 1, {NumberPlacement::Butler})) << id;
+                      app::staffmap::numberedBitmap(blue, n, 25, 1, {NumberPlacement::Butler}))
+                << id;
         for (const auto &[id, n] : k.picks) {
             EXPECT_EQ(pngOf(marker(c.get(), id)),
                       app::staffmap::numberedBitmap(red, n, 35, 1, {NumberPlacement::Butler, 15, QStringLiteral("单")}))
@@ -284,7 +323,8 @@ TEST_F(WorkerMapTest, ButlerPlanStopsAtTheFirstPickUp)
 
 TEST_F(WorkerMapTest, WithoutAPositionThePlanIsNotAskedFor)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray detail;
     } cases[] = {
@@ -326,7 +366,8 @@ TEST_F(WorkerMapTest, CameraMovesAfterTheLaterOfMapAndPositionAndTheMaskLiftsAft
         answer("/user/detail", FakeHttpReply::json(kDetail).delayed(mapFirst ? 300ms : 0ms));
         MapRecorder recorder;
         QObject owner;
-        auto *map = new plugins::map_view::MapViewController(recorder.channel, toolkit::Binding::ensureInitialized().messenger(), &owner);
+        auto *map = new plugins::map_view::MapViewController(recorder.channel,
+                                                             toolkit::Binding::ensureInitialized().messenger(), &owner);
         auto c = start<app::RiderDetailWithMapController>();
         c->setPixelRatio(3);
         EXPECT_TRUE(c->mask());
@@ -397,7 +438,8 @@ TEST_F(WorkerMapTest, NothingIsAppliedOnceThePageClosed)
         auto c = start<app::RiderDetailWithMapController>();
         QObject owner;
         MapRecorder recorder;
-        auto *map = new plugins::map_view::MapViewController(recorder.channel, toolkit::Binding::ensureInitialized().messenger(), &owner);
+        auto *map = new plugins::map_view::MapViewController(recorder.channel,
+                                                             toolkit::Binding::ensureInitialized().messenger(), &owner);
         c->onMapCreated(map); // the mask timer runs
         c->fetchDetail();
         ASSERT_TRUE(waitForRequests("/user/detail", 1));

@@ -25,14 +25,14 @@ void installSlowPlatform(QString *apiBaseUrlSeenByUserService)
 {
     auto &platform = toolkit::Binding::ensureInitialized().platformMessenger();
     toolkit::MethodChannel("bootvane/package_info", platform)
-        .setMethodCallHandler([apiBaseUrlSeenByUserService](const toolkit::MethodCall &,
-                                                            const toolkit::MethodResultSender &r) {
-            *apiBaseUrlSeenByUserService = app::apiBaseUrl();
-            QTimer::singleShot(300, [r] {
-                r.success(QVariantMap{{"packageName", "com.torvi.stationmaster"}, {"version", "1.0.0"},
-                                      {"buildNumber", "1"}});
+        .setMethodCallHandler(
+            [apiBaseUrlSeenByUserService](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
+                *apiBaseUrlSeenByUserService = app::apiBaseUrl();
+                QTimer::singleShot(300, [r] {
+                    r.success(QVariantMap{
+                        {"packageName", "com.torvi.stationmaster"}, {"version", "1.0.0"}, {"buildNumber", "1"}});
+                });
             });
-        });
     toolkit::MethodChannel("bootvane/device_info", platform)
         .setMethodCallHandler([](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
             QTimer::singleShot(200, [r] { r.success(QVariantMap{{"model", "test"}}); });

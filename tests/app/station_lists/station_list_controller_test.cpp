@@ -37,7 +37,8 @@ QList<qint64> idsOf(const QList<app::VehicleModel> &vehicles)
 }
 
 /// One member of the family: how to make it, its path and list key, whether it regroups.
-struct Member {
+struct Member
+{
     const char *name;
     QString path;
     QString key;
@@ -73,8 +74,10 @@ QList<Member> members()
 /// States [1, 0, 2, 6, 3, 4, 5], then 7, none, and a second 2 after the first.
 QJsonArray mixedStates()
 {
-    return {entry(1, 1), entry(2, 0), entry(3, 2), entry(4, 6), entry(5, 3), entry(6, 4), entry(7, 5),
-            entry(8, 7), entry(9, QJsonValue::Null), entry(10, 2)};
+    return {entry(1, 1), entry(2, 0), entry(3, 2),
+            entry(4, 6), entry(5, 3), entry(6, 4),
+            entry(7, 5), entry(8, 7), entry(9, QJsonValue::Null),
+            entry(10, 2)};
 }
 
 class StationListControllerTest : public StationListsFixture
@@ -128,12 +131,12 @@ TEST_F(StationListControllerTest, SendsTheStatusOfTheShownTabWithTheLoadingViewO
         EXPECT_EQ(c->loadState(), LoadState::loading);
         ASSERT_TRUE(QTest::qWaitFor([&] { return c->loadState() == LoadState::success; }, kWaitMs));
 
-        c->onPageChanged(1);  // swipe to resting
+        c->onPageChanged(1); // swipe to resting
         EXPECT_EQ(c->currentStatus(), 0);
         EXPECT_EQ(c->loadState(), LoadState::loading);
         ASSERT_TRUE(QTest::qWaitFor([&] { return c->loadState() == LoadState::success; }, kWaitMs));
-        c->onPageChanged(1);  // the tab already shown: nothing
-        c->refresh();         // pull: no loading view
+        c->onPageChanged(1); // the tab already shown: nothing
+        c->refresh();        // pull: no loading view
         EXPECT_EQ(c->loadState(), LoadState::success);
         ASSERT_TRUE(server.waitForRequests(3, std::chrono::milliseconds(kWaitMs)));
         c->onPageChanged(0);
@@ -183,7 +186,7 @@ TEST_F(StationListControllerTest, FailuresAndRepliesWithoutTheirListKeepListsAnd
             EXPECT_EQ(m.ids(c.get(), 1).size(), 2);
             EXPECT_EQ(c->workingCount(), 2);
             EXPECT_EQ(c->restingCount(), 3);
-            c->refresh();  // a second failed retry leaves it as it is
+            c->refresh(); // a second failed retry leaves it as it is
             QTest::qWait(100);
             EXPECT_EQ(c->loadState(), LoadState::error);
         }
@@ -200,7 +203,12 @@ TEST_F(StationListControllerTest, FailuresAndRepliesWithoutTheirListKeepListsAnd
 
 TEST_F(StationListControllerTest, TheDetailReloadsOnlyOnATrueResult)
 {
-    struct Case { const char *name; QVariant result; bool reloads; };
+    struct Case
+    {
+        const char *name;
+        QVariant result;
+        bool reloads;
+    };
     const Case cases[] = {
         {"true", true, true},
         {"back without a value", QVariant(), false},
@@ -211,17 +219,23 @@ TEST_F(StationListControllerTest, TheDetailReloadsOnlyOnATrueResult)
     using Open = std::function<void(StationListController *, const app::RiderModelPtr &)>;
     const QList<std::tuple<Member, QString, QString, Open>> pages = {
         {members().at(0), "/RiderDetailWithMapView", "rider",
-         [](StationListController *c, const app::RiderModelPtr &p) { static_cast<app::RiderController *>(c)->goRiderDetail(p); }},
+         [](StationListController *c, const app::RiderModelPtr &p) {
+             static_cast<app::RiderController *>(c)->goRiderDetail(p);
+         }},
         {members().at(1), "/ButlerDetailView", "butler",
-         [](StationListController *c, const app::RiderModelPtr &p) { static_cast<app::ButlerController *>(c)->goButlerDetail(p); }},
+         [](StationListController *c, const app::RiderModelPtr &p) {
+             static_cast<app::ButlerController *>(c)->goButlerDetail(p);
+         }},
         {members().at(2), "/LoaderDetailView", "loader",
-         [](StationListController *c, const app::RiderModelPtr &p) { static_cast<app::LoaderController *>(c)->goLoaderDetail(p); }},
+         [](StationListController *c, const app::RiderModelPtr &p) {
+             static_cast<app::LoaderController *>(c)->goLoaderDetail(p);
+         }},
     };
     for (const auto &[m, route, key, open] : pages) {
         for (const Case &k : cases) {
             SCOPED_TRACE(std::string(m.name) + " " + k.name);
             navigator.reset();
-            navigator.to([] { return std::make_unique<pagekit::View>(); });  // the home underneath
+            navigator.to([] { return std::make_unique<pagekit::View>(); }); // the home underneath
             answer(m.path, FakeHttpReply::json(listReply(m.key, {entry(1, 1)}, 1, 0)));
             auto c = start(m);
             server.clearRequests();
@@ -246,7 +260,7 @@ TEST_F(StationListControllerTest, TheDetailReloadsOnlyOnATrueResult)
 TEST_F(StationListControllerTest, TheVehicleDetailStartsFreshAndItsReturnDoesNotReload)
 {
     auto &navigator = pagekit::Navigator::instance();
-    navigator.to([] { return std::make_unique<pagekit::View>(); });  // the home underneath
+    navigator.to([] { return std::make_unique<pagekit::View>(); }); // the home underneath
     answer(app::VehicleController::kPath, FakeHttpReply::json(listReply("vehicles", {entry(301, 1, "A-301")}, 1, 0)));
     auto c = std::static_pointer_cast<app::VehicleController>(start(members().at(3)));
     const app::VehicleModel vehicle = c->vehicles(1).at(0);
@@ -269,13 +283,16 @@ TEST_F(StationListControllerTest, TheVehicleDetailStartsFreshAndItsReturnDoesNot
 
 TEST(VehicleRow, BatteryPictureAndTextAndShortName)
 {
-    struct Case { std::optional<double> battery; const char *image; const char *text; };
+    struct Case
+    {
+        std::optional<double> battery;
+        const char *image;
+        const char *text;
+    };
     const Case cases[] = {
-        {29.9, "battery_low", "29.9%"},      {30, "battery_middle", "30.0%"},
-        {59.99, "battery_middle", "59.99%"}, {60, "battery_full", "60.0%"},
-        {100, "battery_full", "100.0%"},     {std::nullopt, "battery_low", "0.0%"},
-        {-5, "battery_full", "-5.0%"},       {85, "battery_full", "85.0%"},
-        {0.5, "battery_low", "0.5%"},
+        {29.9, "battery_low", "29.9%"}, {30, "battery_middle", "30.0%"}, {59.99, "battery_middle", "59.99%"},
+        {60, "battery_full", "60.0%"},  {100, "battery_full", "100.0%"}, {std::nullopt, "battery_low", "0.0%"},
+        {-5, "battery_full", "-5.0%"},  {85, "battery_full", "85.0%"},   {0.5, "battery_low", "0.5%"},
     };
     for (const Case &c : cases) {
         app::VehicleModel v;

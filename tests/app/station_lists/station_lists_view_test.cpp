@@ -52,12 +52,15 @@ protected:
         answer(app::StatisticsController::kPeriodHistoryPath, FakeHttpReply::json(R"({"code":0,"data":{
             "finishedCount":1,"deliveredCount":1,"overtimeCount":0,"unfinishCount":0,"canceledCount":0}})"));
         answer(app::StatisticsController::kRealTimeCountPath, FakeHttpReply::json(R"({"code":0,"data":{}})"));
-        answer("/shop/riders", FakeHttpReply::json(listReply("riders", {person(1, 4, "张骑手"), person(2, 2, "王兼职", true),
-                                                                        person(3, 1, "李骑手")}, 3, 1)));
+        answer("/shop/riders",
+               FakeHttpReply::json(listReply(
+                   "riders", {person(1, 4, "张骑手"), person(2, 2, "王兼职", true), person(3, 1, "李骑手")}, 3, 1)));
         answer("/shop/butlers", FakeHttpReply::json(listReply("butlers", {person(11, 3, "黄管家")}, 1, 1)));
-        answer("/shop/loaders", FakeHttpReply::json(listReply("loaders", {person(21, 1, "陈装货"), person(22, 7, "韩装货")}, 2, 1)));
-        answer("/shop/vehicles", FakeHttpReply::json(listReply("vehicles", {vehicle(301, 4, "A-B-017", 29.9),
-                                                                            vehicle(302, 1, "017", 85)}, 2, 0)));
+        answer("/shop/loaders",
+               FakeHttpReply::json(listReply("loaders", {person(21, 1, "陈装货"), person(22, 7, "韩装货")}, 2, 1)));
+        answer("/shop/vehicles",
+               FakeHttpReply::json(
+                   listReply("vehicles", {vehicle(301, 4, "A-B-017", 29.9), vehicle(302, 1, "017", 85)}, 2, 0)));
     }
 
     void TearDown() override
@@ -141,7 +144,8 @@ TEST_F(StationListsViewTest, ARestrictedUserGetsTwoHalfWidthTabsOthersFiveFifths
         EXPECT_EQ(find(QStringLiteral("tabItem%1").arg(count)), nullptr);
         // The statistics tab is shown, its selected icon lit.
         EXPECT_EQ(find("tabStack")->property("currentIndex").toInt(), 0);
-        EXPECT_TRUE(find("tabIcon", find("tabItem0"))->property("source").toString().endsWith("statistics_selected.svg"));
+        EXPECT_TRUE(
+            find("tabIcon", find("tabItem0"))->property("source").toString().endsWith("statistics_selected.svg"));
         // A restricted user's hidden lists never load.
         EXPECT_EQ(requestsTo("/shop/vehicles").size(), notLimited ? 1 : 0);
         render(notLimited ? "main_tab_statistics.png" : "main_tab_limited.png");
@@ -214,7 +218,8 @@ TEST_F(StationListsViewTest, AHugeNameIsElidedToItsRowInEveryList)
     answer("/shop/loaders", FakeHttpReply::json(listReply("loaders", {person(21, 1, huge)}, 1, 0)));
     answer("/shop/vehicles", FakeHttpReply::json(listReply("vehicles", {vehicle(301, 4, huge, 50)}, 1, 0)));
     open(true);
-    const struct {
+    const struct
+    {
         int tab;
         const char *row;
         const char *text;

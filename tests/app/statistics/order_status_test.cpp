@@ -39,15 +39,19 @@ const Row kRows[] = {
     {OrderStatus::preLoad, 10, "待取货", "loader_taking", "无人车订单", 1, 0, true, kAbsent, kVehicle},
     {OrderStatus::loading, 11, "待装车", "loading", "无人车订单", 1, 1, true, kAbsent, kVehicle | kLoader},
     {OrderStatus::loaded, 12, "已装车", "loaded", "无人车订单", 1, 2, false, kAbsent, kVehicle | kButler},
-    {OrderStatus::arriving, 13, "在途中", "arriving", "无人车订单", 1, 3, false, kAbsent, kVehicle | kButler | kTransfer},
+    {OrderStatus::arriving, 13, "在途中", "arriving", "无人车订单", 1, 3, false, kAbsent,
+     kVehicle | kButler | kTransfer},
     {OrderStatus::arrived, 14, "待接力", "arrived", "无人车订单", 1, 4, true, kAbsent, kVehicle | kButler | kTransfer},
     {OrderStatus::relaying, 15, "接力中", "relaying", "无人车订单", 1, 5, false, kAbsent, kButler},
     {OrderStatus::taking, 1, "待取货", "taking", "骑手订单", 2, 0, true, kAbsent, 0},
     {OrderStatus::delivering, 2, "配送中", "delivering", "骑手订单", 2, 1, kAbsent, kAbsent, 0},
-    {OrderStatus::third_pending, 20, "待接单", "externalCreated", "第三方订单", 3, 0, kAbsent, kAbsent, kCancellable | kNoAction},
-    {OrderStatus::third_assigned, 21, "已接单", "externalAccepted", "第三方订单", 3, 1, kAbsent, kAbsent, kCancellable | kNoAction},
+    {OrderStatus::third_pending, 20, "待接单", "externalCreated", "第三方订单", 3, 0, kAbsent, kAbsent,
+     kCancellable | kNoAction},
+    {OrderStatus::third_assigned, 21, "已接单", "externalAccepted", "第三方订单", 3, 1, kAbsent, kAbsent,
+     kCancellable | kNoAction},
     {OrderStatus::third_arrive_shop, 22, "已到店", "externalArrived", "第三方订单", 3, 2, kAbsent, kAbsent, kNoAction},
-    {OrderStatus::third_delivering, 23, "配送中", "externalDelivering", "第三方订单", 3, 3, kAbsent, kAbsent, kNoAction},
+    {OrderStatus::third_delivering, 23, "配送中", "externalDelivering", "第三方订单", 3, 3, kAbsent, kAbsent,
+     kNoAction},
 };
 
 } // namespace

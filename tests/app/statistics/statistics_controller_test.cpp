@@ -84,22 +84,28 @@ TEST_F(StatisticsControllerTest, RefusedFailedAndIncompleteRepliesChangeNothing)
 {
     start();
     const app::RealTimeCountModel before = sockets->realTimeCount();
-    const struct {
+    const struct
+    {
         const char *name;
         FakeHttpReply period;
         FakeHttpReply count;
     } cases[] = {
-        {"refused", FakeHttpReply::json(R"({"code":500,"msg":"忙"})"), FakeHttpReply::json(R"({"code":1002,"msg":"忙"})")},
+        {"refused", FakeHttpReply::json(R"({"code":500,"msg":"忙"})"),
+         FakeHttpReply::json(R"({"code":1002,"msg":"忙"})")},
         {"connection reset", FakeHttpReply::withAction(FakeHttpReply::Action::reset),
          FakeHttpReply::withAction(FakeHttpReply::Action::reset)},
         {"no finishedCount", FakeHttpReply::json(R"({"code":0,"data":{"deliveredCount":1,"overtimeCount":9,
-             "unfinishCount":9,"canceledCount":9,"onTimeRates":[]}})"), FakeHttpReply::json(R"({"code":1,"msg":"x"})")},
+             "unfinishCount":9,"canceledCount":9,"onTimeRates":[]}})"),
+         FakeHttpReply::json(R"({"code":1,"msg":"x"})")},
         {"overtimeCount a text", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":1,"overtimeCount":"9",
-             "unfinishCount":9,"canceledCount":9,"onTimeRates":[]}})"), FakeHttpReply::json(R"({"code":1,"msg":"x"})")},
+             "unfinishCount":9,"canceledCount":9,"onTimeRates":[]}})"),
+         FakeHttpReply::json(R"({"code":1,"msg":"x"})")},
         {"unfinishCount null", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":1,"overtimeCount":9,
-             "unfinishCount":null,"canceledCount":9,"onTimeRates":[]}})"), FakeHttpReply::json(R"({"code":1,"msg":"x"})")},
+             "unfinishCount":null,"canceledCount":9,"onTimeRates":[]}})"),
+         FakeHttpReply::json(R"({"code":1,"msg":"x"})")},
         {"canceledCount a fraction", FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":1,"overtimeCount":9,
-             "unfinishCount":9,"canceledCount":1.5,"onTimeRates":[]}})"), FakeHttpReply::json(R"({"code":1,"msg":"x"})")},
+             "unfinishCount":9,"canceledCount":1.5,"onTimeRates":[]}})"),
+         FakeHttpReply::json(R"({"code":1,"msg":"x"})")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,8 +131,8 @@ TEST_F(StatisticsControllerTest, AnAbsentOrNullDeliveredCountIsZero)
     for (const char *delivered : {"", R"("deliveredCount":null,)"}) {
         SCOPED_TRACE(delivered);
         answer(StatisticsController::kPeriodHistoryPath,
-               FakeHttpReply::json(QByteArray(R"({"code":0,"data":{)") + delivered +
-                                   R"("finishedCount":3,"overtimeCount":0,"unfinishCount":0,"canceledCount":0}})"));
+               FakeHttpReply::json(QByteArray(R"({"code":0,"data":{)") + delivered
+                                   + R"("finishedCount":3,"overtimeCount":0,"unfinishCount":0,"canceledCount":0}})"));
         controller->loadOrdersWithPeriod(0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller->finishedCount() == 3; }, kWaitMs));
         EXPECT_EQ(controller->deliveredCount(), 0);
@@ -159,7 +165,8 @@ TEST_F(StatisticsControllerTest, APushNotificationReloadsTodayUnderTheOverlay)
     start();
     server.clearRequests();
     answer(StatisticsController::kPeriodHistoryPath,
-           FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":30,"overtimeCount":0,"unfinishCount":0,"canceledCount":0}})")
+           FakeHttpReply::json(
+               R"({"code":0,"data":{"finishedCount":30,"overtimeCount":0,"unfinishCount":0,"canceledCount":0}})")
                .delayed(150ms));
     app::JpushUtil::onReceiveNotification({{"alert", "新订单"}});
     EXPECT_TRUE(app::CommonUtil::isLoadingShowing());
@@ -174,12 +181,13 @@ TEST_F(StatisticsControllerTest, TilesOpenTheBoardOnTheirStateUnderTheirGroupTit
 {
     start();
     auto &navigator = pagekit::Navigator::instance();
-    const struct {
+    const struct
+    {
         OrderStatus status;
         const char *title;
     } cases[] = {
-        {OrderStatus::preLoad, "无人车订单"},       {OrderStatus::taking, "骑手订单"},
-        {OrderStatus::delivering, "骑手订单"},       {OrderStatus::third_delivering, "第三方订单"},
+        {OrderStatus::preLoad, "无人车订单"},         {OrderStatus::taking, "骑手订单"},
+        {OrderStatus::delivering, "骑手订单"},        {OrderStatus::third_delivering, "第三方订单"},
         {OrderStatus::addressAbnormal, "待处理订单"}, {OrderStatus::relaying, "无人车订单"},
     };
     for (const auto &c : cases) {
@@ -200,7 +208,8 @@ TEST_F(StatisticsControllerTest, TilesOpenTheBoardOnTheirStateUnderTheirGroupTit
         EXPECT_EQ(navigator.topRoute()->arguments(), (QVariantMap{{"period", 1}, {"status", status}}));
     }
 
-    const struct {
+    const struct
+    {
         void (StatisticsController::*open)();
         const char *route;
     } pages[] = {
@@ -218,7 +227,8 @@ TEST_F(StatisticsControllerTest, TilesOpenTheBoardOnTheirStateUnderTheirGroupTit
 
 TEST_F(StatisticsControllerTest, ShopNameAndRestrictionAreReadWhenTheTabIsMade)
 {
-    const struct {
+    const struct
+    {
         std::optional<QString> shopName;
         bool notLimited;
         const char *shown;

@@ -14,7 +14,8 @@ TEST(StatisticsDisplay, EveryTileOpensItsStateUnderItsGroupTitleInItsColours)
 {
     constexpr QRgb blue = 0xFF0855F2, blueTile = 0xFFE9EFFA, red = 0xFFFF2400, redTile = 0xFFFFEDE7;
     constexpr QRgb green = 0xFF00B260, greenTile = 0xFFE9F9E7, orange = 0xFFFB7600, orangeTile = 0xFFFBF0E7;
-    const struct {
+    const struct
+    {
         const char *section;
         const char *label;
         OrderStatus status;
@@ -80,7 +81,8 @@ TEST(StatisticsDisplay, RestrictedUsersSeeOnlyThePendingAndRiderSections)
 
 TEST(StatisticsDisplay, CountsShowTheirShortFormInTheirFontAndAbsentOnesADash)
 {
-    const struct {
+    const struct
+    {
         app::OptInt count;
         const char *text;
         int font;
@@ -106,7 +108,8 @@ TEST(StatisticsDisplay, CountsShowTheirShortFormInTheirFontAndAbsentOnesADash)
 
 TEST(StatisticsDisplay, OnTimeRateHasOneDecimalAndIsLowBelowNinetyFivePercent)
 {
-    const struct {
+    const struct
+    {
         qint64 finished;
         qint64 overtime;
         const char *text;

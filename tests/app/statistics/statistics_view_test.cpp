@@ -143,7 +143,8 @@ TEST_F(StatisticsViewTest, TilesFollowEachReplacementOfTheLiveCounters)
     EXPECT_EQ(textIn(tile(OrderStatus::addressAbnormal), "label"), "定位异常");
 
     // An update that lacks most counters: those tiles show "-", never a 0 nobody sent.
-    sockets->setRealTimeCount(app::RealTimeCountModel::fromJson({{"pending", 1500}, {"taking", 12345}, {"arrived", 999}}));
+    sockets->setRealTimeCount(
+        app::RealTimeCountModel::fromJson({{"pending", 1500}, {"taking", 12345}, {"arrived", 999}}));
     EXPECT_EQ(textIn(tile(OrderStatus::pending), "count"), "1.50k");
     EXPECT_EQ(textIn(tile(OrderStatus::taking), "count"), "1.23w");
     EXPECT_EQ(textIn(tile(OrderStatus::arrived), "count"), "999");

@@ -51,7 +51,8 @@ protected:
 TEST(StatisticalChartDataTest, TheVehicleListWinsTextNumbersCountAndANonNumberSpoilsTheReply)
 {
     using C = StatisticalChartController;
-    EXPECT_EQ(names(*C::chartDataOf(replyOf(R"({"stationList":[{"name":"A","num":1}],"vehicleList":[{"name":"V","num":2}]})"))),
+    EXPECT_EQ(names(*C::chartDataOf(
+                  replyOf(R"({"stationList":[{"name":"A","num":1}],"vehicleList":[{"name":"V","num":2}]})"))),
               QStringList{"V=2"});
     EXPECT_EQ(names(*C::chartDataOf(replyOf(R"({"stationList":[{"name":"A","num":"12.4"},{"name":"B","num":3}]})"))),
               (QStringList{"A=12.4", "B=3"}));

@@ -39,27 +39,39 @@ QJsonArray receivers(int count)
 {
     QJsonArray list;
     for (int i = 0; i < count; ++i)
-        list.append(QJsonObject{{"id", i + 1}, {"name", QStringLiteral(" 收件人%1 ").arg(i + 1)}, {"phone", QStringLiteral("1370000000%1").arg(i + 1)}});
+        list.append(QJsonObject{{"id", i + 1},
+                                {"name", QStringLiteral(" 收件人%1 ").arg(i + 1)},
+                                {"phone", QStringLiteral("1370000000%1").arg(i + 1)}});
     return list;
 }
 
 /// A plan with a starting point and three stops about 1.1 km, 2.2 km and 5.6 km apart.
 QJsonObject planJson(bool withStart = true)
 {
-    QJsonObject plan{{"id", 77}, {"createTime", kCreate}, {"departType", QStringLiteral("App发车")},
+    QJsonObject plan{{"id", 77},
+                     {"createTime", kCreate},
+                     {"departType", QStringLiteral("App发车")},
                      {"departUserName", QStringLiteral("李车管")}};
     if (withStart)
         plan.insert("startInfo", point(101, QStringLiteral("望京配送站"), 39.990, 116.470,
                                        {{"departTime", kCreate + 125}, {"departType", QStringLiteral("App发车")}}));
     plan.insert("travelStations", QJsonArray{
-        point(1, QStringLiteral("望京花园东门"), 40.000, 116.470,
-              {{"distanceKm", 1.456}, {"driveSeconds", 3725}, {"batteryConsume", 3.25}, {"arriveTime", kCreate + 900},
-               {"departTime", kCreate + 1200}, {"departType", QStringLiteral("自动发车")}, {"smsUsers", receivers(1)}}),
-        point(2, QStringLiteral("花家地南门"), 40.020, 116.470,
-              {{"distanceKm", 0}, {"driveSeconds", 0}, {"batteryConsume", 12.6}, {"arriveTime", kCreate + 2000},
-               {"smsUsers", receivers(4)}}),
-        point(3, QStringLiteral("阜通地铁站"), 40.070, 116.470, {{"arriveTime", 0}}),
-    });
+                                      point(1, QStringLiteral("望京花园东门"), 40.000, 116.470,
+                                            {{"distanceKm", 1.456},
+                                             {"driveSeconds", 3725},
+                                             {"batteryConsume", 3.25},
+                                             {"arriveTime", kCreate + 900},
+                                             {"departTime", kCreate + 1200},
+                                             {"departType", QStringLiteral("自动发车")},
+                                             {"smsUsers", receivers(1)}}),
+                                      point(2, QStringLiteral("花家地南门"), 40.020, 116.470,
+                                            {{"distanceKm", 0},
+                                             {"driveSeconds", 0},
+                                             {"batteryConsume", 12.6},
+                                             {"arriveTime", kCreate + 2000},
+                                             {"smsUsers", receivers(4)}}),
+                                      point(3, QStringLiteral("阜通地铁站"), 40.070, 116.470, {{"arriveTime", 0}}),
+                                  });
     return plan;
 }
 
@@ -114,7 +126,8 @@ protected:
         app::Record record;
         record.id = 77;
         record.status = status;
-        pagekit::Navigator::instance().to(pagekit::builder<app::TravelDetailView>(), {{"record", QVariant::fromValue(record)}});
+        pagekit::Navigator::instance().to(pagekit::builder<app::TravelDetailView>(),
+                                          {{"record", QVariant::fromValue(record)}});
         auto *view = qobject_cast<app::TravelDetailView *>(pagekit::Navigator::instance().topRoute()->view());
         ASSERT_NE(view, nullptr);
         controller = view->controller();
@@ -134,7 +147,10 @@ protected:
                     out.append(value.toInt());
         return out;
     }
-    [[nodiscard]] QList<RecordingMapView::Call> cameraMoves() const { return recorder.calls(QLatin1String(mv::kMoveCamera)); }
+    [[nodiscard]] QList<RecordingMapView::Call> cameraMoves() const
+    {
+        return recorder.calls(QLatin1String(mv::kMoveCamera));
+    }
     [[nodiscard]] QQuickItem *row(int n) const { return findItem(topItem(), QStringLiteral("timelineRow%1").arg(n)); }
 
     RecordingMapView recorder;
@@ -147,12 +163,12 @@ protected:
 
 TEST(TravelDetailGeometry, ZoomFollowsTheDistanceBetweenTheStops)
 {
-    const struct {
+    const struct
+    {
         double metres;
         double zoom;
-    } cases[] = {{0, 16},       {999, 16},      {1000, 15},     {1999, 15},    {2000, 14.5},   {4999, 14.2},
-                 {5000, 13},    {9999, 13},     {10000, 12},    {49999, 12},   {50000, 11},    {99999.9, 11},
-                 {100000, 5},   {2000000, 5}};
+    } cases[] = {{0, 16},    {999, 16},   {1000, 15},  {1999, 15},  {2000, 14.5},  {4999, 14.2}, {5000, 13},
+                 {9999, 13}, {10000, 12}, {49999, 12}, {50000, 11}, {99999.9, 11}, {100000, 5},  {2000000, 5}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.metres);
         EXPECT_DOUBLE_EQ(TravelDetailController::zoomForDistance(c.metres), c.zoom);
@@ -175,10 +191,12 @@ TEST(TravelDetailGeometry, HaversineDistancesAndTheCameraOffset)
 TEST(TravelDetailGeometry, EachSegmentRunsBetweenTwoNeighbouringStops)
 {
     const PlanInfo full = plan();
-    const struct {
+    const struct
+    {
         int segment;
         std::optional<std::pair<int, int>> stops; // ids
-    } cases[] = {{1, {{101, 1}}}, {2, {{1, 2}}}, {3, {{2, 3}}}, {4, std::nullopt}, {0, std::nullopt}, {-1, std::nullopt}};
+    } cases[] = {{1, {{101, 1}}},   {2, {{1, 2}}},     {3, {{2, 3}}},
+                 {4, std::nullopt}, {0, std::nullopt}, {-1, std::nullopt}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.segment);
         const auto stops = TravelDetailController::segmentStops(full, c.segment);
@@ -203,7 +221,8 @@ TEST(TravelDetailTimeline, RowsOfFinishedRunningAndCancelledTrips)
     using app::DateUtil;
     const PlanInfo p = plan();
     const auto finished = TravelDetailController::timelineRows(p, 1);
-    EXPECT_EQ(names(finished), (QStringList{"设置行程", "望京配送站", "望京花园东门", "花家地南门", "阜通地铁站", "完成行程"}));
+    EXPECT_EQ(names(finished),
+              (QStringList{"设置行程", "望京配送站", "望京花园东门", "花家地南门", "阜通地铁站", "完成行程"}));
     const TravelTimeLineViewModel &setup = finished[0];
     EXPECT_TRUE(setup.isFirst);
     EXPECT_FALSE(setup.clickAble);
@@ -272,7 +291,8 @@ TEST(TravelDetailTimeline, RowsOfFinishedRunningAndCancelledTrips)
 TEST_F(TravelDetailTest, OpeningLoadsTheDetailThenTheFirstSegmentWithItsBubbles)
 {
     QmlWarningCollector warnings;
-    routeReplies.insert(0, envelope(QJsonObject{{"points", QJsonArray{piece(4, 39.99), piece(3, 39.995), piece(2, 39.998)}}}));
+    routeReplies.insert(
+        0, envelope(QJsonObject{{"points", QJsonArray{piece(4, 39.99), piece(3, 39.995), piece(2, 39.998)}}}));
     ASSERT_NO_FATAL_FAILURE(open(1));
     EXPECT_EQ(controller->title(), "无人车01-行程详情");
     EXPECT_EQ(controller->statusText(), "已完成");
@@ -342,7 +362,11 @@ TEST_F(TravelDetailTest, TappingAStopRowRedrawsItsSegmentAndOnlyTheSelectedSegme
     // The second stop's row: segment 3 (stops 2 → 3, 5.6 km: zoom 13), "seq" 2.
     recorder.clear();
     tap(row(3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->markers().size() == 2 && controller->markers()[0].position == mv::LatLng(40.02, 116.47); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return controller->markers().size() == 2 && controller->markers()[0].position == mv::LatLng(40.02, 116.47);
+        },
+        kWaitMs));
     EXPECT_EQ(seqsSent(), (QList<int>{0, 2}));
     EXPECT_EQ(controller->selectedSegment(), 3);
     EXPECT_TRUE(row(3)->property("segmentStart").toBool());
@@ -389,19 +413,22 @@ TEST_F(TravelDetailTest, RepliesWithoutPointsChangeNothingAndAnEmptyRouteStillMo
     recorder.clear();
     tap(row(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->polylines().isEmpty(); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->markers()[0].position == mv::LatLng(40.0, 116.47); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controller->markers()[0].position == mv::LatLng(40.0, 116.47); }, kWaitMs));
     EXPECT_EQ(cameraMoves().size(), 1);
 }
 
 TEST_F(TravelDetailTest, APlanWithoutAStartingPointKeepsTheNumberingAndNeverReadsPastItsStops)
 {
-    QJsonObject trip{{"vehicle", QJsonObject{{"id", 301}, {"name", QStringLiteral("无人车01")}}}, {"planInfo", planJson(false)}};
+    QJsonObject trip{{"vehicle", QJsonObject{{"id", 301}, {"name", QStringLiteral("无人车01")}}},
+                     {"planInfo", planJson(false)}};
     answer(TravelDetailController::kInfoPath, envelope(trip));
     showRoot();
     app::Record record;
     record.id = 77;
     record.status = 1;
-    pagekit::Navigator::instance().to(pagekit::builder<app::TravelDetailView>(), {{"record", QVariant::fromValue(record)}});
+    pagekit::Navigator::instance().to(pagekit::builder<app::TravelDetailView>(),
+                                      {{"record", QVariant::fromValue(record)}});
     controller = qobject_cast<app::TravelDetailView *>(pagekit::Navigator::instance().topRoute()->view())->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastViewId() != 0; }, kWaitMs));
     recorder.sendCreated(recorder.lastViewId());

@@ -35,7 +35,8 @@ protected:
     /// Opens the filter with vehicle `selected` and status 1 over March 2026, recording its result.
     TravelRecordFilterController *openFilter(const app::Vehicle &selected)
     {
-        auto *view = open<app::TravelRecordFilterView>({{"startT", "2026-03-01"}, {"endT", "2026-03-15"},
+        auto *view = open<app::TravelRecordFilterView>({{"startT", "2026-03-01"},
+                                                        {"endT", "2026-03-15"},
                                                         {"selectedVehicle", QVariant::fromValue(selected)},
                                                         {"sStatus", 1}});
         if (!view)
@@ -89,10 +90,12 @@ TEST_F(TravelRecordFilterTest, ChipsToggleAndConfirmReturnsTheFourKeys)
 
 TEST_F(TravelRecordFilterTest, ResetKeepsTheVehicleItWasOpenedWithAndCloseReturnsNothing)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         app::Vehicle openedWith;
-    } cases[] = {{"opened with 无人车01", vehicle(301, "无人车01")}, {"opened without a vehicle", app::Vehicle()},
+    } cases[] = {{"opened with 无人车01", vehicle(301, "无人车01")},
+                 {"opened without a vehicle", app::Vehicle()},
                  {"a vehicle not offered", vehicle(399, "旧车")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

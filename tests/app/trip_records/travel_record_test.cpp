@@ -17,11 +17,17 @@ QJsonArray records(int firstId, int count)
     QJsonArray list;
     for (int i = 0; i < count; ++i) {
         list.append(QJsonObject{
-            {"id", firstId + i}, {"createTime", 1796466261 - i * 3600}, {"vehicleName", QStringLiteral("无人车01")},
-            {"status", i % 3}, {"distanceKm", i == 0 ? 3.0 : 12.35}, {"driveSeconds", 3725}, {"speed", 12.0},
+            {"id", firstId + i},
+            {"createTime", 1796466261 - i * 3600},
+            {"vehicleName", QStringLiteral("无人车01")},
+            {"status", i % 3},
+            {"distanceKm", i == 0 ? 3.0 : 12.35},
+            {"driveSeconds", 3725},
+            {"speed", 12.0},
             {"batteryConsume", 7},
-            {"travelStations", QJsonArray{QJsonObject{{"id", 1}, {"name", QStringLiteral("望京花园东门")}, {"arriveTime", 1796467773}},
-                                          QJsonObject{{"id", 2}, {"name", QStringLiteral("花家地南门")}, {"arriveTime", 0}}}}});
+            {"travelStations",
+             QJsonArray{QJsonObject{{"id", 1}, {"name", QStringLiteral("望京花园东门")}, {"arriveTime", 1796467773}},
+                        QJsonObject{{"id", 2}, {"name", QStringLiteral("花家地南门")}, {"arriveTime", 0}}}}});
     }
     return list;
 }
@@ -41,8 +47,10 @@ protected:
                 if (key == "pageNo")
                     pageNo = value.toInt();
             const int count = pageNo < pages ? TravelRecordController::kPageSize : lastCount;
-            FakeHttpReply reply = ok({{"records", records(1000 * (pageNo + 1), count)}, {"total", 47},
-                                      {"totalDistance", 512.26}, {"isLast", false}});
+            FakeHttpReply reply = ok({{"records", records(1000 * (pageNo + 1), count)},
+                                      {"total", 47},
+                                      {"totalDistance", 512.26},
+                                      {"isLast", false}});
             return delay.count() ? reply.delayed(delay) : reply;
         });
     }
@@ -79,24 +87,30 @@ TEST_F(TravelRecordTest, TheQueryCarriesTheRangeTheVehicleAsABareKeyAndTheStatus
     ASSERT_NE(openRecords(), nullptr);
     const QString first = app::DateUtil::firstDayOfMonth(QDateTime::currentDateTime());
     const QString last = app::DateUtil::lastDayOfMonth(QDateTime::currentDateTime());
-    EXPECT_EQ(lastQuery(), QStringLiteral("endDate=%1&pageNo=0&pageSize=20&startDate=%2&vehicleId").arg(last, first).toUtf8());
+    EXPECT_EQ(lastQuery(),
+              QStringLiteral("endDate=%1&pageNo=0&pageSize=20&startDate=%2&vehicleId").arg(last, first).toUtf8());
 
     app::Vehicle vehicle;
     vehicle.id = 301;
     vehicle.name = QStringLiteral("无人车01");
-    const struct {
+    const struct
+    {
         const char *name;
         std::optional<app::Vehicle> vehicle;
         int status;
         QByteArray expected;
     } cases[] = {
-        {"status 0 without vehicle", std::nullopt, 0, "endDate=2026-03-15&pageNo=0&pageSize=20&startDate=2026-03-01&status=0&vehicleId"},
-        {"vehicle, any status", vehicle, -1, "endDate=2026-03-15&pageNo=0&pageSize=20&startDate=2026-03-01&vehicleId=301"},
-        {"vehicle and cancelled", vehicle, 2, "endDate=2026-03-15&pageNo=0&pageSize=20&startDate=2026-03-01&status=2&vehicleId=301"},
+        {"status 0 without vehicle", std::nullopt, 0,
+         "endDate=2026-03-15&pageNo=0&pageSize=20&startDate=2026-03-01&status=0&vehicleId"},
+        {"vehicle, any status", vehicle, -1,
+         "endDate=2026-03-15&pageNo=0&pageSize=20&startDate=2026-03-01&vehicleId=301"},
+        {"vehicle and cancelled", vehicle, 2,
+         "endDate=2026-03-15&pageNo=0&pageSize=20&startDate=2026-03-01&status=2&vehicleId=301"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        controller->applyFilter({{"startT", "2026-03-01"}, {"endT", "2026-03-15"},
+        controller->applyFilter({{"startT", "2026-03-01"},
+                                 {"endT", "2026-03-15"},
                                  {"selectedVehicle", QVariant::fromValue(c.vehicle.value_or(app::Vehicle()))},
                                  {"sStatus", c.status}});
         settle(100);
@@ -174,8 +188,10 @@ TEST_F(TravelRecordTest, TheHeaderSummarisesTheFilterAndTheResetClearsIt)
     EXPECT_LT(chartIcon->mapToScene({}).x(), find("statisticsText")->mapToScene({}).x());
 
     // Only a status: " | 已完成".
-    controller->applyFilter({{"startT", "2026-03-01"}, {"endT", "2026-03-15"},
-                             {"selectedVehicle", QVariant::fromValue(app::Vehicle())}, {"sStatus", 1}});
+    controller->applyFilter({{"startT", "2026-03-01"},
+                             {"endT", "2026-03-15"},
+                             {"selectedVehicle", QVariant::fromValue(app::Vehicle())},
+                             {"sStatus", 1}});
     settle(100);
     EXPECT_FALSE(controller->isFilterEmpty());
     EXPECT_EQ(controller->filterSummary(), " | 已完成");
@@ -184,8 +200,10 @@ TEST_F(TravelRecordTest, TheHeaderSummarisesTheFilterAndTheResetClearsIt)
     app::Vehicle vehicle;
     vehicle.id = 301;
     vehicle.name = QStringLiteral("无人车01");
-    controller->applyFilter({{"startT", "2026-03-01"}, {"endT", "2026-03-15"},
-                             {"selectedVehicle", QVariant::fromValue(vehicle)}, {"sStatus", -1}});
+    controller->applyFilter({{"startT", "2026-03-01"},
+                             {"endT", "2026-03-15"},
+                             {"selectedVehicle", QVariant::fromValue(vehicle)},
+                             {"sStatus", -1}});
     settle(100);
     EXPECT_EQ(controller->filterSummary(), "无人车01 | 全部");
     render("trip-records-filtered");
@@ -205,6 +223,7 @@ TEST_F(TravelRecordTest, TheHeaderSummarisesTheFilterAndTheResetClearsIt)
     // Under load Qt's list view may still be building a card of its cache buffer when the list
     // empties; it drops that card and says so ("DelegateModel::cancel: index out range").
     QStringList unexpected = warnings.warnings();
-    unexpected.removeIf([](const QString &w) { return w.startsWith(QLatin1String("DelegateModel::cancel: index out range")); });
+    unexpected.removeIf(
+        [](const QString &w) { return w.startsWith(QLatin1String("DelegateModel::cancel: index out range")); });
     EXPECT_EQ(unexpected, QStringList());
 }

@@ -64,8 +64,8 @@ TEST(RefreshControlUtil, HeaderAndFooterOfTheApp)
     const RefreshIndicatorStyle footer = RefreshControlUtil::buildCustomFooter();
     EXPECT_EQ(QStringList({footer.pullingText, footer.readyText, footer.processingText, footer.processedText,
                            footer.noMoreText, footer.messageText}),
-              QStringList({u"上拉加载更多"_s, u"松开后开始加载"_s, u"正在加载..."_s, u"加载完成"_s,
-                           u"没有更多内容了"_s, u"加载时间 %T"_s}));
+              QStringList({u"上拉加载更多"_s, u"松开后开始加载"_s, u"正在加载..."_s, u"加载完成"_s, u"没有更多内容了"_s,
+                           u"加载时间 %T"_s}));
     EXPECT_FALSE(footer.showMessage);
     // Distances the app leaves to the list component.
     EXPECT_EQ(footer.triggerDistance, RefreshIndicatorStyle::componentFooter().triggerDistance);
@@ -87,9 +87,9 @@ TEST_F(RefreshListStateTest, HeaderFollowsThePullAndRefreshesOnlyPastTheTrigger)
         Header state;
         const char16_t *text;
     } steps[] = {
-        {-20, Header::Pulling, u"下拉刷新"},  {-49.5, Header::Pulling, u"下拉刷新"},
+        {-20, Header::Pulling, u"下拉刷新"},     {-49.5, Header::Pulling, u"下拉刷新"},
         {-50, Header::Armed, u"松开后开始刷新"}, {-120, Header::Armed, u"松开后开始刷新"},
-        {-30, Header::Pulling, u"下拉刷新"},  {0, Header::Idle, u"下拉刷新"},
+        {-30, Header::Pulling, u"下拉刷新"},     {0, Header::Idle, u"下拉刷新"},
         {25, Header::Idle, u"下拉刷新"},
     };
     for (const auto &step : steps) {
@@ -235,7 +235,8 @@ TEST_F(RefreshListStateTest, FailedLoadCanBeRetriedAndDisabledIndicatorsStartNot
 
 TEST_F(RefreshListStateTest, ListsBuiltBeforeTheAppDefaultsKeepTheComponentTexts)
 {
-    RefreshListState::setDefaultStyles(RefreshIndicatorStyle::componentHeader(), RefreshIndicatorStyle::componentFooter());
+    RefreshListState::setDefaultStyles(RefreshIndicatorStyle::componentHeader(),
+                                       RefreshIndicatorStyle::componentFooter());
     RefreshListState plain;
     EXPECT_EQ(plain.headerText(), RefreshIndicatorStyle::componentHeader().pullingText);
     // The list made under the app's defaults keeps them.

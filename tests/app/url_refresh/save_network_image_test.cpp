@@ -137,9 +137,9 @@ TEST_F(SaveNetworkImageTest, FailedDownloadShowsNoToastAndSavesNothing)
         SCOPED_TRACE(path.toStdString());
         QmlWarningCollector collector;
         CommonUtil::saveNetworkImage(server.url(path).toString());
-        ASSERT_TRUE(waitUntil([&collector] {
-            return collector.warnings().join(u'\n').contains(u"the image was not saved"_s);
-        }, std::chrono::milliseconds(5000)));
+        ASSERT_TRUE(
+            waitUntil([&collector] { return collector.warnings().join(u'\n').contains(u"the image was not saved"_s); },
+                      std::chrono::milliseconds(5000)));
         EXPECT_FALSE(OverlayState::instance().toastVisible());
         EXPECT_TRUE(newPictures().isEmpty());
     }
@@ -150,8 +150,7 @@ TEST_F(SaveNetworkImageTest, RefusesUrlsThatAreNotHttpImages)
 {
     const QString base = server.url().toString();
     for (const QString &url : {QString(), u"   "_s, base + u"/photos/report.pdf"_s, base + u"/photos/"_s,
-                               u"file:///tmp/receipt.png"_s, u"/tmp/receipt.png"_s,
-                               u"ftp://127.0.0.1/receipt.png"_s}) {
+                               u"file:///tmp/receipt.png"_s, u"/tmp/receipt.png"_s, u"ftp://127.0.0.1/receipt.png"_s}) {
         SCOPED_TRACE(url.toStdString());
         EXPECT_EQ(saveAndWait(url), std::optional<bool>(false));
     }

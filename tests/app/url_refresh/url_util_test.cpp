@@ -76,8 +76,8 @@ TEST(UrlUtilDecimalText, ShortestRoundTripWithPointZeroOnWholeNumbers)
 
 TEST(UrlUtilDecimalText, ReadsBackAsTheSameValue)
 {
-    for (double value : {39.90000000000001, 116.39712800000001, 1.0 / 3.0, 123456.789e-3,
-                         std::nextafter(40.0, 41.0), 5e-324, std::numeric_limits<double>::max()}) {
+    for (double value : {39.90000000000001, 116.39712800000001, 1.0 / 3.0, 123456.789e-3, std::nextafter(40.0, 41.0),
+                         5e-324, std::numeric_limits<double>::max()}) {
         const QString text = UrlUtil::decimalText(value);
         EXPECT_FALSE(text.contains(u'e')) << text.toStdString();
         EXPECT_EQ(text.toDouble(), value) << text.toStdString();

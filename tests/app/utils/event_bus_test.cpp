@@ -35,9 +35,12 @@ struct DerivedOverTimeEvent : OverTimeEvent
 TEST(EventBusTest, ListenersRunInSubscriptionOrderWithTheEvent)
 {
     std::vector<int> calls;
-    const EventBus::Token a = EventBus::subscribe<OrderEvent>([&](const OrderEvent &e) { calls.push_back(10 + e.value); });
-    const EventBus::Token b = EventBus::subscribe<OrderEvent>([&](const OrderEvent &e) { calls.push_back(20 + e.value); });
-    const EventBus::Token c = EventBus::subscribe<OrderEvent>([&](const OrderEvent &e) { calls.push_back(30 + e.value); });
+    const EventBus::Token a = EventBus::subscribe<OrderEvent>(
+        [&](const OrderEvent &e) { calls.push_back(10 + e.value); });
+    const EventBus::Token b = EventBus::subscribe<OrderEvent>(
+        [&](const OrderEvent &e) { calls.push_back(20 + e.value); });
+    const EventBus::Token c = EventBus::subscribe<OrderEvent>(
+        [&](const OrderEvent &e) { calls.push_back(30 + e.value); });
     EXPECT_NE(a, b);
     EventBus::publish(OrderEvent{1});
     EXPECT_EQ(calls, (std::vector<int>{11, 21, 31}));
@@ -97,10 +100,12 @@ TEST(EventBusTest, SubscriptionChangesDuringPublishAreSafe)
         calls.push_back("killer");
         EventBus::unsubscribe(victim);
         if (!late)
-            late = EventBus::subscribe<DuringPublishEvent>([&](const DuringPublishEvent &) { calls.push_back("late"); });
+            late = EventBus::subscribe<DuringPublishEvent>(
+                [&](const DuringPublishEvent &) { calls.push_back("late"); });
     });
     victim = EventBus::subscribe<DuringPublishEvent>([&](const DuringPublishEvent &) { calls.push_back("victim"); });
-    const EventBus::Token last = EventBus::subscribe<DuringPublishEvent>([&](const DuringPublishEvent &) { calls.push_back("last"); });
+    const EventBus::Token last = EventBus::subscribe<DuringPublishEvent>(
+        [&](const DuringPublishEvent &) { calls.push_back("last"); });
 
     EventBus::publish(DuringPublishEvent{});
     EXPECT_EQ(calls, (std::vector<QString>{"self", "killer", "last"}));
@@ -123,9 +128,10 @@ TEST(EventBusTest, SubscriptionEndsWithItsContextObject)
             second.reset(); // the next listener's context goes away during the publish
         },
         first.get());
-    const EventBus::Token secondToken =
-        EventBus::subscribe<ContextEvent>([&](const ContextEvent &) { calls.push_back("second"); }, secondRaw);
-    const EventBus::Token free = EventBus::subscribe<ContextEvent>([&](const ContextEvent &) { calls.push_back("free"); });
+    const EventBus::Token secondToken = EventBus::subscribe<ContextEvent>(
+        [&](const ContextEvent &) { calls.push_back("second"); }, secondRaw);
+    const EventBus::Token free = EventBus::subscribe<ContextEvent>(
+        [&](const ContextEvent &) { calls.push_back("free"); });
 
     EventBus::publish(ContextEvent{});
     EXPECT_EQ(calls, (std::vector<QString>{"first", "free"}));
@@ -138,8 +144,8 @@ TEST(EventBusTest, SubscriptionEndsWithItsContextObject)
 
     // Unsubscribing by token before the context goes away leaves nothing behind.
     auto third = std::make_unique<QObject>();
-    const EventBus::Token thirdToken =
-        EventBus::subscribe<ContextEvent>([&](const ContextEvent &) { calls.push_back("third"); }, third.get());
+    const EventBus::Token thirdToken = EventBus::subscribe<ContextEvent>(
+        [&](const ContextEvent &) { calls.push_back("third"); }, third.get());
     EventBus::unsubscribe(thirdToken);
     third.reset();
     calls.clear();

@@ -18,9 +18,9 @@ TEST(RegUtilTest, IsPhoneAcceptsMainlandMobileNumbersOnly)
         {" 138 1234 5678 ", true},
         {"19912345678", true},
         {"14012345678", true},
-        {"13812345678\n", true},    // the line break is a blank and goes
-        {"13812345678 \n", false},  // here it stays, and a final line break is no end
-        {"12812345678", false},  // second digit below 3
+        {"13812345678\n", true},   // the line break is a blank and goes
+        {"13812345678 \n", false}, // here it stays, and a final line break is no end
+        {"12812345678", false},    // second digit below 3
         {"10012345678", false},
         {"23812345678", false},
         {"1381234567", false},   // ten digits
@@ -28,7 +28,7 @@ TEST(RegUtilTest, IsPhoneAcceptsMainlandMobileNumbersOnly)
         {"+8613812345678", false},
         {"1381234567a", false},
         {QStringLiteral("１３８１２３４５６７８"), false}, // full-width digits
-        {"13812345678  ", false}, // a second trailing blank is not stripped
+        {"13812345678  ", false},                          // a second trailing blank is not stripped
         {"", false},
     };
     for (const auto &c : cases) {

@@ -68,9 +68,8 @@ protected:
 
     static QVariantMap arguments(const QString &returnScheme = {})
     {
-        QVariantMap map{{QStringLiteral("vehicle"),
-                         QVariant::fromValue(app::VehicleModel::fromJson(
-                             QJsonObject{{"id", 301}, {"name", "无人车01"}, {"bleName", "TV-0301"}}))}};
+        QVariantMap map{{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(QJsonObject{
+                                                        {"id", 301}, {"name", "无人车01"}, {"bleName", "TV-0301"}}))}};
         if (!returnScheme.isEmpty())
             map.insert(QStringLiteral("returnScheme"), returnScheme);
         return map;
@@ -114,7 +113,8 @@ protected:
 
     QQuickItem *find(const char *name) const
     {
-        return starttest::findItem(pagekit::Navigator::instance().topRoute()->view()->item(), QString::fromLatin1(name));
+        return starttest::findItem(pagekit::Navigator::instance().topRoute()->view()->item(),
+                                   QString::fromLatin1(name));
     }
 
     QmlWarningCollector warnings;
@@ -134,10 +134,12 @@ TEST_F(BleControlPagesTest, ExitControlTable)
         controller->exitControl();
         EXPECT_EQ(link->disconnects, 1);
         EXPECT_EQ(toolkit::Binding::ensureInitialized().preferredOrientations(), int(toolkit::PortraitUp));
-        const QString expected = scheme.isEmpty() ? QStringLiteral("/ThirdVehicleInfoView") : QStringLiteral("/HomeView");
+        const QString expected = scheme.isEmpty() ? QStringLiteral("/ThirdVehicleInfoView")
+                                                  : QStringLiteral("/HomeView");
         EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), expected);
         if (scheme.isEmpty()) {
-            const auto vehicle = pagekit::Navigator::instance().topRoute()->arguments().value("vehicle").value<app::VehicleModel>();
+            const auto vehicle =
+                pagekit::Navigator::instance().topRoute()->arguments().value("vehicle").value<app::VehicleModel>();
             EXPECT_EQ(vehicle.id, 301);
             pagekit::Navigator::instance().back();
         }
@@ -172,8 +174,9 @@ TEST_F(BleControlPagesTest, TakeOverLimit)
     clock->fire();
     grant();
     ControlUtil::controlGranted = false;
-    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == QStringLiteral("/ThirdVehicleInfoView"); },
-                                starttest::kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return pagekit::Navigator::instance().currentRoute() == QStringLiteral("/ThirdVehicleInfoView"); },
+        starttest::kWaitMs));
     pagekit::Navigator::instance().back();
     QTest::qWait(50);
 
@@ -246,8 +249,9 @@ TEST_F(BleControlPagesTest, PortraitPanelDelayReadOutAndPicture)
     display = find("delayDisplay");
     ASSERT_NE(display, nullptr);
     link->callbacks.onData(unknownEcho);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return starttest::findItem(display, "delayText")->property("text").toString() == "-1 ms"; },
-                                starttest::kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return starttest::findItem(display, "delayText")->property("text").toString() == "-1 ms"; },
+        starttest::kWaitMs));
     controller->panel()->setJoystick(0.4, 0.6);
     scene.render(QStringLiteral("ble_control"), QStringLiteral("portrait-panel"));
 }

@@ -269,7 +269,8 @@ TEST_F(BlueToothLinkTest, CommandsGoToEveryWritableCharacteristicOfTheLastNonSta
 {
     ASSERT_TRUE(startFakeAir());
     // "Extra service after": a standard service behind the vehicle's is passed over.
-    air.addDevice(vehicle(kCarA, {{FakeBleAir::sigUuid(0x180A), {{FakeBleAir::sigUuid(0x2A29), true, true, true, false, {}}}}}));
+    air.addDevice(
+        vehicle(kCarA, {{FakeBleAir::sigUuid(0x180A), {{FakeBleAir::sigUuid(0x2A29), true, true, true, false, {}}}}}));
     ASSERT_TRUE(linkUp(kCarA, "TV-0301"));
     ASSERT_NE(BlueToothUtil::vehicleService(), nullptr);
     EXPECT_EQ(BlueToothUtil::vehicleService()->uuid, kVehicleService);
@@ -292,7 +293,8 @@ TEST_F(BlueToothLinkTest, AReadOnlyServiceGetsNoCommandAndNothingIsLoggedWithout
     BlueToothUtil::sendData(ControlUtil::encodeCmd(30, false, true, 1));
 
     FakeBleAir::Device d = vehicle(kCarA);
-    d.services.append({"b0a70009-5e1c-4c3a-9f00-2d6e5c1a7b01", {{"b0a7000a-5e1c-4c3a-9f00-2d6e5c1a7b01", true, false, false, true, validFrame(1, 0, 0, 0)}}});
+    d.services.append({"b0a70009-5e1c-4c3a-9f00-2d6e5c1a7b01",
+                       {{"b0a7000a-5e1c-4c3a-9f00-2d6e5c1a7b01", true, false, false, true, validFrame(1, 0, 0, 0)}}});
     air.addDevice(d);
     ASSERT_TRUE(linkUp(kCarA, "TV-0301"));
     BlueToothUtil::sendData(ControlUtil::encodeCmd(30, false, true, 2));
@@ -461,7 +463,8 @@ protected:
     QJsonArray trace(const QString &kind)
     {
         QJsonArray found;
-        for (const QJsonValue &e : sim.control("rc-trace", {{"vehicleId", 301}}).toObject().value("entries").toArray()) {
+        for (const QJsonValue &e :
+             sim.control("rc-trace", {{"vehicleId", 301}}).toObject().value("entries").toArray()) {
             if (e.toObject().value("kind").toString() == kind)
                 found.append(e);
         }

@@ -94,7 +94,7 @@ TEST_F(ControlUtilTest, StateFrameSetsGrantSafetyAndEchoByte)
         bool granted;
         SafetyWorkState safety;
     } cases[] = {
-        {0x01, 0x1F, true, SafetyWorkState::enable},  {0xFF, 0x20, true, SafetyWorkState::unknown},
+        {0x01, 0x1F, true, SafetyWorkState::enable},   {0xFF, 0x20, true, SafetyWorkState::unknown},
         {0xFE, 0x0F, false, SafetyWorkState::disable}, {0x00, 0x10, false, SafetyWorkState::enable},
         {0x03, 0xF0, true, SafetyWorkState::unknown},
     };

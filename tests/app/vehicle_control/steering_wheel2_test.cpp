@@ -21,9 +21,9 @@ TEST(SteeringWheel2Test, DragStartSnapsToAQuarterTurnOnlyInTheLowerHalf)
         QPointF point;
         std::optional<double> angle;
     } cases[] = {
-        {{40, 150}, -kQuarter},   // lower left
-        {{160, 150}, kQuarter},   // lower right
-        {{100, 150}, kQuarter},   // straight below: right by the rule "else"
+        {{40, 150}, -kQuarter},    // lower left
+        {{160, 150}, kQuarter},    // lower right
+        {{100, 150}, kQuarter},    // straight below: right by the rule "else"
         {{40, 100}, std::nullopt}, // the centre line is not below it
         {{160, 40}, std::nullopt}, // upper half: nothing until it moves
     };
@@ -40,14 +40,14 @@ TEST(SteeringWheel2Test, DragUpdateFollowsTheFingerAboveAndHoldsBelow)
         QPointF point;
         double current, expected;
     } cases[] = {
-        {{100, 0}, 0, 0},                        // straight up
-        {{200, 100}, 0, kQuarter},               // level right: a quarter turn by side
-        {{0, 100}, 0, -kQuarter},                // level left
-        {{200, 0}, 0, kQuarter / 2},             // up-right: 45°
-        {{0, 0}, 0, -kQuarter / 2},              // up-left
-        {{30, 180}, 0.3, kQuarter},              // below, turned right: holds right
-        {{170, 180}, -0.3, -kQuarter},           // below, turned left: holds left whatever the side
-        {{170, 180}, 0, kQuarter},               // below, straight: by side
+        {{100, 0}, 0, 0},              // straight up
+        {{200, 100}, 0, kQuarter},     // level right: a quarter turn by side
+        {{0, 100}, 0, -kQuarter},      // level left
+        {{200, 0}, 0, kQuarter / 2},   // up-right: 45°
+        {{0, 0}, 0, -kQuarter / 2},    // up-left
+        {{30, 180}, 0.3, kQuarter},    // below, turned right: holds right
+        {{170, 180}, -0.3, -kQuarter}, // below, turned left: holds left whatever the side
+        {{170, 180}, 0, kQuarter},     // below, straight: by side
         {{30, 180}, 0, -kQuarter},
     };
     for (const auto &c : cases) {

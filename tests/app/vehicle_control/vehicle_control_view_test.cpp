@@ -57,9 +57,9 @@ protected:
     {
         pagekit::RouteOptions options;
         options.popGesture = false;
-        pagekit::Navigator::instance().to(pagekit::builder<app::VehicleControlView>(),
-                                          {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(vehicle))}},
-                                          options);
+        pagekit::Navigator::instance().to(
+            pagekit::builder<app::VehicleControlView>(),
+            {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(vehicle))}}, options);
         frame();
         return pagekit::Container::instance().find<app::VehicleControlController>().get();
     }
@@ -79,10 +79,12 @@ protected:
         for (int i = 0; i < count; ++i) {
             now += 100;
             clock->fire();
-            controller->panel()->readStates({QJsonDocument(QJsonObject{{"driving_mode", mode}, {"source", 1},
-                                                                       {"remote_cmd_timestamp", double(now - 60) / 1000.0},
-                                                                       {"remote_client_id", controller->panel()->clientId()}})
-                                                 .toJson(QJsonDocument::Compact)});
+            controller->panel()->readStates(
+                {QJsonDocument(QJsonObject{{"driving_mode", mode},
+                                           {"source", 1},
+                                           {"remote_cmd_timestamp", double(now - 60) / 1000.0},
+                                           {"remote_client_id", controller->panel()->clientId()}})
+                     .toJson(QJsonDocument::Compact)});
         }
     }
 
@@ -177,8 +179,9 @@ TEST_F(VehicleControlViewTest, AVehicleWithoutIdLeavesAtOnceWithoutADrive)
 {
     turn(812, 375);
     open({{"name", "无人车01"}});
-    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() != QStringLiteral("/VehicleControlView"); },
-                                starttest::kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return pagekit::Navigator::instance().currentRoute() != QStringLiteral("/VehicleControlView"); },
+        starttest::kWaitMs));
     QTest::qWait(50);
     EXPECT_EQ(panelsMade, 0);
     EXPECT_TRUE(toasts.isEmpty());

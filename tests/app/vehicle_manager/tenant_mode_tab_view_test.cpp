@@ -27,14 +27,22 @@ protected:
     void open(const std::optional<QString> &shopName = QStringLiteral("望京配送站"))
     {
         const qint64 eta = QDateTime::currentSecsSinceEpoch() + 1500;
-        answer(app::ThirdVehicleListController::kPath, envelope(QJsonObject{{"vehicles", QJsonArray{
-            card(301, "WJ-301", 1, 86.5, {{"alertMsg", "急停按钮已按下"}, {"currentTarget", QJsonObject{{"name", "望京西园北门"}}}}),
-            card(302, "WJ-302", 11, 29.9, {{"chargeStatus", 1}, {"currentTarget", QJsonObject{{"name", "花家地南门"}, {"estimateArriveTime", eta}}},
-                                           {"currentAtStation", QJsonObject{{"name", "望京花园东门"}}}}),
-            card(303, "A-B-017", 0, 30, {{"alertMsg", "电量低"}}),
-            card(304, "017", 12, 60, {{"currentTarget", QJsonObject{{"name", "望京花园东门"}, {"isArrived", true}}}}),
-            QJsonObject{{"id", 305}, {"name", "WJ-305"}, {"battery", 85}, {"workingState", 1}},
-        }}}));
+        answer(
+            app::ThirdVehicleListController::kPath,
+            envelope(QJsonObject{
+                {"vehicles",
+                 QJsonArray{
+                     card(301, "WJ-301", 1, 86.5,
+                          {{"alertMsg", "急停按钮已按下"}, {"currentTarget", QJsonObject{{"name", "望京西园北门"}}}}),
+                     card(302, "WJ-302", 11, 29.9,
+                          {{"chargeStatus", 1},
+                           {"currentTarget", QJsonObject{{"name", "花家地南门"}, {"estimateArriveTime", eta}}},
+                           {"currentAtStation", QJsonObject{{"name", "望京花园东门"}}}}),
+                     card(303, "A-B-017", 0, 30, {{"alertMsg", "电量低"}}),
+                     card(304, "017", 12, 60,
+                          {{"currentTarget", QJsonObject{{"name", "望京花园东门"}, {"isArrived", true}}}}),
+                     QJsonObject{{"id", 305}, {"name", "WJ-305"}, {"battery", 85}, {"workingState", 1}},
+                 }}}));
         showRoot(shopName);
         view = showPage<app::TenantModeTabView>();
         ASSERT_NE(view, nullptr);
@@ -73,7 +81,8 @@ TEST_F(TenantModeTabViewTest, BothPagesStartWithTheHomeOnTheVehicleTab)
     EXPECT_EQ(selected->property("color").value<QColor>(), QColor("#0855F2"));
     EXPECT_EQ(other->property("color").value<QColor>(), QColor("#333333"));
     EXPECT_EQ(selected->property("font").value<QFont>().weight(), QFont::Medium);
-    EXPECT_TRUE(findItem(find("tabItem0"), "tabIcon")->property("source").toString().endsWith("new_vehicle_selected.svg"));
+    EXPECT_TRUE(
+        findItem(find("tabItem0"), "tabIcon")->property("source").toString().endsWith("new_vehicle_selected.svg"));
     // The title: the shop, then the count; the system bars were set.
     EXPECT_EQ(textsOf(find("tabPage0"), "title"), QStringList{"望京配送站"});
     EXPECT_EQ(textsOf(find("tabPage0"), "countLine"), QStringList{"共 5 辆"});
@@ -142,7 +151,8 @@ TEST_F(TenantModeTabViewTest, CardsShowTheirAlertPowerBatteryAndStateLines)
 TEST_F(TenantModeTabViewTest, AFailingPlatformCallDoesNotStopTheHome)
 {
     // Nothing answers the status-bar channel here but the fake: make it fail.
-    toolkit::MethodChannel(QStringLiteral("bootvane/status_bar"), toolkit::Binding::ensureInitialized().platformMessenger())
+    toolkit::MethodChannel(QStringLiteral("bootvane/status_bar"),
+                           toolkit::Binding::ensureInitialized().platformMessenger())
         .setMethodCallHandler([](const toolkit::MethodCall &, const toolkit::MethodResultSender &r) {
             r.error(QStringLiteral("E"), QStringLiteral("failed"));
         });

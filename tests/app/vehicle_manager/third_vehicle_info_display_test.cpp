@@ -34,10 +34,19 @@ using vehicle_replies::startedPlan;
 
 QJsonObject vehicleJson(int openStatus, bool operable, int network, int electric = 1, const QString &ble = "TV-0302")
 {
-    QJsonObject o{{"id", 302}, {"name", "WJ-302"}, {"operateAble", operable}, {"networkStatus", network},
-                  {"electricStatus", electric}, {"bleName", ble}, {"battery", 64}, {"chargeStatus", 1},
-                  {"cabinetLocked", true}, {"latency", 57}, {"workingState", 4},
-                  {"location", QJsonObject{{"lat", 39.9975}, {"lng", 116.465}}}, {"heading", 1.2}};
+    QJsonObject o{{"id", 302},
+                  {"name", "WJ-302"},
+                  {"operateAble", operable},
+                  {"networkStatus", network},
+                  {"electricStatus", electric},
+                  {"bleName", ble},
+                  {"battery", 64},
+                  {"chargeStatus", 1},
+                  {"cabinetLocked", true},
+                  {"latency", 57},
+                  {"workingState", 4},
+                  {"location", QJsonObject{{"lat", 39.9975}, {"lng", 116.465}}},
+                  {"heading", 1.2}};
     if (openStatus >= 0)
         o.insert("openStatus", openStatus);
     return o;
@@ -48,22 +57,30 @@ CurrentPlan planOf(int stops, int finished, int arrived, bool started = true)
 {
     QJsonArray list;
     for (int i = 0; i < stops; ++i)
-        list.append(QJsonObject{{"id", 500 + i}, {"name", QStringLiteral("站%1").arg(i)}, {"cnt", i},
-                                {"isFinish", i < finished}, {"isArrived", i < arrived}});
+        list.append(QJsonObject{{"id", 500 + i},
+                                {"name", QStringLiteral("站%1").arg(i)},
+                                {"cnt", i},
+                                {"isFinish", i < finished},
+                                {"isArrived", i < arrived}});
     return CurrentPlan::fromJson({{"id", 9001}, {"planStart", started}, {"travelStations", list}});
 }
 
 
 TEST(ThirdVehicleInfoDisplay, StartUpStepFollowsTheFirstRuleThatMatches)
 {
-    struct Case {
+    struct Case
+    {
         QJsonObject vehicle;
         StartUpStatus previous;
         StartUpStatus expected;
     };
     const Case cases[] = {
-        {{{"operateAble", true}, {"networkStatus", 0}, {"openStatus", 0}}, StartUpStatus::starting, StartUpStatus::completed},
-        {{{"operateAble", false}, {"networkStatus", 1}, {"openStatus", 1}}, StartUpStatus::starting, StartUpStatus::Initializing},
+        {{{"operateAble", true}, {"networkStatus", 0}, {"openStatus", 0}},
+         StartUpStatus::starting,
+         StartUpStatus::completed},
+        {{{"operateAble", false}, {"networkStatus", 1}, {"openStatus", 1}},
+         StartUpStatus::starting,
+         StartUpStatus::Initializing},
         {{{"networkStatus", 0}, {"openStatus", 1}}, StartUpStatus::completed, StartUpStatus::connecting},
         {{{"openStatus", 0}}, StartUpStatus::completed, StartUpStatus::starting},
         {{{"openStatus", 11}}, StartUpStatus::completed, StartUpStatus::starting},
@@ -78,7 +95,8 @@ TEST(ThirdVehicleInfoDisplay, StartUpStepFollowsTheFirstRuleThatMatches)
 
 TEST(ThirdVehicleInfoDisplay, ASheetClosesOnlyOverThisPageWithoutAChooserOnceTheChangeSettled)
 {
-    struct Case {
+    struct Case
+    {
         bool sheet;
         bool chooser;
         QString route;
@@ -106,12 +124,14 @@ TEST(ThirdVehicleInfoDisplay, ASheetClosesOnlyOverThisPageWithoutAChooserOnceThe
 
 TEST(ThirdVehicleInfoDisplay, MarkersRotateByHeadingAndBubblesComeOnlyWhenMade)
 {
-    for (const auto &[heading, rotation] : {std::pair{0.0, 90.0}, {std::numbers::pi / 2, 0.0}, {std::numbers::pi, -90.0}})
+    for (const auto &[heading, rotation] :
+         {std::pair{0.0, 90.0}, {std::numbers::pi / 2, 0.0}, {std::numbers::pi, -90.0}})
         EXPECT_NEAR(ThirdVehicleInfoDisplay::markerRotation(heading), rotation, 1e-9);
 
     const VehicleModel v = vehicle(located(1));
     const CurrentPlan plan = CurrentPlan::fromJson(startedPlan());
-    QList<app::DepartPoint> points{app::DepartPoint::fromJson({{"lat", 39.9}}), app::DepartPoint::fromJson({{"lon", 116.4}})};
+    QList<app::DepartPoint> points{app::DepartPoint::fromJson({{"lat", 39.9}}),
+                                   app::DepartPoint::fromJson({{"lon", 116.4}})};
     auto markers = ThirdVehicleInfoDisplay::composeMarkers(v, plan, points, QList<QByteArray>{"a", "b"});
     ASSERT_EQ(markers.size(), 4);
     EXPECT_EQ(markers[0].zIndex, 999);
@@ -124,7 +144,8 @@ TEST(ThirdVehicleInfoDisplay, MarkersRotateByHeadingAndBubblesComeOnlyWhenMade)
     // Bubbles that do not match the points are not drawn.
     EXPECT_EQ(ThirdVehicleInfoDisplay::composeMarkers(v, plan, points, QList<QByteArray>{"a"}).size(), 2);
     // No bubbles, no target, no location.
-    markers = ThirdVehicleInfoDisplay::composeMarkers(vehicle({{"id", 1}}), CurrentPlan::fromJson({}), points, std::nullopt);
+    markers = ThirdVehicleInfoDisplay::composeMarkers(vehicle({{"id", 1}}), CurrentPlan::fromJson({}), points,
+                                                      std::nullopt);
     EXPECT_TRUE(markers.isEmpty());
 
     // One bubble per departure point: an orange "发" badge without a label.
@@ -159,7 +180,8 @@ TEST(ThirdVehicleInfoDisplay, RouteLinesPerSegmentOnlyForAPlanWithIdAndPoints)
 
 TEST(ThirdVehicleInfoDisplay, ButtonsFollowPowerAndStartUpStep)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         int openStatus;
         int electric;
@@ -174,13 +196,14 @@ TEST(ThirdVehicleInfoDisplay, ButtonsFollowPowerAndStartUpStep)
         {"on, initializing", 1, 1, StartUpStatus::Initializing, false, false, false, true, false, "#fb382a", "关机"},
         {"on, completed", 1, 1, StartUpStatus::completed, false, false, false, false, false, "#fb382a", "关机"},
         {"switching on", 11, 1, StartUpStatus::starting, true, true, false, true, false, "#fb382a", "开机中"},
-        {"switching off, power off-line", 12, -1, StartUpStatus::completed, true, false, false, false, false, "#c9c9d0", "关机中"},
+        {"switching off, power off-line", 12, -1, StartUpStatus::completed, true, false, false, false, false, "#c9c9d0",
+         "关机中"},
         {"no open status", -1, 1, StartUpStatus::starting, false, true, false, true, false, "#fb382a", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto buttons =
-            ThirdVehicleInfoDisplay::buttons(VehicleModel::fromJson(vehicleJson(c.openStatus, false, 0, c.electric)), c.step);
+        const auto buttons = ThirdVehicleInfoDisplay::buttons(
+            VehicleModel::fromJson(vehicleJson(c.openStatus, false, 0, c.electric)), c.step);
         ASSERT_EQ(buttons.size(), 4);
         const auto &power = buttons[0], &tyre = buttons[1], &cabinet = buttons[2], &control = buttons[3];
         EXPECT_EQ(power.key, "power");
@@ -189,7 +212,8 @@ TEST(ThirdVehicleInfoDisplay, ButtonsFollowPowerAndStartUpStep)
         EXPECT_FALSE(power.disabled);
         EXPECT_EQ(power.color, c.powerColor);
         EXPECT_EQ(power.label, c.powerLabel);
-        EXPECT_EQ(tyre, (app::VehicleActionButton{"tyre", "qrc:/assets/svg/tire_icon.svg", "#11c1a8", false, false, "胎压显示", false}));
+        EXPECT_EQ(tyre, (app::VehicleActionButton{"tyre", "qrc:/assets/svg/tire_icon.svg", "#11c1a8", false, false,
+                                                  "胎压显示", false}));
         EXPECT_EQ(cabinet.key, "cabinet");
         EXPECT_EQ(cabinet.busy, c.cabinetBusy);
         EXPECT_EQ(cabinet.disabled, c.cabinetDisabled);
@@ -217,7 +241,8 @@ TEST(ThirdVehicleInfoDisplay, HeaderStripPriority)
         return CurrentPlan::fromJson(p);
     };
     const qint64 eta = QDateTime(QDate(2026, 12, 16), QTime(10, 5)).toSecsSinceEpoch();
-    struct Case {
+    struct Case
+    {
         const char *name;
         QString alert;
         app::TravelStation standing;
@@ -227,11 +252,20 @@ TEST(ThirdVehicleInfoDisplay, HeaderStripPriority)
     const Case cases[] = {
         {"alert wins over standing", "急停", standing, planWith({{"id", 1}}, {}), {"alert", "急停", 0, {}, {}, {}}},
         {"standing", "", standing, planWith({{"id", 1}}, {}), {"standing", "当前停靠 【花家地南门】", 4, {}, {}, {}}},
-        {"heading, no estimate", "", nowhere, planWith({{"id", 1}, {"name", "东门"}}, {}),
+        {"heading, no estimate",
+         "",
+         nowhere,
+         planWith({{"id", 1}, {"name", "东门"}}, {}),
          {"target", "正在前往 【东门】", 4, {}, {}, {}}},
-        {"heading with estimate", "", nowhere, planWith({{"id", 1}, {"name", "东门"}}, eta),
+        {"heading with estimate",
+         "",
+         nowhere,
+         planWith({{"id", 1}, {"name", "东门"}}, eta),
          {"target", "预计10:05到达 东门", 4, "预计", "10:05", "到达 东门"}},
-        {"arrived", "", nowhere, planWith({{"id", 1}, {"name", "东门"}, {"isArrived", true}}, eta),
+        {"arrived",
+         "",
+         nowhere,
+         planWith({{"id", 1}, {"name", "东门"}, {"isArrived", true}}, eta),
          {"target", "车辆已到达 【东门】", 4, {}, {}, {}}},
         {"target without a name", "", nowhere, planWith({{"id", 1}}, {}), {"target", "正在前往 【】", 4, {}, {}, {}}},
         {"target without id: nothing", "", nowhere, planWith({{"name", "东门"}}, {}), {}},
@@ -248,7 +282,8 @@ TEST(ThirdVehicleInfoDisplay, HeaderStripPriority)
 
 TEST(ThirdVehicleInfoDisplay, StateCardWritesPowerBatteryLockAndLatency)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QJsonObject vehicle;
         app::VehicleStateCard card;
@@ -260,9 +295,12 @@ TEST(ThirdVehicleInfoDisplay, StateCardWritesPowerBatteryLockAndLatency)
         {"on, not charging, open, no link quality",
          {{"openStatus", 1}, {"battery", 45.5}, {"chargeStatus", 0}, {"cabinetLocked", false}, {"latency", -1}},
          {"已开机", "qrc:/assets/images/battery_middle.png", false, "45.5%", "开", true, "--"}},
-        {"switching on, nothing else", {{"openStatus", 11}},
+        {"switching on, nothing else",
+         {{"openStatus", 11}},
          {"开机中", "qrc:/assets/images/battery_low.png", false, "0.0%", "开", false, ""}},
-        {"no open status", {{"battery", 12}}, {"", "qrc:/assets/images/battery_low.png", false, "12.0%", "开", false, ""}},
+        {"no open status",
+         {{"battery", 12}},
+         {"", "qrc:/assets/images/battery_low.png", false, "12.0%", "开", false, ""}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,14 +346,15 @@ TEST(ThirdVehicleInfoDisplay, SheetExtentsFollowStopsAndTheExpandedList)
 {
     // content = inset + (410 | 360) + rows × 40 + (30 | 0) units, g = min(380 / H, 1).
     const double H = 812, u = 1, inset = 34;
-    struct Extent {
+    struct Extent
+    {
         int n;
         bool expanded;
         double content;
     };
-    for (const Extent &e : {Extent{0, false, 34 + 360 + 40}, Extent{1, false, 34 + 410 + 40 + 30},
-                            Extent{4, false, 34 + 410 + 40 + 30}, Extent{4, true, 34 + 410 + 160 + 30},
-                            Extent{0, true, 34 + 360}}) {
+    for (const Extent &e :
+         {Extent{0, false, 34 + 360 + 40}, Extent{1, false, 34 + 410 + 40 + 30}, Extent{4, false, 34 + 410 + 40 + 30},
+          Extent{4, true, 34 + 410 + 160 + 30}, Extent{0, true, 34 + 360}}) {
         SCOPED_TRACE(testing::Message() << e.n << e.expanded);
         const auto x = ThirdVehicleInfoDisplay::sheetExtents(e.n, e.expanded, inset, u, H);
         const double g = 380 / H, c = e.content / H;
@@ -339,7 +378,8 @@ TEST(ThirdVehicleInfoDisplay, ChoosersGreyTheTilesAVehicleCannotUse)
     EXPECT_EQ(prop(cabinet.tiles[1], "label").toString(), "远程解锁");
     EXPECT_FALSE(prop(cabinet.tiles[0], "showTag").toBool());
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         int network;
         QString ble;
@@ -353,8 +393,8 @@ TEST(ThirdVehicleInfoDisplay, ChoosersGreyTheTilesAVehicleCannotUse)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const app::VehicleChooser control =
-            ThirdVehicleInfoDisplay::controlChooser(VehicleModel::fromJson(vehicleJson(1, true, c.network, 1, c.ble)));
+        const app::VehicleChooser control = ThirdVehicleInfoDisplay::controlChooser(
+            VehicleModel::fromJson(vehicleJson(1, true, c.network, 1, c.ble)));
         ASSERT_EQ(control.tiles.size(), 2);
         EXPECT_EQ(control.enabled, (QList<bool>{c.cellular, c.bluetooth}));
         const app::DialogWidget &cell = control.tiles[0], &ble = control.tiles[1];

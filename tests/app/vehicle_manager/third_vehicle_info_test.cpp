@@ -1,6 +1,6 @@
 // The vehicle page's data: the markers on the page; replies applied in order and partial replies
-// ending the update where they lack a part; the 5 s poll and the single 2 s re-poll over short test intervals against the
-// fake server (paused, backgrounded, closed); and the bubble images.
+// ending the update where they lack a part; the 5 s poll and the single 2 s re-poll over short test intervals against
+// the fake server (paused, backgrounded, closed); and the bubble images.
 #include "vehicle_replies.h"
 #include "vehicle_manager_fixture.h"
 
@@ -35,8 +35,11 @@ QJsonObject infoData(const QJsonObject &vehicleJson, const QJsonObject &plan = {
     QJsonArray points;
     for (int i = 0; i < departPoints; ++i)
         points.append(QJsonObject{{"id", i}, {"lat", 39.99 + i * 0.001}, {"lon", 116.47}});
-    QJsonObject data{{"cameraAble", true}, {"alertMsg", "注意"}, {"autoRtnFirstTime", 1765861200},
-                     {"vehicle", vehicleJson}, {"departPoints", points},
+    QJsonObject data{{"cameraAble", true},
+                     {"alertMsg", "注意"},
+                     {"autoRtnFirstTime", 1765861200},
+                     {"vehicle", vehicleJson},
+                     {"departPoints", points},
                      {"allStations", QJsonArray{QJsonObject{{"id", 501}, {"name", "东门"}}}}};
     if (!plan.isEmpty())
         data.insert("currentPlan", plan);
@@ -67,7 +70,8 @@ protected:
         VehicleModel v;
         v.id = 302;
         v.name = QStringLiteral("WJ-302");
-        pagekit::Navigator::instance().to(pagekit::builder<app::ThirdVehicleInfoView>(), {{"vehicle", QVariant::fromValue(v)}});
+        pagekit::Navigator::instance().to(pagekit::builder<app::ThirdVehicleInfoView>(),
+                                          {{"vehicle", QVariant::fromValue(v)}});
         auto *view = qobject_cast<app::ThirdVehicleInfoView *>(pagekit::Navigator::instance().topRoute()->view());
         ASSERT_NE(view, nullptr);
         controller = view->controller();
@@ -212,7 +216,8 @@ TEST_F(ThirdVehicleInfoTest, AReplyAfterTheChangeDropsTheRepollAnEarlierReplySch
 TEST_F(ThirdVehicleInfoTest, BubblesAre52UnitsWithoutALabelAtThePixelRatioInDescriptionOrder)
 {
     const qreal k = app::PainBubblePainter::screenFactor();
-    const app::CustomMarkerViewModel bare{QColor(0xFF, 0x98, 0x00), QStringLiteral("发"), std::nullopt, QColor(Qt::transparent), std::nullopt};
+    const app::CustomMarkerViewModel bare{QColor(0xFF, 0x98, 0x00), QStringLiteral("发"), std::nullopt,
+                                          QColor(Qt::transparent), std::nullopt};
     EXPECT_NEAR(app::MapImageUtil::bubbleSize(bare).width(), 52 * k, 1e-9);
     EXPECT_NEAR(app::MapImageUtil::bubbleSize(bare).height(), 57 * k, 1e-9);
     app::CustomMarkerViewModel labelled = bare;
@@ -224,7 +229,8 @@ TEST_F(ThirdVehicleInfoTest, BubblesAre52UnitsWithoutALabelAtThePixelRatioInDesc
     // At pixel ratio 3 the PNG is floor(w × 3) × floor(h × 3).
     std::optional<QByteArray> png;
     QObject context;
-    app::MapImageUtil::genImage(labelled, &context, [&](const app::MapImageUtil::Image &image) { png = image.value_or("none"); }, 3.0);
+    app::MapImageUtil::genImage(
+        labelled, &context, [&](const app::MapImageUtil::Image &image) { png = image.value_or("none"); }, 3.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return png.has_value(); }, kWaitMs));
     QImage decoded = QImage::fromData(*png, "PNG");
     const QSizeF size = app::MapImageUtil::bubbleSize(labelled);
@@ -243,13 +249,20 @@ TEST_F(ThirdVehicleInfoTest, BubblesAre52UnitsWithoutALabelAtThePixelRatioInDesc
     for (int i = 0; i < 3; ++i)
         models.append({Qt::red, QString::number(i), std::nullopt, std::nullopt, std::nullopt});
     std::optional<std::optional<QList<QByteArray>>> result;
-    app::MapImageUtil::getImagesWithConfig(models, &context, [&](const auto &r) { result = r; }, delayed({120, 10, 60}, -1));
+    app::MapImageUtil::getImagesWithConfig(
+        models, &context, [&](const auto &r) { result = r; }, delayed({120, 10, 60}, -1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
     ASSERT_TRUE(result->has_value());
     EXPECT_EQ(**result, (QList<QByteArray>{"0", "1", "2"}));
     result.reset();
     int calls = 0;
-    app::MapImageUtil::getImagesWithConfig(models, &context, [&](const auto &r) { result = r; ++calls; }, delayed({10, 50, 20}, 2));
+    app::MapImageUtil::getImagesWithConfig(
+        models, &context,
+        [&](const auto &r) {
+            result = r;
+            ++calls;
+        },
+        delayed({10, 50, 20}, 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
     EXPECT_FALSE(result->has_value());
     QTest::qWait(100);

@@ -58,7 +58,8 @@ TEST_F(ThirdVehicleListTest, CardShowsAlertPowerBatteryAndWhereTheVehicleIs)
 {
     // 2026-12-16 10:05 local time (the tests run in Asia/Shanghai).
     const qint64 eta = QDateTime(QDate(2026, 12, 16), QTime(10, 5)).toSecsSinceEpoch();
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray json;
         QVariantMap expected;
@@ -67,22 +68,46 @@ TEST_F(ThirdVehicleListTest, CardShowsAlertPowerBatteryAndWhereTheVehicleIs)
         {"running, alert, heading without estimate",
          R"({"name":"A-B-07","openStatus":1,"alertMsg":"急停","battery":29.9,"chargeStatus":0,"workingState":4,
              "currentTarget":{"name":"东门"}})",
-         {{"shortName", "07"}, {"alert", true}, {"openStatus", 1}, {"batteryImage", "qrc:/assets/images/battery_low.png"},
-          {"batteryText", "29.9%"}, {"charging", false}, {"showStateLine", true}, {"workingState", 4},
-          {"targetText", "正在前往 【东门】"}, {"standingText", ""}, {"noInfo", false}}},
+         {{"shortName", "07"},
+          {"alert", true},
+          {"openStatus", 1},
+          {"batteryImage", "qrc:/assets/images/battery_low.png"},
+          {"batteryText", "29.9%"},
+          {"charging", false},
+          {"showStateLine", true},
+          {"workingState", 4},
+          {"targetText", "正在前往 【东门】"},
+          {"standingText", ""},
+          {"noInfo", false}}},
         {"switched off with an alert: no strip, no state line",
          R"({"name":"07","openStatus":0,"alertMsg":"电量低","battery":30,"chargeStatus":1})",
-         {{"shortName", "07"}, {"alert", false}, {"openStatus", 0}, {"batteryImage", "qrc:/assets/images/battery_middle.png"},
-          {"batteryText", "30.0%"}, {"charging", true}, {"showStateLine", false}, {"noInfo", true}}},
+         {{"shortName", "07"},
+          {"alert", false},
+          {"openStatus", 0},
+          {"batteryImage", "qrc:/assets/images/battery_middle.png"},
+          {"batteryText", "30.0%"},
+          {"charging", true},
+          {"showStateLine", false},
+          {"noInfo", true}}},
         {"starting, with an estimate and standing somewhere",
-         QByteArray(R"({"name":"X-1","openStatus":11,"battery":60,"currentTarget":{"name":"西门","estimateArriveTime":)")
+         QByteArray(
+             R"({"name":"X-1","openStatus":11,"battery":60,"currentTarget":{"name":"西门","estimateArriveTime":)")
              + QByteArray::number(eta) + R"(},"currentAtStation":{"name":"花家地"}})",
-         {{"openStatus", 11}, {"alert", false}, {"batteryImage", "qrc:/assets/images/battery_full.png"}, {"batteryText", "60.0%"},
-          {"workingState", 0}, {"targetText", "预计10:05到达 【西门】"}, {"standingText", "当前停靠【花家地】"}, {"noInfo", false}}},
+         {{"openStatus", 11},
+          {"alert", false},
+          {"batteryImage", "qrc:/assets/images/battery_full.png"},
+          {"batteryText", "60.0%"},
+          {"workingState", 0},
+          {"targetText", "预计10:05到达 【西门】"},
+          {"standingText", "当前停靠【花家地】"},
+          {"noInfo", false}}},
         {"no open status: no power tag, counts as not off; arrived at a nameless stop",
          R"({"name":"WJ-9","alertMsg":"故障","battery":-5,"currentTarget":{"isArrived":true}})",
-         {{"openStatus", QVariant()}, {"alert", true}, {"showStateLine", true},
-          {"batteryImage", "qrc:/assets/images/battery_full.png"}, {"targetText", "车辆已到达 【】"}}},
+         {{"openStatus", QVariant()},
+          {"alert", true},
+          {"showStateLine", true},
+          {"batteryImage", "qrc:/assets/images/battery_full.png"},
+          {"targetText", "车辆已到达 【】"}}},
         {"stopping, nothing known: no info line, empty alert is no alert",
          R"({"name":"Z","openStatus":12,"alertMsg":"","battery":85})",
          {{"openStatus", 12}, {"alert", false}, {"batteryText", "85.0%"}, {"noInfo", true}, {"targetText", ""}}},
@@ -109,7 +134,8 @@ TEST_F(ThirdVehicleListTest, LoadsWithTheOverlayOnceAndKeepsTheListWhenALoadFail
     EXPECT_EQ(requestsTo(kPath).size(), 1);
     EXPECT_EQ(requestsTo(kPath).at(0).method, "GET");
 
-    struct Step {
+    struct Step
+    {
         const char *name;
         FakeHttpReply reply;
         int count;
@@ -148,7 +174,8 @@ TEST_F(ThirdVehicleListTest, TheVehiclePageGetsAFreshControllerAndTheListReloads
     for (const Leave leave : {Leave::Back, Leave::Replaced}) {
         SCOPED_TRACE(leave == Leave::Back ? "back" : "replaced");
         // A controller left over from an earlier visit is not the one the page gets.
-        auto leftover = container.put<app::ThirdVehicleInfoController>(std::make_unique<app::ThirdVehicleInfoController>());
+        auto leftover = container.put<app::ThirdVehicleInfoController>(
+            std::make_unique<app::ThirdVehicleInfoController>());
         const auto before = requestsTo(kPath).size();
         list->openRow(1);
         ASSERT_EQ(navigator.currentRoute(), "/ThirdVehicleInfoView");
@@ -185,7 +212,8 @@ TEST_F(ThirdVehicleListTest, TheMapIconOpensTheOverviewMapWithoutReloadingOnRetu
     ASSERT_NE(list, nullptr);
     const auto before = requestsTo(kPath).size();
     tap(findItem(topItem(), "mapButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/VehicleOverviewMapView"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pagekit::Navigator::instance().currentRoute() == "/VehicleOverviewMapView"; }, kWaitMs));
     pagekit::Navigator::instance().back();
     QTest::qWait(300);
     // Only the map's own load (once its view exists) may have asked; the list did not.
@@ -200,7 +228,8 @@ TEST_F(ThirdVehicleListTest, OpeningTheHomeChecksForAnUpdateByPackageNameAndShow
     const QString checkPath = QStringLiteral("/v/com.torvi.stationmaster/2.3.1.45/official/ios/7");
     FakeHttpReply offer = envelope({});
     updateServer.server.route(checkPath, [&](const FakeHttpRequest &) { return offer; });
-    struct Case {
+    struct Case
+    {
         const char *name;
         int code; // the update server's "status"
         QJsonObject offered;

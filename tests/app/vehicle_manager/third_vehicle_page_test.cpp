@@ -30,10 +30,19 @@ const QString kInfo = ThirdVehicleInfoController::kInfoPath;
 
 QJsonObject vehicleJson(int openStatus, bool operable, int network, int electric = 1, const QString &ble = "TV-0302")
 {
-    QJsonObject o{{"id", 302}, {"name", "WJ-302"}, {"operateAble", operable}, {"networkStatus", network},
-                  {"electricStatus", electric}, {"bleName", ble}, {"battery", 64}, {"chargeStatus", 1},
-                  {"cabinetLocked", true}, {"latency", 57}, {"workingState", 4},
-                  {"location", QJsonObject{{"lat", 39.9975}, {"lng", 116.465}}}, {"heading", 1.2}};
+    QJsonObject o{{"id", 302},
+                  {"name", "WJ-302"},
+                  {"operateAble", operable},
+                  {"networkStatus", network},
+                  {"electricStatus", electric},
+                  {"bleName", ble},
+                  {"battery", 64},
+                  {"chargeStatus", 1},
+                  {"cabinetLocked", true},
+                  {"latency", 57},
+                  {"workingState", 4},
+                  {"location", QJsonObject{{"lat", 39.9975}, {"lng", 116.465}}},
+                  {"heading", 1.2}};
     if (openStatus >= 0)
         o.insert("openStatus", openStatus);
     return o;
@@ -44,14 +53,19 @@ QJsonObject plan(int stops, bool started = true)
     QJsonArray list;
     const char *names[] = {"望京西园北门", "花家地南门", "望京SOHO塔1", "望京花园东门"};
     for (int i = 0; i < stops; ++i)
-        list.append(QJsonObject{{"id", 500 + i}, {"name", names[i % 4]}, {"cnt", i + 1}, {"isFinish", i == 0}, {"isArrived", i == 0}});
-    return {{"id", 9001}, {"planStart", started}, {"travelStations", list},
+        list.append(QJsonObject{
+            {"id", 500 + i}, {"name", names[i % 4]}, {"cnt", i + 1}, {"isFinish", i == 0}, {"isArrived", i == 0}});
+    return {{"id", 9001},
+            {"planStart", started},
+            {"travelStations", list},
             {"currentTarget", QJsonObject{{"id", 501}, {"name", "花家地南门"}}}};
 }
 
 QJsonObject pageInfoData(const QJsonObject &vehicle, const QJsonObject &currentPlan = {})
 {
-    QJsonObject d{{"cameraAble", true}, {"vehicle", vehicle}, {"allStations", QJsonArray{}},
+    QJsonObject d{{"cameraAble", true},
+                  {"vehicle", vehicle},
+                  {"allStations", QJsonArray{}},
                   {"innerShopStation", QJsonObject{{"id", 500}, {"name", "望京配送站"}}}};
     if (!currentPlan.isEmpty())
         d.insert("currentPlan", currentPlan);
@@ -73,7 +87,8 @@ protected:
     {
         // No poll during these tests: every load they count is one a command started.
         ThirdVehicleInfoController::setTimingForTesting({std::chrono::minutes(10), std::chrono::minutes(10)});
-        answer(app::ThirdVehicleListController::kPath, envelope(QJsonObject{{"vehicles", QJsonArray{vehicleJson(1, true, 1)}}}));
+        answer(app::ThirdVehicleListController::kPath,
+               envelope(QJsonObject{{"vehicles", QJsonArray{vehicleJson(1, true, 1)}}}));
         answer(kInfo, envelope(data));
         showRoot();
         showPage<app::TenantModeTabView>();
@@ -85,7 +100,8 @@ protected:
         page = view->controller();
         ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.lastViewId() != 0; }, kWaitMs));
         recorder.sendCreated(recorder.lastViewId());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().openStatus.has_value() || requestsTo(kInfo).size() > 0; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return page->vehicle().openStatus.has_value() || requestsTo(kInfo).size() > 0; }, kWaitMs));
         QTest::qWait(300);
     }
 
@@ -93,10 +109,12 @@ protected:
     void answerDialog(bool confirm)
     {
         QQuickItem *dialog = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            dialog = pagekit::Navigator::instance().topRoute()->view()->item();
-            return pagekit::Navigator::instance().isDialogOpen() && dialog && findItem(dialog, "confirmButton");
-        }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                dialog = pagekit::Navigator::instance().topRoute()->view()->item();
+                return pagekit::Navigator::instance().isDialogOpen() && dialog && findItem(dialog, "confirmButton");
+            },
+            kWaitMs));
         QTest::qWait(350);
         tap(findItem(dialog, confirm ? "confirmButton" : "cancelButton"));
     }
@@ -115,7 +133,8 @@ protected:
 
 TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfirm)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         int openStatus;
         int electric;
@@ -161,7 +180,8 @@ TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfir
     const auto loads = requestsTo(kInfo).size();
     page->changeVehiclePowerStatus();
     answerDialog(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(ThirdVehicleInfoController::kOpenPath).size() == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsTo(ThirdVehicleInfoController::kOpenPath).size() == 1; }, kWaitMs));
     EXPECT_EQ(requestsTo(ThirdVehicleInfoController::kOpenPath).at(0).body, "vehicleId=302");
     ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kInfo).size() > loads; }, kWaitMs));
@@ -184,14 +204,16 @@ TEST_F(ThirdVehiclePageTest, CellularNeedsAPositionBluetoothNeedsANameAFreeLinkA
     // With a position: the check carries it in shortest decimals, then the control page.
     page->onLocationChanged(QVariantMap{{"latitude", 39.5}, {"longitude", 116.25}});
     page->controlChosen(0, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/VehicleControlView"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/VehicleControlView"; },
+                                kWaitMs));
     const auto form = requestsTo(ThirdVehicleInfoController::kCheckPath).at(0).form();
     EXPECT_TRUE(form.contains({"locationData", "39.5,116.25"}));
     EXPECT_FALSE(pagekit::Navigator::instance().topRoute()->popGesture());
     pagekit::Navigator::instance().back();
     server.clearRequests();
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         QString ble;
         bool held;
@@ -226,17 +248,20 @@ TEST_F(ThirdVehiclePageTest, CellularNeedsAPositionBluetoothNeedsANameAFreeLinkA
     device.adapterState = "off";
     const auto listLoads = requestsTo(app::ThirdVehicleListController::kPath).size();
     page->controlChosen(1, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/VehicleBleControlNewView"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pagekit::Navigator::instance().currentRoute() == "/VehicleBleControlNewView"; }, kWaitMs));
     EXPECT_TRUE(requestsTo(ThirdVehicleInfoController::kCheckPath).at(0).form().contains({"type", "bluetooth"}));
     EXPECT_EQ(pagekit::Navigator::instance().depth(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(app::ThirdVehicleListController::kPath).size() == listLoads + 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return requestsTo(app::ThirdVehicleListController::kPath).size() == listLoads + 1; }, kWaitMs));
     EXPECT_TRUE(page.isNull() || page->isClosed());
 }
 
 TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
 {
     open(pageInfoData(vehicleJson(11, false, 0), plan(4)));
-    struct Case {
+    struct Case
+    {
         int openStatus;
         bool operable;
         int network;
@@ -246,7 +271,7 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
         {11, false, 0, false}, // switching on, step starting
         {1, false, 0, true},   // on, step connecting
         {0, false, 0, false},
-        {12, true, 1, true},   // switching off but still ready (completed)
+        {12, true, 1, true}, // switching off but still ready (completed)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.openStatus << c.operable);
@@ -260,10 +285,12 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
             EXPECT_TRUE(page->isPaused());
             // The camera page's own load (unanswered here) ends before it closes, so that its
             // error toast cannot land in the next case.
-            ASSERT_TRUE(QTest::qWaitFor([&] {
-                return requestsTo(app::CameraPlayController::kRtcInfoPath).size() > cameraLoads
-                       && !app::OverlayState::instance().loadingVisible();
-            }, kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return requestsTo(app::CameraPlayController::kRtcInfoPath).size() > cameraLoads
+                           && !app::OverlayState::instance().loadingVisible();
+                },
+                kWaitMs));
             QTest::qWait(50);
             pagekit::Navigator::instance().back();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPaused(); }, kWaitMs));
@@ -284,7 +311,8 @@ TEST_F(ThirdVehiclePageTest, CameraOnlyWhenOnOrReadyTripCancelAsksFirst)
         const auto loads = requestsTo(kInfo).size();
         page->startPlan();
         answerDialog(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(ThirdVehicleInfoController::kCancelPlanPath).size() == (code ? 1 : 2); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return requestsTo(ThirdVehicleInfoController::kCancelPlanPath).size() == (code ? 1 : 2); }, kWaitMs));
         QTest::qWait(300);
         const auto form = requestsTo(ThirdVehicleInfoController::kCancelPlanPath).last().form();
         EXPECT_TRUE(form.contains({"id", "9001"}));
@@ -303,7 +331,8 @@ TEST_F(ThirdVehiclePageTest, RouteWaitsForTheVehiclesDataBeforeOpeningTheEditor)
     data.insert("allStations", QJsonArray{QJsonObject{{"id", 501}, {"name", "望京花园东门"}}});
     answer(kInfo, envelope(data).delayed(std::chrono::milliseconds(1500)));
     ThirdVehicleInfoController::setTimingForTesting({std::chrono::minutes(10), std::chrono::minutes(10)});
-    answer(app::ThirdVehicleListController::kPath, envelope(QJsonObject{{"vehicles", QJsonArray{vehicleJson(1, true, 1)}}}));
+    answer(app::ThirdVehicleListController::kPath,
+           envelope(QJsonObject{{"vehicles", QJsonArray{vehicleJson(1, true, 1)}}}));
     showRoot();
     showPage<app::TenantModeTabView>();
     list = pagekit::Container::instance().find<app::ThirdVehicleListController>().get();
@@ -318,7 +347,8 @@ TEST_F(ThirdVehiclePageTest, RouteWaitsForTheVehiclesDataBeforeOpeningTheEditor)
     EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/ThirdVehicleInfoView");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->allStations().size() == 1; }, kWaitMs));
     page->startPlan();
-    EXPECT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/VehicleTaskEditView"; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/VehicleTaskEditView"; },
+                                kWaitMs));
 }
 
 TEST_F(ThirdVehiclePageTest, PagesForEachStateRenderForReview)
@@ -386,9 +416,11 @@ TEST_F(ThirdVehiclePageTest, TheViewsControlsRunTheirActionsByKey)
     EXPECT_TRUE(page->expanded());
     // The tyre button opens the tyre page; the back arrow of the page leaves it.
     tap(findItem(findItem(topItem(), "action_tyre"), "actionButton"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/TirePressureInfoView"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/TirePressureInfoView"; },
+                                kWaitMs));
     pagekit::Navigator::instance().back();
-    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/ThirdVehicleInfoView"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return pagekit::Navigator::instance().currentRoute() == "/ThirdVehicleInfoView"; },
+                                kWaitMs));
     QTest::qWait(350);
     tap(findItem(topItem(), "backButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull() || page->isClosed(); }, kWaitMs));
@@ -402,8 +434,10 @@ TEST_F(ThirdVehiclePageTest, SheetGrowsWithTheTripAndItsExpandedStopList)
     const double H = page->sheetPageHeight();
     EXPECT_NEAR(H, topItem()->height(), 0.5);
     const auto height = [&](int stops, bool expanded) {
-        return app::ThirdVehicleInfoDisplay::sheetExtents(stops, expanded, page->sheetBottomInset(), page->sheetUnit(), H).initial
-            * H;
+        return app::ThirdVehicleInfoDisplay::sheetExtents(stops, expanded, page->sheetBottomInset(), page->sheetUnit(),
+                                                          H)
+                   .initial
+               * H;
     };
     // The action buttons' labels lie inside the sheet, the sheet inside the window.
     const auto labelsInside = [&] {
@@ -437,14 +471,16 @@ TEST_F(ThirdVehiclePageTest, PowerAndCargoBoxRequestsAreNeverSentTwice)
 {
     open(pageInfoData(vehicleJson(0, false, 0)));
     answer(ThirdVehicleInfoController::kOpenPath, FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
-    answer(ThirdVehicleInfoController::kCabinetPath, FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
+    answer(ThirdVehicleInfoController::kCabinetPath,
+           FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
     page->changeVehiclePowerStatus();
     answerDialog(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kOpenPath).isEmpty(); }, kWaitMs));
     page->applyReply(pageInfoData(vehicleJson(1, true, 1)), false);
     page->cabinetChosen(1);
     answerDialog(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kCabinetPath).isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !requestsTo(ThirdVehicleInfoController::kCabinetPath).isEmpty(); }, kWaitMs));
     QTest::qWait(1500);
     EXPECT_EQ(requestsTo(ThirdVehicleInfoController::kOpenPath).size(), 1);
     EXPECT_EQ(requestsTo(ThirdVehicleInfoController::kCabinetPath).size(), 1);

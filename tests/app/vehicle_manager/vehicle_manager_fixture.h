@@ -27,7 +27,8 @@ using namespace pushlinks;
 /// A reply envelope {"code": code, "data": data}.
 inline FakeHttpReply envelope(const QJsonObject &data, int code = 0)
 {
-    return FakeHttpReply::json(QJsonDocument(QJsonObject{{"code", code}, {"data", data}}).toJson(QJsonDocument::Compact));
+    return FakeHttpReply::json(
+        QJsonDocument(QJsonObject{{"code", code}, {"data", data}}).toJson(QJsonDocument::Compact));
 }
 
 /// The vehicle manager's pages in the app root, against a fake API server.

@@ -24,7 +24,8 @@ const QString kMapPath = VehicleOverviewMapController::kPath;
 
 QJsonObject placed(int id, const QJsonValue &state, double lat, double lng)
 {
-    QJsonObject o{{"id", id}, {"name", QStringLiteral("车%1").arg(id)}, {"location", QJsonObject{{"lat", lat}, {"lng", lng}}}};
+    QJsonObject o{
+        {"id", id}, {"name", QStringLiteral("车%1").arg(id)}, {"location", QJsonObject{{"lat", lat}, {"lng", lng}}}};
     if (!state.isNull())
         o.insert("workingState", state);
     return o;
@@ -87,9 +88,9 @@ TEST_F(VehicleOverviewMapTest, MarkerPerPlacedVehicleWithItsStateIconCentredAndN
     QJsonObject nameless{{"id", 11}, {"location", QJsonObject{{"lat", 39.9}}}};
     const QList<app::VehicleModel> vehicles = [&] {
         QList<app::VehicleModel> out;
-        for (const QJsonObject &o : {placed(1, 0, 39.99, 116.47), placed(2, 1, 39.98, 116.46), placed(3, 4, 39.97, 116.45),
-                                     placed(4, 5, 39.96, 116.44), placed(5, 2, 1, 2), placed(6, 6, 1, 2),
-                                     placed(7, QJsonValue::Null, 1, 2), noLat, nowhere, nameless})
+        for (const QJsonObject &o : {placed(1, 0, 39.99, 116.47), placed(2, 1, 39.98, 116.46),
+                                     placed(3, 4, 39.97, 116.45), placed(4, 5, 39.96, 116.44), placed(5, 2, 1, 2),
+                                     placed(6, 6, 1, 2), placed(7, QJsonValue::Null, 1, 2), noLat, nowhere, nameless})
             out.append(app::VehicleModel::fromJson(o));
         return out;
     }();
@@ -101,9 +102,9 @@ TEST_F(VehicleOverviewMapTest, MarkerPerPlacedVehicleWithItsStateIconCentredAndN
             out.append(m.icon.toVariant().toMap().value("asset").toString().section('/', -1));
         return out;
     }();
-    EXPECT_EQ(icons, (QStringList{"vehicle_marker.png", "v_marker_free.png", "v_marker_delivering.png", "v_marker_return.png",
-                                  "vehicle_marker.png", "vehicle_marker.png", "vehicle_marker.png",
-                                  "v_marker_delivering.png", "vehicle_marker.png"}));
+    EXPECT_EQ(icons, (QStringList{"vehicle_marker.png", "v_marker_free.png", "v_marker_delivering.png",
+                                  "v_marker_return.png", "vehicle_marker.png", "vehicle_marker.png",
+                                  "vehicle_marker.png", "v_marker_delivering.png", "vehicle_marker.png"}));
     for (const auto &m : markers)
         EXPECT_EQ(m.anchor, QPointF(0.5, 0.5));
     EXPECT_EQ(markers[0].title, "车1");
@@ -127,16 +128,19 @@ TEST_F(VehicleOverviewMapTest, EveryLoadMovesTheCameraToTheFirstVehicleFailuresK
     EXPECT_TRUE(position.value("animated").toBool());
     render("vehicle_overview_map.png");
 
-    struct Step {
+    struct Step
+    {
         const char *name;
         FakeHttpReply reply;
         int markers;
         int moves;
     };
     const Step steps[] = {
-        {"refresh: the camera comes back", mapVehiclesReply({placed(1, 1, 39.99, 116.47), placed(2, 4, 39.98, 116.46)}), 2, 1},
+        {"refresh: the camera comes back", mapVehiclesReply({placed(1, 1, 39.99, 116.47), placed(2, 4, 39.98, 116.46)}),
+         2, 1},
         {"refused", envelope({}, 4001), 2, 0},
-        {"first vehicle without a location: no camera move", mapVehiclesReply({QJsonObject{{"id", 5}}, placed(2, 4, 39.98, 116.46)}), 1, 0},
+        {"first vehicle without a location: no camera move",
+         mapVehiclesReply({QJsonObject{{"id", 5}}, placed(2, 4, 39.98, 116.46)}), 1, 0},
         {"empty list: no markers, camera stays", mapVehiclesReply({}), 0, 0},
     };
     for (const Step &s : steps) {

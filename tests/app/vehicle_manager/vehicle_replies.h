@@ -8,18 +8,25 @@ namespace vehicle_replies {
 
 inline QJsonObject located(int openStatus, bool operable = true)
 {
-    return {{"id", 302}, {"name", "WJ-302"}, {"openStatus", openStatus}, {"operateAble", operable},
-            {"networkStatus", operable ? 1 : 0}, {"location", QJsonObject{{"lat", 39.99}, {"lng", 116.47}}}, {"heading", 0}};
+    return {{"id", 302},
+            {"name", "WJ-302"},
+            {"openStatus", openStatus},
+            {"operateAble", operable},
+            {"networkStatus", operable ? 1 : 0},
+            {"location", QJsonObject{{"lat", 39.99}, {"lng", 116.47}}},
+            {"heading", 0}};
 }
 
 inline QJsonObject startedPlan()
 {
     const QJsonArray seg1{QJsonObject{{"lat", 39.99}, {"lng", 116.47}}, QJsonObject{{"lat", 39.995}, {"lng", 116.47}}};
     const QJsonArray seg2{QJsonObject{{"lat", 39.995}, {"lng", 116.47}}, QJsonObject{{"lat", 39.995}, {"lng", 116.48}}};
-    return {{"id", 9001}, {"planStart", true},
-            {"travelStations", QJsonArray{QJsonObject{{"id", 502}, {"name", "西门"}, {"isArrived", true}, {"isFinish", true}},
-                                          QJsonObject{{"id", 503}, {"name", "南门"}, {"isArrived", true}},
-                                          QJsonObject{{"id", 501}, {"name", "东门"}}}},
+    return {{"id", 9001},
+            {"planStart", true},
+            {"travelStations",
+             QJsonArray{QJsonObject{{"id", 502}, {"name", "西门"}, {"isArrived", true}, {"isFinish", true}},
+                        QJsonObject{{"id", 503}, {"name", "南门"}, {"isArrived", true}},
+                        QJsonObject{{"id", 501}, {"name", "东门"}}}},
             {"points", QJsonArray{seg1, seg2}},
             {"currentTarget", QJsonObject{{"id", 501}, {"name", "东门"}, {"lat", 39.995}}}};
 }

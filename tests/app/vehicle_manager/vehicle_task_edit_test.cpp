@@ -26,7 +26,8 @@ namespace {
 
 NotifyUser user(int id, const QString &name = {})
 {
-    return NotifyUser::fromJson({{"id", id}, {"name", name.isEmpty() ? QStringLiteral("u%1").arg(id) : name},
+    return NotifyUser::fromJson({{"id", id},
+                                 {"name", name.isEmpty() ? QStringLiteral("u%1").arg(id) : name},
                                  {"phone", QStringLiteral("1390000%1").arg(id)}});
 }
 
@@ -48,9 +49,12 @@ QVariantMap arguments(const QList<TravelStation> &planStops, const TravelStation
     plan.travelStations = planStops;
     app::VehicleModel v;
     v.id = 302;
-    return {{"currentPlan", QVariant::fromValue(plan)}, {"allStations", QVariant::fromValue(all)},
-            {"autoRtnFirstTime", -1}, {"shopStation", QVariant::fromValue(shop)},
-            {"vehicle", QVariant::fromValue(v)}, {"quickTravelStation", QVariant::fromValue(quick)}};
+    return {{"currentPlan", QVariant::fromValue(plan)},
+            {"allStations", QVariant::fromValue(all)},
+            {"autoRtnFirstTime", -1},
+            {"shopStation", QVariant::fromValue(shop)},
+            {"vehicle", QVariant::fromValue(v)},
+            {"quickTravelStation", QVariant::fromValue(quick)}};
 }
 
 QList<qint64> ids(const QList<TravelStation> &stops)
@@ -68,7 +72,8 @@ protected:
     std::shared_ptr<VehicleTaskEditController> controller()
     {
         answer(VehicleTaskEditController::kRecentLinesPath, envelope(QJsonObject{{"recentLines", QJsonArray{}}}));
-        return pagekit::Container::instance().put<VehicleTaskEditController>(std::make_unique<VehicleTaskEditController>());
+        return pagekit::Container::instance().put<VehicleTaskEditController>(
+            std::make_unique<VehicleTaskEditController>());
     }
 };
 
@@ -78,7 +83,8 @@ TEST_F(VehicleTaskEditTest, TakesOverStopsAndTheReturnToTheShop)
 {
     const TravelStation shop = stop(500, {}, false, {user(9)});
     const TravelStation quick = stop(777);
-    struct Case {
+    struct Case
+    {
         const char *name;
         QList<TravelStation> planStops;
         TravelStation shop;
@@ -123,7 +129,8 @@ TEST_F(VehicleTaskEditTest, EditsChangeOnlyTheEditorsCopies)
     EXPECT_EQ(args.value("currentPlan").value<CurrentPlan>().travelStations->at(0).cnt, 1);
 
     // Count texts: digits only; anything else keeps the stored count.
-    for (const auto &[text, expected] : {std::pair<QString, qint64>{"12", 12}, {"", 12}, {"-3", 12}, {"1.5", 12}, {"0", 0}}) {
+    for (const auto &[text, expected] :
+         {std::pair<QString, qint64>{"12", 12}, {"", 12}, {"-3", 12}, {"1.5", 12}, {"0", 0}}) {
         SCOPED_TRACE(text.toStdString());
         editor->onNumTextChange(text, 2);
         EXPECT_EQ(editor->travelStations().at(2).cnt.value_or(-1), expected);
@@ -142,7 +149,8 @@ TEST_F(VehicleTaskEditTest, TheBodyIsPinnedAsJson)
 {
     const TravelStation shop = stop(500, {}, false, {user(3)});
     QList<TravelStation> stops{stop(501, 2, false, {user(1), user(2)}), TravelStation::fromJson({{"id", 502}})};
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool backShop;
         TravelStation shop;
@@ -168,7 +176,8 @@ TEST_F(VehicleTaskEditTest, TheBodyIsPinnedAsJson)
 TEST_F(VehicleTaskEditTest, ReorderingMovesUnfinishedStopsOnly)
 {
     const QList<TravelStation> stops{stop(1, {}, true), stop(2), stop(3), stop(4)};
-    struct Case {
+    struct Case
+    {
         int from, to;
         std::optional<QList<qint64>> expected;
     };
@@ -203,7 +212,8 @@ TEST_F(VehicleTaskEditTest, TimeRowsFromTheFirstTimeOrNowUpToTodays2340)
 {
     const QDate today(2026, 12, 16);
     const auto at = [&](int h, int m, int dayOffset = 0) { return QDateTime(today.addDays(dayOffset), QTime(h, m)); };
-    struct Case {
+    struct Case
+    {
         const char *name;
         QDateTime now;
         std::optional<QDateTime> first;
@@ -219,7 +229,8 @@ TEST_F(VehicleTaskEditTest, TimeRowsFromTheFirstTimeOrNowUpToTodays2340)
         {"saved plan at 23:25: none", at(23, 25), std::nullopt, false, "", "", 0},
         {"first time 14:37", at(9, 0), at(14, 37), false, "14:30", "14:40", 56},
         {"first time tomorrow: none", at(9, 0), at(8, 0, 1), false, "", "", 0},
-        {"first time in 1970: today's rows only", at(9, 0), QDateTime::fromSecsSinceEpoch(3600), true, "取货完成，立即返回", "00:00", 144},
+        {"first time in 1970: today's rows only", at(9, 0), QDateTime::fromSecsSinceEpoch(3600), true,
+         "取货完成，立即返回", "00:00", 144},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +256,8 @@ TEST_F(VehicleTaskEditTest, ReceiverSelectionKeepsOrderAndIsToldApartById)
 {
     QList<NotifyUser> selection{user(1), user(2)};
     selection = app::NotifyUserSelectController::toggled(selection, user(3));
-    selection = app::NotifyUserSelectController::toggled(selection, NotifyUser::fromJson({{"id", 1}, {"name", "改名"}}));
+    selection = app::NotifyUserSelectController::toggled(selection,
+                                                         NotifyUser::fromJson({{"id", 1}, {"name", "改名"}}));
     QList<qint64> out;
     for (const auto &u : selection)
         out.append(*u.id);
@@ -259,10 +271,13 @@ TEST_F(VehicleTaskEditTest, ReceiverSelectionKeepsOrderAndIsToldApartById)
 TEST_F(VehicleTaskEditTest, PreSaveOutcomesAndASecondStartWhileSending)
 {
     answer("/veh_manager/get_vehicles", envelope(QJsonObject{{"vehicles", QJsonArray{}}}));
-    answer(VehicleTaskEditController::kRecentLinesPath, envelope(QJsonObject{{"recentLines", QJsonArray{
-        QJsonObject{{"id", 1}, {"stations", QJsonArray{QJsonObject{{"id", 501}, {"name", "望京花园东门"}},
-                                                        QJsonObject{{"id", 500}, {"name", "望京配送站"}}}}},
-        QJsonObject{{"id", 2}}}}}));
+    answer(VehicleTaskEditController::kRecentLinesPath,
+           envelope(QJsonObject{
+               {"recentLines",
+                QJsonArray{QJsonObject{{"id", 1},
+                                       {"stations", QJsonArray{QJsonObject{{"id", 501}, {"name", "望京花园东门"}},
+                                                               QJsonObject{{"id", 500}, {"name", "望京配送站"}}}}},
+                           QJsonObject{{"id", 2}}}}}));
     showRoot();
     showPage<app::ThirdVehicleListView>();
     pagekit::Navigator::instance().to(pagekit::builder<app::VehicleTaskEditView>(),
@@ -291,7 +306,8 @@ TEST_F(VehicleTaskEditTest, PreSaveOutcomesAndASecondStartWhileSending)
     editor->startTravelPlan(); // while the pre-save is on its way: ignored
     ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().isDialogOpen(); }, kWaitMs));
     EXPECT_EQ(requestsTo(VehicleTaskEditController::kPreSavePath).size(), 1);
-    EXPECT_EQ(requestsTo(VehicleTaskEditController::kPreSavePath).at(0).header("content-type"), "application/json; charset=utf-8");
+    EXPECT_EQ(requestsTo(VehicleTaskEditController::kPreSavePath).at(0).header("content-type"),
+              "application/json; charset=utf-8");
     QQuickItem *dialog = pagekit::Navigator::instance().topRoute()->view()->item();
     QTest::qWait(350);
     EXPECT_FALSE(findItem(dialog, "cancelButton") && findItem(dialog, "cancelButton")->isVisible());
@@ -308,7 +324,8 @@ TEST_F(VehicleTaskEditTest, PreSaveOutcomesAndASecondStartWhileSending)
     QTest::qWait(350);
     tap(findItem(dialog, "confirmButton"));
     editor->startTravelPlan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/ThirdVehicleListView"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pagekit::Navigator::instance().currentRoute() == "/ThirdVehicleListView"; }, kWaitMs));
     EXPECT_EQ(requestsTo(VehicleTaskEditController::kSavePath).size(), 1);
     EXPECT_EQ(requestsTo(VehicleTaskEditController::kPreSavePath).size(), 2);
 }
@@ -333,7 +350,8 @@ TEST_F(VehicleTaskEditTest, EmptyStopsAskToBeCompletedAndTheSheetRenders)
     showRoot();
     showPage<app::ThirdVehicleListView>();
     pagekit::Container::instance().remove<VehicleTaskEditController>();
-    pagekit::Navigator::instance().to(pagekit::builder<app::VehicleTaskEditView>(), arguments({}, stop(500), {}, stop(501)));
+    pagekit::Navigator::instance().to(pagekit::builder<app::VehicleTaskEditView>(),
+                                      arguments({}, stop(500), {}, stop(501)));
     auto *view = qobject_cast<app::VehicleTaskEditView *>(pagekit::Navigator::instance().topRoute()->view());
     ASSERT_NE(view, nullptr);
     QTest::qWait(300);
@@ -377,7 +395,7 @@ TEST_F(VehicleTaskEditTest, TappingTheReceiverLineOpensThePickerAndALongCountSta
     EXPECT_EQ(hint->property("text").toString(), "请选择收件人（可多选）");
     ASSERT_TRUE(hint->isVisible());
     tap(hint);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().currentRoute() == "/NotifyUserSelectView"; },
-                                kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pagekit::Navigator::instance().currentRoute() == "/NotifyUserSelectView"; }, kWaitMs))
         << pagekit::Navigator::instance().currentRoute().toStdString();
 }

@@ -29,7 +29,8 @@ namespace {
 class ScriptedRoom : public QObject
 {
 public:
-    ScriptedRoom() : m_server(QStringLiteral("room"), QWebSocketServer::NonSecureMode)
+    ScriptedRoom()
+        : m_server(QStringLiteral("room"), QWebSocketServer::NonSecureMode)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
@@ -39,7 +40,10 @@ public:
             });
         });
     }
-    [[nodiscard]] QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1/__sim/rtc").arg(m_server.serverPort())); }
+    [[nodiscard]] QUrl url() const
+    {
+        return QUrl(QStringLiteral("ws://127.0.0.1:%1/__sim/rtc").arg(m_server.serverPort()));
+    }
     void event(int number, const QJsonObject &params, const QString &kind = QStringLiteral("roomEventUpdate"))
     {
         const QJsonObject message{{"op", "event"}, {"kind", kind}, {"number", number}, {"params", params}};
@@ -54,7 +58,10 @@ public:
         return ops;
     }
     [[nodiscard]] QList<QJsonObject> received() const { return m_received; }
-    bool waitForLogin() { return QTest::qWaitFor([this] { return ops().contains("login"); }, starttest::kWaitMs); }
+    bool waitForLogin()
+    {
+        return QTest::qWaitFor([this] { return ops().contains("login"); }, starttest::kWaitMs);
+    }
 
 private:
     QWebSocketServer m_server;
@@ -87,7 +94,8 @@ protected:
         static const bool registered = toolkit::PlatformViewRegistry::instance().registerViewFactory(
             QString::fromLatin1(plugins::rtc_video::kViewType), RtcVideoPlugin::viewFactory());
         Q_UNUSED(registered);
-        engine = std::make_unique<RtcRoomEngine>(&toolkit::Binding::ensureInitialized().platformMessenger(), room.url());
+        engine = std::make_unique<RtcRoomEngine>(&toolkit::Binding::ensureInitialized().platformMessenger(),
+                                                 room.url());
         server.route("GET", kSpeedPath, envelope(0, {{"speed", 3.26}}));
         server.route("POST", kOpenPath, envelope(0));
         openScene();
@@ -138,10 +146,12 @@ protected:
 
     bool waitForPlaying(int index, const QString &user)
     {
-        return QTest::qWaitFor([&] {
-            RtcVideoViewItem *video = videoOf(index);
-            return video && video->boundUser() == user && video->isPlaying();
-        }, kWaitMs);
+        return QTest::qWaitFor(
+            [&] {
+                RtcVideoViewItem *video = videoOf(index);
+                return video && video->boundUser() == user && video->isPlaying();
+            },
+            kWaitMs);
     }
 
     ScriptedRoom room;
@@ -152,7 +162,8 @@ protected:
 
 TEST(CameraSpeedTextTest, OneDecimalAndKmH)
 {
-    const std::pair<double, const char *> cases[] = {{3.26, " 3.3 km/h"}, {0, " 0.0 km/h"}, {12.04, " 12.0 km/h"}, {7.95, " 8.0 km/h"}};
+    const std::pair<double, const char *> cases[] = {
+        {3.26, " 3.3 km/h"}, {0, " 0.0 km/h"}, {12.04, " 12.0 km/h"}, {7.95, " 8.0 km/h"}};
     for (const auto &[speed, text] : cases)
         EXPECT_EQ(RemoteVideoPlayerPageState::speedTextOf(speed), QString::fromUtf8(text)) << speed;
 }
@@ -208,12 +219,14 @@ TEST_F(CameraPlayTest, MembersFillTheTilesByCameraOrderAndOnlyExactCameraTypesGe
     QQuickItem *play = starttest::findItem(tile(0), "playButton");
     QTest::mouseClick(&scene.window, Qt::LeftButton, {},
                       play->mapToScene(QPointF(play->width() / 2, play->height() / 2)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (const auto &r : server.requests())
-            if (r.path == kOpenPath)
-                return true;
-        return false;
-    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto &r : server.requests())
+                if (r.path == kOpenPath)
+                    return true;
+            return false;
+        },
+        kWaitMs));
     for (const auto &r : server.requests()) {
         if (r.path == kOpenPath) {
             auto form = r.form();
@@ -301,7 +314,8 @@ TEST_F(CameraPlayTest, TheRoomClosingLeavesThePage)
 TEST_F(CameraPlayTest, WithoutRoomInformationThePageStaysEmpty)
 {
     server.route("GET", kRtcPath, envelope(5001, {}, "没有房间"));
-    open<app::CameraPlayController>(QStringLiteral("/camera-play"), vehicleArgs(vehicle(301, QStringLiteral("无人车01"))));
+    open<app::CameraPlayController>(QStringLiteral("/camera-play"),
+                                    vehicleArgs(vehicle(301, QStringLiteral("无人车01"))));
     ASSERT_TRUE(server.waitForRequests(1, 2s));
     QTest::qWait(300);
     EXPECT_EQ(playerState(), nullptr);

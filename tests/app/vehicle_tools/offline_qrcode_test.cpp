@@ -32,7 +32,8 @@ Decoded decode(const QImage &picture)
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                 int(grey.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    const ZXing::Result result = ZXing::ReadBarcode(view,
+                                                    ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     if (!result.isValid())
         return {};
     return {result.text(), result.ecLevel(), result.format() == ZXing::BarcodeFormat::QRCode};
@@ -70,8 +71,8 @@ TEST(OfflineCodeTest, TheDayCodeIsTheMd5OfTheDateAndTheConstant)
 TEST(OfflineCodeTest, TheBoxIndexIsTheWholeNumberMinusOne)
 {
     const std::pair<QString, std::optional<int>> cases[] = {
-        {"1", 0}, {"01", 0}, {"12", 11}, {"99", 98}, {"0", -1}, {"00", -1},
-        {"", std::nullopt}, {"1.", std::nullopt}, {".", std::nullopt}, {".5", std::nullopt},
+        {"1", 0},   {"01", 0},          {"12", 11},           {"99", 98},          {"0", -1},
+        {"00", -1}, {"", std::nullopt}, {"1.", std::nullopt}, {".", std::nullopt}, {".5", std::nullopt},
     };
     for (const auto &[text, index] : cases)
         EXPECT_EQ(OfflineQrcodeController::boxIndexOf(text), index) << text.toStdString();
@@ -97,12 +98,9 @@ TEST_F(OfflineQrcodeTest, OpensOnBoxOneWithTodaysCodeAndFollowsTheField)
         const char *caption;
         QString qrText;
     } cases[] = {
-        {"12", "12号货箱开箱码", prefix + "11"},
-        {"01", "01号货箱开箱码", prefix + "0"},
-        {"0", "0号货箱开箱码", prefix + "-1"},
-        {"", "请输入货箱号生成开箱码", QString()},
-        {"1.", "请输入货箱号生成开箱码", QString()},
-        {".", "请输入货箱号生成开箱码", QString()},
+        {"12", "12号货箱开箱码", prefix + "11"},     {"01", "01号货箱开箱码", prefix + "0"},
+        {"0", "0号货箱开箱码", prefix + "-1"},       {"", "请输入货箱号生成开箱码", QString()},
+        {"1.", "请输入货箱号生成开箱码", QString()}, {".", "请输入货箱号生成开箱码", QString()},
     };
     for (const auto &c : cases) {
         controller->setBoxNo(QString::fromUtf8(c.field));

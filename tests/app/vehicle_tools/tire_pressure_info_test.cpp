@@ -41,9 +41,8 @@ TEST(TyreBandTest, EachPressureFallsIntoItsFixedBand)
 {
     constexpr QRgb grey = 0xFFD4DCDB, red = 0xFFF34111, amber = 0xFFF9B125, green = 0xFF47E6A5, dark = 0xFF333333;
     const BandCase cases[] = {
-        {0, grey, grey},       {std::nullopt, grey, grey}, {1, red, red},     {99, red, red},
-        {-5, red, red},        {100, amber, amber},        {199, amber, amber}, {200, green, dark},
-        {350, green, dark},    {9999, green, dark},
+        {0, grey, grey},     {std::nullopt, grey, grey}, {1, red, red},      {99, red, red},     {-5, red, red},
+        {100, amber, amber}, {199, amber, amber},        {200, green, dark}, {350, green, dark}, {9999, green, dark},
     };
     for (const BandCase &c : cases) {
         const TyreBand band = TirePressureInfoController::bandOf(c.value);
@@ -55,8 +54,10 @@ TEST(TyreBandTest, EachPressureFallsIntoItsFixedBand)
 
 TEST_F(TirePressureInfoTest, ShowsDefaultsUntilAReplyThenTheServersValuesWithAMissingTyre)
 {
-    server.route("GET", kPath, FakeHttpReply::json(R"({"code":0,"data":{"standardVal":250,"normalMin":180,)"
-                                                   R"("tplf":0,"tplb":99,"tprf":150}})").delayed(200ms));
+    server.route("GET", kPath,
+                 FakeHttpReply::json(R"({"code":0,"data":{"standardVal":250,"normalMin":180,)"
+                                     R"("tplf":0,"tplb":99,"tprf":150}})")
+                     .delayed(200ms));
     auto *controller = openPage(vehicleArgs(vehicle(301, QStringLiteral("无人车01"))));
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->title(), QStringLiteral("无人车01 -望京配送站"));

@@ -26,8 +26,8 @@ protected:
 TEST(VehiclePasswordFilterTest, FieldsTakeDigitsOnlyAndAtMostSix)
 {
     const std::pair<QString, QString> cases[] = {
-        {"1234567", "123456"}, {"12a3", "123"}, {"1.5", "15"}, {" 12 ", "12"}, {"", ""}, {"abc", ""},
-        {"١٢٣", ""}, // other scripts' digits are no cargo-box digits
+        {"1234567", "123456"}, {"12a3", "123"}, {"1.5", "15"}, {" 12 ", "12"}, {"", ""},
+        {"abc", ""},           {"١٢٣", ""}, // other scripts' digits are no cargo-box digits
     };
     for (const auto &[typed, kept] : cases)
         EXPECT_EQ(VehiclePasswordEditController::filterInput(typed), kept) << typed.toStdString();
@@ -114,7 +114,8 @@ TEST_F(VehiclePasswordEditTest, ARefusedOrFailedSaveKeepsThePageAndBothFields)
     for (int attempt = 0; attempt < 2; ++attempt) {
         toasts.clear();
         controller->savePwd();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty() && !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !toasts.isEmpty() && !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
         QTest::qWait(100);
         EXPECT_FALSE(toasts.contains(QStringLiteral("修改成功, 请稍等一分钟生效")));
         EXPECT_EQ(routeOnTop(), kRoute);

@@ -30,9 +30,12 @@ protected:
         // A page under the tools, as the vehicle page or the statistics tab is.
         pagekit::Navigator::instance().to(pagekit::builder<app::HomeView>());
         frame();
-        userService->setCurrentUser(app::UserModel::fromJson(QJsonObject{
-            {"id", 7002}, {"name", "李车管"}, {"userType", 7}, {"token", "t"}, {"shopId", 101},
-            {"shopName", "望京配送站"}}));
+        userService->setCurrentUser(app::UserModel::fromJson(QJsonObject{{"id", 7002},
+                                                                         {"name", "李车管"},
+                                                                         {"userType", 7},
+                                                                         {"token", "t"},
+                                                                         {"shopId", 101},
+                                                                         {"shopName", "望京配送站"}}));
     }
 
     /// A vehicle as the vehicle page passes it.

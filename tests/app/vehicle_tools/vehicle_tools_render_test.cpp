@@ -44,8 +44,8 @@ TEST(TintedImageTest, EveryPixelTakesTheTintAndKeepsItsOpacity)
     picture.setPixelColor(1, 0, QColor(10, 20, 30, 128));
     picture.setPixelColor(2, 0, QColor(0, 0, 0, 0));
     picture.setPixelColor(3, 0, QColor(255, 255, 255, 255));
-    const QImage tinted = app::TintedImage::tinted(picture, QColor(0xF3, 0x41, 0x11))
-                              .convertToFormat(QImage::Format_ARGB32);
+    const QImage tinted =
+        app::TintedImage::tinted(picture, QColor(0xF3, 0x41, 0x11)).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(tinted.pixelColor(0, 0), QColor(0xF3, 0x41, 0x11));
     EXPECT_EQ(tinted.pixelColor(3, 0), QColor(0xF3, 0x41, 0x11));
     EXPECT_NEAR(tinted.pixelColor(1, 0).alpha(), 128, 1);
@@ -82,7 +82,8 @@ TEST_F(VehicleToolsRenderTest, TyrePageShowsTheValuesTintedAndMirroredPerCorner)
     bool found = false;
     for (int y = area.top(); y < area.bottom() && !found; y += 2)
         for (int x = area.left(); x < area.right() && !found; x += 2)
-            found = shot.pixelColor(x * shot.devicePixelRatio(), y * shot.devicePixelRatio()) == QColor(0xF9, 0xB1, 0x25);
+            found = shot.pixelColor(x * shot.devicePixelRatio(), y * shot.devicePixelRatio())
+                    == QColor(0xF9, 0xB1, 0x25);
     EXPECT_TRUE(found);
 }
 
@@ -129,11 +130,12 @@ TEST_F(VehicleToolsRenderTest, OfflineCodePageDrawsACodeThatReadsBackToTheBoxCod
     ASSERT_TRUE(code && code->isVisible());
     const QRect area = code->mapRectToScene(QRectF(0, 0, code->width(), code->height())).toRect();
     const qreal ratio = shot.devicePixelRatio();
-    const QImage grey = shot.copy(QRect(area.topLeft() * ratio, area.size() * ratio))
-                            .convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey =
+        shot.copy(QRect(area.topLeft() * ratio, area.size() * ratio)).convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                 int(grey.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    const ZXing::Result result = ZXing::ReadBarcode(view,
+                                                    ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     ASSERT_TRUE(result.isValid());
     EXPECT_EQ(result.text(), (controller->codePrefix() + "11").toStdString());
     EXPECT_EQ(result.ecLevel(), "L");

@@ -37,7 +37,11 @@ constexpr QSizeF kColumnSize(359, 359);
 
 TEST(BarChartGeometry, ScaleTopIsTheNextMultipleOfFiveAtLeastFive)
 {
-    const struct { std::initializer_list<double> data; double top; } cases[] = {
+    const struct
+    {
+        std::initializer_list<double> data;
+        double top;
+    } cases[] = {
         {{0}, 5}, {{3}, 5}, {{5}, 5}, {{5.1}, 10}, {{23}, 25}, {{12.4, 7}, 15}, {{1, 50, 2}, 50}, {{0.01}, 5},
     };
     for (const auto &c : cases)
@@ -46,7 +50,11 @@ TEST(BarChartGeometry, ScaleTopIsTheNextMultipleOfFiveAtLeastFive)
 
 TEST(BarChartGeometry, AxisReadsFromZeroToTheTopTenAboveItsGridLines)
 {
-    const struct { std::initializer_list<double> data; QStringList labels; } cases[] = {
+    const struct
+    {
+        std::initializer_list<double> data;
+        QStringList labels;
+    } cases[] = {
         {{3}, {"0", "1", "2", "3", "4", "5"}},
         {{12.4, 7}, {"0", "3", "6", "9", "12", "15"}},
         {{0, 5, 5.1, 23}, {"0", "5", "10", "15", "20", "25"}},
@@ -75,11 +83,16 @@ TEST(BarChartGeometry, AxisReadsFromZeroToTheTopTenAboveItsGridLines)
 TEST(BarChartGeometry, ColumnsStandOnTheBaseAndGrowWithProgress)
 {
     const qreal base = kColumnSize.height() - 50, span = 0.9 * base;
-    const struct { std::initializer_list<double> data; double progress; QStringList valueTexts; } cases[] = {
+    const struct
+    {
+        std::initializer_list<double> data;
+        double progress;
+        QStringList valueTexts;
+    } cases[] = {
         {{3}, 1, {"3"}},
         {{12.4, 7}, 1, {"12", "7"}},
         {{0, 5, 5.1, 23}, 1, {"0", "5", "5", "23"}},
-        {{12.4, 7}, 0.5, {"6", "4"}},     // 3.5 rounds up
+        {{12.4, 7}, 0.5, {"6", "4"}},                  // 3.5 rounds up
         {{0, 5, 5.1, 23}, 0.5, {"0", "3", "3", "12"}}, // 2.5, 2.55, 11.5 round up
         {{3}, 0, {"0"}},
     };
@@ -201,9 +214,15 @@ TEST(BarChartGeometry, AVisibleSliceListsOnlyWhatReachesIntoIt)
 
 TEST(BarChartGeometry, ValueLabelsRoundHalvesUp)
 {
-    const struct { double value; double progress; int digits; const char *text; } cases[] = {
-        {2.25, 1, 1, "2.3"}, {2.0, 1, 1, "2.0"}, {2.5, 1, 0, "3"}, {0.5, 1, 0, "1"},
-        {12.4, 1, 0, "12"}, {7, 0.5, 0, "4"}, {4.5, 0.5, 1, "2.3"}, {0, 0, 1, "0.0"}, {23, 1, 0, "23"},
+    const struct
+    {
+        double value;
+        double progress;
+        int digits;
+        const char *text;
+    } cases[] = {
+        {2.25, 1, 1, "2.3"}, {2.0, 1, 1, "2.0"},   {2.5, 1, 0, "3"}, {0.5, 1, 0, "1"}, {12.4, 1, 0, "12"},
+        {7, 0.5, 0, "4"},    {4.5, 0.5, 1, "2.3"}, {0, 0, 1, "0.0"}, {23, 1, 0, "23"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(bc::valueLabel(c.value, c.progress, c.digits), QString::fromLatin1(c.text)) << c.value;
@@ -211,7 +230,11 @@ TEST(BarChartGeometry, ValueLabelsRoundHalvesUp)
 
 TEST(BarChartGeometry, BarLabelsAreTrimmedCutAndStrippedOfSpaces)
 {
-    const struct { const char *name; const char *label; } cases[] = {
+    const struct
+    {
+        const char *name;
+        const char *label;
+    } cases[] = {
         {"  A B C  ", "ABC"},
         {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL..."},
         {"ABCDEFGHIJKL", "ABCDEFGHIJKL"},

@@ -172,7 +172,8 @@ Item {
         clip: true
     }
 }
-)", QStringLiteral("visible_area.qml"), QSize(300, 500));
+)",
+              QStringLiteral("visible_area.qml"), QSize(300, 500));
     QQuickItem *list = item("list");
     QQuickItem *target = item("target");
     ASSERT_TRUE(list && target);
@@ -190,12 +191,9 @@ Item {
     // The list's viewport shows 200 of the target from where it is scrolled; the window (500
     // high) cuts what the list does not; scrolled past its end nothing shows.
     const Case cases[] = {
-        {0, 100, true, QRectF(0, 0, 300, 150)},
-        {100, 100, true, QRectF(0, 50, 300, 200)},
-        {37.5, 100, true, QRectF(0, 0, 300, 187.5)},
-        {700, 100, true, QRectF()},
-        {0, 400, true, QRectF(0, 0, 300, 50)},
-        {0, 100, false, QRectF(0, 0, 300, 350)},
+        {0, 100, true, QRectF(0, 0, 300, 150)},      {100, 100, true, QRectF(0, 50, 300, 200)},
+        {37.5, 100, true, QRectF(0, 0, 300, 187.5)}, {700, 100, true, QRectF()},
+        {0, 400, true, QRectF(0, 0, 300, 50)},       {0, 100, false, QRectF(0, 0, 300, 350)},
         {200, 100, false, QRectF(0, 50, 300, 500)},
     };
     for (const Case &c : cases) {

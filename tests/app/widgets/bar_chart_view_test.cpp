@@ -115,10 +115,12 @@ TEST_F(BarChartViewTest, GrowthRunsOnceToOneAndNewDataDoNotRestartIt)
         QQuickItem *chart = item(name);
         ASSERT_NE(chart, nullptr);
         QList<qreal> seen;
-        ASSERT_TRUE(waitUntil([&] {
-            seen.append(chart->property("progress").toReal());
-            return seen.last() >= 1;
-        }, std::chrono::milliseconds(3000)));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                seen.append(chart->property("progress").toReal());
+                return seen.last() >= 1;
+            },
+            std::chrono::milliseconds(3000)));
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
         EXPECT_DOUBLE_EQ(chart->property("progress").toReal(), 1.0);
 

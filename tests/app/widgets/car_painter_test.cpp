@@ -12,8 +12,7 @@ constexpr QSizeF kArea(104, 54);
 
 CarPainter painterAt(qreal motion, qreal background = 0)
 {
-    return CarPainter(motion, background, {}, {}, {}, CarPainter::kDefaultScale,
-                      CarPainter::kDefaultScale, {});
+    return CarPainter(motion, background, {}, {}, {}, CarPainter::kDefaultScale, CarPainter::kDefaultScale, {});
 }
 
 QImage picture(int w, int h, Qt::GlobalColor colour)
@@ -154,8 +153,7 @@ TEST(CarPainterTest, DrawsOnlyThePicturesThatArePresent)
     const QPoint aboveCar(2, 2);
     EXPECT_EQ(qAlpha(bare.pixel(aboveCar)), 0);
     const QImage full = render(CarPainter(0, 0, picture(216, 128, Qt::blue), picture(216, 26, Qt::black),
-                                          picture(1200, 300, Qt::green), 0.5, 0.5,
-                                          picture(60, 60, Qt::red)));
+                                          picture(1200, 300, Qt::green), 0.5, 0.5, picture(60, 60, Qt::red)));
     EXPECT_EQ(full.pixelColor(inBody), QColor(Qt::blue));
     EXPECT_EQ(full.pixelColor(aboveCar), QColor(Qt::green));
 }

@@ -81,7 +81,8 @@ TEST(ClockLabelFaces, CommonCountdownAndOrderCard)
     }
     // No target: nothing shown (the models read an absent time as 0), the card likewise.
     for (const std::optional<qint64> none : {std::optional<qint64>(), std::optional<qint64>(0)}) {
-        const LabelFace face = CommonCountdownViewState::faceAt(none, QStringLiteral("a"), QStringLiteral("b"), kTarget);
+        const LabelFace face = CommonCountdownViewState::faceAt(none, QStringLiteral("a"), QStringLiteral("b"),
+                                                                kTarget);
         EXPECT_EQ(face.text, QString());
         EXPECT_FALSE(face.overdue);
     }
@@ -106,21 +107,52 @@ TEST(ClockLabelFaces, TemplateCountdown)
         {"left", {kTarget, left, over, {}, 1}, kTarget - 90, {}, QStringLiteral("剩1分"), false, 1},
         {"zero", {kTarget, left, over, {}, 4}, kTarget, {}, QStringLiteral("剩0秒"), false, 4},
         {"overdue", {kTarget, left, over, {}, 2}, kTarget + 5, {}, QStringLiteral("超5秒"), true, 2},
-        {"token twice", {kTarget, QStringLiteral("剩${timestamp}/${timestamp}"), over, {}, 3}, kTarget - 7, {},
-         QStringLiteral("剩7秒/${timestamp}"), false, 3},
-        {"no token", {kTarget, QStringLiteral("等待中"), over, {}, 1}, kTarget - 7, {}, QStringLiteral("等待中"), false, 1},
+        {"token twice",
+         {kTarget, QStringLiteral("剩${timestamp}/${timestamp}"), over, {}, 3},
+         kTarget - 7,
+         {},
+         QStringLiteral("剩7秒/${timestamp}"),
+         false,
+         3},
+        {"no token",
+         {kTarget, QStringLiteral("等待中"), over, {}, 1},
+         kTarget - 7,
+         {},
+         QStringLiteral("等待中"),
+         false,
+         1},
         {"icon 0", {kTarget, left, over, {}, 0}, kTarget - 7, {}, QStringLiteral("剩7秒"), false, 0},
         {"icon 5", {kTarget, left, over, {}, 5}, kTarget - 7, {}, QStringLiteral("剩7秒"), false, 0},
-        {"placeholder before", {kTarget, left, over, QStringLiteral("等待调度"), 2}, kTarget - 7, {},
-         QStringLiteral("等待调度"), false, 0},
-        {"placeholder after", {kTarget, left, over, QStringLiteral("等待调度"), 2}, kTarget + 7, {},
-         QStringLiteral("等待调度"), true, 0},
-        {"placeholder, no timestamp", {0, left, over, QStringLiteral("等待调度"), 2}, kTarget, {},
-         QStringLiteral("等待调度"), true, 0},
+        {"placeholder before",
+         {kTarget, left, over, QStringLiteral("等待调度"), 2},
+         kTarget - 7,
+         {},
+         QStringLiteral("等待调度"),
+         false,
+         0},
+        {"placeholder after",
+         {kTarget, left, over, QStringLiteral("等待调度"), 2},
+         kTarget + 7,
+         {},
+         QStringLiteral("等待调度"),
+         true,
+         0},
+        {"placeholder, no timestamp",
+         {0, left, over, QStringLiteral("等待调度"), 2},
+         kTarget,
+         {},
+         QStringLiteral("等待调度"),
+         true,
+         0},
         {"no timestamp", {0, left, over, {}, 2}, kTarget, QStringLiteral("old"), QString(), false, 0},
         {"absent timestamp", {std::nullopt, left, over, {}, 2}, kTarget, {}, QString(), false, 0},
-        {"no template for the phase", {kTarget, left, std::nullopt, {}, 1}, kTarget + 3, QStringLiteral("剩0秒"),
-         QStringLiteral("剩0秒"), true, 1},
+        {"no template for the phase",
+         {kTarget, left, std::nullopt, {}, 1},
+         kTarget + 3,
+         QStringLiteral("剩0秒"),
+         QStringLiteral("剩0秒"),
+         true,
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,7 +193,8 @@ protected:
         service->init();
         clock = service.get();
         toldSeconds = clock->currentSeconds();
-        QObject::connect(clock, &TimeCenterService::currentSecondsChanged, clock, [this](qint64 s) { toldSeconds = s; });
+        QObject::connect(clock, &TimeCenterService::currentSecondsChanged, clock,
+                         [this](qint64 s) { toldSeconds = s; });
         Container::instance().put<TimeCenterService>(std::move(service), Container::Scope::Permanent);
     }
 
@@ -329,13 +362,17 @@ Item {
                               onFinished: finishedCount += 1 }
     }
 }
-)").arg(kTarget).toUtf8(), QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("hidden_clock_labels.qml"))));
+)")
+                          .arg(kTarget)
+                          .toUtf8(),
+                      QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("hidden_clock_labels.qml"))));
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();
     setNowMs(kTarget * 1000);
     auto *page = root->findChild<QQuickItem *>(QStringLiteral("page"));
     auto *counterText = root->findChild<QQuickItem *>(QStringLiteral("counterText"));
-    auto *commonText = root->findChild<QQuickItem *>(QStringLiteral("common"))->findChild<QQuickItem *>(QStringLiteral("countdownText"));
+    auto *commonText = root->findChild<QQuickItem *>(QStringLiteral("common"))
+                           ->findChild<QQuickItem *>(QStringLiteral("countdownText"));
     ASSERT_TRUE(page && counterText && commonText);
     EXPECT_EQ(counterText->property("text").toString(), QStringLiteral(" 1分40秒"));
     EXPECT_EQ(commonText->property("text").toString(), QStringLiteral("剩余2秒"));
@@ -384,7 +421,10 @@ Column {
     CountDownView { objectName: "cardWithout" }
     CounterView { objectName: "counter"; workingStateTime: %1 - 754; color: "#FF7D00" }
 }
-)").arg(kTarget).toUtf8(), QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("clock_labels.qml"))));
+)")
+                          .arg(kTarget)
+                          .toUtf8(),
+                      QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("clock_labels.qml"))));
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();
     setNowMs(kTarget * 1000);
@@ -396,7 +436,8 @@ Column {
                     : std::pair(QStringLiteral("<missing>"), QColor());
     };
     const auto iconOf = [&](const char *name) {
-        return root->findChild<QQuickItem *>(QString::fromLatin1(name))->findChild<QQuickItem *>(QStringLiteral("countdownIcon"));
+        return root->findChild<QQuickItem *>(QString::fromLatin1(name))
+            ->findChild<QQuickItem *>(QStringLiteral("countdownIcon"));
     };
     EXPECT_EQ(textOf("common"), std::pair(QStringLiteral("到站剩余2秒"), kBlue));
     EXPECT_EQ(textOf("template"), std::pair(QStringLiteral("超1分"), kRed));

@@ -191,15 +191,15 @@ TEST_F(PressButtonTest, AssetPathsAreAppResources)
 // down is followed by a release by the time the button is gone.
 TEST_F(PressButtonTest, RandomSequencesKeepTheInvariants)
 {
-    static const char *const steps[] = {"down", "up", "cancel", "tick 1", "tick 7", "move 80 40", "move 175 90",
-                                        "move 176 40", "move 80 -11", "overtime", "inactive", "paused",
-                                        "resumed", "unfocus", "focus"};
+    static const char *const steps[] = {"down",       "up",          "cancel",      "tick 1",      "tick 7",
+                                        "move 80 40", "move 175 90", "move 176 40", "move 80 -11", "overtime",
+                                        "inactive",   "paused",      "resumed",     "unfocus",     "focus"};
     QRandomGenerator random(20261216);
     for (int sequence = 0; sequence < 300; ++sequence) {
         Button button;
         QStringList script;
-        bool armed = false;         // between a touch down and the release that ends it
-        bool releaseOwed = false;   // a touch down not yet followed by a release
+        bool armed = false;       // between a touch down and the release that ends it
+        bool releaseOwed = false; // a touch down not yet followed by a release
         QString failure;
         const int length = 1 + int(random.bounded(40));
         for (int i = 0; i < length && failure.isEmpty(); ++i) {
@@ -226,8 +226,9 @@ TEST_F(PressButtonTest, RandomSequencesKeepTheInvariants)
         if (releaseOwed)
             failure = QStringLiteral("a touch down never released");
         Lifecycle::instance().setState(AppLifecycleState::Resumed);
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString() << " in: " << script.join(QStringLiteral("; ")).toStdString()
-                                       << " -> " << button.log.toStdString();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString()
+                                       << " in: " << script.join(QStringLiteral("; ")).toStdString() << " -> "
+                                       << button.log.toStdString();
     }
 }
 
@@ -315,8 +316,8 @@ TEST(SmoothDelayDisplayTest, EndsAtTheValueInItsColour)
         const char *text;
         QRgb color;
     };
-    const Case cases[] = {{500, "500 ms", 0xff333131}, {501, "501 ms", 0xfff44336}, {-1, "-1 ms", 0xff333131},
-                          {0, "0 ms", 0xff333131}};
+    const Case cases[] = {
+        {500, "500 ms", 0xff333131}, {501, "501 ms", 0xfff44336}, {-1, "-1 ms", 0xff333131}, {0, "0 ms", 0xff333131}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.delay);
         SmoothDelayDisplayState state;
@@ -376,8 +377,9 @@ TEST(CountdownTextTest, CountsDownThenFinishesOnceAndNeverWhenDestroyedEarlier)
     QSignalSpy finished(&state, &CountdownTextState::finished);
     EXPECT_EQ(timer->period, std::chrono::seconds(1));
     EXPECT_EQ(state.remaining(), 10);
-    EXPECT_EQ(state.richText(), QStringLiteral("系统发现手机遥控长期无任何操作，<font color=\"#f44336\"><b>10秒后</b></font>"
-                                               "手机遥控自动退出。"));
+    EXPECT_EQ(state.richText(),
+              QStringLiteral("系统发现手机遥控长期无任何操作，<font color=\"#f44336\"><b>10秒后</b></font>"
+                             "手机遥控自动退出。"));
     timer->fire(9);
     EXPECT_EQ(state.remaining(), 1);
     timer->fire(1); // 10 s

@@ -253,13 +253,13 @@ TEST(JoystickPainters, WaveRisesFromTheBottomWithItsLevelAndTravelsWithThePhase)
         qreal level, phase, x, surface;
     };
     const Case cases[] = {
-        {0, 0, 150, kSide - 10},      // level 0: only the crest shows at the bottom
-        {0, 0, 50, kSide},            // ... and the trough is below it
-        {0.5, 0, 100, kSide / 2},     // a node sits on the level
+        {0, 0, 150, kSide - 10},  // level 0: only the crest shows at the bottom
+        {0, 0, 50, kSide},        // ... and the trough is below it
+        {0.5, 0, 100, kSide / 2}, // a node sits on the level
         {0.5, 0, 150, kSide / 2 - 10},
-        {0.5, 0.5, 150, kSide / 2 + 10}, // half a period on: crest and trough swap
+        {0.5, 0.5, 150, kSide / 2 + 10},  // half a period on: crest and trough swap
         {0.5, 0.25, 100, kSide / 2 + 10}, // a quarter on: the trough has moved right to x = 100
-        {1, 0, 100, 0},               // level 1 reaches the top
+        {1, 0, 100, 0},                   // level 1 reaches the top
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " phase " << c.phase << " x " << c.x);

@@ -318,8 +318,8 @@ TEST(OrderCardTask, ReadFromAModelOrItsJson)
 {
     const TaskModel model = task(R"({"title": "#7", "deliveryAddress": "路"})");
     const QVariantMap map{{u"title"_s, u"#7"_s}, {u"deliveryAddress"_s, u"路"_s}};
-    for (const QVariant &value : {QVariant::fromValue(model), QVariant(map),
-                                  QVariant(QJsonObject::fromVariantMap(map))}) {
+    for (const QVariant &value :
+         {QVariant::fromValue(model), QVariant(map), QVariant(QJsonObject::fromVariantMap(map))}) {
         const TaskModel read = app::taskFromValue(value);
         EXPECT_EQ(read.title, model.title);
         EXPECT_EQ(read.deliveryAddress, model.deliveryAddress);

@@ -58,7 +58,8 @@ protected:
         // The card's countdown reads the app clock.
         auto clock = std::make_unique<app::TimeCenterService>();
         clock->init();
-        pagekit::Container::instance().put<app::TimeCenterService>(std::move(clock), pagekit::Container::Scope::Permanent);
+        pagekit::Container::instance().put<app::TimeCenterService>(std::move(clock),
+                                                                   pagekit::Container::Scope::Permanent);
         Navigator::instance().to([] { return std::make_unique<BlankPage>(); });
         m_savedSize = toolkit::MediaData::instance().size();
         toolkit::MediaData::instance().setSize({kWidth, kHeight});
@@ -151,10 +152,7 @@ class OrderCardViewTest : public SceneTest
 protected:
     void SetUp() override { load(kCardScene); }
 
-    QQuickItem *inCard(const char *card, const char *name)
-    {
-        return findItem(item(card), QString::fromLatin1(name));
-    }
+    QQuickItem *inCard(const char *card, const char *name) { return findItem(item(card), QString::fromLatin1(name)); }
 };
 
 TEST_F(OrderCardViewTest, LongPressCopiesTheRawAddressAndSaysSo)
@@ -217,7 +215,8 @@ TEST_F(OrderCardViewTest, NavigationOpensTheChooserAndTheChoiceIsLaunched)
     sheet->state()->chooseAmap();
     ASSERT_TRUE(waitUntil([&] { return launcher.launched().size() == 1; }));
     EXPECT_TRUE(launcher.launched().first().startsWith(u"amapuri://"_s));
-    EXPECT_TRUE(launcher.launched().first().contains(u"lat=39.9&lon=116.4"_s)) << launcher.launched().first().toStdString();
+    EXPECT_TRUE(launcher.launched().first().contains(u"lat=39.9&lon=116.4"_s))
+        << launcher.launched().first().toStdString();
 }
 
 TEST_F(OrderCardViewTest, NavigationWithoutALocationDoesNothing)

@@ -90,10 +90,7 @@ protected:
         return in->findChild<QQuickItem *>(QString::fromLatin1(name));
     }
 
-    void click(QPointF at)
-    {
-        QTest::mouseClick(&window, Qt::LeftButton, {}, at.toPoint());
-    }
+    void click(QPointF at) { QTest::mouseClick(&window, Qt::LeftButton, {}, at.toPoint()); }
 
     QmlWarningCollector collector;
     QQmlEngine engine;
@@ -137,8 +134,8 @@ TEST(AppRootOverlaysTest, LayersAreMadeAtTheirFirstUseAndShowIt)
     QmlWarningCollector collector;
     apptest::PageScene scene;
     const QString error = scene.load(*toolkit::Binding::ensureInitialized().qmlEngine(),
-                                     "import App\nAppRoot { width: 390; height: 844 }",
-                                     QStringLiteral("app_root.qml"), QSize(390, 844));
+                                     "import App\nAppRoot { width: 390; height: 844 }", QStringLiteral("app_root.qml"),
+                                     QSize(390, 844));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     QQuickItem *root = scene.root.get();
     // Nothing of either layer exists before it is asked for.
@@ -295,7 +292,8 @@ TEST_F(OverlayViewsTest, CarIsDrawnOnScreen)
     EXPECT_EQ(shot.pixelColor(100, 300), QColor(Qt::white));
 
     if (const QByteArray dir = qgetenv("BOOTVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        shot.copy(120, 350, 150, 150).save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("loading_overlay.png")));
+        shot.copy(120, 350, 150, 150)
+            .save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("loading_overlay.png")));
         // The car alone at three pixels per point, as on a phone.
         auto *car = overlay->findChild<CarLoadingNew *>();
         QImage hires(312, 312, QImage::Format_ARGB32_Premultiplied);

@@ -165,8 +165,11 @@ TEST_F(PickerSheetsTest, RangeSheetWithoutPresetsConfirmsTodayTwice)
 TEST_F(PickerSheetsTest, RangeSheetConfirmsOnlyAWholeRange)
 {
     QList<RangeCall> calls;
-    DialogUtil::showDateSelect([&](QDate start, QDate end) { calls.append({start, end}); },
-                               {QDate(2026, 11, 24), QDate(2026, 12, 5)});
+    DialogUtil::showDateSelect(
+        [&](QDate start, QDate end) {
+            calls.append({start, end});
+        },
+        {QDate(2026, 11, 24), QDate(2026, 12, 5)});
     auto *view = top<app::DatePickerView>();
     ASSERT_NE(view, nullptr);
     DatePickerState *picker = view->state();
@@ -289,8 +292,8 @@ TEST_F(PickerSheetsTest, PeoplePickerKeepsTheOpeningSelectionInListOrder)
     ButlersList all;
     all.replace(QList<app::Butlers>{butler(9, "九号"), butler(5, "五号"), butler(3, "三号")});
     QList<QList<qint64>> calls;
-    DialogUtil::showSelectPeople([&](const QList<app::Butlers> &chosen) { calls.append(ids(chosen)); },
-                                 &all, {3, 9, 42});
+    DialogUtil::showSelectPeople([&](const QList<app::Butlers> &chosen) { calls.append(ids(chosen)); }, &all,
+                                 {3, 9, 42});
     ASSERT_TRUE(Navigator::instance().isBottomSheetOpen());
     EXPECT_FALSE(Navigator::instance().topRoute()->scrollControlled());
     auto *view = top<app::SelectPeoplePopupView>();
@@ -317,7 +320,7 @@ TEST_F(PickerSheetsTest, PeoplePickerTicksInTapOrder)
     {
         const char *name;
         QList<int> preselected;
-        QList<int> taps;   // row indexes; -1 is "全选/取消"
+        QList<int> taps; // row indexes; -1 is "全选/取消"
         QList<qint64> result;
     };
     const Case cases[] = {
@@ -332,8 +335,8 @@ TEST_F(PickerSheetsTest, PeoplePickerTicksInTapOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QList<QList<qint64>> calls;
-        DialogUtil::showSelectPeople([&](const QList<app::Butlers> &chosen) { calls.append(ids(chosen)); },
-                                     &all, c.preselected);
+        DialogUtil::showSelectPeople([&](const QList<app::Butlers> &chosen) { calls.append(ids(chosen)); }, &all,
+                                     c.preselected);
         auto *state = top<app::SelectPeoplePopupView>()->state();
         for (int tap : c.taps) {
             if (tap < 0)
@@ -356,7 +359,9 @@ TEST_F(PickerSheetsTest, PeoplePickerDismissedCallsNothingAndReadsTheListAfresh)
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(view->item(), QStringLiteral("personRow1")) != nullptr; }, 2000));
     EXPECT_EQ(findItem(findItem(view->item(), QStringLiteral("personRow0")), QStringLiteral("personName"))
-                  ->property("text").toString(), "九号");
+                  ->property("text")
+                  .toString(),
+              "九号");
 
     // The caller's list grows while the sheet shows: the rows follow, the tick stays on its entry.
     auto entries = all.items();
@@ -383,11 +388,16 @@ TEST(StatusTagTest, HasItsOwnTable)
         QRgb background;
     };
     const Case cases[] = {
-        {0, "休息中", 0xff767777, 0xffedeff3}, {1, "工作中", 0xff00b260, 0xffe9f9e7},
-        {2, "排队中", 0xffff2400, 0xffffede7}, {3, "等待中", 0xff00a2ff, 0xffe9f9e7},
-        {4, "配送中", 0xff0855f2, 0xffe4f2fa}, {5, "返程中", 0xfffb7600, 0xfffbf0e7},
-        {6, "派单中", 0xff00a2ff, 0xffe9f9e7}, {7, "", 0xff767777, 0xffe9f9e7},
-        {9, "", 0xff767777, 0xffe9f9e7},       {-1, "", 0xff767777, 0xffe9f9e7},
+        {0, "休息中", 0xff767777, 0xffedeff3},
+        {1, "工作中", 0xff00b260, 0xffe9f9e7},
+        {2, "排队中", 0xffff2400, 0xffffede7},
+        {3, "等待中", 0xff00a2ff, 0xffe9f9e7},
+        {4, "配送中", 0xff0855f2, 0xffe4f2fa},
+        {5, "返程中", 0xfffb7600, 0xfffbf0e7},
+        {6, "派单中", 0xff00a2ff, 0xffe9f9e7},
+        {7, "", 0xff767777, 0xffe9f9e7},
+        {9, "", 0xff767777, 0xffe9f9e7},
+        {-1, "", 0xff767777, 0xffe9f9e7},
         {std::nullopt, "", 0xff767777, 0xffe9f9e7},
     };
     for (const Case &c : cases) {

@@ -241,9 +241,7 @@ TEST_F(RemoteControlWidgetsViewTest, SliderTakesTapsAndDragsAndReportsEachChange
     EXPECT_EQ(sliderState->selectedIndex(), 1);
     EXPECT_EQ(slider->width(), 345);
     EXPECT_NEAR(bar->width(), sliderState->stepWidth() + 43, 1e-6);
-    const auto settle = [&] {
-        return waitUntil([&] { return qAbs(bar->width() - sliderState->barWidth()) < 1e-6; });
-    };
+    const auto settle = [&] { return waitUntil([&] { return qAbs(bar->width() - sliderState->barWidth()) < 1e-6; }); };
     shoot(QStringLiteral("slider_index_1"));
 
     // A drag of 1.4 steps from the selected button selects the next one.

@@ -29,7 +29,8 @@ TEST(CurveSpring, SpringConstantsFollowFromMassStiffnessAndDamping)
     EXPECT_NEAR(CurveSpring::dampedFrequency(), 5.974948, 1e-6);
     // x(t) = 1 − e^(−5.856620 t)(cos 5.974948 t + 0.980196 sin 5.974948 t)
     for (const double t : {0.1, 0.37, 0.8}) {
-        const double expected = 1 - std::exp(-5.856620 * t) * (std::cos(5.974948 * t) + 0.980196 * std::sin(5.974948 * t));
+        const double expected =
+            1 - std::exp(-5.856620 * t) * (std::cos(5.974948 * t) + 0.980196 * std::sin(5.974948 * t));
         EXPECT_NEAR(CurveSpring::position(t), expected, 1e-6) << t;
     }
 }
@@ -178,9 +179,9 @@ TEST(CustomTimeLineItemLayout, RowTakesItsTallestPartAndTheLineFillsBelowTheDot)
     {
         qreal leading, card, row;
     } cases[] = {
-        {0, 0, 30},    // the leading box's least height
-        {40, 58, 58},  // the card is tallest
-        {72, 20, 72},  // the times are tallest
+        {0, 0, 30},   // the leading box's least height
+        {40, 58, 58}, // the card is tallest
+        {72, 20, 72}, // the times are tallest
     };
     for (const auto &c : cases) {
         EXPECT_EQ(CustomTimeLineItemLayout::rowHeight(c.leading, c.card), c.row) << c.leading << " " << c.card;

@@ -49,7 +49,8 @@ TEST_F(SpeedLimitSliderTest, LaysTheStepsOutAcrossTheTrackForTheScreenWidth)
         qreal stepWidth;
     };
     // S = (w − 42u − 35u·4) / 3 + 35u with u = w / 375.
-    for (const Case c : {Case{375, 193.0 / 3 + 35}, Case{390, (193.0 / 3 + 35) * 390 / 375}, Case{320, (193.0 / 3 + 35) * 320 / 375}}) {
+    for (const Case c : {Case{375, 193.0 / 3 + 35}, Case{390, (193.0 / 3 + 35) * 390 / 375},
+                         Case{320, (193.0 / 3 + 35) * 320 / 375}}) {
         SCOPED_TRACE(c.screenWidth);
         setScreenWidth(c.screenWidth);
         const qreal u = c.screenWidth / 375;
@@ -113,7 +114,7 @@ TEST_F(SpeedLimitSliderTest, TapSelectsAnotherStepAndIgnoresTheSelectedOne)
 {
     QSignalSpy bar(&slider, &SpeedLimitSliderState::barWidthChanged);
     slider.tapItem(1);
-    slider.tapItem(7);  // no such step
+    slider.tapItem(7); // no such step
     slider.tapItem(-1);
     EXPECT_EQ(reports.size(), 0);
     EXPECT_EQ(bar.size(), 0);

@@ -30,18 +30,19 @@ QColor argb(QRgb value)
 
 TEST(StateTagTables, WorkingStateTextAndColours)
 {
-    struct Case { std::optional<qint64> state; const char *text; QRgb color; QRgb background; };
+    struct Case
+    {
+        std::optional<qint64> state;
+        const char *text;
+        QRgb color;
+        QRgb background;
+    };
     const Case cases[] = {
-        {0, "休息中", 0xFF98989A, 0xFFECEEF0},
-        {1, "工作中", 0xFF00B260, 0xFFE9F9E7},
-        {2, "排队中", 0xFFFF2400, 0xFFFFEDE7},
-        {3, "等待中", 0xFFDE4825, 0xFFFEE8E4},
-        {4, "配送中", 0xFF0855F2, 0xFFE4F2FA},
-        {5, "返程中", 0xFFFB7600, 0xFFFBF0E7},
-        {6, "派单中", 0xFF00A2FF, 0xFFE9F9E7},
-        {7, "", 0xFF767777, 0xFFE9F9E7},
-        {-1, "", 0xFF767777, 0xFFE9F9E7},
-        {std::nullopt, "", 0xFF767777, 0xFFE9F9E7},
+        {0, "休息中", 0xFF98989A, 0xFFECEEF0}, {1, "工作中", 0xFF00B260, 0xFFE9F9E7},
+        {2, "排队中", 0xFFFF2400, 0xFFFFEDE7}, {3, "等待中", 0xFFDE4825, 0xFFFEE8E4},
+        {4, "配送中", 0xFF0855F2, 0xFFE4F2FA}, {5, "返程中", 0xFFFB7600, 0xFFFBF0E7},
+        {6, "派单中", 0xFF00A2FF, 0xFFE9F9E7}, {7, "", 0xFF767777, 0xFFE9F9E7},
+        {-1, "", 0xFF767777, 0xFFE9F9E7},      {std::nullopt, "", 0xFF767777, 0xFFE9F9E7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state ? *c.state : -99);
@@ -57,7 +58,15 @@ TEST(StateTagTables, WorkingStateTextAndColours)
 
 TEST(StateTagTables, VehicleStateTagKnowsOnlyFreeDeliveringAndReturning)
 {
-    struct Case { std::optional<qint64> state; const char *text; QRgb color; QRgb background; const char *icon; int iconSize; };
+    struct Case
+    {
+        std::optional<qint64> state;
+        const char *text;
+        QRgb color;
+        QRgb background;
+        const char *icon;
+        int iconSize;
+    };
     const Case shown[] = {
         {1, "空闲中", 0xFF01B556, 0xFFDAF8EE, "assets/svg/state_free.svg", 10},
         {4, "配送中", 0xFF1187DB, 0xFFE2F5FF, "assets/svg/state_delivering.svg", 12},
@@ -72,8 +81,9 @@ TEST(StateTagTables, VehicleStateTagKnowsOnlyFreeDeliveringAndReturning)
         EXPECT_EQ(tag->iconSize, c.iconSize);
         EXPECT_FALSE(QImageReader(QStringLiteral(":/") + tag->icon).read().isNull()) << "the icon is bundled";
     }
-    for (const std::optional<qint64> state : {std::optional<qint64>(0), std::optional<qint64>(2), std::optional<qint64>(3),
-                                              std::optional<qint64>(6), std::optional<qint64>(7), std::optional<qint64>()}) {
+    for (const std::optional<qint64> state :
+         {std::optional<qint64>(0), std::optional<qint64>(2), std::optional<qint64>(3), std::optional<qint64>(6),
+          std::optional<qint64>(7), std::optional<qint64>()}) {
         EXPECT_FALSE(UIUtil::getStatusTag(state)) << state.value_or(-99);
     }
 }
@@ -86,16 +96,28 @@ TEST(StateTagTables, LockEmploymentAndBluetoothTags)
     EXPECT_EQ(UIUtil::getLockTag(false), open);
     EXPECT_EQ(UIUtil::getLockTag(std::nullopt), open); // unknown never reads as closed
 
-    EXPECT_EQ(UIUtil::getWorkType(true), (app::WorkTypeStyle{QStringLiteral("兼职"), argb(0xFFF3B33E), argb(0xFFEE7F31)}));
-    EXPECT_EQ(UIUtil::getWorkType(false), (app::WorkTypeStyle{QStringLiteral("全职"), argb(0xFF56BCF9), argb(0xFF0855F2)}));
+    EXPECT_EQ(UIUtil::getWorkType(true),
+              (app::WorkTypeStyle{QStringLiteral("兼职"), argb(0xFFF3B33E), argb(0xFFEE7F31)}));
+    EXPECT_EQ(UIUtil::getWorkType(false),
+              (app::WorkTypeStyle{QStringLiteral("全职"), argb(0xFF56BCF9), argb(0xFF0855F2)}));
 
-    EXPECT_EQ(UIUtil::getBleControlTag(true), (TagStyle{QStringLiteral("推荐使用"), argb(0xFF0057FB), argb(0xFFE0ECFF)}));
-    EXPECT_EQ(UIUtil::getBleControlTag(false), (TagStyle{QStringLiteral("本车不支持"), argb(0xFF0057FB), argb(0xFFE0ECFF)}));
+    EXPECT_EQ(UIUtil::getBleControlTag(true),
+              (TagStyle{QStringLiteral("推荐使用"), argb(0xFF0057FB), argb(0xFFE0ECFF)}));
+    EXPECT_EQ(UIUtil::getBleControlTag(false),
+              (TagStyle{QStringLiteral("本车不支持"), argb(0xFF0057FB), argb(0xFFE0ECFF)}));
 }
 
 TEST(StateTagTables, PowerTextsColoursAndBlinking)
 {
-    struct Case { VehicleStatus status; const char *state; const char *action; QRgb color; QRgb background; bool blinks; };
+    struct Case
+    {
+        VehicleStatus status;
+        const char *state;
+        const char *action;
+        QRgb color;
+        QRgb background;
+        bool blinks;
+    };
     const Case cases[] = {
         {VehicleStatus::Shutdown, "已关机", "开机", 0xFFF13603, 0xFFFEE8E4, false},
         {VehicleStatus::Startup, "已开机", "关机", 0xFF0057FB, 0xFFE0ECFF, false},
@@ -183,8 +205,8 @@ Ink inkOf(const QImage &withText, const QImage &without, QRgb color)
         for (int x = 0; x < withText.width(); ++x) {
             const QRgb a = withText.pixel(x, y);
             const QRgb b = without.pixel(x, y);
-            const int diff = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
-                + std::abs(qAlpha(a) - qAlpha(b));
+            const int diff = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                             + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
             if (diff > 96) {
                 ink.box |= QRect(x, y, 1, 1);
                 ink.hasExactColor |= a == color;
@@ -198,7 +220,13 @@ Ink inkOf(const QImage &withText, const QImage &without, QRgb color)
 
 TEST(NumberedMarker, IsASquareOfSizeTimesPixelRatio)
 {
-    struct Case { QString asset; int size; qreal r; int side; };
+    struct Case
+    {
+        QString asset;
+        int size;
+        qreal r;
+        int side;
+    };
     const Case cases[] = {
         {kPlan, 30, 3, 90},
         {kPlan, 30, 2, 60},
@@ -211,7 +239,8 @@ TEST(NumberedMarker, IsASquareOfSizeTimesPixelRatio)
         EXPECT_EQ(image.size(), QSize(c.side, c.side));
         EXPECT_TRUE(image.hasAlphaChannel());
         // The corners are outside the pin: transparent.
-        for (const QPoint corner : {QPoint(0, 0), QPoint(c.side - 1, 0), QPoint(0, c.side - 1), QPoint(c.side - 1, c.side - 1)})
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(c.side - 1, 0), QPoint(0, c.side - 1), QPoint(c.side - 1, c.side - 1)})
             EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
         // The pin itself is drawn.
         EXPECT_EQ(qAlpha(image.pixel(c.side / 2, c.side / 2)), 255);
@@ -236,7 +265,11 @@ TEST(NumberedMarker, NumberInkHasTheColourAndA42PixelFontAtRatio3)
 
 TEST(NumberedMarker, OneAndTwoDigitNumbersSitOnTheMarkerAtEveryRatio)
 {
-    struct Case { int number; qreal r; };
+    struct Case
+    {
+        int number;
+        qreal r;
+    };
     const Case cases[] = {{7, 2}, {7, 3}, {12, 2}, {12, 3}, {99, 3}};
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 at r=%2").arg(c.number).arg(c.r).toStdString());

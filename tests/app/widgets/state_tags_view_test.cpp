@@ -38,7 +38,8 @@ protected:
         service->init();
         clock = service.get();
         toldSeconds = clock->currentSeconds();
-        QObject::connect(clock, &TimeCenterService::currentSecondsChanged, clock, [this](qint64 s) { toldSeconds = s; });
+        QObject::connect(clock, &TimeCenterService::currentSecondsChanged, clock,
+                         [this](qint64 s) { toldSeconds = s; });
         Container::instance().put<TimeCenterService>(std::move(service), Container::Scope::Permanent);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
@@ -99,7 +100,8 @@ TEST_F(StateTagViewTest, WorkTagShowsTheCounterOnlyForAStartTimeAndFollowsTheClo
     WorkTagWithCount { objectName: "zero"; workingState: 3; workingStateTime: 0 }
     WorkTagWithCount { objectName: "running"; workingState: 3; workingStateTime: %1 - 65 }
     WorkTagWithCount { objectName: "unknown"; workingState: 7; workingStateTime: %1 - 65 }
-)").arg(kNow)));
+)")
+                         .arg(kNow)));
     setNowMs(kNow * 1000);
 
     const auto counterOf = [&](const char *name) { return findItem(named(name), QStringLiteral("counterText")); };
@@ -125,7 +127,8 @@ TEST_F(StateTagViewTest, WorkTagShowsTheCounterOnlyForAStartTimeAndFollowsTheClo
     // A state outside the table: no text, grey frame, the counter still in grey.
     QQuickItem *unknown = findItem(named("unknown"), QStringLiteral("workTag"));
     EXPECT_EQ(findItem(unknown, QStringLiteral("workTagText"))->property("text").toString(), QString());
-    EXPECT_EQ(unknown->property("border").value<QObject *>()->property("color").value<QColor>(), QColor::fromRgba(0xFF767777));
+    EXPECT_EQ(unknown->property("border").value<QObject *>()->property("color").value<QColor>(),
+              QColor::fromRgba(0xFF767777));
     EXPECT_EQ(counterOf("unknown")->property("color").value<QColor>(), QColor::fromRgba(0xFF767777));
 }
 
@@ -137,11 +140,17 @@ TEST_F(StateTagViewTest, VehicleStateTagTakesNoRoomExceptForFreeDeliveringAndRet
         VehicleStateTag { required property var modelData; objectName: "state" + modelData; workingState: modelData }
     }
 )")));
-    struct Case { const char *name; bool shown; const char *text; int iconSize; };
+    struct Case
+    {
+        const char *name;
+        bool shown;
+        const char *text;
+        int iconSize;
+    };
     const Case cases[] = {
-        {"state0", false, "", 0}, {"state2", false, "", 0}, {"state3", false, "", 0}, {"state6", false, "", 0},
-        {"statenull", false, "", 0}, {"state1", true, "空闲中", 10}, {"state4", true, "配送中", 12},
-        {"state5", true, "返程中", 12},
+        {"state0", false, "", 0},       {"state2", false, "", 0},       {"state3", false, "", 0},
+        {"state6", false, "", 0},       {"statenull", false, "", 0},    {"state1", true, "空闲中", 10},
+        {"state4", true, "配送中", 12}, {"state5", true, "返程中", 12},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,9 +183,17 @@ TEST_F(StateTagViewTest, PowerTagBlinksWhileSwitchingAndUnknownStatesHaveNoTag)
         PowerTag { required property var modelData; objectName: "power" + modelData; openStatus: modelData }
     }
 )")));
-    struct Case { const char *name; const char *text; bool blinks; };
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        bool blinks;
+    };
     const Case cases[] = {
-        {"power0", "已关机", false}, {"power1", "已开机", false}, {"power11", "开机中", true}, {"power12", "关机中", true},
+        {"power0", "已关机", false},
+        {"power1", "已开机", false},
+        {"power11", "开机中", true},
+        {"power12", "关机中", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +230,8 @@ TEST_F(StateTagViewTest, EmptyPlaceholderFillsTheScreenWidthAndFadesInOnce)
     EXPECT_DOUBLE_EQ(text->y(), 142.5 + 126.5 + 20);
     EXPECT_DOUBLE_EQ(block->height(), text->y() + text->height() + 23);
     QQuickItem *own = named("own");
-    EXPECT_EQ(findItem(own, QStringLiteral("emptyText"))->property("text").toString(), QStringLiteral("点击添加创建新的通知"));
+    EXPECT_EQ(findItem(own, QStringLiteral("emptyText"))->property("text").toString(),
+              QStringLiteral("点击添加创建新的通知"));
     EXPECT_DOUBLE_EQ(findItem(own, QStringLiteral("emptyImage"))->y(), 40);
 
     // The fade: under way at first, then at 1 after 600 ms, and it does not start again.
@@ -261,9 +279,12 @@ TEST_F(StateTagViewTest, BoardCountdownTakesTheVehicleStateAsItIs)
     property var waiting: ({ timestamp: %1 + 61, placeholder: "等待调度", iconIndex: 2 })
     VehicleStateCountdown { objectName: "running"; vehicleState: parent.model }
     VehicleStateCountdown { objectName: "waiting"; vehicleState: parent.waiting }
-)").arg(kNow)));
+)")
+                         .arg(kNow)));
     setNowMs(kNow * 1000);
-    EXPECT_EQ(findItem(named("running"), QStringLiteral("countdownText"))->property("text").toString(), QStringLiteral("剩1分"));
+    EXPECT_EQ(findItem(named("running"), QStringLiteral("countdownText"))->property("text").toString(),
+              QStringLiteral("剩1分"));
     EXPECT_TRUE(findItem(named("running"), QStringLiteral("countdownIcon"))->isVisible());
-    EXPECT_EQ(findItem(named("waiting"), QStringLiteral("countdownText"))->property("text").toString(), QStringLiteral("等待调度"));
+    EXPECT_EQ(findItem(named("waiting"), QStringLiteral("countdownText"))->property("text").toString(),
+              QStringLiteral("等待调度"));
 }

@@ -19,8 +19,7 @@ class VibrationStandIn
 {
 public:
     explicit VibrationStandIn(bool hasVibrator)
-        : m_registrar(QStringLiteral("VibrationPlugin"),
-                      &toolkit::Binding::ensureInitialized().platformMessenger())
+        : m_registrar(QStringLiteral("VibrationPlugin"), &toolkit::Binding::ensureInitialized().platformMessenger())
     {
         VibrationPlugin::registerWithRegistrar(&m_registrar);
         call(plugins::vibration::kSetHasVibrator, QVariantMap{{QStringLiteral("present"), hasVibrator}});

@@ -7,7 +7,7 @@
 #include <chrono>
 
 /// Runs the event loop until `done()` holds or `timeout` passes; returns whether it held.
-template<typename Predicate>
+template <typename Predicate>
 bool waitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000))
 {
     QDeadlineTimer deadline(timeout);

@@ -28,7 +28,11 @@ protected:
 class Recorder : public Interceptor
 {
 public:
-    Recorder(QString name, QStringList *log) : m_name(std::move(name)), m_log(log) {}
+    Recorder(QString name, QStringList *log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+    }
 
     void onRequest(Request request, const RequestHandler &handler) override
     {
@@ -67,9 +71,7 @@ TEST_F(ClientTest, GetSendsBaseHeadersAndEncodedQuery)
                             {QStringLiteral("on"), true},
                             {QStringLiteral("gone"), QVariant()},
                             {QStringLiteral("n"), 2.0}};
-    const auto result = waitFor([&](Callback done) {
-        client.get(QStringLiteral("/shop/list"), query, nullptr, done);
-    });
+    const auto result = waitFor([&](Callback done) { client.get(QStringLiteral("/shop/list"), query, nullptr, done); });
     ASSERT_TRUE(result && result->isOk());
     ASSERT_EQ(server.requestCount(), 1);
     const FakeHttpRequest &seen = server.requests().first();
@@ -88,20 +90,17 @@ TEST_F(ClientTest, PostEncodesFormAndJsonBodies)
                            {QStringLiteral("period"), 1},
                            {QStringLiteral("ok"), false}};
 
-    auto result = waitFor([&](Callback done) {
-        client.post(QStringLiteral("/form"), data, contentType::kForm, nullptr, done);
-    });
+    auto result = waitFor(
+        [&](Callback done) { client.post(QStringLiteral("/form"), data, contentType::kForm, nullptr, done); });
     ASSERT_TRUE(result);
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.requests().at(0).header("Content-Type"), QByteArray(contentType::kForm));
     EXPECT_EQ(server.requests().at(0).body, QByteArray("ok=false&period=1&phone=138%200000%2B1"));
-    EXPECT_EQ(server.requests().at(0).form(),
-              (Pairs{{"ok", "false"}, {"period", "1"}, {"phone", "138 0000+1"}}));
+    EXPECT_EQ(server.requests().at(0).form(), (Pairs{{"ok", "false"}, {"period", "1"}, {"phone", "138 0000+1"}}));
 
     const QVariantList records{QVariantMap{{QStringLiteral("type"), QStringLiteral("http_error")}}};
-    result = waitFor([&](Callback done) {
-        client.post(QStringLiteral("/json"), records, contentType::kJson, nullptr, done);
-    });
+    result = waitFor(
+        [&](Callback done) { client.post(QStringLiteral("/json"), records, contentType::kJson, nullptr, done); });
     ASSERT_TRUE(result);
     ASSERT_EQ(server.requestCount(), 2);
     EXPECT_EQ(server.requests().at(1).header("content-type"), QByteArray(contentType::kJson));
@@ -135,9 +134,8 @@ TEST_F(ClientTest, AbsoluteUrlIgnoresTheBaseUrl)
 {
     server.route("GET", QStringLiteral("/version"), FakeHttpReply::json(R"({"code":200})"));
     Client client(testOptions(QUrl(QStringLiteral("http://127.0.0.1:1"))));
-    const auto result = waitFor([&](Callback done) {
-        client.get(server.url(QStringLiteral("/version")).toString(), {}, nullptr, done);
-    });
+    const auto result = waitFor(
+        [&](Callback done) { client.get(server.url(QStringLiteral("/version")).toString(), {}, nullptr, done); });
     ASSERT_TRUE(result && result->isOk());
     EXPECT_EQ(server.requestCount(), 1);
 }

@@ -158,8 +158,8 @@ TEST(FailureKinds, NetworkErrorsMapToKinds)
     };
     for (const auto &[networkError, kind] : table)
         EXPECT_EQ(errorKindFor(networkError), kind) << networkError;
-    for (ErrorKind kind : {ErrorKind::connectTimeout, ErrorKind::connectionRefused,
-                           ErrorKind::hostNotFound, ErrorKind::tlsHandshake})
+    for (ErrorKind kind :
+         {ErrorKind::connectTimeout, ErrorKind::connectionRefused, ErrorKind::hostNotFound, ErrorKind::tlsHandshake})
         EXPECT_TRUE(Error::make(kind, {}, {}).beforeSend) << errorKindName(kind);
 }
 

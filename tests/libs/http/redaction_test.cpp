@@ -13,8 +13,8 @@ namespace {
 
 TEST(Redaction, SecretKeys)
 {
-    for (const char *key : {"token", "Token", "code", "CODE", "bizId", "bizid", "pwd", "password",
-                            "user[token]", "a[b][pwd]"})
+    for (const char *key :
+         {"token", "Token", "code", "CODE", "bizId", "bizid", "pwd", "password", "user[token]", "a[b][pwd]"})
         EXPECT_TRUE(isSecretKey(QString::fromLatin1(key))) << key;
     for (const char *key : {"tokens", "barcode", "codeType", "uid", "id", "", "user[name]"})
         EXPECT_FALSE(isSecretKey(QString::fromLatin1(key))) << key;
@@ -26,10 +26,10 @@ TEST(Redaction, NestedValues)
         {QStringLiteral("token"), QStringLiteral("t1")},
         {QStringLiteral("phone"), QStringLiteral("138")},
         {QStringLiteral("data"),
-         QVariantMap{{QStringLiteral("bizId"), 99},
-                     {QStringLiteral("list"),
-                      QVariantList{QVariantMap{{QStringLiteral("pwd"), QStringLiteral("p")},
-                                               {QStringLiteral("name"), QStringLiteral("n")}}}}}},
+         QVariantMap{
+             {QStringLiteral("bizId"), 99},
+             {QStringLiteral("list"), QVariantList{QVariantMap{{QStringLiteral("pwd"), QStringLiteral("p")},
+                                                               {QStringLiteral("name"), QStringLiteral("n")}}}}}},
     };
     const QVariantMap out = redactValue(input).toMap();
     EXPECT_EQ(out.value("token"), QVariant(kRedacted));
@@ -61,12 +61,14 @@ TEST(Redaction, LoggedTextsTable)
          QStringLiteral("phone=138&pwd=***&code=***")},
         {"json body", redactBody(R"({"a":{"password":"x"},"b":[{"token":"y"}]})", "application/json"),
          QStringLiteral(R"({"a":{"password":"***"},"b":[{"token":"***"}]})")},
-        {"json array body", redactBody(R"([{"code":"1"}])", "application/json"),
-         QStringLiteral(R"([{"code":"***"}])")},
+        {"json array body", redactBody(R"([{"code":"1"}])", "application/json"), QStringLiteral(R"([{"code":"***"}])")},
         {"other body", redactBody("token=x but plain", "text/plain"), QStringLiteral("<17 bytes>")},
-        {"reply envelope", redactReplyBody(R"({"code":1001,"msg":"bad","status":"x","data":{"token":"t","code":"1"}})", "application/json"),
+        {"reply envelope",
+         redactReplyBody(R"({"code":1001,"msg":"bad","status":"x","data":{"token":"t","code":"1"}})",
+                         "application/json"),
          QStringLiteral(R"({"code":1001,"data":{"code":"***","token":"***"},"msg":"bad","status":"x"})")},
-        {"reply credentials", redactReplyBody(R"({"code":0,"token":"t","password":"p","bizId":"b"})", "application/json"),
+        {"reply credentials",
+         redactReplyBody(R"({"code":0,"token":"t","password":"p","bizId":"b"})", "application/json"),
          QStringLiteral(R"({"bizId":"***","code":0,"password":"***","token":"***"})")},
         {"reply list", redactReplyBody(R"([{"code":"1"}])", "application/json"), QStringLiteral(R"([{"code":"***"}])")},
         {"message", redactText(QStringLiteral("Error transferring http://h/p?token=abc&barcode=1 - closed")),
@@ -106,7 +108,8 @@ TEST(Redaction, NothingSecretReachesTheLog)
     });
     EXPECT_TRUE(result && result->isOk());
     result = test::waitFor([&](Callback done) {
-        const QVariantMap body{{QStringLiteral("user"), QVariantMap{{QStringLiteral("bizId"), QStringLiteral("secret-json")}}}};
+        const QVariantMap body{
+            {QStringLiteral("user"), QVariantMap{{QStringLiteral("bizId"), QStringLiteral("secret-json")}}}};
         client.post(QStringLiteral("/c"), body, contentType::kJson, nullptr, done);
     });
     EXPECT_TRUE(result && result->isOk());
@@ -133,8 +136,9 @@ TEST(Redaction, FailedReplyLogShowsItsOutcome)
     g_logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
     const auto result = test::waitFor([&](Callback done) {
-        client.post(QStringLiteral("/user/logout"), QVariantMap{{QStringLiteral("code"), QStringLiteral("secret-code")}},
-                    contentType::kForm, nullptr, done);
+        client.post(QStringLiteral("/user/logout"),
+                    QVariantMap{{QStringLiteral("code"), QStringLiteral("secret-code")}}, contentType::kForm, nullptr,
+                    done);
     });
     qInstallMessageHandler(previous);
     ASSERT_TRUE(result && !result->isOk());

@@ -30,7 +30,8 @@ public:
 /// A client with an attempt counter in front of the retry step (short delay).
 struct Harness
 {
-    explicit Harness(const QUrl &baseUrl) : client(testOptions(baseUrl))
+    explicit Harness(const QUrl &baseUrl)
+        : client(testOptions(baseUrl))
     {
         client.addInterceptor(counter);
         RetryPolicy policy;
@@ -44,8 +45,8 @@ struct Harness
             if (method == Method::get)
                 client.get(QStringLiteral("/x"), {}, nullptr, done);
             else
-                client.post(QStringLiteral("/x"), QVariantMap{{QStringLiteral("a"), 1}}, contentType::kForm,
-                            nullptr, done);
+                client.post(QStringLiteral("/x"), QVariantMap{{QStringLiteral("a"), 1}}, contentType::kForm, nullptr,
+                            done);
         });
     }
 
@@ -63,18 +64,12 @@ TEST(RetryPolicy, RetryableFailuresTable)
         bool post; // retried for a POST
     };
     const Case cases[] = {
-        {ErrorKind::connectTimeout, true, true, true},
-        {ErrorKind::connectionRefused, true, true, true},
-        {ErrorKind::hostNotFound, true, true, true},
-        {ErrorKind::tlsHandshake, true, true, true},
-        {ErrorKind::remoteClosed, true, true, true},
-        {ErrorKind::remoteClosed, false, true, false},
-        {ErrorKind::unreadableReply, false, true, false},
-        {ErrorKind::other, false, true, false},
-        {ErrorKind::receiveTimeout, false, false, false},
-        {ErrorKind::sendTimeout, false, false, false},
-        {ErrorKind::badResponse, false, false, false},
-        {ErrorKind::cancel, false, false, false},
+        {ErrorKind::connectTimeout, true, true, true},    {ErrorKind::connectionRefused, true, true, true},
+        {ErrorKind::hostNotFound, true, true, true},      {ErrorKind::tlsHandshake, true, true, true},
+        {ErrorKind::remoteClosed, true, true, true},      {ErrorKind::remoteClosed, false, true, false},
+        {ErrorKind::unreadableReply, false, true, false}, {ErrorKind::other, false, true, false},
+        {ErrorKind::receiveTimeout, false, false, false}, {ErrorKind::sendTimeout, false, false, false},
+        {ErrorKind::badResponse, false, false, false},    {ErrorKind::cancel, false, false, false},
         {ErrorKind::cancel, true, false, false},
     };
     for (const Case &c : cases) {
@@ -190,7 +185,10 @@ public:
 class OnError : public Interceptor
 {
 public:
-    explicit OnError(std::function<void()> hook) : m_hook(std::move(hook)) {}
+    explicit OnError(std::function<void()> hook)
+        : m_hook(std::move(hook))
+    {
+    }
     void onError(Error error, const ErrorHandler &handler) override
     {
         m_hook();

@@ -58,8 +58,8 @@ TEST_P(WireTest, EachRequestReachesThePeerAsOftenAsAllowed)
             client.get(QStringLiteral("/shop/order/count"), {}, nullptr, done);
             break;
         case Sent::postWithBody:
-            client.post(QStringLiteral("/user/logout"), QVariantMap{{QStringLiteral("a"), 1}},
-                        contentType::kForm, nullptr, done);
+            client.post(QStringLiteral("/user/logout"), QVariantMap{{QStringLiteral("a"), 1}}, contentType::kForm,
+                        nullptr, done);
             break;
         case Sent::postWithoutBody:
             client.post(QStringLiteral("/user/logout"), QVariantMap(), contentType::kForm, nullptr, done);
@@ -74,8 +74,7 @@ TEST_P(WireTest, EachRequestReachesThePeerAsOftenAsAllowed)
     EXPECT_LE(peer.requestCount(), c.mostReceived) << peer.requestLines().join(" | ").toStdString();
     EXPECT_EQ(result->error().kind, c.kind) << result->error().message.toStdString();
     EXPECT_FALSE(result->error().beforeSend);
-    std::cout << "[ timing   ] " << c.name << ": " << took << " ms, " << peer.requestCount()
-              << " request(s)\n";
+    std::cout << "[ timing   ] " << c.name << ": " << took << " ms, " << peer.requestCount() << " request(s)\n";
 }
 
 // Receive time-outs are never retried; a GET that was sent arrives at most three times in all (Qt's
@@ -93,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"PostClosed", Sent::postWithBody, Behaviour::Close, 1, 1, ErrorKind::remoteClosed},
         WireCase{"PostReset", Sent::postWithBody, Behaviour::Reset, 1, 1, ErrorKind::remoteClosed},
         WireCase{"PostGarbage", Sent::postWithBody, Behaviour::Garbage, 1, 1, ErrorKind::remoteClosed},
-        WireCase{"EmptyPostNeverAnswered", Sent::postWithoutBody, Behaviour::NeverAnswer, 1, 1, ErrorKind::receiveTimeout},
+        WireCase{"EmptyPostNeverAnswered", Sent::postWithoutBody, Behaviour::NeverAnswer, 1, 1,
+                 ErrorKind::receiveTimeout},
         WireCase{"EmptyPostClosed", Sent::postWithoutBody, Behaviour::Close, 1, 1, ErrorKind::remoteClosed},
         WireCase{"EmptyPostReset", Sent::postWithoutBody, Behaviour::Reset, 1, 1, ErrorKind::remoteClosed},
         WireCase{"EmptyPostGarbage", Sent::postWithoutBody, Behaviour::Garbage, 1, 1, ErrorKind::remoteClosed}),

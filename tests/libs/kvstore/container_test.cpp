@@ -34,7 +34,9 @@ QJsonObject readFileObject(const QString &path)
 
 mode_t fileMode(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 0777;
@@ -83,7 +85,8 @@ protected:
 
 TEST_F(ContainerTest, ValuesRoundTripThroughTheFile)
 {
-    const QJsonObject user{{"id", 12}, {"token", "t"}, {"shopName", QStringLiteral("一号站")}, {"isLimited", QJsonValue::Null}};
+    const QJsonObject user{
+        {"id", 12}, {"token", "t"}, {"shopName", QStringLiteral("一号站")}, {"isLimited", QJsonValue::Null}};
     {
         auto box = open();
         EXPECT_TRUE(box->keys().isEmpty());
@@ -216,7 +219,9 @@ QByteArray g_temporaryContent;
 
 int inspectingRename(const char *from, const char *to)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     g_temporaryMode = ::stat(from, &st) == 0 ? (st.st_mode & 0777) : 0;
     QFile temporary(QFile::decodeName(from));
     g_temporaryContent = temporary.open(QIODevice::ReadOnly) ? temporary.readAll() : QByteArray();
@@ -304,8 +309,7 @@ TEST_F(ContainerTest, TimedFlushThatFailedIsRetriedWithoutAnotherWrite)
         EXPECT_TRUE(QTest::qWaitFor([&] { return g_renamesToFail == 0; }, 5000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(filePath()); }, 10000));
         EXPECT_FALSE(box->hasPendingChanges());
-        EXPECT_EQ(readFileObject(filePath()).value("USER_MODEL_KEY").toObject().value("token"),
-                  QJsonValue("t-1"));
+        EXPECT_EQ(readFileObject(filePath()).value("USER_MODEL_KEY").toObject().value("token"), QJsonValue("t-1"));
         box.reset();
     }
 }

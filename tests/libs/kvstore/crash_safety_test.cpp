@@ -78,7 +78,8 @@ TEST(KvStoreCrashSafety, KillDuringFlushNeverCorruptsTheFile)
         ASSERT_TRUE(child.waitForStarted());
         QByteArray output;
         while (!output.contains("flushed ")) {
-            ASSERT_TRUE(child.waitForReadyRead(int(kChildStartTimeout.count()))) << child.readAllStandardError().constData();
+            ASSERT_TRUE(child.waitForReadyRead(int(kChildStartTimeout.count())))
+                << child.readAllStandardError().constData();
             output += child.readAllStandardOutput();
         }
         QThread::usleep(QRandomGenerator::global()->bounded(30000));

@@ -31,7 +31,8 @@ inline std::unique_ptr<mqtt::MqttClient> connectedClient(const mqtt::MqttClientS
     client->setSettings(settings);
     QSignalSpy finished(client.get(), &mqtt::MqttClient::connectFinished);
     client->connectToBroker();
-    if (!finished.wait(kWaitMs) || finished.first().at(0).value<mqtt::MqttClient::Error>() != mqtt::MqttClient::Error::None) {
+    if (!finished.wait(kWaitMs)
+        || finished.first().at(0).value<mqtt::MqttClient::Error>() != mqtt::MqttClient::Error::None) {
         ADD_FAILURE() << "client " << settings.clientId.toStdString() << " did not connect";
         return nullptr;
     }

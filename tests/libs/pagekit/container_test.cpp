@@ -23,7 +23,8 @@ QStringList &probeLog()
 namespace {
 
 /// One row of the registration table: what is done, and the hooks that must have run after.
-struct RegistrationCase {
+struct RegistrationCase
+{
     const char *name;
     std::function<void(Container &)> steps;
     QStringList expectedLog;
@@ -50,71 +51,70 @@ std::unique_ptr<ProbeA> countingFactory()
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ContainerTable,
-    ::testing::Values(
-        RegistrationCase{"PutTwiceKeepsTheFirst",
-                         [](Container &c) {
-                             auto first = c.put(std::make_unique<ProbeA>());
-                             auto second = c.put(std::make_unique<ProbeA>());
-                             EXPECT_EQ(first, second) << "the caller gets the existing one";
-                             EXPECT_EQ(c.find<ProbeA>(), first);
-                         },
-                         // onInit once; the dropped instance is freed without hooks.
-                         {"A init", "A freed"}},
-        RegistrationCase{"LazyThenPutLazyWins",
-                         [](Container &c) {
-                             g_factoryRuns = 0;
-                             c.lazyPut<ProbeA>(countingFactory);
-                             EXPECT_TRUE(c.isRegistered<ProbeA>());
-                             EXPECT_EQ(g_factoryRuns, 0) << "isRegistered never creates";
-                             auto got = c.put(std::make_unique<ProbeA>());
-                             EXPECT_EQ(g_factoryRuns, 1);
-                             EXPECT_EQ(c.find<ProbeA>(), got);
-                             EXPECT_EQ(g_factoryRuns, 1);
-                         },
-                         // The lazy one is created (and initialised) before the put one is dropped.
-                         {"A init", "A freed"}},
-        RegistrationCase{"LazyIsCreatedAtFirstFind",
-                         [](Container &c) {
-                             g_factoryRuns = 0;
-                             c.lazyPut<ProbeA>(countingFactory);
-                             c.lazyPut<ProbeA>(countingFactory); // stays: one registration
-                             EXPECT_TRUE(probeLog().isEmpty());
-                             auto a = c.find<ProbeA>();
-                             auto again = c.find<ProbeA>();
-                             EXPECT_EQ(a, again);
-                             EXPECT_EQ(g_factoryRuns, 1);
-                         },
-                         {"A init"}},
-        RegistrationCase{"RemoveThenPutRegistersTheNewOne",
-                         [](Container &c) {
-                             auto first = c.put(std::make_unique<ProbeA>());
-                             EXPECT_TRUE(c.remove<ProbeA>());
-                             EXPECT_FALSE(c.isRegistered<ProbeA>());
-                             const ProbeA *old = first.get();
-                             first.reset();
-                             auto second = c.put(std::make_unique<ProbeA>());
-                             ASSERT_NE(second.get(), nullptr);
-                             EXPECT_NE(second.get(), old) << "a new instance, not the closed one";
-                             EXPECT_FALSE(second->isClosed());
-                         },
-                         {"A init", "A close", "A init", "A freed"}},
-        RegistrationCase{"RemovingAnUncreatedLazyRunsNothing",
-                         [](Container &c) {
-                             g_factoryRuns = 0;
-                             c.lazyPut<ProbeA>(countingFactory);
-                             EXPECT_TRUE(c.remove<ProbeA>());
-                             EXPECT_FALSE(c.remove<ProbeA>());
-                             EXPECT_EQ(g_factoryRuns, 0);
-                         },
-                         {}},
-        RegistrationCase{"TypesAreIndependent",
-                         [](Container &c) {
-                             c.put(std::make_unique<ProbeA>());
-                             c.put(std::make_unique<ProbeB>());
-                             c.remove<ProbeA>();
-                             EXPECT_TRUE(c.isRegistered<ProbeB>());
-                         },
-                         {"A init", "B init", "A close", "A freed"}}),
+    ::testing::Values(RegistrationCase{"PutTwiceKeepsTheFirst",
+                                       [](Container &c) {
+                                           auto first = c.put(std::make_unique<ProbeA>());
+                                           auto second = c.put(std::make_unique<ProbeA>());
+                                           EXPECT_EQ(first, second) << "the caller gets the existing one";
+                                           EXPECT_EQ(c.find<ProbeA>(), first);
+                                       },
+                                       // onInit once; the dropped instance is freed without hooks.
+                                       {"A init", "A freed"}},
+                      RegistrationCase{"LazyThenPutLazyWins",
+                                       [](Container &c) {
+                                           g_factoryRuns = 0;
+                                           c.lazyPut<ProbeA>(countingFactory);
+                                           EXPECT_TRUE(c.isRegistered<ProbeA>());
+                                           EXPECT_EQ(g_factoryRuns, 0) << "isRegistered never creates";
+                                           auto got = c.put(std::make_unique<ProbeA>());
+                                           EXPECT_EQ(g_factoryRuns, 1);
+                                           EXPECT_EQ(c.find<ProbeA>(), got);
+                                           EXPECT_EQ(g_factoryRuns, 1);
+                                       },
+                                       // The lazy one is created (and initialised) before the put one is dropped.
+                                       {"A init", "A freed"}},
+                      RegistrationCase{"LazyIsCreatedAtFirstFind",
+                                       [](Container &c) {
+                                           g_factoryRuns = 0;
+                                           c.lazyPut<ProbeA>(countingFactory);
+                                           c.lazyPut<ProbeA>(countingFactory); // stays: one registration
+                                           EXPECT_TRUE(probeLog().isEmpty());
+                                           auto a = c.find<ProbeA>();
+                                           auto again = c.find<ProbeA>();
+                                           EXPECT_EQ(a, again);
+                                           EXPECT_EQ(g_factoryRuns, 1);
+                                       },
+                                       {"A init"}},
+                      RegistrationCase{"RemoveThenPutRegistersTheNewOne",
+                                       [](Container &c) {
+                                           auto first = c.put(std::make_unique<ProbeA>());
+                                           EXPECT_TRUE(c.remove<ProbeA>());
+                                           EXPECT_FALSE(c.isRegistered<ProbeA>());
+                                           const ProbeA *old = first.get();
+                                           first.reset();
+                                           auto second = c.put(std::make_unique<ProbeA>());
+                                           ASSERT_NE(second.get(), nullptr);
+                                           EXPECT_NE(second.get(), old) << "a new instance, not the closed one";
+                                           EXPECT_FALSE(second->isClosed());
+                                       },
+                                       {"A init", "A close", "A init", "A freed"}},
+                      RegistrationCase{"RemovingAnUncreatedLazyRunsNothing",
+                                       [](Container &c) {
+                                           g_factoryRuns = 0;
+                                           c.lazyPut<ProbeA>(countingFactory);
+                                           EXPECT_TRUE(c.remove<ProbeA>());
+                                           EXPECT_FALSE(c.remove<ProbeA>());
+                                           EXPECT_EQ(g_factoryRuns, 0);
+                                       },
+                                       {}},
+                      RegistrationCase{"TypesAreIndependent",
+                                       [](Container &c) {
+                                           c.put(std::make_unique<ProbeA>());
+                                           c.put(std::make_unique<ProbeB>());
+                                           c.remove<ProbeA>();
+                                           EXPECT_TRUE(c.isRegistered<ProbeB>());
+                                       },
+                                       {"A init", "B init", "A close", "A freed"}}),
     [](const ::testing::TestParamInfo<RegistrationCase> &info) { return info.param.name; });
 
 using ContainerTest = PageKitTest;
@@ -149,12 +149,9 @@ TEST_F(ContainerTest, PermanentRegistrationsSurviveOffAll)
 {
     navigator().to(pagekit::builder<PageA>());
     // A permanent service registered while a route is being built is still not tied to it.
-    navigator().setRoutes({{"/with-service",
-                            [] {
-                                Container::instance().put(std::make_unique<ProbeC>(),
-                                                          Container::Scope::Permanent);
-                            },
-                            pagekit::builder<PageB>()}});
+    navigator().setRoutes(
+        {{"/with-service", [] { Container::instance().put(std::make_unique<ProbeC>(), Container::Scope::Permanent); },
+          pagekit::builder<PageB>()}});
     navigator().toNamed("/with-service");
     probeLog().clear();
 

@@ -36,7 +36,8 @@ TEST(PageKitInSharedLibrary, QmlImportsPageKitAfterTheLibraryIsLoaded)
             width: 100 * ScreenAdapter.scaleWidth
             NavigatorHost { objectName: "host"; anchors.fill: parent }
         }
-    )", QUrl(QStringLiteral("qrc:/test/Root.qml")));
+    )",
+                      QUrl(QStringLiteral("qrc:/test/Root.qml")));
     std::unique_ptr<QObject> root(component.create());
     for (const QQmlError &error : component.errors())
         ADD_FAILURE() << error.toString().toStdString();

@@ -17,7 +17,10 @@ class SheetView : public pagekit::View
 {
     Q_OBJECT
 public:
-    SheetView() : View(QUrl(QStringLiteral("qrc:/qt/qml/PageKitExample/example/SheetContent.qml"))) {}
+    SheetView()
+        : View(QUrl(QStringLiteral("qrc:/qt/qml/PageKitExample/example/SheetContent.qml")))
+    {
+    }
 };
 
 class HostTest : public PageKitTest
@@ -39,7 +42,8 @@ protected:
             MaxScaleTextWidget {
                 NavigatorHost { objectName: "host"; anchors.fill: parent }
             }
-        )", QUrl(QStringLiteral("qrc:/test/WindowRoot.qml")));
+        )",
+                          QUrl(QStringLiteral("qrc:/test/WindowRoot.qml")));
         auto *root = qobject_cast<QQuickItem *>(component.create());
         ASSERT_NE(root, nullptr);
         m_window->setContent(QUrl(), nullptr, root);

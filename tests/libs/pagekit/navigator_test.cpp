@@ -230,7 +230,8 @@ TEST_F(NavigatorTest, DismissTakesTheRouteOutWithoutAValue)
 }
 
 /// One way of stacking dialogs and sheets over page B before off(PageC-like page) replaces it.
-struct OffCase {
+struct OffCase
+{
     const char *name;
     QList<Route::Kind> above; // pushed over B, bottom first
 };
@@ -267,13 +268,13 @@ TEST_P(OffOverPopups, ReplacesThePageAndClosesWhatIsAboveIt)
     EXPECT_FALSE(container().isRegistered<ProbeB>());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stacks, OffOverPopups,
-    ::testing::Values(OffCase{"Nothing", {}}, OffCase{"Dialog", {Route::Kind::Dialog}},
-                      OffCase{"Sheet", {Route::Kind::BottomSheet}},
-                      OffCase{"TwoDialogs", {Route::Kind::Dialog, Route::Kind::Dialog}},
-                      OffCase{"DialogUnderSheet", {Route::Kind::Dialog, Route::Kind::BottomSheet}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stacks, OffOverPopups,
+                         ::testing::Values(OffCase{"Nothing", {}}, OffCase{"Dialog", {Route::Kind::Dialog}},
+                                           OffCase{"Sheet", {Route::Kind::BottomSheet}},
+                                           OffCase{"TwoDialogs", {Route::Kind::Dialog, Route::Kind::Dialog}},
+                                           OffCase{"DialogUnderSheet",
+                                                   {Route::Kind::Dialog, Route::Kind::BottomSheet}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 /// A controller whose onInit sends the user on to page B (a redirect).
 class Redirecting : public pagekit::Controller
@@ -289,7 +290,10 @@ class RedirectingPage : public pagekit::PageView<Redirecting>
 {
     Q_OBJECT
 public:
-    RedirectingPage() : PageView(QUrl()) {}
+    RedirectingPage()
+        : PageView(QUrl())
+    {
+    }
 };
 
 TEST_F(NavigatorTest, APushFromOnInitLandsAboveThePageBeingBuilt)

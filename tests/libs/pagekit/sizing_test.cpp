@@ -57,7 +57,8 @@ TEST_F(SizingTest, RadiusTakesTheSmallerOfWidthAndSplitScreenHeightRatios)
     EXPECT_DOUBLE_EQ(ScreenAdapter::scaleRadiusFor({600, 800}), 800.0 / 690);
 }
 
-struct CapCase {
+struct CapCase
+{
     qreal system;
     qreal expected;
 };

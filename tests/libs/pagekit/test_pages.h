@@ -41,7 +41,10 @@ class PageA : public pagekit::PageView<ProbeA>
 {
     Q_OBJECT
 public:
-    PageA() : PageView(QUrl()) {}
+    PageA()
+        : PageView(QUrl())
+    {
+    }
 };
 
 /// A page of probe B without QML.
@@ -49,7 +52,10 @@ class PageB : public pagekit::PageView<ProbeB>
 {
     Q_OBJECT
 public:
-    PageB() : PageView(QUrl()) {}
+    PageB()
+        : PageView(QUrl())
+    {
+    }
 };
 
 /// A dialog or sheet without QML that registers probe C.
@@ -57,7 +63,10 @@ class PopupC : public pagekit::PageView<ProbeC>
 {
     Q_OBJECT
 public:
-    PopupC() : PageView(QUrl()) {}
+    PopupC()
+        : PageView(QUrl())
+    {
+    }
 };
 
 /// A view that registers nothing.

@@ -61,7 +61,8 @@ protected:
                     toastLayer: Item { objectName: "toasts" }
                 }
             }
-        )", QUrl(QStringLiteral("qrc:/test/HostRoot.qml")));
+        )",
+                          QUrl(QStringLiteral("qrc:/test/HostRoot.qml")));
         m_root.reset(qobject_cast<QQuickItem *>(component.create()));
         for (const QQmlError &error : component.errors())
             ADD_FAILURE() << error.toString().toStdString();
@@ -214,7 +215,10 @@ class BrokenView : public pagekit::PageView<ProbeA>
 {
     Q_OBJECT
 public:
-    BrokenView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/PageKitExample/Missing.qml"))) {}
+    BrokenView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/PageKitExample/Missing.qml")))
+    {
+    }
 };
 
 TEST_F(ViewTest, AViewThatFailsToBuildIsNotPushedAndItsRegistrationsEnd)

@@ -27,7 +27,8 @@ constexpr int kWaitMs = 5000;
 class ScriptedServer
 {
 public:
-    ScriptedServer() : m_server(u"scripted"_s, QWebSocketServer::NonSecureMode)
+    ScriptedServer()
+        : m_server(u"scripted"_s, QWebSocketServer::NonSecureMode)
     {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QWebSocketServer::newConnection, [this] {
@@ -44,10 +45,7 @@ public:
 
     QUrl baseUrl() const { return QUrl(u"http://127.0.0.1:%1"_s.arg(m_server.serverPort())); }
     void setOpenFrame(const QString &frame) { m_openFrame = frame; }
-    QWebSocket *client(qsizetype i)
-    {
-        return i < m_clients.size() ? m_clients.at(i).data() : nullptr;
-    }
+    QWebSocket *client(qsizetype i) { return i < m_clients.size() ? m_clients.at(i).data() : nullptr; }
     qsizetype connections() const { return m_clients.size(); }
     const QList<QUrl> &urls() const { return m_urls; }
     bool waitForFrame(const QString &frame)
@@ -78,8 +76,7 @@ Options scriptedOptions(const QUrl &baseUrl)
 TEST(ManagerTest, AnswersPingsAndTreatsAMissingPingAsALostConnection)
 {
     ScriptedServer server;
-    server.setOpenFrame(
-        uR"(0{"sid":"e1","upgrades":[],"pingInterval":150,"pingTimeout":150,"maxPayload":100})"_s);
+    server.setOpenFrame(uR"(0{"sid":"e1","upgrades":[],"pingInterval":150,"pingTimeout":150,"maxPayload":100})"_s);
     Socket socket(scriptedOptions(server.baseUrl()));
     QSignalSpy connected(&socket, &Socket::connected);
     QSignalSpy disconnected(&socket, &Socket::disconnected);

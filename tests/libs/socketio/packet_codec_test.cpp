@@ -21,8 +21,7 @@ const Malformed kMalformedPackets[] = {
     {"empty", QString()},
     {"unknown type", QStringLiteral("7[\"order_count\"]")},
     {"non-digit type", QStringLiteral("x")},
-    {"binary event",
-     QStringLiteral("51-/user,[\"order_count\",{\"_placeholder\":true,\"num\":0}]")},
+    {"binary event", QStringLiteral("51-/user,[\"order_count\",{\"_placeholder\":true,\"num\":0}]")},
     {"binary ack", QStringLiteral("61-/user,3[{\"_placeholder\":true,\"num\":0}]")},
     {"truncated JSON", QStringLiteral("2/user,[\"order_count\",{\"pending\":")},
     {"bad JSON", QStringLiteral("2/user,[order_count]")},
@@ -58,13 +57,12 @@ TEST_P(MalformedPacketTest, IsRejectedWithAReason)
     EXPECT_FALSE(error.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MalformedPacketTest, ::testing::ValuesIn(kMalformedPackets),
-                         [](const auto &info) {
-                             std::string name = info.param.name;
-                             for (char &c : name)
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, MalformedPacketTest, ::testing::ValuesIn(kMalformedPackets), [](const auto &info) {
+    std::string name = info.param.name;
+    for (char &c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
 
 TEST(PacketCodecTest, DecodesWellFormedPackets)
 {
@@ -73,8 +71,7 @@ TEST(PacketCodecTest, DecodesWellFormedPackets)
     EXPECT_EQ(event->type, PacketType::Event);
     EXPECT_EQ(event->nsp, u"/user");
     EXPECT_EQ(event->ackId, 17u);
-    EXPECT_EQ(event->data,
-              QJsonValue(QJsonArray{u"order_count"_s, QJsonObject{{u"pending"_s, 3}}}));
+    EXPECT_EQ(event->data, QJsonValue(QJsonArray{u"order_count"_s, QJsonObject{{u"pending"_s, 3}}}));
 
     const auto root = codec::decodePacket(u"2[\"hello\"]");
     ASSERT_TRUE(root);
@@ -105,21 +102,18 @@ TEST(PacketCodecTest, DecodesWellFormedPackets)
 
 TEST(PacketCodecTest, EncodesEventsConnectsAndAckIds)
 {
-    EXPECT_EQ(codec::encodePacket(codec::eventPacket(u"/user"_s, u"msg"_s, {u"test"_s})),
-              u"2/user,[\"msg\",\"test\"]");
-    EXPECT_EQ(codec::encodePacket(
-                  codec::eventPacket(u"/user"_s, u"echo"_s, {1, QJsonObject{{u"a"_s, true}}}, 12)),
+    EXPECT_EQ(codec::encodePacket(codec::eventPacket(u"/user"_s, u"msg"_s, {u"test"_s})), u"2/user,[\"msg\",\"test\"]");
+    EXPECT_EQ(codec::encodePacket(codec::eventPacket(u"/user"_s, u"echo"_s, {1, QJsonObject{{u"a"_s, true}}}, 12)),
               u"2/user,12[\"echo\",1,{\"a\":true}]");
     EXPECT_EQ(codec::encodePacket(codec::eventPacket(u"/"_s, u"msg"_s, {}, 0)), u"20[\"msg\"]");
-    EXPECT_EQ(codec::encodePacket(controlPacket(PacketType::Connect, u"/user"_s)),
-              u"0/user,");
+    EXPECT_EQ(codec::encodePacket(controlPacket(PacketType::Connect, u"/user"_s)), u"0/user,");
     EXPECT_EQ(codec::encodePacket(controlPacket(PacketType::Disconnect, u"/"_s)), u"1");
     EXPECT_EQ(codec::encodeEngine(EngineType::Message, u"2[\"a\"]"_s), u"42[\"a\"]");
     EXPECT_EQ(codec::encodeEngine(EngineType::Pong), u"3");
 
     // What the client writes, it reads back unchanged.
-    const Packet sent = codec::eventPacket(u"/user"_s, u"ev,with/odd\"chars"_s,
-                                           {u"中文"_s, 1.5, QJsonValue::Null}, 4242);
+    const Packet sent = codec::eventPacket(u"/user"_s, u"ev,with/odd\"chars"_s, {u"中文"_s, 1.5, QJsonValue::Null},
+                                           4242);
     const auto back = codec::decodePacket(codec::encodePacket(sent));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->nsp, sent.nsp);
@@ -165,8 +159,7 @@ TEST(PacketCodecTest, EngineFramesAndOpenPackets)
                                 u"{\"sid\":\"s\",\"pingInterval\":1e300,\"pingTimeout\":1}",
                                 u"{\"sid\":\"s\",\"pingInterval\":-5,\"pingTimeout\":1}"}) {
         QString error;
-        EXPECT_FALSE(codec::decodeOpen(QStringView(bad), &error))
-            << QString::fromUtf16(bad).toStdString();
+        EXPECT_FALSE(codec::decodeOpen(QStringView(bad), &error)) << QString::fromUtf16(bad).toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
 }

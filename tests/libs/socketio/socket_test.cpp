@@ -70,8 +70,7 @@ TEST_F(SocketTest, HandshakeCarriesTheHeadersAndEventsFlowBothWays)
     QList<QJsonArray> counts;
     socket.on(u"order_count"_s, [&](const QJsonArray &args) { counts.append(args); });
     // What the app does on every connect: say hello.
-    QObject::connect(&socket, &Socket::connected,
-                     [&] { EXPECT_TRUE(socket.emitEvent(u"msg"_s, {u"test"_s})); });
+    QObject::connect(&socket, &Socket::connected, [&] { EXPECT_TRUE(socket.emitEvent(u"msg"_s, {u"test"_s})); });
     QSignalSpy connected(&socket, &Socket::connected);
     EXPECT_FALSE(socket.emitEvent(u"msg"_s, {u"too early"_s}));
     socket.open();
@@ -108,21 +107,19 @@ TEST_F(SocketTest, AcknowledgementsReachTheirCallbackUnlessTheContextIsGone)
 
     auto gone = std::make_unique<QObject>();
     bool goneCalled = false;
-    ASSERT_TRUE(socket->emitWithAck(u"echo"_s, {u"first"_s}, gone.get(),
-                                    [&](const QJsonArray &) { goneCalled = true; }));
+    ASSERT_TRUE(
+        socket->emitWithAck(u"echo"_s, {u"first"_s}, gone.get(), [&](const QJsonArray &) { goneCalled = true; }));
     gone.reset();
 
     QObject context;
     QList<QJsonArray> replies;
-    ASSERT_TRUE(socket->emitWithAck(u"echo"_s, {u"second"_s, 2, QJsonObject{{u"k"_s, u"v"_s}}},
-                                    &context,
+    ASSERT_TRUE(socket->emitWithAck(u"echo"_s, {u"second"_s, 2, QJsonObject{{u"k"_s, u"v"_s}}}, &context,
                                     [&](const QJsonArray &args) { replies.append(args); }));
     ASSERT_TRUE(waitForEvents(replies, 1));
     EXPECT_EQ(replies.at(0), (QJsonArray{u"second"_s, 2, QJsonObject{{u"k"_s, u"v"_s}}}));
     EXPECT_FALSE(goneCalled);
-    EXPECT_TRUE(peer.waitFor(u"echo"_s, [](const QJsonObject &e) {
-        return e.value(u"args").toArray() == QJsonArray{u"first"_s};
-    }));
+    EXPECT_TRUE(peer.waitFor(
+        u"echo"_s, [](const QJsonObject &e) { return e.value(u"args").toArray() == QJsonArray{u"first"_s}; }));
 }
 
 TEST_F(SocketTest, ReconnectsAfterTheServerGoesAwayAndComesBack)
@@ -134,8 +131,7 @@ TEST_F(SocketTest, ReconnectsAfterTheServerGoesAwayAndComesBack)
     QSignalSpy attempts(socket.get(), &Socket::reconnectAttempt);
     // As the app does: on every disconnect, ask the manager to reconnect. It must not start a
     // second chain of attempts beside the automatic one.
-    QObject::connect(socket.get(), &Socket::disconnected,
-                     [&] { socket->manager()->reconnect(); });
+    QObject::connect(socket.get(), &Socket::disconnected, [&] { socket->manager()->reconnect(); });
 
     // The connection is cut under the socket: it comes back by itself.
     peer.command(u"drop"_s);
@@ -150,8 +146,8 @@ TEST_F(SocketTest, ReconnectsAfterTheServerGoesAwayAndComesBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return disconnected.count() == 2; }, kReplyWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return attempts.count() >= 3; }, kReplyWaitMs));
     ASSERT_TRUE(peer.startServer());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 2; },
-                                int(options().reconnectMax.count()) + kReplyWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return connected.count() == 2; }, int(options().reconnectMax.count()) + kReplyWaitMs));
     // One chain: attempt numbers run 1, 2, 3, ... after each loss, never twice the same.
     QList<int> numbers;
     for (const QList<QVariant> &signal : attempts)
@@ -292,20 +288,20 @@ TEST_F(SocketTest, MalformedFramesAreDroppedAndTheConnectionCarriesOn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return acks == 1; }, kReplyWaitMs));
 
     const QStringList frames = {
-        u""_s,                                        // empty frame
-        u"9"_s,                                       // unknown engine packet type
-        u"4"_s,                                       // message without a packet
-        u"48"_s,                                      // unknown packet type
-        u"42/user,[\"order_count\",{\"pending\":"_s,  // truncated
-        u"42/user,{\"pending\":1}"_s,                 // event that is not an array
-        u"42/user,[1,2]"_s,                           // event without a name
-        u"42/user,[\"order_count\"]x"_s,              // trailing garbage
-        u"42/elsewhere,[\"order_count\",{}]"_s,       // namespace of someone else
+        u""_s,                                                             // empty frame
+        u"9"_s,                                                            // unknown engine packet type
+        u"4"_s,                                                            // message without a packet
+        u"48"_s,                                                           // unknown packet type
+        u"42/user,[\"order_count\",{\"pending\":"_s,                       // truncated
+        u"42/user,{\"pending\":1}"_s,                                      // event that is not an array
+        u"42/user,[1,2]"_s,                                                // event without a name
+        u"42/user,[\"order_count\"]x"_s,                                   // trailing garbage
+        u"42/elsewhere,[\"order_count\",{}]"_s,                            // namespace of someone else
         u"45-/user,[\"order_count\",{\"_placeholder\":true,\"num\":0}]"_s, // binary event
-        u"43/user,0[\"again\"]"_s,                    // ack that was already answered
-        u"43/user,99999999999999999999999[]"_s,       // huge ack id
-        u"40/user,{\"sid\":\"dup\"}"_s,               // second namespace connect
-        u"0{\"sid\":\"x\",\"pingInterval\":1,\"pingTimeout\":1}"_s, // second open packet
+        u"43/user,0[\"again\"]"_s,                                         // ack that was already answered
+        u"43/user,99999999999999999999999[]"_s,                            // huge ack id
+        u"40/user,{\"sid\":\"dup\"}"_s,                                    // second namespace connect
+        u"0{\"sid\":\"x\",\"pingInterval\":1,\"pingTimeout\":1}"_s,        // second open packet
     };
     for (const QString &frame : frames) {
         peer.command(u"raw "_s + frame);
@@ -329,8 +325,7 @@ TEST(SocketHeartbeatTest, TheServersPingsAreAnsweredInTime)
 {
     // The server drops a client that misses a pong within 100 ms of its ping.
     NodePeer peer;
-    const QString problem = peer.start({u"--ping-interval"_s, u"100"_s, u"--ping-timeout"_s,
-                                        u"100"_s});
+    const QString problem = peer.start({u"--ping-interval"_s, u"100"_s, u"--ping-timeout"_s, u"100"_s});
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     Options options;
     options.baseUrl = QUrl(u"http://127.0.0.1:%1"_s.arg(peer.port()));

@@ -14,7 +14,8 @@ Q_LOGGING_CATEGORY(AccountDeletionLog, "app.account_deletion")
 
 namespace app {
 
-AccountDeletionController::AccountDeletionController(QObject *parent) : Controller(parent)
+AccountDeletionController::AccountDeletionController(QObject *parent)
+    : Controller(parent)
 {
     if (auto users = pagekit::Container::instance().find<UserService>())
         m_mobile = users->currentUser().mobile.value_or(QString());
@@ -28,16 +29,16 @@ void AccountDeletionController::deleteAccount()
     options.onConfirm = pagekit::guarded(this, [this] {
         // The deletion and the log-out after it belong to no page: they finish whatever the
         // page does meanwhile.
-        HttpUtil::create()->post(
-            kDeletePath, QVariantMap(), HttpUtil::kNoPage,
-            [](const HttpUtil::Reply &reply) {
-                if (!HttpUtil::succeeded(reply)) {
-                    qCInfo(AccountDeletionLog) << "deletion refused; the account stays";
-                    return;
-                }
-                LogoutFlow::logout(QStringLiteral("操作成功"), LogoutFlow::ToastAt::BeforeLoginPage);
-            },
-            {.useLoading = true});
+        HttpUtil::create()->post(kDeletePath, QVariantMap(), HttpUtil::kNoPage,
+                                 [](const HttpUtil::Reply &reply) {
+                                     if (!HttpUtil::succeeded(reply)) {
+                                         qCInfo(AccountDeletionLog) << "deletion refused; the account stays";
+                                         return;
+                                     }
+                                     LogoutFlow::logout(QStringLiteral("操作成功"),
+                                                        LogoutFlow::ToastAt::BeforeLoginPage);
+                                 },
+                                 {.useLoading = true});
     });
     DialogUtil::showDialog(std::move(options));
 }

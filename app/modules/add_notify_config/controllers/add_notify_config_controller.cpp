@@ -123,17 +123,16 @@ void AddNotifyConfigController::saveItem()
     options.content = QStringLiteral("确认保存?");
     options.onConfirm = pagekit::guarded(this, [this] {
         const QString path = m_item.id ? kUpdatePath : kCreatePath;
-        HttpUtil::create()->post(
-            path, saveBody(), this,
-            [this](const HttpUtil::Reply &reply) {
-                if (!HttpUtil::succeeded(reply)) {
-                    qCInfo(AddNotifyConfigLog) << "save refused; the page keeps the input";
-                    return;
-                }
-                CommonUtil::showToast(QStringLiteral("保存完成"));
-                back();
-            },
-            {.useLoading = true, .contentType = http::contentType::kJson});
+        HttpUtil::create()->post(path, saveBody(), this,
+                                 [this](const HttpUtil::Reply &reply) {
+                                     if (!HttpUtil::succeeded(reply)) {
+                                         qCInfo(AddNotifyConfigLog) << "save refused; the page keeps the input";
+                                         return;
+                                     }
+                                     CommonUtil::showToast(QStringLiteral("保存完成"));
+                                     back();
+                                 },
+                                 {.useLoading = true, .contentType = http::contentType::kJson});
     });
     DialogUtil::showDialog(std::move(options));
 }

@@ -35,7 +35,10 @@ public:
     static constexpr int kPhoneLength = 11;
     static constexpr int kNameLength = 4;
 
-    explicit AddNotifyConfigController(QObject *parent = nullptr) : Controller(parent) {}
+    explicit AddNotifyConfigController(QObject *parent = nullptr)
+        : Controller(parent)
+    {
+    }
 
     /// Eleven digits, the first 1 and the second 3 to 9.
     [[nodiscard]] static bool isPhoneValid(const QString &phone);

@@ -80,12 +80,13 @@ void ArrangementListController::setDay(const QDateTime &day)
 
 void ArrangementListController::fetchData()
 {
-    HttpUtil::create()->get(pathFor(m_day), {}, this,
-                            [this](const HttpUtil::Reply &reply) {
-                                if (HttpUtil::succeeded(reply))
-                                    applyReply(*reply);
-                            },
-                            true);
+    HttpUtil::create()->get(
+        pathFor(m_day), {}, this,
+        [this](const HttpUtil::Reply &reply) {
+            if (HttpUtil::succeeded(reply))
+                applyReply(*reply);
+        },
+        true);
 }
 
 void ArrangementListController::applyReply(const QJsonObject &reply)
@@ -124,8 +125,7 @@ void ArrangementListController::selectDay(QDate day)
 void ArrangementListController::openPerson(int userId)
 {
     PageRegistry::to(PageRoutes::kAttendanceRecord,
-                     {{QStringLiteral("userId"), userId},
-                      {QStringLiteral("selectedDate"), m_day}});
+                     {{QStringLiteral("userId"), userId}, {QStringLiteral("selectedDate"), m_day}});
 }
 
 void ArrangementListController::back()

@@ -58,7 +58,7 @@ void AttendanceRecordController::onInit()
     m_userId = arguments.value(QStringLiteral("userId")).toInt();
     const QVariant selected = arguments.value(QStringLiteral("selectedDate"));
     setDay(selected.canConvert<QDateTime>() && selected.toDateTime().isValid() ? selected.toDateTime()
-                                                                                : DatePickerView::appNow());
+                                                                               : DatePickerView::appNow());
     fetchData();
 }
 
@@ -127,20 +127,21 @@ void AttendanceRecordController::setDay(const QDateTime &day)
 
 void AttendanceRecordController::fetchData()
 {
-    HttpUtil::create()->get(pathFor(m_userId, m_day), {}, this,
-                            [this](const HttpUtil::Reply &reply) {
-                                if (!HttpUtil::succeeded(reply))
-                                    return;
-                                std::optional<Record> record = parseRecord(*reply);
-                                if (!record) {
-                                    // Half a day would mix the new totals with the old shifts.
-                                    qCWarning(AttendanceRecordLog) << "incomplete attendance reply; record kept";
-                                    return;
-                                }
-                                m_record = std::move(*record);
-                                Q_EMIT recordChanged();
-                            },
-                            true);
+    HttpUtil::create()->get(
+        pathFor(m_userId, m_day), {}, this,
+        [this](const HttpUtil::Reply &reply) {
+            if (!HttpUtil::succeeded(reply))
+                return;
+            std::optional<Record> record = parseRecord(*reply);
+            if (!record) {
+                // Half a day would mix the new totals with the old shifts.
+                qCWarning(AttendanceRecordLog) << "incomplete attendance reply; record kept";
+                return;
+            }
+            m_record = std::move(*record);
+            Q_EMIT recordChanged();
+        },
+        true);
 }
 
 void AttendanceRecordController::onSelectedDay()

@@ -8,7 +8,8 @@
 
 namespace app {
 
-/// Controller of the list of the station's butlers (regrouped by working state), in two inner tabs: working and resting.
+/// Controller of the list of the station's butlers (regrouped by working state), in two inner tabs: working and
+/// resting.
 class ButlerController : public PeopleListController
 {
     Q_OBJECT

@@ -11,7 +11,10 @@ class ButlerView : public pagekit::PageView<ButlerController>
 {
     Q_OBJECT
 public:
-    ButlerView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/butler/views/ButlerView.qml"))) {}
+    ButlerView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/butler/views/ButlerView.qml")))
+    {
+    }
 };
 
 } // namespace app

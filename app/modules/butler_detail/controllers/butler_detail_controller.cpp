@@ -32,8 +32,7 @@ QString ButlerDetailController::personTitle() const
 void ButlerDetailController::openCommunities()
 {
     if (isLive())
-        PageRegistry::to(PageRoutes::kCommunities,
-                         {{QStringLiteral("butler"), QVariant::fromValue(worker())}});
+        PageRegistry::to(PageRoutes::kCommunities, {{QStringLiteral("butler"), QVariant::fromValue(worker())}});
 }
 
 void ButlerDetailController::drawPlan(int generation)
@@ -112,16 +111,17 @@ void ButlerDetailController::addStationMarker(int generation, qsizetype index, c
     const QImage bg = background(QStringLiteral("assets/public/red_marker_bg.png"), 35);
     const staffmap::NumberStyle style{
         .placement = staffmap::NumberPlacement::Butler, .fontSize = 15, .unit = QStringLiteral("单")};
-    addImageMarker(generation, [bg, count, r, style] { return staffmap::numberedBitmap(bg, count, 35, r, style); },
-                   [id = QStringLiteral("pick-%1").arg(index), where = *where, title = entry.title](const QByteArray &png) {
-                       MapMarker pick;
-                       pick.id = id;
-                       pick.position = where;
-                       pick.icon = MapBitmap::fromPngBytes(png);
-                       pick.anchor = {0.5, 1.0};
-                       pick.title = title;
-                       return pick;
-                   });
+    addImageMarker(
+        generation, [bg, count, r, style] { return staffmap::numberedBitmap(bg, count, 35, r, style); },
+        [id = QStringLiteral("pick-%1").arg(index), where = *where, title = entry.title](const QByteArray &png) {
+            MapMarker pick;
+            pick.id = id;
+            pick.position = where;
+            pick.icon = MapBitmap::fromPngBytes(png);
+            pick.anchor = {0.5, 1.0};
+            pick.title = title;
+            return pick;
+        });
 }
 
 } // namespace app

@@ -21,7 +21,8 @@ const QString kPingSendMessage = QStringLiteral("ping sendmessage");
 const QString kPingSetAttribute = QStringLiteral("ping setattribute");
 } // namespace
 
-RemoteVideoPlayerPageState::RemoteVideoPlayerPageState(QObject *parent) : QObject(parent)
+RemoteVideoPlayerPageState::RemoteVideoPlayerPageState(QObject *parent)
+    : QObject(parent)
 {
     m_poll.setInterval(kPollInterval);
     connect(&m_poll, &QTimer::timeout, this, &RemoteVideoPlayerPageState::getVehicleInfo);
@@ -67,7 +68,8 @@ void RemoteVideoPlayerPageState::initRtcCloud()
     plugins::RtcVideo::create(*m_room.appId, m_room.token.value_or(QString()));
     m_hasInstance = true;
     plugins::RtcVideo::setParameters({});
-    plugins::RtcVideo::registerRoomListener(this, [this](const plugins::RtcRoomEvent &event) { onRtcRoomListener(event); });
+    plugins::RtcVideo::registerRoomListener(this,
+                                            [this](const plugins::RtcRoomEvent &event) { onRtcRoomListener(event); });
     UserModel user;
     if (const auto users = pagekit::Container::instance().find<UserService>())
         user = users->currentUser();
@@ -115,10 +117,10 @@ void RemoteVideoPlayerPageState::toggleCameraStatus(int index)
 {
     if (index < 0 || index >= m_cameraTypes.size())
         return;
-    HttpUtil::create()->post(kOpenCameraPath,
-                             QVariantMap{{QStringLiteral("vehicleId"), m_room.vehicleId},
-                                         {QStringLiteral("type"), m_cameraTypes.at(index)}},
-                             this, [](const HttpUtil::Reply &) {}, {.useLoading = true});
+    HttpUtil::create()->post(
+        kOpenCameraPath,
+        QVariantMap{{QStringLiteral("vehicleId"), m_room.vehicleId}, {QStringLiteral("type"), m_cameraTypes.at(index)}},
+        this, [](const HttpUtil::Reply &) {}, {.useLoading = true});
 }
 
 void RemoteVideoPlayerPageState::onRtcRoomListener(const plugins::RtcRoomEvent &event)

@@ -10,7 +10,10 @@ class CameraPlayView : public pagekit::PageView<CameraPlayController>
 {
     Q_OBJECT
 public:
-    CameraPlayView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/camera_play/views/CameraPlayView.qml"))) {}
+    CameraPlayView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/camera_play/views/CameraPlayView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -23,7 +23,9 @@ qint64 monotonicMs()
 }
 } // namespace
 
-CodeScanController::CodeScanController(QObject *parent) : Controller(parent), m_clock(&monotonicMs)
+CodeScanController::CodeScanController(QObject *parent)
+    : Controller(parent)
+    , m_clock(&monotonicMs)
 {
     m_lastScanTime = m_clock();
 }
@@ -154,37 +156,36 @@ void CodeScanController::commitOrder(const plugins::Barcode &barcode)
     QVariantMap body{{QStringLiteral("serial"), barcode.rawValue}};
     if (pickUp)
         body.insert(QStringLiteral("isScan"), true);
-    HttpUtil::create()->post(
-        pickUp ? ScanOrderPaths::kTakeOrderPath : ScanOrderPaths::kPackageOrderPath, body, this,
-        [this, pickUp](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply)) {
-                setScanReady(true);
-                return;
-            }
-            DialogOptions options;
-            if (pickUp) {
-                options.title = QStringLiteral("提示");
-                options.content = QStringLiteral("取货成功");
-                options.cancelBtnTitle = QStringLiteral("继续扫码");
-                options.confirmBtnTitle = QStringLiteral("返回");
-                options.onCancel = pagekit::guarded(this, [this] {
-                    setScanReady(true);
-                    pagekit::Navigator::instance().back();
-                });
-                options.onConfirm = pagekit::guarded(this, [this] {
-                    setScanReady(true);
-                    backToHome();
-                });
-            } else {
-                options.title = QStringLiteral("扫码成功");
-                options.content = reply->value(QStringLiteral("title")).toString();
-                options.showCancel = false;
-                options.confirmBtnTitle = QStringLiteral("确认并继续");
-                options.onConfirm = pagekit::guarded(this, [this] { setScanReady(true); });
-            }
-            DialogUtil::showDialog(std::move(options));
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(pickUp ? ScanOrderPaths::kTakeOrderPath : ScanOrderPaths::kPackageOrderPath, body, this,
+                             [this, pickUp](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply)) {
+                                     setScanReady(true);
+                                     return;
+                                 }
+                                 DialogOptions options;
+                                 if (pickUp) {
+                                     options.title = QStringLiteral("提示");
+                                     options.content = QStringLiteral("取货成功");
+                                     options.cancelBtnTitle = QStringLiteral("继续扫码");
+                                     options.confirmBtnTitle = QStringLiteral("返回");
+                                     options.onCancel = pagekit::guarded(this, [this] {
+                                         setScanReady(true);
+                                         pagekit::Navigator::instance().back();
+                                     });
+                                     options.onConfirm = pagekit::guarded(this, [this] {
+                                         setScanReady(true);
+                                         backToHome();
+                                     });
+                                 } else {
+                                     options.title = QStringLiteral("扫码成功");
+                                     options.content = reply->value(QStringLiteral("title")).toString();
+                                     options.showCancel = false;
+                                     options.confirmBtnTitle = QStringLiteral("确认并继续");
+                                     options.onConfirm = pagekit::guarded(this, [this] { setScanReady(true); });
+                                 }
+                                 DialogUtil::showDialog(std::move(options));
+                             },
+                             {.useLoading = true});
 }
 
 void CodeScanController::backToHome()
@@ -202,10 +203,10 @@ void CodeScanController::toggleLight()
 
 void CodeScanController::moreAction()
 {
-    DialogUtil::showCommonSheet({QStringLiteral("识别不到,手动输入")}, pagekit::guarded(this, [this](int) {
-                                    PageRegistry::to(PageRoutes::kCodeTake,
-                                                     {{QStringLiteral("modeIndex"), m_scanMode}});
-                                }));
+    DialogUtil::showCommonSheet(
+        {QStringLiteral("识别不到,手动输入")}, pagekit::guarded(this, [this](int) {
+            PageRegistry::to(PageRoutes::kCodeTake, {{QStringLiteral("modeIndex"), m_scanMode}});
+        }));
 }
 
 void CodeScanController::back()

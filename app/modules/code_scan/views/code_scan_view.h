@@ -10,7 +10,10 @@ class CodeScanView : public pagekit::PageView<CodeScanController>
 {
     Q_OBJECT
 public:
-    CodeScanView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/code_scan/views/CodeScanView.qml"))) {}
+    CodeScanView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/code_scan/views/CodeScanView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -54,34 +54,33 @@ void CodeTakeController::dealWithCode(const QString &code)
     QVariantMap body{{QStringLiteral("serial"), code}};
     if (pickUp)
         body.insert(QStringLiteral("isScan"), false);
-    HttpUtil::create()->post(
-        pickUp ? ScanOrderPaths::kTakeOrderPath : ScanOrderPaths::kPackageOrderPath, body, this,
-        [this, pickUp](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            DialogOptions options;
-            if (pickUp) {
-                options.title = QStringLiteral("提示");
-                options.content = QStringLiteral("取货成功");
-                options.cancelBtnTitle = QStringLiteral("继续扫码");
-                options.confirmBtnTitle = QStringLiteral("返回");
-                // "返回" closes the dialog and this page: back to the scan page.
-                options.autoBack = false;
-                options.onConfirm = pagekit::guarded(this, [this] {
-                    auto &navigator = pagekit::Navigator::instance();
-                    navigator.back();
-                    if (!isClosed())
-                        navigator.back();
-                });
-            } else {
-                options.title = QStringLiteral("扫码成功");
-                options.content = reply->value(QStringLiteral("title")).toString();
-                options.showCancel = false;
-                options.confirmBtnTitle = QStringLiteral("确认并继续");
-            }
-            DialogUtil::showDialog(std::move(options));
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(pickUp ? ScanOrderPaths::kTakeOrderPath : ScanOrderPaths::kPackageOrderPath, body, this,
+                             [this, pickUp](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 DialogOptions options;
+                                 if (pickUp) {
+                                     options.title = QStringLiteral("提示");
+                                     options.content = QStringLiteral("取货成功");
+                                     options.cancelBtnTitle = QStringLiteral("继续扫码");
+                                     options.confirmBtnTitle = QStringLiteral("返回");
+                                     // "返回" closes the dialog and this page: back to the scan page.
+                                     options.autoBack = false;
+                                     options.onConfirm = pagekit::guarded(this, [this] {
+                                         auto &navigator = pagekit::Navigator::instance();
+                                         navigator.back();
+                                         if (!isClosed())
+                                             navigator.back();
+                                     });
+                                 } else {
+                                     options.title = QStringLiteral("扫码成功");
+                                     options.content = reply->value(QStringLiteral("title")).toString();
+                                     options.showCancel = false;
+                                     options.confirmBtnTitle = QStringLiteral("确认并继续");
+                                 }
+                                 DialogUtil::showDialog(std::move(options));
+                             },
+                             {.useLoading = true});
 }
 
 void CodeTakeController::back()

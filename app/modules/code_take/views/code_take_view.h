@@ -10,7 +10,10 @@ class CodeTakeView : public pagekit::PageView<CodeTakeController>
 {
     Q_OBJECT
 public:
-    CodeTakeView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/code_take/views/CodeTakeView.qml"))) {}
+    CodeTakeView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/code_take/views/CodeTakeView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -90,31 +90,29 @@ QList<int> CommunitiesController::savedIds() const
 
 void CommunitiesController::loadCommunities()
 {
-    HttpUtil::create()->post(
-        kShopCommunitiesPath, userForm(), this,
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            m_all = parse(*reply);
-            Q_EMIT changed();
-            loadSelectedCommunities();
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kShopCommunitiesPath, userForm(), this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 m_all = parse(*reply);
+                                 Q_EMIT changed();
+                                 loadSelectedCommunities();
+                             },
+                             {.useLoading = true});
 }
 
 void CommunitiesController::loadSelectedCommunities()
 {
-    HttpUtil::create()->post(
-        kUserCommunitiesPath, userForm(), this,
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            m_butlerCommunities = parse(*reply);
-            m_selection = savedIds();
-            m_all = selectedFirst(m_all, m_selection);
-            Q_EMIT changed();
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kUserCommunitiesPath, userForm(), this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 m_butlerCommunities = parse(*reply);
+                                 m_selection = savedIds();
+                                 m_all = selectedFirst(m_all, m_selection);
+                                 Q_EMIT changed();
+                             },
+                             {.useLoading = true});
 }
 
 void CommunitiesController::toggleCanModify()
@@ -138,16 +136,15 @@ void CommunitiesController::confirmModify()
 {
     QVariantMap form = userForm();
     form.insert(kCommunities, IdList::joined(m_selection));
-    HttpUtil::create()->post(
-        kUpdatePath, form, this,
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            m_all = selectedFirst(m_all, m_selection);
-            toggleCanModify();
-            loadCommunities();
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kUpdatePath, form, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 m_all = selectedFirst(m_all, m_selection);
+                                 toggleCanModify();
+                                 loadCommunities();
+                             },
+                             {.useLoading = true});
 }
 
 void CommunitiesController::refresh()

@@ -50,7 +50,7 @@ public:
 
     /// `communities` with those whose id is in `selected` first; each part keeps its order.
     [[nodiscard]] static QList<Community> selectedFirst(const QList<Community> &communities,
-                                                       const QList<int> &selected);
+                                                        const QList<int> &selected);
     /// The shop's communities, then (only when they came) the butler's.
     Q_INVOKABLE void loadCommunities();
     /// The butler's communities: they become the selection and lead the list.

@@ -20,7 +20,8 @@ const QString kSeparator = QStringLiteral(" | ");
 } // namespace
 
 CommunityManageController::CommunityManageController(QObject *parent)
-    : Controller(parent), m_available(new ButlersList(this))
+    : Controller(parent)
+    , m_available(new ButlersList(this))
 {
 }
 
@@ -79,18 +80,18 @@ QVariantList CommunityManageController::groupRows() const
 
 void CommunityManageController::fetchData()
 {
-    HttpUtil::create()->post(
-        kGroupsPath, QVariantMap(), this,
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            QList<CommunityGroupListItem> groups;
-            for (const QJsonValue &entry : reply->value(QStringLiteral("communityGroupList")).toArray())
-                groups.append(CommunityGroupListItem::fromJson(entry.toObject()));
-            m_groups = std::move(groups);
-            Q_EMIT groupsChanged();
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kGroupsPath, QVariantMap(), this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 QList<CommunityGroupListItem> groups;
+                                 for (const QJsonValue &entry :
+                                      reply->value(QStringLiteral("communityGroupList")).toArray())
+                                     groups.append(CommunityGroupListItem::fromJson(entry.toObject()));
+                                 m_groups = std::move(groups);
+                                 Q_EMIT groupsChanged();
+                             },
+                             {.useLoading = true});
 }
 
 void CommunityManageController::bindButlerAt(int index)
@@ -110,11 +111,10 @@ void CommunityManageController::bindButler(const CommunityGroupListItem &group)
             for (const QJsonValue &entry : reply->value(QStringLiteral("communityGroupButlers")).toArray())
                 available.append(Butlers::fromJson(entry.toObject()));
             m_available->replace(available);
-            DialogUtil::showSelectPeople(pagekit::guarded(this,
-                                                          [this, group](const QList<Butlers> &chosen) {
-                                                              bindButlerConfirm(group, chosen);
-                                                          }),
-                                         m_available, butlerIds(group));
+            DialogUtil::showSelectPeople(
+                pagekit::guarded(this,
+                                 [this, group](const QList<Butlers> &chosen) { bindButlerConfirm(group, chosen); }),
+                m_available, butlerIds(group));
         },
         {.useLoading = true});
 }
@@ -129,15 +129,14 @@ void CommunityManageController::bindButlerConfirm(const CommunityGroupListItem &
     QVariantMap form{{QStringLiteral("butlerIds"), IdList::joined(ids)}};
     if (group.id)
         form.insert(QStringLiteral("groupId"), *group.id);
-    HttpUtil::create()->post(
-        kUpdatePath, form, this,
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            fetchData();
-            CommonUtil::showToast(kDoneToast);
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kUpdatePath, form, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 fetchData();
+                                 CommonUtil::showToast(kDoneToast);
+                             },
+                             {.useLoading = true});
 }
 
 void CommunityManageController::back()

@@ -130,15 +130,14 @@ void CorrectLocationController::sendLocation()
     QVariantMap body{{QStringLiteral("locationData"), locationData(m_selected)}};
     if (m_task.id)
         body.insert(QStringLiteral("orderId"), *m_task.id);
-    HttpUtil::create()->post(
-        kUpdateLocationPath, body, this,
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            CommonUtil::showToast(QStringLiteral("操作完成"));
-            pagekit::Navigator::instance().back(true);
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kUpdateLocationPath, body, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 CommonUtil::showToast(QStringLiteral("操作完成"));
+                                 pagekit::Navigator::instance().back(true);
+                             },
+                             {.useLoading = true});
 }
 
 void CorrectLocationController::back()

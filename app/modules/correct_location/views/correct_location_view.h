@@ -10,7 +10,10 @@ class CorrectLocationView : public pagekit::PageView<CorrectLocationController>
 {
     Q_OBJECT
 public:
-    CorrectLocationView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/correct_location/views/CorrectLocationView.qml"))) {}
+    CorrectLocationView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/correct_location/views/CorrectLocationView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -19,18 +19,17 @@ void DeliveryDetailController::fetchData()
     QVariantMap body;
     if (m_model.id)
         body.insert(QStringLiteral("orderId"), *m_model.id);
-    HttpUtil::create()->post(
-        kLogsPath, body, this,
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            QList<DeliveryLog> logs;
-            for (const QJsonValue &entry : reply->value(QStringLiteral("orderLogs")).toArray())
-                logs.append(DeliveryLog::fromJson(entry.toObject()));
-            m_logs = logs;
-            Q_EMIT logsChanged();
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kLogsPath, body, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 QList<DeliveryLog> logs;
+                                 for (const QJsonValue &entry : reply->value(QStringLiteral("orderLogs")).toArray())
+                                     logs.append(DeliveryLog::fromJson(entry.toObject()));
+                                 m_logs = logs;
+                                 Q_EMIT logsChanged();
+                             },
+                             {.useLoading = true});
 }
 
 QVariantList DeliveryDetailController::entries() const

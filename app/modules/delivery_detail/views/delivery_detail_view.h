@@ -10,7 +10,10 @@ class DeliveryDetailView : public pagekit::PageView<DeliveryDetailController>
 {
     Q_OBJECT
 public:
-    DeliveryDetailView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/delivery_detail/views/DeliveryDetailView.qml"))) {}
+    DeliveryDetailView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/delivery_detail/views/DeliveryDetailView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -4,7 +4,8 @@
 
 namespace app {
 
-TimelineDot::TimelineDot(QQuickItem *parent) : QQuickPaintedItem(parent)
+TimelineDot::TimelineDot(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
 }

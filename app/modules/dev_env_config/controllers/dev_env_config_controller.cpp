@@ -54,8 +54,7 @@ QString DevEnvConfigController::filterProxyText(const QString &text)
 
 void DevEnvConfigController::setProxyAddress(const QString &text)
 {
-    if (!pagekit::assign(this, m_proxyAddress, filterProxyText(text),
-                         &DevEnvConfigController::proxyAddressChanged))
+    if (!pagekit::assign(this, m_proxyAddress, filterProxyText(text), &DevEnvConfigController::proxyAddressChanged))
         return;
     toolkit::Binding::ensureInitialized().requestRebuild();
 }
@@ -76,8 +75,7 @@ void DevEnvConfigController::toggleUseProxy()
 
 void DevEnvConfigController::openLogin()
 {
-    PageRegistry::to(PageRoutes::kLogin, {},
-                     pagekit::RouteOptions::of(pagekit::Route::Transition::DialogStyle));
+    PageRegistry::to(PageRoutes::kLogin, {}, pagekit::RouteOptions::of(pagekit::Route::Transition::DialogStyle));
 }
 
 void DevEnvConfigController::refreshShownBaseUrl()

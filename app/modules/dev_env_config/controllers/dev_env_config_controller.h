@@ -61,9 +61,15 @@ protected:
     void onReady() override;
 
 private:
-    void setCurrentUrl(const QString &url) { pagekit::assign(this, m_currentUrl, url, &DevEnvConfigController::currentUrlChanged); }
+    void setCurrentUrl(const QString &url)
+    {
+        pagekit::assign(this, m_currentUrl, url, &DevEnvConfigController::currentUrlChanged);
+    }
     void setUseProxy(bool value) { pagekit::assign(this, m_useProxy, value, &DevEnvConfigController::useProxyChanged); }
-    void setShownBaseUrl(const QString &url) { pagekit::assign(this, m_shownBaseUrl, url, &DevEnvConfigController::shownBaseUrlChanged); }
+    void setShownBaseUrl(const QString &url)
+    {
+        pagekit::assign(this, m_shownBaseUrl, url, &DevEnvConfigController::shownBaseUrlChanged);
+    }
     void refreshShownBaseUrl();
 
     QString m_proxyAddress;

@@ -96,16 +96,18 @@ void DispatchOrderController::fetchInfo()
     QVariantMap body;
     if (m_order.id)
         body.insert(QStringLiteral("orderId"), *m_order.id);
-    HttpUtil::create()->post(kCapacityPath, body, this, [this](const HttpUtil::Reply &reply) {
-        if (!HttpUtil::succeeded(reply))
-            return;
-        const QJsonObject data = *reply;
-        m_ableExternal = json::readBool(data, "ableExternal", false);
-        m_riders = sortState(listOf<RiderModel>(data, "riders"));
-        m_vehicles = sortState(listOf<VehicleModel>(data, "vehicles"));
-        Q_EMIT capacityChanged();
-        Q_EMIT rowsChanged();
-    }, {.useLoading = true});
+    HttpUtil::create()->post(kCapacityPath, body, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 const QJsonObject data = *reply;
+                                 m_ableExternal = json::readBool(data, "ableExternal", false);
+                                 m_riders = sortState(listOf<RiderModel>(data, "riders"));
+                                 m_vehicles = sortState(listOf<VehicleModel>(data, "vehicles"));
+                                 Q_EMIT capacityChanged();
+                                 Q_EMIT rowsChanged();
+                             },
+                             {.useLoading = true});
 }
 
 void DispatchOrderController::onPageChanged(int index)
@@ -141,8 +143,8 @@ void DispatchOrderController::onDispatchClick()
     const bool vehicle = m_tabIndex == kVehiclesTab;
     const qint64 id = vehicle ? *m_pickedVehicle.id : *m_pickedRider.id;
     const QString name = (vehicle ? m_pickedVehicle.name : m_pickedRider.name).value_or(QString());
-    OrderAssignment::start(this, m_route, m_order, vehicle ? OrderAssignment::kVehicleType : OrderAssignment::kRiderType,
-                           id, name);
+    OrderAssignment::start(this, m_route, m_order,
+                           vehicle ? OrderAssignment::kVehicleType : OrderAssignment::kRiderType, id, name);
 }
 
 void DispatchOrderController::dispatchOthers()
@@ -162,9 +164,9 @@ void DispatchOrderController::backAutoDispatch()
     m_notAutoDispatch = false;
     DialogUtil::showDialog(
         {.title = QStringLiteral("确认要将 ") + m_order.title.value_or(QString()) + QStringLiteral(" 派回台面？"),
-         .contentWidget = DialogWidget{QUrl(QStringLiteral(
-                                           "qrc:/qt/qml/App/modules/dispatch_order/views/BackToCounterContent.qml")),
-                                       {{QStringLiteral("controller"), QVariant::fromValue(this)}}},
+         .contentWidget =
+             DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/modules/dispatch_order/views/BackToCounterContent.qml")),
+                          {{QStringLiteral("controller"), QVariant::fromValue(this)}}},
          .onConfirm = pagekit::guarded(this, [this] {
              sendAndClose(kReSchedulePath, {{QStringLiteral("notAutoDispatchTo"), m_notAutoDispatch ? 1 : 0}});
          })});
@@ -179,11 +181,13 @@ void DispatchOrderController::sendAndClose(const QString &path, QVariantMap body
 {
     if (m_order.id)
         body.insert(QStringLiteral("orderId"), *m_order.id);
-    HttpUtil::create()->post(path, body, this, [this](const HttpUtil::Reply &reply) {
-        if (!HttpUtil::succeeded(reply))
-            return;
-        RouteUtil::close(m_route, true);
-    }, {.useLoading = true});
+    HttpUtil::create()->post(path, body, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 RouteUtil::close(m_route, true);
+                             },
+                             {.useLoading = true});
 }
 
 void DispatchOrderController::back()

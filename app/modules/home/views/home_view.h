@@ -10,7 +10,10 @@ class HomeView : public pagekit::PageView<HomeController>
 {
     Q_OBJECT
 public:
-    HomeView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/home/views/HomeView.qml"))) {}
+    HomeView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/home/views/HomeView.qml")))
+    {
+    }
 };
 
 } // namespace app

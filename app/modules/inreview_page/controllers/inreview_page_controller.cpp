@@ -23,13 +23,12 @@ bool isAbsent(const QJsonObject &map, const QString &key)
 
 void InreviewPageController::refreshStatus()
 {
-    HttpUtil::create()->post(
-        kReviewStatusPath, QVariantMap(), this,
-        [this](const HttpUtil::Reply &reply) {
-            if (HttpUtil::succeeded(reply))
-                handleReviewStatus(*reply);
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kReviewStatusPath, QVariantMap(), this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (HttpUtil::succeeded(reply))
+                                     handleReviewStatus(*reply);
+                             },
+                             {.useLoading = true});
 }
 
 void InreviewPageController::handleReviewStatus(const QJsonObject &reply)

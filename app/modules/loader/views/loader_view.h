@@ -11,7 +11,10 @@ class LoaderView : public pagekit::PageView<LoaderController>
 {
     Q_OBJECT
 public:
-    LoaderView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/loader/views/LoaderView.qml"))) {}
+    LoaderView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/loader/views/LoaderView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -63,14 +63,14 @@ QColor LoginController::loginButtonColor() const
 QString LoginController::agreementRichText() const
 {
     return QStringLiteral("我已阅读并同意") + linkHtml(agreementUrl(), QStringLiteral(" 用户协议 "))
-        + QStringLiteral("以及") + linkHtml(privacyUrl(), QStringLiteral(" 隐私政策 "))
-        + QStringLiteral("，未注册的手机号码登录后将自动注册");
+           + QStringLiteral("以及") + linkHtml(privacyUrl(), QStringLiteral(" 隐私政策 "))
+           + QStringLiteral("，未注册的手机号码登录后将自动注册");
 }
 
 QString LoginController::consentRichText() const
 {
     return QStringLiteral("我已阅读并同意") + linkHtml(agreementUrl(), QStringLiteral("《用户协议》"))
-        + QStringLiteral("以及") + linkHtml(privacyUrl(), QStringLiteral("《隐私协议》"));
+           + QStringLiteral("以及") + linkHtml(privacyUrl(), QStringLiteral("《隐私协议》"));
 }
 
 void LoginController::onInit()
@@ -105,8 +105,7 @@ void LoginController::openDevEnvPage()
 {
     // Pushing the page that is already on top does nothing, so shaking again while the
     // environment page shows opens no second one.
-    PageRegistry::to(PageRoutes::kDevEnvConfig, {},
-                     pagekit::RouteOptions::of(pagekit::Route::Transition::DialogStyle));
+    PageRegistry::to(PageRoutes::kDevEnvConfig, {}, pagekit::RouteOptions::of(pagekit::Route::Transition::DialogStyle));
 }
 
 QVariantMap LoginController::formatPhoneInput(const QString &edited, int cursor) const
@@ -163,20 +162,19 @@ void LoginController::getVerifyCode(std::function<void(CodeOutcome, const QStrin
 {
     const QVariantMap form{{QStringLiteral("mobile"), NumDisplayUtil::getPhoneNum(m_phoneNum)}};
     // The shared client keeps the API host of its first use.
-    HttpUtil::getInstance().post(
-        kVerifyCodePath, form, this,
-        [callback = std::move(callback)](const HttpUtil::Reply &reply) {
-            if (!callback)
-                return;
-            if (!reply) {
-                callback(CodeOutcome::NoReply, QStringLiteral("0"));
-            } else if (HttpUtil::succeeded(reply)) {
-                callback(CodeOutcome::Sent, reply->value(QStringLiteral("bizId")).toString());
-            } else {
-                callback(CodeOutcome::Refused, QStringLiteral("0"));
-            }
-        },
-        {.useLoading = true});
+    HttpUtil::getInstance().post(kVerifyCodePath, form, this,
+                                 [callback = std::move(callback)](const HttpUtil::Reply &reply) {
+                                     if (!callback)
+                                         return;
+                                     if (!reply) {
+                                         callback(CodeOutcome::NoReply, QStringLiteral("0"));
+                                     } else if (HttpUtil::succeeded(reply)) {
+                                         callback(CodeOutcome::Sent, reply->value(QStringLiteral("bizId")).toString());
+                                     } else {
+                                         callback(CodeOutcome::Refused, QStringLiteral("0"));
+                                     }
+                                 },
+                                 {.useLoading = true});
 }
 
 void LoginController::loginBtnClick()
@@ -197,13 +195,12 @@ void LoginController::doLoginWithVerifyCode()
         {QStringLiteral("bizId"), m_bizId},
         {QStringLiteral("code"), m_code},
     };
-    HttpUtil::create()->post(
-        kLoginPath, form, this,
-        [this](const HttpUtil::Reply &reply) {
-            if (reply)
-                handleLoginReply(*reply);
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kLoginPath, form, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (reply)
+                                     handleLoginReply(*reply);
+                             },
+                             {.useLoading = true});
 }
 
 void LoginController::handleLoginReply(const QJsonObject &reply)
@@ -258,9 +255,8 @@ void LoginController::showConsentDialog()
 {
     DialogOptions options;
     options.title = QStringLiteral("提示");
-    options.contentWidget = DialogWidget{
-        QUrl(QStringLiteral("qrc:/qt/qml/App/modules/login/views/ConsentContent.qml")),
-        {{QStringLiteral("controller"), QVariant::fromValue(this)}}};
+    options.contentWidget = DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/modules/login/views/ConsentContent.qml")),
+                                         {{QStringLiteral("controller"), QVariant::fromValue(this)}}};
     options.cancelBtnTitle = QStringLiteral("不同意");
     options.confirmBtnTitle = QStringLiteral("同意并登录");
     options.onConfirm = pagekit::guarded(this, [this] {

@@ -13,7 +13,8 @@ public:
     static constexpr int kMaxDigits = 11;
     static constexpr int kMaxLength = 13;
 
-    struct Result {
+    struct Result
+    {
         QString text;
         int cursor = 0;
         friend bool operator==(const Result &, const Result &) = default;

@@ -10,7 +10,10 @@ class LoginView : public pagekit::PageView<LoginController>
 {
     Q_OBJECT
 public:
-    LoginView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/login/views/LoginView.qml"))) {}
+    LoginView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/login/views/LoginView.qml")))
+    {
+    }
 };
 
 } // namespace app

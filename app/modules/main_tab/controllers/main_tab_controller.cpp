@@ -48,8 +48,7 @@ void MainTabController::onReady()
         };
     };
     plugins::StatusBar::setNavigationBarColor(
-        QColor(0xFF, 0xFF, 0xFF), true, this,
-        pagekit::guarded(this, [this, logged](const QString &error) {
+        QColor(0xFF, 0xFF, 0xFF), true, this, pagekit::guarded(this, [this, logged](const QString &error) {
             logged("navigation bar colour")(error);
             plugins::StatusBar::setStatusBarWhiteForeground(
                 false, this, pagekit::guarded(this, [this, logged](const QString &error) {

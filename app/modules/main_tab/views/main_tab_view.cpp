@@ -10,7 +10,8 @@ namespace app {
 
 namespace {
 
-struct Tab {
+struct Tab
+{
     const char *label;
     const char *icon;
     const QString &page;
@@ -18,10 +19,8 @@ struct Tab {
 
 // The tabs in bar order; a restricted user gets the first kLimitedTabCount.
 const Tab kTabs[] = {
-    {"统计", "statistics", PageRoutes::kStatistics},
-    {"骑手", "rider", PageRoutes::kRider},
-    {"装货", "loader", PageRoutes::kLoader},
-    {"管家", "butler", PageRoutes::kButler},
+    {"统计", "statistics", PageRoutes::kStatistics}, {"骑手", "rider", PageRoutes::kRider},
+    {"装货", "loader", PageRoutes::kLoader},         {"管家", "butler", PageRoutes::kButler},
     {"车辆", "vehicle", PageRoutes::kVehicle},
 };
 
@@ -52,7 +51,8 @@ pagekit::View *MainTabView::page(int index) const
 QVariantMap MainTabView::initialProperties() const
 {
     QVariantMap properties = PageView::initialProperties();
-    properties.insert(QStringLiteral("tabView"), QVariant::fromValue(static_cast<QObject *>(const_cast<MainTabView *>(this))));
+    properties.insert(QStringLiteral("tabView"),
+                      QVariant::fromValue(static_cast<QObject *>(const_cast<MainTabView *>(this))));
     return properties;
 }
 

@@ -65,11 +65,10 @@ void NotifyConfigListController::getData()
 void NotifyConfigListController::openEditor(const QVariantMap &arguments)
 {
     // Saved or not, the list reloads when the editor has closed.
-    PageRegistry::to(PageRoutes::kAddNotifyConfig, arguments)
-        .then(this, [this](const QVariant &) {
-            if (!isClosed())
-                getData();
-        });
+    PageRegistry::to(PageRoutes::kAddNotifyConfig, arguments).then(this, [this](const QVariant &) {
+        if (!isClosed())
+            getData();
+    });
 }
 
 void NotifyConfigListController::addConfig()
@@ -93,15 +92,15 @@ void NotifyConfigListController::deleteConfig(int index)
     options.title = QStringLiteral("提示");
     options.content = QStringLiteral("确认删除?");
     options.onConfirm = pagekit::guarded(this, [this, id] {
-        HttpUtil::create()->post(
-            kDeletePath, QVariantMap{{QStringLiteral("id"), id ? QVariant(*id) : QVariant()}}, this,
-            [this](const HttpUtil::Reply &reply) {
-                if (!HttpUtil::succeeded(reply))
-                    return;
-                CommonUtil::showToast(QStringLiteral("删除成功"));
-                getData();
-            },
-            {.useLoading = true, .contentType = http::contentType::kJson});
+        HttpUtil::create()->post(kDeletePath, QVariantMap{{QStringLiteral("id"), id ? QVariant(*id) : QVariant()}},
+                                 this,
+                                 [this](const HttpUtil::Reply &reply) {
+                                     if (!HttpUtil::succeeded(reply))
+                                         return;
+                                     CommonUtil::showToast(QStringLiteral("删除成功"));
+                                     getData();
+                                 },
+                                 {.useLoading = true, .contentType = http::contentType::kJson});
     });
     DialogUtil::showDialog(std::move(options));
 }

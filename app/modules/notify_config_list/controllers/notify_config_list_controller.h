@@ -23,7 +23,10 @@ public:
     static inline const QString kSettingsPath = QStringLiteral("/veh_manager_sms/get_settings");
     static inline const QString kDeletePath = QStringLiteral("/veh_manager_sms/del");
 
-    explicit NotifyConfigListController(QObject *parent = nullptr) : Controller(parent) {}
+    explicit NotifyConfigListController(QObject *parent = nullptr)
+        : Controller(parent)
+    {
+    }
 
     [[nodiscard]] const QList<NotifyConfigItem> &settings() const { return m_settings; }
     [[nodiscard]] QVariantList cards() const;

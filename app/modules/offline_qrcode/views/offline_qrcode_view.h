@@ -10,7 +10,10 @@ class OfflineQrcodeView : public pagekit::PageView<OfflineQrcodeController>
 {
     Q_OBJECT
 public:
-    OfflineQrcodeView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/offline_qrcode/views/OfflineQrcodeView.qml"))) {}
+    OfflineQrcodeView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/offline_qrcode/views/OfflineQrcodeView.qml")))
+    {
+    }
 };
 
 } // namespace app

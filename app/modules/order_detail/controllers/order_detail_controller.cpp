@@ -42,7 +42,10 @@ QVariantList rowsOf(const QList<DetailRow> &rows)
 
 } // namespace
 
-OrderDetailController::OrderDetailController(QObject *parent) : Controller(parent) {}
+OrderDetailController::OrderDetailController(QObject *parent)
+    : Controller(parent)
+{
+}
 
 void OrderDetailController::onInit()
 {
@@ -116,19 +119,18 @@ QVariantList OrderDetailController::actionsQml() const
 
 void OrderDetailController::getDetailData()
 {
-    HttpUtil::create()->post(
-        kDetailPath, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, pageContext(),
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            m_taskModel = TaskModel::fromJson(*reply);
-            m_detail = OrderDetail::fromJson(*reply);
-            // Everything on the page follows the new order, the card from taskModel included.
-            Q_EMIT orderChanged();
-            Q_EMIT cargoChanged();
-            Q_EMIT actionsChanged();
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kDetailPath, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, pageContext(),
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 m_taskModel = TaskModel::fromJson(*reply);
+                                 m_detail = OrderDetail::fromJson(*reply);
+                                 // Everything on the page follows the new order, the card from taskModel included.
+                                 Q_EMIT orderChanged();
+                                 Q_EMIT cargoChanged();
+                                 Q_EMIT actionsChanged();
+                             },
+                             {.useLoading = true});
 }
 
 void OrderDetailController::closeWith(const QVariant &value)
@@ -138,19 +140,19 @@ void OrderDetailController::closeWith(const QVariant &value)
 
 void OrderDetailController::confirmAndPost(const QString &content, const QString &path)
 {
-    DialogUtil::showDialog(
-        {.title = QStringLiteral("提示"),
-         .content = content,
-         .onConfirm = pagekit::guarded(pageContext(), [this, path] {
-             HttpUtil::create()->post(path, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}}, pageContext(),
-                                      [this](const HttpUtil::Reply &reply) {
-                                          if (!HttpUtil::succeeded(reply))
-                                              return;
-                                          CommonUtil::showToast(QStringLiteral("操作完成"));
-                                          closeWith(true);
-                                      },
-                                      {.useLoading = true});
-         })});
+    DialogUtil::showDialog({.title = QStringLiteral("提示"),
+                            .content = content,
+                            .onConfirm = pagekit::guarded(pageContext(), [this, path] {
+                                HttpUtil::create()->post(path, QVariantMap{{QStringLiteral("orderId"), orderIdValue()}},
+                                                         pageContext(),
+                                                         [this](const HttpUtil::Reply &reply) {
+                                                             if (!HttpUtil::succeeded(reply))
+                                                                 return;
+                                                             CommonUtil::showToast(QStringLiteral("操作完成"));
+                                                             closeWith(true);
+                                                         },
+                                                         {.useLoading = true});
+                            })});
 }
 
 void OrderDetailController::selfPickFinish()
@@ -212,8 +214,7 @@ void OrderDetailController::goLocationMap()
 
 void OrderDetailController::goDeliveryLog()
 {
-    PageRegistry::to(PageRoutes::kDeliveryDetail,
-                     {{QStringLiteral("model"), QVariant::fromValue(m_taskModel)}});
+    PageRegistry::to(PageRoutes::kDeliveryDetail, {{QStringLiteral("model"), QVariant::fromValue(m_taskModel)}});
 }
 
 void OrderDetailController::openPhoto(const QStringList &images, const QString &address)
@@ -226,11 +227,21 @@ void OrderDetailController::openPhoto(const QStringList &images, const QString &
 void OrderDetailController::runAction(int action)
 {
     switch (DetailAction(action)) {
-    case DetailAction::cancelThirdAssign: cancelThirdAssign(); break;
-    case DetailAction::correctLocation: goCorrectLocationMap(); break;
-    case DetailAction::dispatch: dispatchOrder(); break;
-    case DetailAction::cancelOrder: cancelOrder(); break;
-    case DetailAction::selfPickFinish: selfPickFinish(); break;
+    case DetailAction::cancelThirdAssign:
+        cancelThirdAssign();
+        break;
+    case DetailAction::correctLocation:
+        goCorrectLocationMap();
+        break;
+    case DetailAction::dispatch:
+        dispatchOrder();
+        break;
+    case DetailAction::cancelOrder:
+        cancelOrder();
+        break;
+    case DetailAction::selfPickFinish:
+        selfPickFinish();
+        break;
     }
 }
 

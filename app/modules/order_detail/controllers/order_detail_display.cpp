@@ -72,11 +72,11 @@ QVariantList OrderDetailDisplay::cargoLines(const OrderDetail &detail)
 {
     QVariantList lines;
     for (const Goods &goods : detail.cargoList.value_or(QList<Goods>{})) {
-        lines.append(QVariantMap{
-            {QStringLiteral("name"), textOf(goods.cargoName)},
-            {QStringLiteral("spec"), textOf(goods.cargoSpec)},
-            {QStringLiteral("count"),
-             QStringLiteral("x%1 %2").arg(goods.cargoNum.value_or(1)).arg(textOf(goods.cargoUnit))}});
+        lines.append(
+            QVariantMap{{QStringLiteral("name"), textOf(goods.cargoName)},
+                        {QStringLiteral("spec"), textOf(goods.cargoSpec)},
+                        {QStringLiteral("count"),
+                         QStringLiteral("x%1 %2").arg(goods.cargoNum.value_or(1)).arg(textOf(goods.cargoUnit))}});
     }
     return lines;
 }
@@ -120,7 +120,8 @@ QList<DetailRow> OrderDetailDisplay::deliveryRows(const OrderDetail &detail)
 {
     QList<DetailRow> rows;
     if (detail.takeTime) {
-        const auto [name, mobile] = personOf(detail.riderName, detail.riderMobile, detail.loaderName, detail.loaderMobile);
+        const auto [name, mobile] = personOf(detail.riderName, detail.riderMobile, detail.loaderName,
+                                             detail.loaderMobile);
         rows.append(stepRow(QStringLiteral("取货"), *detail.takeTime, name, mobile));
     }
     if (detail.loadTime)
@@ -128,7 +129,8 @@ QList<DetailRow> OrderDetailDisplay::deliveryRows(const OrderDetail &detail)
     if (detail.relayTime)
         rows.append(stepRow(QStringLiteral("接力"), *detail.relayTime, detail.butlerName, detail.butlerMobile));
     if (detail.orderFinishTime) {
-        const auto [name, mobile] = personOf(detail.riderName, detail.riderMobile, detail.butlerName, detail.butlerMobile);
+        const auto [name, mobile] = personOf(detail.riderName, detail.riderMobile, detail.butlerName,
+                                             detail.butlerMobile);
         rows.append(stepRow(detail.isCanceled.value_or(false) ? QStringLiteral("取消时间") : QStringLiteral("实际送达"),
                             *detail.orderFinishTime, name, mobile));
     }
@@ -205,12 +207,16 @@ QList<DetailAction> OrderDetailDisplay::actions(const TaskModel &task, const Ord
 QString OrderDetailDisplay::actionLabel(DetailAction action, const OrderDetail &detail)
 {
     switch (action) {
-    case DetailAction::cancelThirdAssign: return QStringLiteral("取消分配");
-    case DetailAction::correctLocation: return QStringLiteral("位置修正");
+    case DetailAction::cancelThirdAssign:
+        return QStringLiteral("取消分配");
+    case DetailAction::correctLocation:
+        return QStringLiteral("位置修正");
     case DetailAction::dispatch:
         return detail.taskStatus == 0 || detail.taskStatus == 6 ? QStringLiteral("派单") : QStringLiteral("改派");
-    case DetailAction::cancelOrder: return QStringLiteral("取消订单");
-    case DetailAction::selfPickFinish: return QStringLiteral("自提完成");
+    case DetailAction::cancelOrder:
+        return QStringLiteral("取消订单");
+    case DetailAction::selfPickFinish:
+        return QStringLiteral("自提完成");
     }
     return {};
 }

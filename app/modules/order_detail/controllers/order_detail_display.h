@@ -80,8 +80,8 @@ public:
     /// The abnormal reports: {header, images, reportRow (a row or null)}.
     [[nodiscard]] static QVariantList abnormalReports(const OrderDetail &detail);
     /// The action buttons in their order.
-    [[nodiscard]] static QList<DetailAction> actions(const TaskModel &task, const OrderDetail &detail,
-                                                     bool showRepair, bool abnormal, bool cancelThird);
+    [[nodiscard]] static QList<DetailAction> actions(const TaskModel &task, const OrderDetail &detail, bool showRepair,
+                                                     bool abnormal, bool cancelThird);
     [[nodiscard]] static QString actionLabel(DetailAction action, const OrderDetail &detail);
     /// Where the photo viewer opens for `address`: its first place in `images`.
     [[nodiscard]] static int photoIndex(const QStringList &images, const QString &address);

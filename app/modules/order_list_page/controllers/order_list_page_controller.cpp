@@ -139,30 +139,29 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
                            {QStringLiteral("pageNo"), page},
                            {QStringLiteral("startTime"), wireValue(m_startTime)},
                            {QStringLiteral("endTime"), wireValue(m_endTime)}};
-    HttpUtil::create()->post(
-        kListPath, body, this,
-        [this, generation, page, isReload](const HttpUtil::Reply &reply) {
-            if (generation != m_listGeneration)
-                return;
-            if (!HttpUtil::succeeded(reply)) {
-                if (isReload)
-                    setLoadState(LoadState::error);
-                Q_EMIT loadFinished(isReload, false, false);
-                return;
-            }
-            QList<TaskModel> received = json::toModelList<TaskModel>(
-                reply->value(QStringLiteral("orders")).toArray());
-            const bool noMore = received.size() < kPageSize;
-            pagekit::assign(this, m_nextPage, page + 1, &OrderListPageController::nextPageChanged);
-            if (isReload)
-                m_orders = std::move(received);
-            else
-                m_orders.append(received);
-            Q_EMIT ordersChanged();
-            setLoadState(LoadState::success);
-            Q_EMIT loadFinished(isReload, true, noMore);
-        },
-        {.useLoading = useLoading});
+    HttpUtil::create()->post(kListPath, body, this,
+                             [this, generation, page, isReload](const HttpUtil::Reply &reply) {
+                                 if (generation != m_listGeneration)
+                                     return;
+                                 if (!HttpUtil::succeeded(reply)) {
+                                     if (isReload)
+                                         setLoadState(LoadState::error);
+                                     Q_EMIT loadFinished(isReload, false, false);
+                                     return;
+                                 }
+                                 QList<TaskModel> received = json::toModelList<TaskModel>(
+                                     reply->value(QStringLiteral("orders")).toArray());
+                                 const bool noMore = received.size() < kPageSize;
+                                 pagekit::assign(this, m_nextPage, page + 1, &OrderListPageController::nextPageChanged);
+                                 if (isReload)
+                                     m_orders = std::move(received);
+                                 else
+                                     m_orders.append(received);
+                                 Q_EMIT ordersChanged();
+                                 setLoadState(LoadState::success);
+                                 Q_EMIT loadFinished(isReload, true, noMore);
+                             },
+                             {.useLoading = useLoading});
 }
 
 void OrderListPageController::refresh()

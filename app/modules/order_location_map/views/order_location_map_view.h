@@ -10,7 +10,10 @@ class OrderLocationMapView : public pagekit::PageView<OrderLocationMapController
 {
     Q_OBJECT
 public:
-    OrderLocationMapView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/order_location_map/views/OrderLocationMapView.qml"))) {}
+    OrderLocationMapView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/order_location_map/views/OrderLocationMapView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -44,8 +44,10 @@ RankingDataController::RankingDataController(QObject *parent)
     , m_notLimited(app::notLimited())
 {
     if (m_notLimited) {
-        m_periodTitles = {QStringLiteral("今日"), QStringLiteral("本月"), QStringLiteral("上月"), QStringLiteral("其他时间")};
-        m_boardTitles = {QStringLiteral("配送榜"), QStringLiteral("装货榜"), QStringLiteral("接力榜"), QStringLiteral("车送榜")};
+        m_periodTitles = {QStringLiteral("今日"), QStringLiteral("本月"), QStringLiteral("上月"),
+                          QStringLiteral("其他时间")};
+        m_boardTitles = {QStringLiteral("配送榜"), QStringLiteral("装货榜"), QStringLiteral("接力榜"),
+                         QStringLiteral("车送榜")};
     } else {
         m_periodTitles = {QStringLiteral("今日"), QStringLiteral("本月")};
         m_boardTitles = {QStringLiteral("配送榜")};
@@ -188,8 +190,7 @@ void RankingDataController::fetchRankingWithPeriod(int periodIndex, int boardInd
     const QVariantMap body{{QStringLiteral("period"), periodIndex + 1}, {QStringLiteral("type"), boardIndex + 1}};
     HttpUtil::create()->post(kRankingPath, body, this, [this, generation, done](const HttpUtil::Reply &reply) {
         if (generation == m_rankingGeneration && HttpUtil::succeeded(reply)) {
-            setRankings(json::toModelList<RankingModel>(
-                reply->value(QStringLiteral("rankings")).toArray()));
+            setRankings(json::toModelList<RankingModel>(reply->value(QStringLiteral("rankings")).toArray()));
         }
         finish(done);
     });
@@ -240,13 +241,16 @@ int RankingDataController::getIndexWithTitle(const QString &title) const
 
 void RankingDataController::selectDataPeriod()
 {
-    DialogUtil::showDateSelect(
-        pagekit::guarded(this, [this](QDate start, QDate end) {
-            if (!start.isValid())
-                return;
-            applyPickedRange(start.startOfDay(), end.isValid() ? std::optional<QDateTime>(end.startOfDay()) : std::nullopt);
-        }),
-        {.start = m_startDate.date(), .end = m_endDate.date()});
+    DialogUtil::showDateSelect(pagekit::guarded(this,
+                                                [this](QDate start, QDate end) {
+                                                    if (!start.isValid())
+                                                        return;
+                                                    applyPickedRange(start.startOfDay(),
+                                                                     end.isValid()
+                                                                         ? std::optional<QDateTime>(end.startOfDay())
+                                                                         : std::nullopt);
+                                                }),
+                               {.start = m_startDate.date(), .end = m_endDate.date()});
 }
 
 void RankingDataController::applyPickedRange(const QDateTime &start, const std::optional<QDateTime> &end)

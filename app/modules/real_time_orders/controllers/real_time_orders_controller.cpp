@@ -71,7 +71,8 @@ bool isTrue(const QVariant &value)
 } // namespace
 
 RealTimeOrdersController::RealTimeOrdersController(QObject *parent)
-    : Controller(parent), m_vehicleGroups(new VehicleGroupModel(this))
+    : Controller(parent)
+    , m_vehicleGroups(new VehicleGroupModel(this))
 {
 }
 
@@ -139,12 +140,11 @@ void RealTimeOrdersController::fetchData(bool isPullRefresh)
     pagekit::assign(this, m_pageNo, isPullRefresh ? 0 : m_pageNo + 1, &RealTimeOrdersController::pageNoChanged);
     const Request request{entry->statusCode, ++m_requestSerial, !isPullRefresh, isVehicleState(entry->status)};
     m_latestRequest.insert(request.code, request.serial);
-    const QVariantMap form{{QStringLiteral("pageNo"), m_pageNo},
-                           {QStringLiteral("pageSize"), kPageSize},
-                           {kStatusKey, request.code}};
+    const QVariantMap form{
+        {QStringLiteral("pageNo"), m_pageNo}, {QStringLiteral("pageSize"), kPageSize}, {kStatusKey, request.code}};
     HttpUtil::create()->post(kListPath, form, this,
-                                      [this, request](const HttpUtil::Reply &reply) { onListReply(request, reply); },
-                                      {.useLoading = m_loadState != LoadState::loading});
+                             [this, request](const HttpUtil::Reply &reply) { onListReply(request, reply); },
+                             {.useLoading = m_loadState != LoadState::loading});
 }
 
 void RealTimeOrdersController::onListReply(const Request &request, const std::optional<QJsonObject> &reply)
@@ -220,42 +220,40 @@ void RealTimeOrdersController::goToDetail(const QVariant &order)
     const auto entry = selectedEntry();
     PageRegistry::removeController(PageRoutes::kOrderDetail);
     const bool cancelThird = m_status == OrderStatus::third_pending || m_status == OrderStatus::third_assigned;
-    PageRegistry::to(
-        PageRoutes::kOrderDetail,
-        {{QStringLiteral("taskModel"), QVariant::fromValue(order.value<TaskModel>())},
-         {QStringLiteral("showRepair"), entry ? entry->showRepairQml() : QVariant::fromValue(nullptr)},
-         {QStringLiteral("abnormal"), entry ? entry->abnormalQml() : QVariant::fromValue(nullptr)},
-         {QStringLiteral("cancelThird"), cancelThird}});
+    PageRegistry::to(PageRoutes::kOrderDetail,
+                     {{QStringLiteral("taskModel"), QVariant::fromValue(order.value<TaskModel>())},
+                      {QStringLiteral("showRepair"), entry ? entry->showRepairQml() : QVariant::fromValue(nullptr)},
+                      {QStringLiteral("abnormal"), entry ? entry->abnormalQml() : QVariant::fromValue(nullptr)},
+                      {QStringLiteral("cancelThird"), cancelThird}});
 }
 
 void RealTimeOrdersController::dispatchOrder(const QVariant &order)
 {
     PageRegistry::removeController(PageRoutes::kDispatchOrder);
-    reloadOnTrue(PageRegistry::to(
-        PageRoutes::kDispatchOrder, {{QStringLiteral("model"), QVariant::fromValue(order.value<TaskModel>())}}));
+    reloadOnTrue(PageRegistry::to(PageRoutes::kDispatchOrder,
+                                  {{QStringLiteral("model"), QVariant::fromValue(order.value<TaskModel>())}}));
 }
 
 void RealTimeOrdersController::rebindButler(const QVariant &order)
 {
     PageRegistry::removeController(PageRoutes::kSelectButler);
-    reloadOnTrue(PageRegistry::to(
-        PageRoutes::kSelectButler, {{QStringLiteral("model"), QVariant::fromValue(order.value<TaskModel>())}}));
+    reloadOnTrue(PageRegistry::to(PageRoutes::kSelectButler,
+                                  {{QStringLiteral("model"), QVariant::fromValue(order.value<TaskModel>())}}));
 }
 
 void RealTimeOrdersController::jumpTransferModify(const QVariant &transferTask)
 {
-    afterPage(PageRegistry::to(
-                               PageRoutes::kTransferTaskModify,
-                               {{QStringLiteral("transferTask"), QVariant::fromValue(transferTask.value<TransferTask>())}}),
-              [this](const QVariant &) { fetchData(); });
+    afterPage(
+        PageRegistry::to(PageRoutes::kTransferTaskModify,
+                         {{QStringLiteral("transferTask"), QVariant::fromValue(transferTask.value<TransferTask>())}}),
+        [this](const QVariant &) { fetchData(); });
 }
 
 void RealTimeOrdersController::transferRecord(const QVariant &vehicleId)
 {
     const QVariant id = vehicleId.isValid() && !vehicleId.isNull() ? QVariant(vehicleId.toLongLong())
                                                                    : QVariant::fromValue(nullptr);
-    afterPage(PageRegistry::to(PageRoutes::kRecordTransfer,
-                               {{QStringLiteral("currentVehicleId"), id}}),
+    afterPage(PageRegistry::to(PageRoutes::kRecordTransfer, {{QStringLiteral("currentVehicleId"), id}}),
               [this](const QVariant &) { fetchData(); });
 }
 
@@ -266,8 +264,7 @@ void RealTimeOrdersController::back()
 
 void RealTimeOrdersController::goScan()
 {
-    afterPage(PageRegistry::to(PageRoutes::kCodeScan),
-              [this](const QVariant &) { fetchData(); });
+    afterPage(PageRegistry::to(PageRoutes::kCodeScan), [this](const QVariant &) { fetchData(); });
 }
 
 void RealTimeOrdersController::goSearch()
@@ -284,15 +281,14 @@ void RealTimeOrdersController::rebindRider(const QVariant &order)
     DialogUtil::showDialog(
         {.title = QStringLiteral("确认要将 ") + task.title.value_or(QString()) + QStringLiteral(" 派回台面？"),
          .onConfirm = pagekit::guarded(this, [this, orderId] {
-             HttpUtil::create()->post(kReSchedulePath,
-                                      QVariantMap{{QStringLiteral("orderId"), orderId},
-                                                  {QStringLiteral("notAutoDispatchTo"), 1}},
-                                      this,
-                                      [this](const HttpUtil::Reply &reply) {
-                                          if (HttpUtil::succeeded(reply))
-                                              fetchData();
-                                      },
-                                      {.useLoading = true});
+             HttpUtil::create()->post(
+                 kReSchedulePath,
+                 QVariantMap{{QStringLiteral("orderId"), orderId}, {QStringLiteral("notAutoDispatchTo"), 1}}, this,
+                 [this](const HttpUtil::Reply &reply) {
+                     if (HttpUtil::succeeded(reply))
+                         fetchData();
+                 },
+                 {.useLoading = true});
          })});
 }
 
@@ -307,7 +303,8 @@ QString RealTimeOrdersController::actionLabel(OrderStatus status)
 {
     switch (status) {
     case OrderStatus::pending:
-    case OrderStatus::addressAbnormal: return QStringLiteral("派单");
+    case OrderStatus::addressAbnormal:
+        return QStringLiteral("派单");
     case OrderStatus::abnormal:
     case OrderStatus::taking:
     case OrderStatus::preLoad:
@@ -315,13 +312,16 @@ QString RealTimeOrdersController::actionLabel(OrderStatus status)
     case OrderStatus::loaded:
     case OrderStatus::arriving:
     case OrderStatus::arrived:
-    case OrderStatus::relaying: return QStringLiteral("改派");
-    case OrderStatus::delivering: return QStringLiteral("重回台面");
+    case OrderStatus::relaying:
+        return QStringLiteral("改派");
+    case OrderStatus::delivering:
+        return QStringLiteral("重回台面");
     case OrderStatus::innerPrepare:
     case OrderStatus::third_pending:
     case OrderStatus::third_assigned:
     case OrderStatus::third_arrive_shop:
-    case OrderStatus::third_delivering: break;
+    case OrderStatus::third_delivering:
+        break;
     }
     return {};
 }

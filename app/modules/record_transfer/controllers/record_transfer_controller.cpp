@@ -35,14 +35,17 @@ QVariantList RecordTransferController::vehicleRows() const
 
 void RecordTransferController::fetchData()
 {
-    HttpUtil::create()->get(kVehiclesPath, {}, this, [this](const HttpUtil::Reply &reply) {
-        if (!HttpUtil::succeeded(reply))
-            return;
-        QList<VehicleModel> vehicles = json::toModelList<VehicleModel>(
-            reply->value(QStringLiteral("vehicles")).toArray());
-        vehicles.removeIf([this](const VehicleModel &vehicle) { return vehicle.id == m_currentVehicleId; });
-        pagekit::replace(this, m_vehicles, std::move(vehicles), &RecordTransferController::vehiclesChanged);
-    }, true);
+    HttpUtil::create()->get(
+        kVehiclesPath, {}, this,
+        [this](const HttpUtil::Reply &reply) {
+            if (!HttpUtil::succeeded(reply))
+                return;
+            QList<VehicleModel> vehicles = json::toModelList<VehicleModel>(
+                reply->value(QStringLiteral("vehicles")).toArray());
+            vehicles.removeIf([this](const VehicleModel &vehicle) { return vehicle.id == m_currentVehicleId; });
+            pagekit::replace(this, m_vehicles, std::move(vehicles), &RecordTransferController::vehiclesChanged);
+        },
+        true);
 }
 
 void RecordTransferController::pick(int index)
@@ -68,11 +71,13 @@ void RecordTransferController::sendTransfer()
     if (!hasPick())
         return;
     const QVariantMap body{{QStringLiteral("from"), m_currentVehicleId}, {QStringLiteral("to"), *m_picked.id}};
-    HttpUtil::create()->post(kTransferPath, body, this, [this](const HttpUtil::Reply &reply) {
-        if (!HttpUtil::succeeded(reply))
-            return;
-        pagekit::Navigator::instance().back(true);
-    }, {.useLoading = true});
+    HttpUtil::create()->post(kTransferPath, body, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 pagekit::Navigator::instance().back(true);
+                             },
+                             {.useLoading = true});
 }
 
 void RecordTransferController::back()

@@ -11,7 +11,10 @@ class RiderView : public pagekit::PageView<RiderController>
 {
     Q_OBJECT
 public:
-    RiderView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/rider/views/RiderView.qml"))) {}
+    RiderView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/rider/views/RiderView.qml")))
+    {
+    }
 };
 
 } // namespace app

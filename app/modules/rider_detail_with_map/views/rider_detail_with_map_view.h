@@ -11,7 +11,8 @@ class RiderDetailWithMapView : public pagekit::PageView<RiderDetailWithMapContro
     Q_OBJECT
 public:
     RiderDetailWithMapView()
-        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/rider_detail_with_map/views/RiderDetailWithMapView.qml")))
+        : PageView(
+            QUrl(QStringLiteral("qrc:/qt/qml/App/modules/rider_detail_with_map/views/RiderDetailWithMapView.qml")))
     {
     }
 };

@@ -73,9 +73,8 @@ void SearchPageController::goDetail(int index)
         return;
     const TaskModel task = m_results.at(index);
     PageRegistry::removeController(PageRoutes::kOrderDetail);
-    PageRegistry::to(PageRoutes::kOrderDetail,
-                     {{QStringLiteral("taskModel"), QVariant::fromValue(task)},
-                      {QStringLiteral("showRepair"), showRepairFor(task)}});
+    PageRegistry::to(PageRoutes::kOrderDetail, {{QStringLiteral("taskModel"), QVariant::fromValue(task)},
+                                                {QStringLiteral("showRepair"), showRepairFor(task)}});
 }
 
 void SearchPageController::back()

@@ -17,11 +17,13 @@ void SelectButlerController::rebindButler()
     QVariantMap body{{QStringLiteral("butlerId"), *m_picked.id}};
     if (m_order.id)
         body.insert(QStringLiteral("orderId"), *m_order.id);
-    HttpUtil::create()->post(kAssignPath, body, this, [this](const HttpUtil::Reply &reply) {
-        if (!HttpUtil::succeeded(reply))
-            return;
-        RouteUtil::close(m_route, true);
-    }, {.useLoading = true});
+    HttpUtil::create()->post(kAssignPath, body, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 RouteUtil::close(m_route, true);
+                             },
+                             {.useLoading = true});
 }
 
 } // namespace app

@@ -9,14 +9,13 @@ namespace app {
 
 void SelectStationPageController::onInit()
 {
-    m_selected = pagekit::Navigator::instance().arguments().value(QStringLiteral("selectedStations"))
-                     .value<QList<Stations>>();
+    m_selected =
+        pagekit::Navigator::instance().arguments().value(QStringLiteral("selectedStations")).value<QList<Stations>>();
 }
 
 bool SelectStationPageController::isSelected(const Stations &station) const
 {
-    return std::any_of(m_selected.cbegin(), m_selected.cend(),
-                       [&](const Stations &s) { return s.id == station.id; });
+    return std::any_of(m_selected.cbegin(), m_selected.cend(), [&](const Stations &s) { return s.id == station.id; });
 }
 
 QVariantList SelectStationPageController::rows() const

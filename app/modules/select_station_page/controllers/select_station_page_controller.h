@@ -21,7 +21,10 @@ class SelectStationPageController : public pagekit::Controller
 public:
     static inline const QString kStationsPath = QStringLiteral("/veh_manager_sms/get_stations");
 
-    explicit SelectStationPageController(QObject *parent = nullptr) : Controller(parent) {}
+    explicit SelectStationPageController(QObject *parent = nullptr)
+        : Controller(parent)
+    {
+    }
 
     [[nodiscard]] const QList<Stations> &allStations() const { return m_all; }
     [[nodiscard]] const QList<Stations> &selectedStations() const { return m_selected; }

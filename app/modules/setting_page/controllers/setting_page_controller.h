@@ -14,7 +14,8 @@ class SettingPageController : public SettingsListController
     QML_ELEMENT
     QML_UNCREATABLE("made by its view")
 public:
-    explicit SettingPageController(QObject *parent = nullptr) : SettingsListController(parent)
+    explicit SettingPageController(QObject *parent = nullptr)
+        : SettingsListController(parent)
     {
         setVersionTapNeedsFlag(false);
     }

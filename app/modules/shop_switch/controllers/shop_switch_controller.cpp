@@ -15,7 +15,8 @@ Q_LOGGING_CATEGORY(ShopSwitchLog, "app.shop_switch")
 
 namespace app {
 
-ShopSwitchController::ShopSwitchController(QObject *parent) : Controller(parent)
+ShopSwitchController::ShopSwitchController(QObject *parent)
+    : Controller(parent)
 {
     if (auto users = pagekit::Container::instance().find<UserService>())
         m_user = users->currentUser();
@@ -38,25 +39,24 @@ QVariantList ShopSwitchController::shopRows() const
 
 void ShopSwitchController::fetchShops()
 {
-    HttpUtil::create()->post(
-        kShopsPath, QVariantMap(), this,
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            QList<InnerShopModel> shops;
-            const QJsonArray entries = reply->value(QStringLiteral("innerShops")).toArray();
-            for (const QJsonValue &entry : entries)
-                shops.append(InnerShopModel::fromJson(entry.toObject()));
-            const QString current = m_user.shopName.value_or(QString());
-            for (const InnerShopModel &shop : std::as_const(shops)) {
-                // The last shop of that name wins; a shop without a name matches nobody.
-                if (shop.name && *shop.name == current)
-                    selectedShop(shop.id.value_or(0));
-            }
-            m_allShops = shops;
-            filterShops(QString());
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kShopsPath, QVariantMap(), this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 QList<InnerShopModel> shops;
+                                 const QJsonArray entries = reply->value(QStringLiteral("innerShops")).toArray();
+                                 for (const QJsonValue &entry : entries)
+                                     shops.append(InnerShopModel::fromJson(entry.toObject()));
+                                 const QString current = m_user.shopName.value_or(QString());
+                                 for (const InnerShopModel &shop : std::as_const(shops)) {
+                                     // The last shop of that name wins; a shop without a name matches nobody.
+                                     if (shop.name && *shop.name == current)
+                                         selectedShop(shop.id.value_or(0));
+                                 }
+                                 m_allShops = shops;
+                                 filterShops(QString());
+                             },
+                             {.useLoading = true});
 }
 
 void ShopSwitchController::filterShops(const QString &text)
@@ -84,16 +84,15 @@ void ShopSwitchController::selectedShop(qint64 id)
 
 void ShopSwitchController::switchShops(qint64 id)
 {
-    HttpUtil::create()->post(
-        kSwitchPath, QVariantMap{{QStringLiteral("shopId"), id}}, this,
-        [this, id](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply)) {
-                qCInfo(ShopSwitchLog) << "switch refused; nothing changes";
-                return;
-            }
-            applySwitch(id);
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kSwitchPath, QVariantMap{{QStringLiteral("shopId"), id}}, this,
+                             [this, id](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply)) {
+                                     qCInfo(ShopSwitchLog) << "switch refused; nothing changes";
+                                     return;
+                                 }
+                                 applySwitch(id);
+                             },
+                             {.useLoading = true});
 }
 
 void ShopSwitchController::applySwitch(qint64 id)

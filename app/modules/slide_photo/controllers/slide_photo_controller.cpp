@@ -15,7 +15,8 @@ void SlidePhotoController::onInit()
     if (m_images.isEmpty())
         m_images = arguments.value(QStringLiteral("images")).toStringList();
     const QVariant index = arguments.value(QStringLiteral("index"));
-    m_initialIndex = m_images.isEmpty() ? 0 : std::clamp(index.isValid() ? index.toInt() : 0, 0, int(m_images.size()) - 1);
+    m_initialIndex = m_images.isEmpty() ? 0
+                                        : std::clamp(index.isValid() ? index.toInt() : 0, 0, int(m_images.size()) - 1);
     m_index = m_initialIndex;
 }
 

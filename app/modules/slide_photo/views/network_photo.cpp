@@ -22,7 +22,8 @@ QNetworkAccessManager &network()
 }
 } // namespace
 
-NetworkPhoto::NetworkPhoto(QQuickItem *parent) : QQuickPaintedItem(parent)
+NetworkPhoto::NetworkPhoto(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -131,7 +132,8 @@ void NetworkPhoto::paint(QPainter *painter)
     painter->drawImage(target, m_image);
 }
 
-ProgressRing::ProgressRing(QQuickItem *parent) : QQuickPaintedItem(parent)
+ProgressRing::ProgressRing(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
 }

@@ -10,7 +10,10 @@ class SlidePhotoView : public pagekit::PageView<SlidePhotoController>
 {
     Q_OBJECT
 public:
-    SlidePhotoView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/slide_photo/views/SlidePhotoView.qml"))) {}
+    SlidePhotoView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/slide_photo/views/SlidePhotoView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -95,11 +95,11 @@ void StatisticalChartController::getData()
     const QString type = kTypes.value(m_selectedView);
     const QString start = m_startDate;
     const QString end = m_endDate;
-    const QVariantMap query{{QStringLiteral("startDate"), start}, {QStringLiteral("endDate"), end},
-                            {QStringLiteral("type"), type}};
-    HttpUtil::create()->get(kCountPath, query, this, [this, type, start, end](const HttpUtil::Reply &reply) {
-        applyReply(type, start, end, reply);
-    }, true);
+    const QVariantMap query{
+        {QStringLiteral("startDate"), start}, {QStringLiteral("endDate"), end}, {QStringLiteral("type"), type}};
+    HttpUtil::create()->get(
+        kCountPath, query, this,
+        [this, type, start, end](const HttpUtil::Reply &reply) { applyReply(type, start, end, reply); }, true);
 }
 
 void StatisticalChartController::applyReply(const QString &type, const QString &start, const QString &end,
@@ -127,7 +127,8 @@ void StatisticalChartController::selectView(int index)
 
 void StatisticalChartController::datePick()
 {
-    trip_days::pickRange(this, m_startDate, m_endDate, [this](const QDate &start, const QDate &end) { applyRange(start, end); });
+    trip_days::pickRange(this, m_startDate, m_endDate,
+                         [this](const QDate &start, const QDate &end) { applyRange(start, end); });
 }
 
 void StatisticalChartController::applyRange(const QDate &start, const QDate &end)

@@ -50,8 +50,8 @@ void StatisticsController::onInit()
 {
     loadOrdersWithPeriod(0);
     loadRealTime();
-    m_pushNotifications =
-        EventBus::subscribe<PushNotificationEvent>([this](const PushNotificationEvent &) { loadOrdersWithPeriod(0); }, this);
+    m_pushNotifications = EventBus::subscribe<PushNotificationEvent>(
+        [this](const PushNotificationEvent &) { loadOrdersWithPeriod(0); }, this);
 }
 
 void StatisticsController::onClose()
@@ -82,9 +82,9 @@ QVariantList StatisticsController::onTimeRateCells() const
 {
     QVariantList cells;
     for (const OnTimeRate &rate : m_onTimeRates) {
-        cells.append(QVariantMap{
-            {QStringLiteral("name"), rate.originName.value_or(QString())},
-            {QStringLiteral("rate"), rate.rate ? *rate.rate + QLatin1Char('%') : QStringLiteral("-")}});
+        cells.append(
+            QVariantMap{{QStringLiteral("name"), rate.originName.value_or(QString())},
+                        {QStringLiteral("rate"), rate.rate ? *rate.rate + QLatin1Char('%') : QStringLiteral("-")}});
     }
     return cells;
 }
@@ -162,9 +162,8 @@ void StatisticsController::onRefresh()
 
 void StatisticsController::goRealTimeOrdersView(OrderStatus status)
 {
-    PageRegistry::to(PageRoutes::kRealTimeOrders,
-                     {{QStringLiteral("status"), QVariant::fromValue(status)},
-                      {QStringLiteral("title"), orderGroupNameOf(status)}});
+    PageRegistry::to(PageRoutes::kRealTimeOrders, {{QStringLiteral("status"), QVariant::fromValue(status)},
+                                                   {QStringLiteral("title"), orderGroupNameOf(status)}});
 }
 
 void StatisticsController::gotoDetailList(int periodIndex, int status)

@@ -15,7 +15,8 @@ class TenantMineController : public SettingsListController
     QML_ELEMENT
     QML_UNCREATABLE("made by its view")
 public:
-    explicit TenantMineController(QObject *parent = nullptr) : SettingsListController(parent)
+    explicit TenantMineController(QObject *parent = nullptr)
+        : SettingsListController(parent)
     {
         setVersionTapNeedsFlag(true);
     }

@@ -55,20 +55,19 @@ void ThirdVehicleInfoController::postCommand(const QString &path, std::function<
 {
     CommonUtil::showLoading();
     const QVariantMap form{{QStringLiteral("vehicleId"), vehicle().id.value_or(0)}};
-    HttpUtil::create()->post(
-        path, form, this,
-        [this, after = std::move(after)](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply)) {
-                CommonUtil::dismissLoading();
-                return;
-            }
-            QTimer::singleShot(2, this, [this, after] {
-                if (!isClosed())
-                    after();
-                CommonUtil::dismissLoading();
-            });
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(path, form, this,
+                             [this, after = std::move(after)](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply)) {
+                                     CommonUtil::dismissLoading();
+                                     return;
+                                 }
+                                 QTimer::singleShot(2, this, [this, after] {
+                                     if (!isClosed())
+                                         after();
+                                     CommonUtil::dismissLoading();
+                                 });
+                             },
+                             {.useLoading = true});
 }
 
 void ThirdVehicleInfoController::changeVehiclePowerStatus()
@@ -92,12 +91,12 @@ void ThirdVehicleInfoController::changeVehiclePowerStatus()
     LogUtil::recordLog(QStringLiteral("power_state_change"),
                        {{QStringLiteral("vid"), v.id.value_or(0)}, {QStringLiteral("msg"), path}});
     DialogUtil::showDialog({.title = question, .onConfirm = pagekit::guarded(this, [this, path] {
-                                postCommand(path, [this] {
-                                    DialogUtil::showPowerWaiting(&m_vehicle);
-                                    if (m_poll && !m_paused)
-                                        getData(true);
-                                });
-                            })});
+                                                   postCommand(path, [this] {
+                                                       DialogUtil::showPowerWaiting(&m_vehicle);
+                                                       if (m_poll && !m_paused)
+                                                           getData(true);
+                                                   });
+                                               })});
 }
 
 void ThirdVehicleInfoController::cabinetOpen()
@@ -116,17 +115,17 @@ void ThirdVehicleInfoController::cabinetChosen(int index)
         PageRegistry::to(PageRoutes::kVehiclePasswordEdit, vehicleArgument(vehicle()));
         return;
     }
-    DialogUtil::showDialog({.title = QStringLiteral("确认要打开货箱门锁?"), .onConfirm = pagekit::guarded(this, [this] {
-                                postCommand(kCabinetPath, [this] { getData(true); });
-                            })});
+    DialogUtil::showDialog(
+        {.title = QStringLiteral("确认要打开货箱门锁?"),
+         .onConfirm = pagekit::guarded(this, [this] { postCommand(kCabinetPath, [this] { getData(true); }); })});
 }
 
 void ThirdVehicleInfoController::goControl()
 {
     const VehicleChooser chooser = ThirdVehicleInfoDisplay::controlChooser(vehicle());
-    DialogUtil::showControlSheet(chooser.tiles, chooser.enabled, pagekit::guarded(this, [this](int index, bool longPress) {
-                                     controlChosen(index, longPress);
-                                 }));
+    DialogUtil::showControlSheet(
+        chooser.tiles, chooser.enabled,
+        pagekit::guarded(this, [this](int index, bool longPress) { controlChosen(index, longPress); }));
     trackChooser();
 }
 
@@ -148,8 +147,8 @@ void ThirdVehicleInfoController::controlChosen(int index, bool longPress)
                                   return;
                               }
                               checkOperationAble([this] {
-                                  PageRegistry::to(PageRoutes::kVehicleControl,
-                                                                    vehicleArgument(vehicle()), withoutSwipeBack());
+                                  PageRegistry::to(PageRoutes::kVehicleControl, vehicleArgument(vehicle()),
+                                                   withoutSwipeBack());
                               });
                           });
         return;
@@ -188,14 +187,13 @@ void ThirdVehicleInfoController::checkOperationAble(std::function<void()> then, 
     } else if (!type.isEmpty()) {
         form.insert(QStringLiteral("type"), type);
     }
-    HttpUtil::create()->post(
-        kCheckPath, form, this,
-        [this, then = std::move(then)](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            then();
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kCheckPath, form, this,
+                             [this, then = std::move(then)](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 then();
+                             },
+                             {.useLoading = true});
 }
 
 void ThirdVehicleInfoController::goCamera()
@@ -205,11 +203,10 @@ void ThirdVehicleInfoController::goCamera()
         return;
     }
     m_paused = true;
-    PageRegistry::to(PageRoutes::kCameraPlay, vehicleArgument(vehicle()))
-        .then(this, [this](const QVariant &) {
-            if (!isClosed())
-                m_paused = false;
-        });
+    PageRegistry::to(PageRoutes::kCameraPlay, vehicleArgument(vehicle())).then(this, [this](const QVariant &) {
+        if (!isClosed())
+            m_paused = false;
+    });
 }
 
 void ThirdVehicleInfoController::goTyre()
@@ -226,19 +223,21 @@ void ThirdVehicleInfoController::startPlan()
         goMultiStationTaskEdit();
         return;
     }
-    DialogUtil::showDialog(
-        {.title = QStringLiteral("确定要取消行程"), .cancelBtnTitle = QStringLiteral("再想想"),
-         .confirmBtnTitle = QStringLiteral("确认"), .onConfirm = pagekit::guarded(this, [this] {
-             const QVariantMap form{{QStringLiteral("vehicleId"), vehicle().id.value_or(0)},
-                                    {QStringLiteral("id"), m_currentPlan.id.value_or(0)}};
-             HttpUtil::create()->post(kCancelPlanPath, form, this, [this](const HttpUtil::Reply &reply) {
-                 if (!HttpUtil::succeeded(reply))
-                     return;
-                 m_quickStation = TravelStation();
-                 CommonUtil::showToast(QStringLiteral("行程已取消"));
-                 getData(true);
-             });
-         })});
+    DialogUtil::showDialog({.title = QStringLiteral("确定要取消行程"),
+                            .cancelBtnTitle = QStringLiteral("再想想"),
+                            .confirmBtnTitle = QStringLiteral("确认"),
+                            .onConfirm = pagekit::guarded(this, [this] {
+                                const QVariantMap form{{QStringLiteral("vehicleId"), vehicle().id.value_or(0)},
+                                                       {QStringLiteral("id"), m_currentPlan.id.value_or(0)}};
+                                HttpUtil::create()->post(kCancelPlanPath, form, this,
+                                                         [this](const HttpUtil::Reply &reply) {
+                                                             if (!HttpUtil::succeeded(reply))
+                                                                 return;
+                                                             m_quickStation = TravelStation();
+                                                             CommonUtil::showToast(QStringLiteral("行程已取消"));
+                                                             getData(true);
+                                                         });
+                            })});
 }
 
 void ThirdVehicleInfoController::goMultiStationTaskEdit()

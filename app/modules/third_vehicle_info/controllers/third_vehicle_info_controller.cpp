@@ -270,7 +270,8 @@ void ThirdVehicleInfoController::moveCameraToVehicle()
 {
     const Location &location = *vehicle().location;
     CameraPosition position;
-    position.target = LatLng(location.lat.value_or(0) - UIUtil::devicePixelRatio() * 0.01 / 3, location.lng.value_or(0));
+    position.target = LatLng(location.lat.value_or(0) - UIUtil::devicePixelRatio() * 0.01 / 3,
+                             location.lng.value_or(0));
     position.zoom = kCameraZoom;
     m_map->moveCamera(position, true);
 }
@@ -342,8 +343,9 @@ void ThirdVehicleInfoController::setSheetPageHeight(double height)
 
 void ThirdVehicleInfoController::updateSheetExtent()
 {
-    const auto e = ThirdVehicleInfoDisplay::sheetExtents(int(m_currentPlan.travelStations.value_or(QList<TravelStation>()).size()), m_expanded,
-                                m_sheetBottomInset, m_sheetUnit, m_sheetPageHeight);
+    const auto e = ThirdVehicleInfoDisplay::sheetExtents(
+        int(m_currentPlan.travelStations.value_or(QList<TravelStation>()).size()), m_expanded, m_sheetBottomInset,
+        m_sheetUnit, m_sheetPageHeight);
     if (e == m_sheetExtent)
         return;
     m_sheetExtent = e;

@@ -58,7 +58,8 @@ public:
     static inline const QString kInfoPath = QStringLiteral("/veh_manager/get_vehicle_info");
     static constexpr double kCameraZoom = 15;
 
-    struct Timing {
+    struct Timing
+    {
         std::chrono::milliseconds poll{5000};
         std::chrono::milliseconds repoll{2000};
     };

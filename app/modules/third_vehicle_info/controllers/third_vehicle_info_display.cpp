@@ -30,11 +30,14 @@ bool hasTarget(const CurrentPlan &plan)
 DialogWidget tile(const QString &icon, const QString &label, const QString &color, bool bold,
                   std::optional<bool> bleTag = std::nullopt)
 {
-    QVariantMap properties{{QStringLiteral("icon"), icon}, {QStringLiteral("label"), label},
-                           {QStringLiteral("tint"), color}, {QStringLiteral("bold"), bold},
+    QVariantMap properties{{QStringLiteral("icon"), icon},
+                           {QStringLiteral("label"), label},
+                           {QStringLiteral("tint"), color},
+                           {QStringLiteral("bold"), bold},
                            {QStringLiteral("showTag"), bleTag.has_value()},
                            {QStringLiteral("tagSupported"), bleTag.value_or(false)}};
-    return {QUrl(QStringLiteral("qrc:/qt/qml/App/modules/third_vehicle_info/views/VehicleChooserTile.qml")), properties};
+    return {QUrl(QStringLiteral("qrc:/qt/qml/App/modules/third_vehicle_info/views/VehicleChooserTile.qml")),
+            properties};
 }
 
 } // namespace
@@ -85,8 +88,13 @@ QList<VehicleActionButton> ThirdVehicleInfoDisplay::buttons(const VehicleModel &
     const QString powerLabel = status ? UIUtil::getTextsWithOpenStatus(*status).value(1) : QString();
     const auto button = [](const char *key, const char *icon, const QString &color, bool busy, bool disabled,
                            const QString &label, bool labelGrey) {
-        return VehicleActionButton{QString::fromLatin1(key), QStringLiteral("qrc:/assets/svg/") + QLatin1String(icon),
-                                   color, busy, disabled, label, labelGrey};
+        return VehicleActionButton{QString::fromLatin1(key),
+                                   QStringLiteral("qrc:/assets/svg/") + QLatin1String(icon),
+                                   color,
+                                   busy,
+                                   disabled,
+                                   label,
+                                   labelGrey};
     };
     return {
         button("power", "power_icon.svg", powerColor, switching, false, powerLabel, false),
@@ -123,10 +131,12 @@ VehicleTrip ThirdVehicleInfoDisplay::trip(const CurrentPlan &plan, bool expanded
         QString connector;
         if (expanded && i + 1 < stops.size()) {
             const TravelStation &next = stops.at(i + 1);
-            connector = s.isFinish && !next.isFinish && !next.isArrived ? QStringLiteral("cover") : QStringLiteral("line");
+            connector = s.isFinish && !next.isFinish && !next.isArrived ? QStringLiteral("cover")
+                                                                        : QStringLiteral("line");
         }
-        out.rows.append({s.name.value_or(QString()), s.cnt.value_or(0) >= 1 ? QStringLiteral("%1件").arg(*s.cnt) : QString(),
-                         s.isFinish, s.isArrived, connector, expanded && i + 1 < stops.size()});
+        out.rows.append({s.name.value_or(QString()),
+                         s.cnt.value_or(0) >= 1 ? QStringLiteral("%1件").arg(*s.cnt) : QString(), s.isFinish,
+                         s.isArrived, connector, expanded && i + 1 < stops.size()});
     }
     if (stops.size() >= 2)
         out.toggleText = expanded ? QStringLiteral("收起") : QStringLiteral("展开还有%1个站点").arg(stops.size() - 1);
@@ -141,7 +151,7 @@ VehicleSheetExtents ThirdVehicleInfoDisplay::sheetExtents(int stops, bool expand
                                                           double screenHeight)
 {
     const double content = bottomInset + (stops >= 1 ? 410 : 360) * unit + (expanded ? stops : 1) * 40 * unit
-        + (stops >= 1 ? 30 * unit : 0);
+                           + (stops >= 1 ? 30 * unit : 0);
     const double g = std::min(380 * unit / screenHeight, 1.0);
     const double c = content / screenHeight;
     return {std::max(g, std::min(c, 1.0)), std::min(g, c)};
@@ -167,7 +177,7 @@ bool ThirdVehicleInfoDisplay::closesSheet(bool sheetOpen, bool chooserOpen, cons
         return false;
     const bool operable = vehicle.operateAble.value_or(false);
     return (operable && vehicle.openStatus == VehicleStatus::Startup)
-        || (!operable && vehicle.openStatus == VehicleStatus::Shutdown);
+           || (!operable && vehicle.openStatus == VehicleStatus::Shutdown);
 }
 
 double ThirdVehicleInfoDisplay::markerRotation(double heading)
@@ -185,7 +195,8 @@ QMap<QString, MapPolyline> ThirdVehicleInfoDisplay::createPolylines(const Curren
         line.id = plugins::map_view::generateMapId("route");
         for (const QJsonValue &point : segment.toArray()) {
             const QJsonObject p = point.toObject();
-            line.points.append(LatLng(p.value(QStringLiteral("lat")).toDouble(), p.value(QStringLiteral("lng")).toDouble()));
+            line.points.append(
+                LatLng(p.value(QStringLiteral("lat")).toDouble(), p.value(QStringLiteral("lng")).toDouble()));
         }
         line.width = 7;
         line.geodesic = true;
@@ -239,14 +250,17 @@ QList<CustomMarkerViewModel> ThirdVehicleInfoDisplay::departureBubbles(qsizetype
 {
     QList<CustomMarkerViewModel> bubbles;
     for (qsizetype i = 0; i < count; ++i)
-        bubbles.append({QColor::fromRgba(0xFFFF9800), QStringLiteral("发"), std::nullopt, QColor(Qt::transparent), std::nullopt});
+        bubbles.append(
+            {QColor::fromRgba(0xFFFF9800), QStringLiteral("发"), std::nullopt, QColor(Qt::transparent), std::nullopt});
     return bubbles;
 }
 
 VehicleChooser ThirdVehicleInfoDisplay::cabinetChooser()
 {
-    return {{tile(QStringLiteral("qrc:/assets/svg/edit_password.svg"), QStringLiteral("查看密码"), QStringLiteral("#333333"), false),
-             tile(QStringLiteral("qrc:/assets/svg/remote_unlock.svg"), QStringLiteral("远程解锁"), QStringLiteral("#333333"), false)},
+    return {{tile(QStringLiteral("qrc:/assets/svg/edit_password.svg"), QStringLiteral("查看密码"),
+                  QStringLiteral("#333333"), false),
+             tile(QStringLiteral("qrc:/assets/svg/remote_unlock.svg"), QStringLiteral("远程解锁"),
+                  QStringLiteral("#333333"), false)},
             {true, true}};
 }
 
@@ -257,8 +271,8 @@ VehicleChooser ThirdVehicleInfoDisplay::controlChooser(const VehicleModel &v)
     const QString grey = QStringLiteral("#a6adbd");
     return {{tile(cellular ? QStringLiteral("qrc:/assets/svg/5g.svg") : QStringLiteral("qrc:/assets/svg/5g_error.svg"),
                   QStringLiteral("5G遥控"), cellular ? QStringLiteral("#333333") : grey, true),
-             tile(QStringLiteral("qrc:/assets/svg/ble.svg"), QStringLiteral("蓝牙"), ble ? QStringLiteral("#333333") : grey,
-                  false, ble)},
+             tile(QStringLiteral("qrc:/assets/svg/ble.svg"), QStringLiteral("蓝牙"),
+                  ble ? QStringLiteral("#333333") : grey, false, ble)},
             {cellular, ble}};
 }
 

@@ -19,10 +19,14 @@ namespace {
 OptInt tyreValue(const TirePressure &p, int index)
 {
     switch (index) {
-    case 0: return p.tplf;
-    case 1: return p.tplb;
-    case 2: return p.tprf;
-    default: return p.tprb;
+    case 0:
+        return p.tplf;
+    case 1:
+        return p.tplb;
+    case 2:
+        return p.tprf;
+    default:
+        return p.tprb;
     }
 }
 

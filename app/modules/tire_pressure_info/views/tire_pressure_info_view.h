@@ -10,7 +10,10 @@ class TirePressureInfoView : public pagekit::PageView<TirePressureInfoController
 {
     Q_OBJECT
 public:
-    TirePressureInfoView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/tire_pressure_info/views/TirePressureInfoView.qml"))) {}
+    TirePressureInfoView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/tire_pressure_info/views/TirePressureInfoView.qml")))
+    {
+    }
 };
 
 } // namespace app

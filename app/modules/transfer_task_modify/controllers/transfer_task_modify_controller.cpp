@@ -46,15 +46,18 @@ void TransferTaskModifyController::fetch(const QString &path, const QString &key
                                          QList<TransferObject> TransferTaskModifyController::*list,
                                          void (TransferTaskModifyController::*changed)())
 {
-    HttpUtil::create()->get(path, {}, this, [this, key, list, changed](const HttpUtil::Reply &reply) {
-        if (!HttpUtil::succeeded(reply))
-            return;
-        auto entries = json::readModelList<TransferObject>(*reply, key.toLatin1().constData());
-        if (!entries)
-            return; // a reply without its list leaves the list
-        this->*list = std::move(*entries);
-        (this->*changed)();
-    }, true);
+    HttpUtil::create()->get(
+        path, {}, this,
+        [this, key, list, changed](const HttpUtil::Reply &reply) {
+            if (!HttpUtil::succeeded(reply))
+                return;
+            auto entries = json::readModelList<TransferObject>(*reply, key.toLatin1().constData());
+            if (!entries)
+                return; // a reply without its list leaves the list
+            this->*list = std::move(*entries);
+            (this->*changed)();
+        },
+        true);
 }
 
 void TransferTaskModifyController::fetchAvailableOperators()
@@ -106,9 +109,10 @@ void TransferTaskModifyController::confirm()
         const QVariantMap body{{QStringLiteral("from"), from},
                                {QStringLiteral("to"), *m_pickedVehicle.id},
                                {QStringLiteral("operator"), wireValue(m_transferTask.operationId)}};
-        DialogUtil::showDialog({.title = QStringLiteral("修改转移车辆"),
-                                .content = QStringLiteral("确认要订单转移任务目标车辆更改为") + QString::number(*m_pickedVehicle.id),
-                                .onConfirm = pagekit::guarded(this, [this, body] { send(body); })});
+        DialogUtil::showDialog(
+            {.title = QStringLiteral("修改转移车辆"),
+             .content = QStringLiteral("确认要订单转移任务目标车辆更改为") + QString::number(*m_pickedVehicle.id),
+             .onConfirm = pagekit::guarded(this, [this, body] { send(body); })});
         return;
     }
     if (!m_pickedOperator.id)
@@ -116,18 +120,21 @@ void TransferTaskModifyController::confirm()
     const QVariantMap body{{QStringLiteral("from"), from},
                            {QStringLiteral("to"), wireValue(m_transferTask.toVehicleId)},
                            {QStringLiteral("operator"), *m_pickedOperator.id}};
-    DialogUtil::showDialog({.title = QStringLiteral("修改转移任务操作人"),
-                            .content = QStringLiteral("确认要转移任务修改给") + m_pickedOperator.name.value_or(QString()),
-                            .onConfirm = pagekit::guarded(this, [this, body] { send(body); })});
+    DialogUtil::showDialog(
+        {.title = QStringLiteral("修改转移任务操作人"),
+         .content = QStringLiteral("确认要转移任务修改给") + m_pickedOperator.name.value_or(QString()),
+         .onConfirm = pagekit::guarded(this, [this, body] { send(body); })});
 }
 
 void TransferTaskModifyController::send(const QVariantMap &body)
 {
-    HttpUtil::create()->post(kManualPath, body, this, [this](const HttpUtil::Reply &reply) {
-        if (!HttpUtil::succeeded(reply))
-            return;
-        pagekit::Navigator::instance().back(true);
-    }, {.useLoading = true});
+    HttpUtil::create()->post(kManualPath, body, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 pagekit::Navigator::instance().back(true);
+                             },
+                             {.useLoading = true});
 }
 
 void TransferTaskModifyController::back()

@@ -11,7 +11,8 @@ class TransferTaskModifyView : public pagekit::PageView<TransferTaskModifyContro
     Q_OBJECT
 public:
     TransferTaskModifyView()
-        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/transfer_task_modify/views/TransferTaskModifyView.qml")))
+        : PageView(
+            QUrl(QStringLiteral("qrc:/qt/qml/App/modules/transfer_task_modify/views/TransferTaskModifyView.qml")))
     {
     }
 };

@@ -132,20 +132,23 @@ void TravelDetailController::getDataAll(std::function<void()> done)
 void TravelDetailController::getData(std::function<void()> done)
 {
     const QVariantMap query{{QStringLiteral("id"), m_record.id ? QVariant(*m_record.id) : QVariant()}};
-    HttpUtil::create()->get(kInfoPath, query, this, [this, done = std::move(done)](const HttpUtil::Reply &reply) {
-        if (HttpUtil::succeeded(reply)) {
-            m_detail = TravelInfoRs::fromJson(*reply);
-            m_plan = m_detail.planInfo;
-            m_vehicle = m_detail.vehicle.value_or(Vehicle());
-            Q_EMIT vehicleChanged();
-            setupTimeLine();
-            // A missing coordinate counts as 0 for this move only; nothing is drawn there.
-            const std::optional<StationInfo> &start = m_plan.startInfo;
-            updateCamera(start ? start->lat.value_or(0) : 0, start ? start->lon.value_or(0) : 0);
-        }
-        if (done)
-            done();
-    }, true);
+    HttpUtil::create()->get(
+        kInfoPath, query, this,
+        [this, done = std::move(done)](const HttpUtil::Reply &reply) {
+            if (HttpUtil::succeeded(reply)) {
+                m_detail = TravelInfoRs::fromJson(*reply);
+                m_plan = m_detail.planInfo;
+                m_vehicle = m_detail.vehicle.value_or(Vehicle());
+                Q_EMIT vehicleChanged();
+                setupTimeLine();
+                // A missing coordinate counts as 0 for this move only; nothing is drawn there.
+                const std::optional<StationInfo> &start = m_plan.startInfo;
+                updateCamera(start ? start->lat.value_or(0) : 0, start ? start->lon.value_or(0) : 0);
+            }
+            if (done)
+                done();
+        },
+        true);
 }
 
 void TravelDetailController::getsHistoryRoute(std::function<void()> done)
@@ -153,11 +156,14 @@ void TravelDetailController::getsHistoryRoute(std::function<void()> done)
     const int segment = m_selectedSegment;
     const QVariantMap query{{QStringLiteral("id"), m_record.id ? QVariant(*m_record.id) : QVariant()},
                             {QStringLiteral("seq"), segment - 1}};
-    HttpUtil::create()->get(kRoutingPath, query, this, [this, segment, done = std::move(done)](const HttpUtil::Reply &reply) {
-        applyRoute(segment, reply);
-        if (done)
-            done();
-    }, true);
+    HttpUtil::create()->get(
+        kRoutingPath, query, this,
+        [this, segment, done = std::move(done)](const HttpUtil::Reply &reply) {
+            applyRoute(segment, reply);
+            if (done)
+                done();
+        },
+        true);
 }
 
 void TravelDetailController::applyRoute(int segment, const HttpUtil::Reply &reply)
@@ -273,7 +279,8 @@ double TravelDetailController::cameraLatitude(double lat, double zoom, double ra
     return lat - 0.00013 * ratio * zoom;
 }
 
-std::optional<std::pair<StationInfo, StationInfo>> TravelDetailController::segmentStops(const PlanInfo &plan, int segment)
+std::optional<std::pair<StationInfo, StationInfo>> TravelDetailController::segmentStops(const PlanInfo &plan,
+                                                                                        int segment)
 {
     const auto stop = [&plan](int n) -> std::optional<StationInfo> {
         if (n == 0)
@@ -349,7 +356,8 @@ QMap<QString, MapPolyline> TravelDetailController::routeLines(const QJsonArray &
         line.points.reserve(points.size());
         for (const QJsonValue &point : points) {
             const QJsonObject p = point.toObject();
-            line.points.append(LatLng(p.value(QStringLiteral("lat")).toDouble(), p.value(QStringLiteral("lng")).toDouble()));
+            line.points.append(
+                LatLng(p.value(QStringLiteral("lat")).toDouble(), p.value(QStringLiteral("lng")).toDouble()));
         }
         line.width = kLineWidth;
         line.geodesic = true;

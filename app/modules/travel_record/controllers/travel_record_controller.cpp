@@ -55,8 +55,8 @@ QString TravelRecordController::totalsText() const
 
 QVariantMap TravelRecordController::query() const
 {
-    QVariantMap query{{QStringLiteral("vehicleId"), m_selectedVehicle.id ? QVariant(*m_selectedVehicle.id)
-                                                                          : QVariant::fromValue(nullptr)},
+    QVariantMap query{{QStringLiteral("vehicleId"),
+                       m_selectedVehicle.id ? QVariant(*m_selectedVehicle.id) : QVariant::fromValue(nullptr)},
                       {QStringLiteral("startDate"), m_startDate},
                       {QStringLiteral("endDate"), m_endDate},
                       {QStringLiteral("pageNo"), m_pageNumber},
@@ -100,7 +100,8 @@ void TravelRecordController::getData(bool isPullRefresh, bool useLoading)
 
 void TravelRecordController::datePick()
 {
-    trip_days::pickRange(this, m_startDate, m_endDate, [this](const QDate &start, const QDate &end) { applyRange(start, end); });
+    trip_days::pickRange(this, m_startDate, m_endDate,
+                         [this](const QDate &start, const QDate &end) { applyRange(start, end); });
 }
 
 void TravelRecordController::applyRange(const QDate &start, const QDate &end)
@@ -151,8 +152,7 @@ void TravelRecordController::goDetail(int index)
 {
     if (index < 0 || index >= records().size())
         return;
-    PageRegistry::to(PageRoutes::kTravelDetail,
-                     {{QStringLiteral("record"), QVariant::fromValue(records().at(index))}});
+    PageRegistry::to(PageRoutes::kTravelDetail, {{QStringLiteral("record"), QVariant::fromValue(records().at(index))}});
 }
 
 void TravelRecordController::goStatistics()

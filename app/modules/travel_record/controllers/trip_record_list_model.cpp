@@ -18,9 +18,10 @@ QVariantMap TripRecordListModel::card(const Record &record)
     for (const TravelStations &stop : record.travelStations) {
         stops.append(QVariantMap{
             {QStringLiteral("name"), stop.name.value_or(QString())},
-            {QStringLiteral("arrive"), stop.arriveTime != 0 ? DateUtil::formatDateMs(stop.arriveTime * 1000, QStringLiteral("HH:mm"))
-                                                                  + QStringLiteral(" 到达")
-                                                            : QString()}});
+            {QStringLiteral("arrive"),
+             stop.arriveTime != 0
+                 ? DateUtil::formatDateMs(stop.arriveTime * 1000, QStringLiteral("HH:mm")) + QStringLiteral(" 到达")
+                 : QString()}});
     }
     const int status = int(record.status.value_or(-1));
     return {

@@ -56,19 +56,23 @@ QVariantMap TravelRecordFilterController::result() const
 
 void TravelRecordFilterController::getData()
 {
-    HttpUtil::create()->get(kVehiclesPath, {}, this, [this](const HttpUtil::Reply &reply) {
-        if (!HttpUtil::succeeded(reply))
-            return;
-        if (auto vehicles = json::readModelList<Vehicle>(*reply, "vehicles")) {
-            m_vehicles = std::move(*vehicles);
-            Q_EMIT vehiclesChanged();
-        }
-    }, true);
+    HttpUtil::create()->get(
+        kVehiclesPath, {}, this,
+        [this](const HttpUtil::Reply &reply) {
+            if (!HttpUtil::succeeded(reply))
+                return;
+            if (auto vehicles = json::readModelList<Vehicle>(*reply, "vehicles")) {
+                m_vehicles = std::move(*vehicles);
+                Q_EMIT vehiclesChanged();
+            }
+        },
+        true);
 }
 
 void TravelRecordFilterController::datePick()
 {
-    trip_days::pickRange(this, m_startDate, m_endDate, [this](const QDate &start, const QDate &end) { applyRange(start, end); });
+    trip_days::pickRange(this, m_startDate, m_endDate,
+                         [this](const QDate &start, const QDate &end) { applyRange(start, end); });
 }
 
 void TravelRecordFilterController::applyRange(const QDate &start, const QDate &end)

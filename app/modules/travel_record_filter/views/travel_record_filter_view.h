@@ -11,7 +11,8 @@ class TravelRecordFilterView : public pagekit::PageView<TravelRecordFilterContro
     Q_OBJECT
 public:
     TravelRecordFilterView()
-        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/travel_record_filter/views/TravelRecordFilterView.qml")))
+        : PageView(
+            QUrl(QStringLiteral("qrc:/qt/qml/App/modules/travel_record_filter/views/TravelRecordFilterView.qml")))
     {
     }
 };

@@ -7,7 +7,8 @@ namespace app {
 void TravelStationSelectController::onInit()
 {
     const QVariant stations = pagekit::Navigator::instance().arguments().value(QStringLiteral("allStations"));
-    m_allStations = stations.canConvert<QList<TravelStation>>() ? stations.value<QList<TravelStation>>() : QList<TravelStation>();
+    m_allStations = stations.canConvert<QList<TravelStation>>() ? stations.value<QList<TravelStation>>()
+                                                                : QList<TravelStation>();
     Q_EMIT stationsChanged();
 }
 

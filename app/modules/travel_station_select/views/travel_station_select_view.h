@@ -11,7 +11,8 @@ class TravelStationSelectView : public pagekit::PageView<TravelStationSelectCont
     Q_OBJECT
 public:
     TravelStationSelectView()
-        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/travel_station_select/views/TravelStationSelectView.qml")))
+        : PageView(
+            QUrl(QStringLiteral("qrc:/qt/qml/App/modules/travel_station_select/views/TravelStationSelectView.qml")))
     {
     }
 };

@@ -28,8 +28,7 @@ void VehicleController::jumpDetail(const VehicleModel &vehicle)
 {
     // A detail controller left over from an earlier visit would show its old vehicle.
     PageRegistry::removeController(PageRoutes::kVehicleDetail);
-    PageRegistry::to(PageRoutes::kVehicleDetail,
-                     {{QStringLiteral("vehicle"), QVariant::fromValue(vehicle)}});
+    PageRegistry::to(PageRoutes::kVehicleDetail, {{QStringLiteral("vehicle"), QVariant::fromValue(vehicle)}});
 }
 
 QVariantMap VehicleController::vehicleRow(const VehicleModel &vehicle)
@@ -37,8 +36,7 @@ QVariantMap VehicleController::vehicleRow(const VehicleModel &vehicle)
     const double battery = vehicle.battery.value_or(0.0);
     return {
         {QStringLiteral("shortName"), VehicleDisplay::shortName(vehicle.name)},
-        {QStringLiteral("workingState"),
-         vehicle.workingState ? QVariant(*vehicle.workingState) : QVariant()},
+        {QStringLiteral("workingState"), vehicle.workingState ? QVariant(*vehicle.workingState) : QVariant()},
         {QStringLiteral("workingStateTime"), vehicle.workingStateTime.value_or(0)},
         {QStringLiteral("batteryImage"), VehicleDisplay::batteryImage(battery)},
         {QStringLiteral("batteryText"), VehicleDisplay::batteryText(battery)},

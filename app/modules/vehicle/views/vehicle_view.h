@@ -11,7 +11,10 @@ class VehicleView : public pagekit::PageView<VehicleController>
 {
     Q_OBJECT
 public:
-    VehicleView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle/views/VehicleView.qml"))) {}
+    VehicleView()
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle/views/VehicleView.qml")))
+    {
+    }
 };
 
 } // namespace app

@@ -11,7 +11,8 @@ class VehicleBleControlNewView : public pagekit::PageView<VehicleBleControlNewCo
     Q_OBJECT
 public:
     VehicleBleControlNewView()
-        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_ble_control_new/views/VehicleBleControlNewView.qml")))
+        : PageView(
+            QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_ble_control_new/views/VehicleBleControlNewView.qml")))
     {
     }
 };

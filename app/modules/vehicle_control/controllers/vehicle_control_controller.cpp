@@ -57,10 +57,13 @@ void VehicleControlController::onInit()
         m_panelDone = true;
         m_client->setAutoReconnect(false);
         QPointer<VehicleControlController> self(this);
-        QMetaObject::invokeMethod(this, [self] {
-            if (self)
-                self->leavePage();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self)
+                    self->leavePage();
+            },
+            Qt::QueuedConnection);
         return;
     }
     m_vehicleId = *m_vehicle.id;
@@ -100,8 +103,8 @@ void VehicleControlController::setLandscape(bool landscape)
     qint64 userId = 0;
     if (const auto users = pagekit::Container::instance().find<UserService>())
         userId = users->currentUser().id.value_or(0);
-    m_panel = new RemoteControlPanelState(m_vehicleId, vehicleName(), userId, storedKeyControl(), std::move(environment),
-                                          this);
+    m_panel = new RemoteControlPanelState(m_vehicleId, vehicleName(), userId, storedKeyControl(),
+                                          std::move(environment), this);
     connect(m_panel, &RemoteControlPanelState::controlObtainedChanged, this, [this] {
         if (!m_controlObtained) {
             m_controlObtained = true;

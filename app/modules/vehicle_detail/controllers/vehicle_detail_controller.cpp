@@ -169,32 +169,31 @@ void VehicleDetailController::fetchDetail(std::function<void()> done)
     const QVariantMap body{{QStringLiteral("vehicleId"), vehicleId()}};
     // Bound by hand rather than to the page, so that `done` runs on every path.
     const QPointer<VehicleDetailController> self(this);
-    HttpUtil::create()->post(
-        kButlersPath, body, nullptr,
-        [self, body, done](const HttpUtil::Reply &reply) {
-            if (!self || !self->isLive()) {
-                if (done)
-                    done();
-                return;
-            }
-            if (HttpUtil::succeeded(reply)) {
-                QList<RiderModelPtr> butlers;
-                for (const QJsonValue &entry : reply->value(QStringLiteral("butlers")).toArray())
-                    butlers.append(std::make_shared<RiderModel>(RiderModel::fromJson(entry.toObject())));
-                self->m_butlers = std::move(butlers);
-            }
-            // The detail follows whatever the butlers gave.
-            HttpUtil::create()->post(
-                kDetailPath, body, nullptr,
-                [self, done](const HttpUtil::Reply &reply) {
-                    if (self && self->isLive() && HttpUtil::succeeded(reply))
-                        self->takeDetail(*reply);
-                    if (done)
-                        done();
-                },
-                {.useLoading = true});
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kButlersPath, body, nullptr,
+                             [self, body, done](const HttpUtil::Reply &reply) {
+                                 if (!self || !self->isLive()) {
+                                     if (done)
+                                         done();
+                                     return;
+                                 }
+                                 if (HttpUtil::succeeded(reply)) {
+                                     QList<RiderModelPtr> butlers;
+                                     for (const QJsonValue &entry : reply->value(QStringLiteral("butlers")).toArray())
+                                         butlers.append(
+                                             std::make_shared<RiderModel>(RiderModel::fromJson(entry.toObject())));
+                                     self->m_butlers = std::move(butlers);
+                                 }
+                                 // The detail follows whatever the butlers gave.
+                                 HttpUtil::create()->post(kDetailPath, body, nullptr,
+                                                          [self, done](const HttpUtil::Reply &reply) {
+                                                              if (self && self->isLive() && HttpUtil::succeeded(reply))
+                                                                  self->takeDetail(*reply);
+                                                              if (done)
+                                                                  done();
+                                                          },
+                                                          {.useLoading = true});
+                             },
+                             {.useLoading = true});
 }
 
 void VehicleDetailController::takeDetail(const QJsonObject &data)
@@ -219,30 +218,29 @@ void VehicleDetailController::fetchTravelPlan()
 {
     if (!isLive())
         return;
-    HttpUtil::create()->post(
-        kPlanPath, QVariantMap{{QStringLiteral("vehicleId"), vehicleId()}}, this,
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return;
-            m_plan = TravelPlanResult::fromJson(*reply);
-            updateCamera();
-            if (!m_plan->stations)
-                return; // the lines of the previous load stay
-            QList<Stations> &stations = *m_plan->stations;
-            if (!stations.isEmpty())
-                stations.removeFirst();
-            for (int i = 0; i < stations.size(); ++i) {
-                if (m_plan->currentStation && stations.at(i).id == m_plan->currentStation)
-                    m_currentIndex = i; // the last match wins; none: the index stays
-            }
-            m_polylines.clear();
-            Q_EMIT polylinesChanged();
-            if (!m_plan->points)
-                return;
-            addPolylines();
-            addMarkers();
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kPlanPath, QVariantMap{{QStringLiteral("vehicleId"), vehicleId()}}, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return;
+                                 m_plan = TravelPlanResult::fromJson(*reply);
+                                 updateCamera();
+                                 if (!m_plan->stations)
+                                     return; // the lines of the previous load stay
+                                 QList<Stations> &stations = *m_plan->stations;
+                                 if (!stations.isEmpty())
+                                     stations.removeFirst();
+                                 for (int i = 0; i < stations.size(); ++i) {
+                                     if (m_plan->currentStation && stations.at(i).id == m_plan->currentStation)
+                                         m_currentIndex = i; // the last match wins; none: the index stays
+                                 }
+                                 m_polylines.clear();
+                                 Q_EMIT polylinesChanged();
+                                 if (!m_plan->points)
+                                     return;
+                                 addPolylines();
+                                 addMarkers();
+                             },
+                             {.useLoading = true});
 }
 
 void VehicleDetailController::refresh()
@@ -357,8 +355,7 @@ void VehicleDetailController::addMarkers()
         marker.title = butler->name.value_or(QString());
         marker.onTap = pagekit::guarded(this, [this, butler] {
             if (isLive())
-                PageRegistry::to(PageRoutes::kButlerDetail,
-                                 {{QStringLiteral("butler"), QVariant::fromValue(butler)}});
+                PageRegistry::to(PageRoutes::kButlerDetail, {{QStringLiteral("butler"), QVariant::fromValue(butler)}});
         });
         addMarker(build, std::move(marker));
     }
@@ -392,8 +389,11 @@ void VehicleDetailController::addMarkers()
             marker.position = LatLng(*order.latitude, *order.longitude);
             marker.anchor = {0.5, 1.0};
             marker.title = order.title;
-            image([n, r] { return UIUtil::generate(QStringLiteral("assets/images/delivery_icon_bg.png"), Qt::white, n, 25, r); },
-                  std::move(marker));
+            image(
+                [n, r] {
+                    return UIUtil::generate(QStringLiteral("assets/images/delivery_icon_bg.png"), Qt::white, n, 25, r);
+                },
+                std::move(marker));
         }
         if (station.latitude && station.longitude) {
             MapMarker marker;
@@ -430,12 +430,13 @@ void VehicleDetailController::reloadAfterAction(bool ok)
 void VehicleDetailController::postOverlaid(const QString &path, const QVariantMap &body)
 {
     CommonUtil::showLoading();
-    HttpUtil::create()->post(path, body, nullptr, [self = QPointer<VehicleDetailController>(this)](const HttpUtil::Reply &reply) {
-        if (self)
-            self->reloadAfterAction(HttpUtil::succeeded(reply));
-        else
-            CommonUtil::dismissLoading();
-    });
+    HttpUtil::create()->post(path, body, nullptr,
+                             [self = QPointer<VehicleDetailController>(this)](const HttpUtil::Reply &reply) {
+                                 if (self)
+                                     self->reloadAfterAction(HttpUtil::succeeded(reply));
+                                 else
+                                     CommonUtil::dismissLoading();
+                             });
 }
 
 void VehicleDetailController::toggleVehicleWorkingState()
@@ -444,8 +445,8 @@ void VehicleDetailController::toggleVehicleWorkingState()
     const QString name = m_vehicle.name.value_or(QString());
     m_dealOrders = false;
     DialogOptions options;
-    options.title = QStringLiteral("确认要将 ") + name + QStringLiteral(" ") +
-                    (isWorking ? QStringLiteral("下线") : QStringLiteral("上线")) + QStringLiteral(" ?");
+    options.title = QStringLiteral("确认要将 ") + name + QStringLiteral(" ")
+                    + (isWorking ? QStringLiteral("下线") : QStringLiteral("上线")) + QStringLiteral(" ?");
     if (isWorking) {
         options.contentWidget = DialogWidget{
             QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_detail/views/StatusSwitchCheck.qml")),
@@ -467,8 +468,8 @@ void VehicleDetailController::finishDispatch()
         .onConfirm = pagekit::guarded(this,
                                       [this] {
                                           HttpUtil::create()->post(
-                                              kFinishDispatchPath, QVariantMap{{QStringLiteral("vehicleId"), vehicleId()}},
-                                              this,
+                                              kFinishDispatchPath,
+                                              QVariantMap{{QStringLiteral("vehicleId"), vehicleId()}}, this,
                                               [this](const HttpUtil::Reply &reply) {
                                                   if (HttpUtil::succeeded(reply))
                                                       fetchDetail();
@@ -520,8 +521,9 @@ void VehicleDetailController::openCabinet(int cabinetIndex)
         .title = QStringLiteral("确认要将 箱门%1 开启 ?").arg(cabinetIndex + 1),
         .onConfirm = pagekit::guarded(this,
                                       [this, cabinetIndex] {
-                                          postOverlaid(kOpenCabinetPath, {{QStringLiteral("vehicleId"), vehicleId()},
-                                                                          {QStringLiteral("cabinetIndex"), cabinetIndex}});
+                                          postOverlaid(kOpenCabinetPath,
+                                                       {{QStringLiteral("vehicleId"), vehicleId()},
+                                                        {QStringLiteral("cabinetIndex"), cabinetIndex}});
                                       }),
     });
 }

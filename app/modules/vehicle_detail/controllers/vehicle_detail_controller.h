@@ -155,7 +155,8 @@ protected:
     void onClose() override;
 
 private:
-    struct Bars {
+    struct Bars
+    {
         bool depart = false;
         bool back = false;
         bool dispatch = false;

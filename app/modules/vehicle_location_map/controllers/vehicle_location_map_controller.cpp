@@ -10,7 +10,8 @@ using plugins::map_view::LatLng;
 using plugins::map_view::MapBitmap;
 using plugins::map_view::MapMarker;
 
-VehicleLocationMapController::VehicleLocationMapController(QObject *parent) : Controller(parent)
+VehicleLocationMapController::VehicleLocationMapController(QObject *parent)
+    : Controller(parent)
 {
     connect(&m_mask, &staffmap::MapMask::maskedChanged, this, &VehicleLocationMapController::maskChanged);
 }
@@ -20,7 +21,7 @@ void VehicleLocationMapController::onInit()
     const QVariantMap arguments = pagekit::Navigator::instance().arguments();
     const QVariant location = arguments.value(QStringLiteral("location"));
     setArguments(location.canConvert<Location>() && !location.isNull() ? std::optional(location.value<Location>())
-                                                                        : std::nullopt,
+                                                                       : std::nullopt,
                  arguments.value(QStringLiteral("canModify")).toBool());
 }
 
@@ -85,7 +86,8 @@ void VehicleLocationMapController::onCameraMoved(const QVariant &position)
     }
     // The stored location stays; only the marker follows the centre.
     const QVariantMap target = position.toMap().value(QStringLiteral("target")).toMap();
-    publish(LatLng(target.value(QStringLiteral("latitude")).toDouble(), target.value(QStringLiteral("longitude")).toDouble()),
+    publish(LatLng(target.value(QStringLiteral("latitude")).toDouble(),
+                   target.value(QStringLiteral("longitude")).toDouble()),
             true);
 }
 

@@ -11,7 +11,8 @@ class VehicleLocationMapView : public pagekit::PageView<VehicleLocationMapContro
     Q_OBJECT
 public:
     VehicleLocationMapView()
-        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_location_map/views/VehicleLocationMapView.qml")))
+        : PageView(
+            QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_location_map/views/VehicleLocationMapView.qml")))
     {
     }
 };

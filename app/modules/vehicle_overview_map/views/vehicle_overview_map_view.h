@@ -12,7 +12,8 @@ class VehicleOverviewMapView : public pagekit::PageView<VehicleOverviewMapContro
     Q_OBJECT
 public:
     VehicleOverviewMapView()
-        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_overview_map/views/VehicleOverviewMapView.qml")))
+        : PageView(
+            QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_overview_map/views/VehicleOverviewMapView.qml")))
     {
     }
 };

@@ -62,15 +62,14 @@ void VehiclePasswordEditController::savePwd()
     QVariantMap form{{QStringLiteral("pwd"), pwd}};
     if (m_vehicle.id)
         form.insert(QStringLiteral("vehicleId"), *m_vehicle.id);
-    HttpUtil::create()->post(
-        kSavePath, form, this,
-        [this](const HttpUtil::Reply &reply) {
-            if (!HttpUtil::succeeded(reply))
-                return; // HttpUtil has shown why; the fields stay for another try
-            CommonUtil::showToast(kSavedToast);
-            back();
-        },
-        {.useLoading = true});
+    HttpUtil::create()->post(kSavePath, form, this,
+                             [this](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply))
+                                     return; // HttpUtil has shown why; the fields stay for another try
+                                 CommonUtil::showToast(kSavedToast);
+                                 back();
+                             },
+                             {.useLoading = true});
 }
 
 void VehiclePasswordEditController::back()

@@ -10,7 +10,11 @@ class VehiclePasswordEditView : public pagekit::PageView<VehiclePasswordEditCont
 {
     Q_OBJECT
 public:
-    VehiclePasswordEditView() : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_password_edit/views/VehiclePasswordEditView.qml"))) {}
+    VehiclePasswordEditView()
+        : PageView(
+            QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_password_edit/views/VehiclePasswordEditView.qml")))
+    {
+    }
 };
 
 } // namespace app

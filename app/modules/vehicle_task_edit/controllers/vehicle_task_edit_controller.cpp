@@ -68,9 +68,8 @@ void VehicleTaskEditController::takeOver(const QVariantMap &arguments)
             }
         }
     }
-    m_autoRtnText = m_plan.autoRtnTime < 1
-        ? QString()
-        : DateUtil::formatDateMs(m_plan.autoRtnTime * 1000, QStringLiteral("HH:mm"));
+    m_autoRtnText = m_plan.autoRtnTime < 1 ? QString()
+                                           : DateUtil::formatDateMs(m_plan.autoRtnTime * 1000, QStringLiteral("HH:mm"));
     m_quick = valueArgument<TravelStation>(arguments, "quickTravelStation");
     m_vehicle = valueArgument<VehicleModel>(arguments, "vehicle");
     loadRecentLines();
@@ -208,7 +207,8 @@ void VehicleTaskEditController::selectStation(int index)
 {
     if (index < 0 || index >= m_stops.size())
         return;
-    PageRegistry::to(PageRoutes::kTravelStationSelect, {{QStringLiteral("allStations"), QVariant::fromValue(m_allStations)}})
+    PageRegistry::to(PageRoutes::kTravelStationSelect,
+                     {{QStringLiteral("allStations"), QVariant::fromValue(m_allStations)}})
         .then(this, [this, index](const QVariant &value) {
             if (isClosed() || !value.isValid() || !value.canConvert<TravelStation>())
                 return;
@@ -276,8 +276,8 @@ void VehicleTaskEditController::deleteStation(int index)
     setStops(stops);
 }
 
-std::optional<QList<TravelStation>> VehicleTaskEditController::reordered(const QList<TravelStation> &stops, int oldIndex,
-                                                                         int newIndex)
+std::optional<QList<TravelStation>> VehicleTaskEditController::reordered(const QList<TravelStation> &stops,
+                                                                         int oldIndex, int newIndex)
 {
     if (oldIndex < 0 || oldIndex >= stops.size() || stops.at(oldIndex).isFinish)
         return std::nullopt;
@@ -329,7 +329,8 @@ void VehicleTaskEditController::showTimePickerDialog()
 }
 
 QJsonObject VehicleTaskEditController::buildBody(qint64 vehicleId, const QList<TravelStation> &stops, bool isBackShop,
-                                                 const TravelStation &shop, const OptInt &planId, const QString &autoRtnText)
+                                                 const TravelStation &shop, const OptInt &planId,
+                                                 const QString &autoRtnText)
 {
     QJsonArray stations;
     for (const TravelStation &s : stops)
@@ -382,35 +383,36 @@ void VehicleTaskEditController::sendPreSave(const QJsonObject &request)
                 return;
             }
             const bool allowForceStart = reply->value(QStringLiteral("allowForceStart")).toBool();
-            DialogUtil::showDialog({.title = failMsg,
-                                    .confirmBtnTitle = allowForceStart ? QStringLiteral("强制发车") : QStringLiteral("确认"),
-                                    .showCancel = allowForceStart,
-                                    .autoBack = false,
-                                    .onConfirm = pagekit::guarded(this, [this, request, allowForceStart] {
-                                        pagekit::Navigator::instance().back();
-                                        if (allowForceStart)
-                                            savePlan(request);
-                                    })});
+            DialogUtil::showDialog(
+                {.title = failMsg,
+                 .confirmBtnTitle = allowForceStart ? QStringLiteral("强制发车") : QStringLiteral("确认"),
+                 .showCancel = allowForceStart,
+                 .autoBack = false,
+                 .onConfirm = pagekit::guarded(this, [this, request, allowForceStart] {
+                     pagekit::Navigator::instance().back();
+                     if (allowForceStart)
+                         savePlan(request);
+                 })});
         },
         {.useLoading = true, .contentType = http::contentType::kJson});
 }
 
 void VehicleTaskEditController::savePlan(const QJsonObject &request)
 {
-    DialogUtil::showDialog({.title = QStringLiteral("确定车辆前方无障碍物阻挡"), .onConfirm = pagekit::guarded(this, [this, request] {
+    DialogUtil::showDialog({.title = QStringLiteral("确定车辆前方无障碍物阻挡"),
+                            .onConfirm = pagekit::guarded(this, [this, request] {
                                 if (m_sending)
                                     return;
                                 m_sending = true;
-                                HttpUtil::create()->post(
-                                    kSavePath, request.toVariantMap(), this,
-                                    [this](const HttpUtil::Reply &reply) {
-                                        m_sending = false;
-                                        CommonUtil::dismissLoading();
-                                        if (!HttpUtil::succeeded(reply))
-                                            return;
-                                        back();
-                                    },
-                                    {.contentType = http::contentType::kJson});
+                                HttpUtil::create()->post(kSavePath, request.toVariantMap(), this,
+                                                         [this](const HttpUtil::Reply &reply) {
+                                                             m_sending = false;
+                                                             CommonUtil::dismissLoading();
+                                                             if (!HttpUtil::succeeded(reply))
+                                                                 return;
+                                                             back();
+                                                         },
+                                                         {.contentType = http::contentType::kJson});
                             })});
 }
 

@@ -82,7 +82,8 @@ public:
     /// The body of both requests: {"vehicleId", "travelStations": [...stops, shop when ticked
     /// and it has an id], "id": plan id or null, "autoStart": true, "autoRtnHourMinute"}.
     [[nodiscard]] static QJsonObject buildBody(qint64 vehicleId, const QList<TravelStation> &stops, bool isBackShop,
-                                               const TravelStation &shop, const OptInt &planId, const QString &autoRtnText);
+                                               const TravelStation &shop, const OptInt &planId,
+                                               const QString &autoRtnText);
     [[nodiscard]] QJsonObject body() const;
     /// The stop list after a drag, or none when a finished stop was dragged.
     [[nodiscard]] static std::optional<QList<TravelStation>> reordered(const QList<TravelStation> &stops, int oldIndex,

@@ -36,13 +36,11 @@ TEST(VehicleStateModelTest, FullVehicleWithTransferTask)
     ASSERT_TRUE(v.extraData && v.extraData->transferTask);
     EXPECT_EQ(v.extraData->transferTask->toVehicleName, QStringLiteral("A-08"));
     const QJsonObject json = v.toJson();
-    EXPECT_EQ(keys(json), keyList({"vehicleId", "vehicleName", "arrivedShop", "iconIndex",
-                                   "extraData"}));
-    EXPECT_EQ(keys(json.value(QLatin1String("extraData")).toObject()),
-              keyList({"waitingEndTime", "transferTask"}));
+    EXPECT_EQ(keys(json), keyList({"vehicleId", "vehicleName", "arrivedShop", "iconIndex", "extraData"}));
+    EXPECT_EQ(keys(json.value(QLatin1String("extraData")).toObject()), keyList({"waitingEndTime", "transferTask"}));
     EXPECT_EQ(keys(v.extraData->transferTask->toJson()),
-              keyList({"id", "fromVehicleId", "fromVehicleName", "fromVehicleVin", "operationId",
-                       "operationName", "toVehicleId", "toVehicleName", "toVehicleVin"}));
+              keyList({"id", "fromVehicleId", "fromVehicleName", "fromVehicleVin", "operationId", "operationName",
+                       "toVehicleId", "toVehicleName", "toVehicleVin"}));
     EXPECT_EQ(VehicleStateModel::fromJson(json).extraData, v.extraData);
 }
 
@@ -93,8 +91,7 @@ TEST(RankingTest, RankingAndOnTimeRate)
     };
     for (const auto &c : rates)
         EXPECT_EQ(OnTimeRate::fromJson(object(c.json)).rate, c.rate) << c.json;
-    EXPECT_EQ(OnTimeRate::fromJson(object(R"({"type": 1, "originName": "美团", "rate": "98.50"})"))
-                  .toJson(),
+    EXPECT_EQ(OnTimeRate::fromJson(object(R"({"type": 1, "originName": "美团", "rate": "98.50"})")).toJson(),
               object(R"({"type": 1, "originName": "美团", "rate": "98.50"})"));
 }
 

@@ -25,8 +25,7 @@ TEST(CommunityGroupTest, AbsentListsStayNullEmptyListsAreWritten)
     EXPECT_EQ(bare.communities, std::nullopt);
     EXPECT_EQ(bare.toJson(), object(R"({"id": 1, "name": "g"})"));
 
-    const CommunityGroupListItem empty =
-        CommunityGroupListItem::fromJson(object(R"({"id": 1, "butlers": []})"));
+    const CommunityGroupListItem empty = CommunityGroupListItem::fromJson(object(R"({"id": 1, "butlers": []})"));
     EXPECT_EQ(empty.butlers, QList<Butlers>());
     EXPECT_EQ(empty.toJson(), object(R"({"id": 1, "name": null, "butlers": []})"));
 
@@ -67,13 +66,10 @@ TEST(ArrangeItemTest, AnEntryWithoutOnlineSecondsCannotBeParsed)
 {
     EXPECT_FALSE(ArrangedUser::tryFromJson(object(R"({"userId": 1})")));
     EXPECT_FALSE(ArrangedUser::tryFromJson(object(R"({"onlineSecondsOfDay": "60"})")));
-    EXPECT_EQ(ArrangedUser::tryFromJson(object(R"({"onlineSecondsOfDay": 1e2})"))
-                  ->onlineSecondsOfDay,
-              100);
+    EXPECT_EQ(ArrangedUser::tryFromJson(object(R"({"onlineSecondsOfDay": 1e2})"))->onlineSecondsOfDay, 100);
     EXPECT_EQ(ArrangedUser::fromJson(object(R"({"userId": 1})")).onlineSecondsOfDay, 0);
 
-    EXPECT_FALSE(ArrangeItem::tryFromJson(object(
-        R"({"arrangedUsers": [{"onlineSecondsOfDay": 1}, {"userId": 2}]})")));
+    EXPECT_FALSE(ArrangeItem::tryFromJson(object(R"({"arrangedUsers": [{"onlineSecondsOfDay": 1}, {"userId": 2}]})")));
     EXPECT_TRUE(ArrangeItem::tryFromJson(object(R"({"arrangedUsers": [{"onlineSecondsOfDay": 1}]})")));
     EXPECT_TRUE(ArrangeItem::tryFromJson(object(R"({"name": "no people"})")));
 }

@@ -31,23 +31,17 @@ TEST_P(JsonIntTest, ReadsIntegersExactlyAndTruncatesOnlyWhenAsked)
 INSTANTIATE_TEST_SUITE_P(
     Values, JsonIntTest,
     ::testing::Values(
-        IntCase{R"({"v": 60})", 60, 60},
-        IntCase{R"({"v": -7})", -7, -7},
-        IntCase{R"({"v": 60.0})", 60, 60},
-        IntCase{R"({"v": 59.9})", std::nullopt, 59},
-        IntCase{R"({"v": -59.9})", std::nullopt, -59},
+        IntCase{R"({"v": 60})", 60, 60}, IntCase{R"({"v": -7})", -7, -7}, IntCase{R"({"v": 60.0})", 60, 60},
+        IntCase{R"({"v": 59.9})", std::nullopt, 59}, IntCase{R"({"v": -59.9})", std::nullopt, -59},
         // Beyond 2^53 an integer must not pass through a double.
         IntCase{R"({"v": 9007199254740993})", 9007199254740993LL, 9007199254740993LL},
         IntCase{R"({"v": 9223372036854775807})", std::numeric_limits<qint64>::max(),
                 std::numeric_limits<qint64>::max()},
         IntCase{R"({"v": -9223372036854775808})", std::numeric_limits<qint64>::min(),
                 std::numeric_limits<qint64>::min()},
-        IntCase{R"({"v": 1e300})", std::nullopt, std::nullopt},
-        IntCase{R"({"v": "12"})", std::nullopt, std::nullopt},
-        IntCase{R"({"v": true})", std::nullopt, std::nullopt},
-        IntCase{R"({"v": null})", std::nullopt, std::nullopt},
-        IntCase{R"({"v": [1]})", std::nullopt, std::nullopt},
-        IntCase{R"({"v": {"a": 1}})", std::nullopt, std::nullopt},
+        IntCase{R"({"v": 1e300})", std::nullopt, std::nullopt}, IntCase{R"({"v": "12"})", std::nullopt, std::nullopt},
+        IntCase{R"({"v": true})", std::nullopt, std::nullopt}, IntCase{R"({"v": null})", std::nullopt, std::nullopt},
+        IntCase{R"({"v": [1]})", std::nullopt, std::nullopt}, IntCase{R"({"v": {"a": 1}})", std::nullopt, std::nullopt},
         IntCase{R"({})", std::nullopt, std::nullopt}));
 
 TEST(JsonFieldsTest, AbsentNullAndWrongTypesGiveTheFallback)

@@ -25,8 +25,8 @@ QVariant property(const QMetaObject &meta, const void *gadget, const char *name)
 
 TEST(ModelMetaTypesTest, GadgetPropertiesShowFieldsAndNulls)
 {
-    const TaskModel t = TaskModel::fromJson(object(
-        R"({"id": 9007199254740993, "title": "T", "pickLocation": {"lat": 1.5}})"));
+    const TaskModel t = TaskModel::fromJson(
+        object(R"({"id": 9007199254740993, "title": "T", "pickLocation": {"lat": 1.5}})"));
     const QMetaObject &meta = TaskModel::staticMetaObject;
     EXPECT_EQ(property(meta, &t, "id").toLongLong(), 9007199254740993LL);
     EXPECT_EQ(property(meta, &t, "title").toString(), QStringLiteral("T"));
@@ -54,8 +54,7 @@ TEST(ModelMetaTypesTest, QmlReadsNestedModelsListsAndNulls)
         })",
                       QUrl());
     std::unique_ptr<QObject> root(component.createWithInitialProperties(
-        {{QStringLiteral("plan"),
-          QVariant::fromValue(CurrentPlan::fromJson(object(R"({
+        {{QStringLiteral("plan"), QVariant::fromValue(CurrentPlan::fromJson(object(R"({
             "travelStations": [{"id": 1, "name": "甲"}, {"id": 2}],
             "currentTarget": {"id": 7}
           })")))}}));

@@ -16,8 +16,8 @@ TEST(NotifyConfigItemTest, NotifyTypeDefaultsAndIsNeverWritten)
                                          "createTime": null, "updateTime": null})"));
     EXPECT_EQ(NotifyConfigItem().notifyType, std::nullopt);
 
-    const NotifyConfigItem full = NotifyConfigItem::fromJson(object(
-        R"({"id": 1, "notifyType": 1, "stations": [{"id": 3, "name": "s"}, {"id": 4}]})"));
+    const NotifyConfigItem full = NotifyConfigItem::fromJson(
+        object(R"({"id": 1, "notifyType": 1, "stations": [{"id": 3, "name": "s"}, {"id": 4}]})"));
     EXPECT_EQ(full.notifyType, 1);
     ASSERT_EQ(full.stations->size(), 2);
     const QJsonObject json = full.toJson();
@@ -43,8 +43,7 @@ TEST(NotifyUserTest, NotifyTypeTexts)
     };
     for (const auto &c : cases)
         EXPECT_EQ(NotifyUser::fromJson(object(c.json)).notifyTypeText, c.text) << c.json;
-    EXPECT_EQ(NotifyUser::fromJson(object(R"({"id": 1, "phone": "1", "name": "n", "notifyType": 1})"))
-                  .toJson(),
+    EXPECT_EQ(NotifyUser::fromJson(object(R"({"id": 1, "phone": "1", "name": "n", "notifyType": 1})")).toJson(),
               object(R"({"id": 1, "phone": "1", "name": "n"})"));
 }
 
@@ -55,20 +54,23 @@ TEST(NotifyRecordTest, StatusTexts)
         const char *status;
         OptText text;
     } cases[] = {
-        {"0", QStringLiteral("短信暂未发送")}, {"1", QStringLiteral("短信已通知")},
-        {"2", QStringLiteral("短信发送失败")}, {"10", QStringLiteral("电话暂未拨打")},
-        {"11", QStringLiteral("电话已通知")},  {"12", QStringLiteral("电话未接通")},
-        {"13", QStringLiteral("电话拨打失败")}, {"3", std::nullopt},
-        {"14", std::nullopt},                  {"null", std::nullopt},
+        {"0", QStringLiteral("短信暂未发送")},
+        {"1", QStringLiteral("短信已通知")},
+        {"2", QStringLiteral("短信发送失败")},
+        {"10", QStringLiteral("电话暂未拨打")},
+        {"11", QStringLiteral("电话已通知")},
+        {"12", QStringLiteral("电话未接通")},
+        {"13", QStringLiteral("电话拨打失败")},
+        {"3", std::nullopt},
+        {"14", std::nullopt},
+        {"null", std::nullopt},
         {"\"12\"", std::nullopt},
     };
     for (const auto &c : cases) {
         const QByteArray text = QByteArray(R"({"id": 1, "notifyStatus": )") + c.status + "}";
-        EXPECT_EQ(NotifyRecord::fromJson(object(text.constData())).notifyStatusText, c.text)
-            << c.status;
+        EXPECT_EQ(NotifyRecord::fromJson(object(text.constData())).notifyStatusText, c.text) << c.status;
     }
-    EXPECT_EQ(NotifyRecord::fromJson(object(R"({"notifyStatus": 12})")).notifyStatusText,
-              QStringLiteral("电话未接通"));
+    EXPECT_EQ(NotifyRecord::fromJson(object(R"({"notifyStatus": 12})")).notifyStatusText, QStringLiteral("电话未接通"));
     EXPECT_EQ(NotifyRecord::fromJson(object(R"({})")).notifyStatusText, std::nullopt);
     EXPECT_EQ(NotifyRecord::fromJson(object(R"({"id": 1, "msg": "m", "notifyStatus": 1})")).toJson(),
               object(R"({"id": 1, "phone": null, "msg": "m", "createTime": null})"));

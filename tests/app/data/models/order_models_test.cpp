@@ -98,17 +98,43 @@ TEST(TaskModelTest, ExtensionNeedsBothKeysAndAnObjectEntry)
 TEST(TaskModelTest, ToJsonWritesTheMarkedKeys)
 {
     const QJsonObject full = TaskModel::fromJson(object(kFullOrder)).toJson();
-    EXPECT_EQ(keys(full),
-              keyList({"id", "serial", "contactNumber", "pickAddress", "pickLocation",
-                       "deliveryAddress", "deliveryLocation", "receiverName", "receiverMobile",
-                       "taskType", "taskStatus", "vehicleName", "cabinetIndex", "planFinishTime",
-                       "userOrderTime", "remark", "pickCode", "title", "cargoSpace",
-                       "orderFinishTime", "butlerName", "butlerMobile", "loaderName",
-                       "loaderMobile", "riderName", "riderMobile", "cargoNum", "cargoWeight",
-                       "abnormalCategory", "isInner", "community", "deliveryType",
-                       "scheduleType", "stationId", "preDispatchType", "distance"}));
-    EXPECT_EQ(full.value(QLatin1String("pickLocation")).toObject(),
-              object(R"({"lat": 31.1, "lng": 121.2})"));
+    EXPECT_EQ(keys(full), keyList({"id",
+                                   "serial",
+                                   "contactNumber",
+                                   "pickAddress",
+                                   "pickLocation",
+                                   "deliveryAddress",
+                                   "deliveryLocation",
+                                   "receiverName",
+                                   "receiverMobile",
+                                   "taskType",
+                                   "taskStatus",
+                                   "vehicleName",
+                                   "cabinetIndex",
+                                   "planFinishTime",
+                                   "userOrderTime",
+                                   "remark",
+                                   "pickCode",
+                                   "title",
+                                   "cargoSpace",
+                                   "orderFinishTime",
+                                   "butlerName",
+                                   "butlerMobile",
+                                   "loaderName",
+                                   "loaderMobile",
+                                   "riderName",
+                                   "riderMobile",
+                                   "cargoNum",
+                                   "cargoWeight",
+                                   "abnormalCategory",
+                                   "isInner",
+                                   "community",
+                                   "deliveryType",
+                                   "scheduleType",
+                                   "stationId",
+                                   "preDispatchType",
+                                   "distance"}));
+    EXPECT_EQ(full.value(QLatin1String("pickLocation")).toObject(), object(R"({"lat": 31.1, "lng": 121.2})"));
 
     const QJsonObject sparse = TaskModel::fromJson(object(R"({"id": 1})")).toJson();
     EXPECT_FALSE(sparse.contains(QLatin1String("pickLocation")));
@@ -183,9 +209,8 @@ TEST(OrderDetailTest, ListsDefaultToEmptyAndOnlyAbnormalListIsWritten)
 
     const QJsonObject json = d.toJson();
     EXPECT_EQ(json.value(QLatin1String("abnormalList")).toArray(), QJsonArray());
-    for (const char *key : {"cargoList", "signedImageList", "signedType", "stationName",
-                            "finishedLocation", "pickLocation", "deliveryLocation",
-                            "orderLocation"})
+    for (const char *key : {"cargoList", "signedImageList", "signedType", "stationName", "finishedLocation",
+                            "pickLocation", "deliveryLocation", "orderLocation"})
         EXPECT_FALSE(json.contains(QLatin1String(key))) << key;
     EXPECT_EQ(json.size(), 34);
 
@@ -219,22 +244,18 @@ TEST(OrderDetailTest, NestedListsKeepTheirOrder)
 
     const QJsonArray written = d.toJson().value(QLatin1String("abnormalList")).toArray();
     ASSERT_EQ(written.size(), 2);
-    EXPECT_EQ(written.at(0).toObject(),
-              object(R"({"id": 1, "orderId": null, "updateTime": null, "userId": null,
+    EXPECT_EQ(written.at(0).toObject(), object(R"({"id": 1, "orderId": null, "updateTime": null, "userId": null,
                          "userName": null, "userMobile": "1", "abnormalCategory": null,
                          "abnormalType": 2, "abnormalReason": null,
                          "imageList": ["a.png", "b.png"]})"));
-    EXPECT_EQ(d.toJson().value(QLatin1String("orderLocation")).toObject(),
-              object(R"({"lat": 1, "lng": 2})"));
+    EXPECT_EQ(d.toJson().value(QLatin1String("orderLocation")).toObject(), object(R"({"lat": 1, "lng": 2})"));
 }
 
 TEST(GoodsAndAbnormalTypeTest, ToJson)
 {
-    EXPECT_EQ(Goods::fromJson({}).toJson(),
-              object(R"({"cargoName": null, "cargoNum": null, "cargoSpec": null,
+    EXPECT_EQ(Goods::fromJson({}).toJson(), object(R"({"cargoName": null, "cargoNum": null, "cargoSpec": null,
                          "cargoUnit": null, "cargoWeight": null})"));
-    EXPECT_EQ(AbnormalType(QStringLiteral("车辆故障"), 3).toJson(),
-              object(R"({"name": "车辆故障", "value": 3})"));
+    EXPECT_EQ(AbnormalType(QStringLiteral("车辆故障"), 3).toJson(), object(R"({"name": "车辆故障", "value": 3})"));
     const AbnormalType none;
     EXPECT_EQ(none.name, QString());
     EXPECT_EQ(none.value, -1);

@@ -10,9 +10,8 @@ namespace {
 TEST(RiderModelTest, OnlyIdGivesTheDefaults)
 {
     const RiderModel r = RiderModel::fromJson(object(R"({"id": 5})"));
-    for (const OptInt &count : {r.totalOrderCount, r.doingOrderCount, r.deliveringOrderCount,
-                                r.maxOrderCount, r.takingOrderCount, r.maxTransferCount,
-                                r.communityCount})
+    for (const OptInt &count : {r.totalOrderCount, r.doingOrderCount, r.deliveringOrderCount, r.maxOrderCount,
+                                r.takingOrderCount, r.maxTransferCount, r.communityCount})
         EXPECT_EQ(count, 0);
     EXPECT_EQ(r.isPartTime, false);
     EXPECT_EQ(r.transferCount, std::nullopt);
@@ -36,18 +35,17 @@ TEST(RiderModelTest, ToJsonLeavesOutTheUnwrittenFields)
     })"));
     EXPECT_EQ(r.location->lat, 1.0);
     const QJsonObject json = r.toJson();
-    EXPECT_EQ(keys(json), keyList({"id", "name", "mobile", "userType", "shopId", "shopName",
-                                   "workingState", "workingStateTime", "totalOrderCount",
-                                   "doingOrderCount", "maxOrderCount", "waitingEndTime",
-                                   "bindCommunities", "isPartTime", "communityCount"}));
+    EXPECT_EQ(keys(json), keyList({"id", "name", "mobile", "userType", "shopId", "shopName", "workingState",
+                                   "workingStateTime", "totalOrderCount", "doingOrderCount", "maxOrderCount",
+                                   "waitingEndTime", "bindCommunities", "isPartTime", "communityCount"}));
     EXPECT_EQ(json.value(QLatin1String("bindCommunities")).toArray(),
               QJsonArray({QStringLiteral("A"), QStringLiteral("B")}));
 }
 
 TEST(RiderModelTest, SharedHandleShowsChangesToEveryHolder)
 {
-    const RiderModelPtr listEntry = std::make_shared<RiderModel>(RiderModel::fromJson(
-        object(R"({"id": 5, "maxOrderCount": 3})")));
+    const RiderModelPtr listEntry = std::make_shared<RiderModel>(
+        RiderModel::fromJson(object(R"({"id": 5, "maxOrderCount": 3})")));
     const RiderModelPtr detailPage = listEntry;
     detailPage->maxOrderCount = 8;
     detailPage->isPartTime = true;
@@ -60,9 +58,8 @@ TEST(RiderModelTest, SharedHandleShowsChangesToEveryHolder)
 TEST(UserDetailTest, NoDefaultsButCommunityCount)
 {
     const UserDetail d = UserDetail::fromJson(object(R"({"id": 5})"));
-    for (const OptInt &count : {d.totalOrderCount, d.doingOrderCount, d.deliveringOrderCount,
-                                d.maxOrderCount, d.takingOrderCount, d.maxTransferCount,
-                                d.transferCount})
+    for (const OptInt &count : {d.totalOrderCount, d.doingOrderCount, d.deliveringOrderCount, d.maxOrderCount,
+                                d.takingOrderCount, d.maxTransferCount, d.transferCount})
         EXPECT_EQ(count, std::nullopt);
     EXPECT_EQ(d.isPartTime, std::nullopt);
     EXPECT_EQ(d.communityCount, 0);
@@ -88,8 +85,7 @@ TEST(UserDetailTest, StationsAreReadFromStationsAndWrittenUnderStation)
     EXPECT_EQ(json.value(QLatin1String("station")).toArray(),
               QJsonArray({object(R"({"id": 1, "name": "a", "location": {"lat": 1, "lng": 2}})"),
                           object(R"({"id": 2, "name": null})")}));
-    EXPECT_EQ(json.value(QLatin1String("innerShop")).toObject(),
-              object(R"({"id": 1, "name": "店"})"));
+    EXPECT_EQ(json.value(QLatin1String("innerShop")).toObject(), object(R"({"id": 1, "name": "店"})"));
     EXPECT_EQ(UserDetail::fromJson(json).stations, std::nullopt);
 
     const QJsonObject bare = UserDetail::fromJson(object(R"({"id": 5})")).toJson();
@@ -104,23 +100,20 @@ TEST(PeopleModelsTest, ButlersAndTransferObjects)
     const QJsonObject expected = object(R"({"id": 3, "name": "李", "workingState": 1})");
     EXPECT_EQ(Butlers::fromJson(object(fixture)).toJson(), expected);
     EXPECT_EQ(TransferObject::fromJson(object(fixture)).toJson(), expected);
-    EXPECT_EQ(Butlers::fromJson({}).toJson(),
-              object(R"({"id": null, "name": null, "workingState": null})"));
+    EXPECT_EQ(Butlers::fromJson({}).toJson(), object(R"({"id": null, "name": null, "workingState": null})"));
 }
 
 TEST(MissionPlanTest, DefaultsAndKeys)
 {
-    const MissionPlan m = MissionPlan::fromJson(
-        object(R"({"lat": 31.2, "lon": 121.5, "missionPlanType": "PICK"})"));
+    const MissionPlan m = MissionPlan::fromJson(object(R"({"lat": 31.2, "lon": 121.5, "missionPlanType": "PICK"})"));
     EXPECT_EQ(m.scheduleType, 1);
     EXPECT_EQ(m.distance, 0);
     EXPECT_EQ(m.isButlerAutoDispatch, true);
     EXPECT_EQ(m.lon, 121.5);
     const QJsonObject json = m.toJson();
     EXPECT_FALSE(json.contains(QLatin1String("distance")));
-    EXPECT_EQ(keys(json), keyList({"lat", "lon", "title", "address", "time", "stationId",
-                                   "orderId", "missionPlanType", "scheduleType",
-                                   "isButlerAutoDispatch"}));
+    EXPECT_EQ(keys(json), keyList({"lat", "lon", "title", "address", "time", "stationId", "orderId", "missionPlanType",
+                                   "scheduleType", "isButlerAutoDispatch"}));
 
     const MissionPlan set = MissionPlan::fromJson(
         object(R"({"scheduleType": 4, "distance": 850, "isButlerAutoDispatch": false})"));

@@ -17,8 +17,8 @@ QString protocDecode(const QByteArray &bytes)
 {
     QProcess protoc;
     protoc.start(QStringLiteral("protoc"),
-                 {QStringLiteral("--decode=apollo.remote_control.proto.RemoteControlCommand"),
-                  QStringLiteral("-I"), qEnvironmentVariable("BOOTVANE_SOURCE_DIR") + QStringLiteral("/app/data/models"),
+                 {QStringLiteral("--decode=apollo.remote_control.proto.RemoteControlCommand"), QStringLiteral("-I"),
+                  qEnvironmentVariable("BOOTVANE_SOURCE_DIR") + QStringLiteral("/app/data/models"),
                   QStringLiteral("remote_control_cmd.proto")});
     if (!protoc.waitForStarted(5000)) {
         ADD_FAILURE() << "protoc did not start";
@@ -102,29 +102,65 @@ TEST(RemoteControlCommandTest, EncodesToTheGoldenBytesThatProtocDecodes)
 {
     const GoldenCase cases[] = {
         {"initial content and one computation", firstTickOfADrive(),
-         "0a1a" "093bdf0740fc54d941" "120d52656d6f7465436f6e74726f6c" "1801"
-         "110000000000000000" "190000000000003e40" "210000000000000000" "2801" "3001" "3800"
-         "40a5d195ffbc31" "4800" "5001" "5800" "6001",
+         "0a1a"
+         "093bdf0740fc54d941"
+         "120d52656d6f7465436f6e74726f6c"
+         "1801"
+         "110000000000000000"
+         "190000000000003e40"
+         "210000000000000000"
+         "2801"
+         "3001"
+         "3800"
+         "40a5d195ffbc31"
+         "4800"
+         "5001"
+         "5800"
+         "6001",
          "header { timestampSec: 1700000000.123 moduleName: \"RemoteControl\" sequenceNum: 1 } throttle: 0 "
          "brake: 30 steeringTarget: 0 drivingMode: COMPLETE_AUTO_DRIVE gearLocation: GEAR_DRIVE "
          "parkingBrake: false uniqueClientId: 1700000000165 autoDriveSwitch: false enableRemoteEngage: true "
          "enableSafety: false source: MOBILE_PHONE"},
         {"every field 0 or false", allZero(),
-         "0a0d" "090000000000000000" "1200" "1800" "110000000000000000" "190000000000000000"
-         "210000000000000000" "2800" "3000" "3800" "4000" "4800" "5000" "5800" "6000",
+         "0a0d"
+         "090000000000000000"
+         "1200"
+         "1800"
+         "110000000000000000"
+         "190000000000000000"
+         "210000000000000000"
+         "2800"
+         "3000"
+         "3800"
+         "4000"
+         "4800"
+         "5000"
+         "5800"
+         "6000",
          "header { timestampSec: 0 moduleName: \"\" sequenceNum: 0 } throttle: 0 brake: 0 steeringTarget: 0 "
          "drivingMode: READY gearLocation: GEAR_NEUTRAL parkingBrake: false uniqueClientId: 0 "
          "autoDriveSwitch: false enableRemoteEngage: false enableSafety: false source: PHYSICAL_REMOTE_CONTROL"},
         {"reverse with throttle 5", reverseWithThrottle5(),
-         "0a1a" "090000e040fc54d941" "120d52656d6f7465436f6e74726f6c" "1823"
-         "110000000000001440" "190000000000000000" "2100000000000059c0" "2801" "3002" "3800"
-         "40a5d195ffbc31" "4800" "5001" "5801" "6001",
+         "0a1a"
+         "090000e040fc54d941"
+         "120d52656d6f7465436f6e74726f6c"
+         "1823"
+         "110000000000001440"
+         "190000000000000000"
+         "2100000000000059c0"
+         "2801"
+         "3002"
+         "3800"
+         "40a5d195ffbc31"
+         "4800"
+         "5001"
+         "5801"
+         "6001",
          "header { timestampSec: 1700000003.5 moduleName: \"RemoteControl\" sequenceNum: 35 } throttle: 5 "
          "brake: 0 steeringTarget: -100 drivingMode: COMPLETE_AUTO_DRIVE gearLocation: GEAR_REVERSE "
          "parkingBrake: false uniqueClientId: 1700000000165 autoDriveSwitch: false enableRemoteEngage: true "
          "enableSafety: true source: MOBILE_PHONE"},
-        {"largest sequence number", largestSequenceNum(), "0a0618ffffffff0f",
-         "header { sequenceNum: 4294967295 }"},
+        {"largest sequence number", largestSequenceNum(), "0a0618ffffffff0f", "header { sequenceNum: 4294967295 }"},
     };
     for (const GoldenCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,8 +48,7 @@ TEST(BatteryTextTest, OneDecimalForRecordsAndNoneAboveTenForStations)
     for (const auto &c : cases) {
         const QByteArray text = QByteArray(R"({"batteryConsume": )") + c.consume + "}";
         EXPECT_EQ(Record::fromJson(object(text.constData())).batteryConsume, c.record) << c.consume;
-        EXPECT_EQ(StationInfo::fromJson(object(text.constData())).batteryConsumeText, c.station)
-            << c.consume;
+        EXPECT_EQ(StationInfo::fromJson(object(text.constData())).batteryConsumeText, c.station) << c.consume;
     }
 }
 
@@ -72,8 +71,7 @@ TEST(TravelHistoryRsTest, RecordsDefaultToEmptyAndAreAlwaysWritten)
     ASSERT_EQ(full.records->size(), 2);
     ASSERT_EQ(full.records->at(0).travelStations.size(), 2);
     EXPECT_EQ(full.records->at(0).travelStations.at(1).arriveTime, 0);
-    const QJsonObject firstRecord =
-        full.toJson().value(QLatin1String("records")).toArray().at(0).toObject();
+    const QJsonObject firstRecord = full.toJson().value(QLatin1String("records")).toArray().at(0).toObject();
     EXPECT_FALSE(firstRecord.contains(QLatin1String("batteryConsume")));
     EXPECT_EQ(firstRecord.value(QLatin1String("travelStations")).toArray().at(1).toObject(),
               object(R"({"id": 2, "name": null, "status": null, "arriveTime": 0})"));
@@ -107,11 +105,10 @@ TEST(TravelInfoRsTest, PlanIsNeverNullAndVehicleOnlyWhenSent)
     EXPECT_EQ(json.value(QLatin1String("vehicle")).toObject(), object(R"({"id": 3, "name": "A"})"));
     EXPECT_EQ(json.value(QLatin1String("points")).toArray().size(), 1);
     const QJsonObject plan = json.value(QLatin1String("planInfo")).toObject();
-    EXPECT_EQ(keys(plan), keyList({"id", "createTime", "departType", "startInfo", "cancelTime",
-                                   "travelStations"}));
-    EXPECT_EQ(keys(plan.value(QLatin1String("travelStations")).toArray().at(0).toObject()),
-              keyList({"id", "name", "lat", "lon", "distanceKm", "driveSeconds", "departTime",
-                       "arriveTime", "departType"}));
+    EXPECT_EQ(keys(plan), keyList({"id", "createTime", "departType", "startInfo", "cancelTime", "travelStations"}));
+    EXPECT_EQ(
+        keys(plan.value(QLatin1String("travelStations")).toArray().at(0).toObject()),
+        keyList({"id", "name", "lat", "lon", "distanceKm", "driveSeconds", "departTime", "arriveTime", "departType"}));
 }
 
 TEST(PlanInfoTest, StartInfoLeftOutCancelTimeAlwaysWritten)
@@ -132,10 +129,10 @@ TEST(TravelTimeLineViewModelTest, StoresWhatItIsGiven)
 
     NotifyUser user;
     user.id = 4;
-    const TravelTimeLineViewModel row(QStringLiteral("站A"),
-                                      {.clickAble = true, .leftText1 = QStringLiteral("1.2km"),
-                                       .rightText1_extra = QStringLiteral("手动"),
-                                       .smsUsers = {user}});
+    const TravelTimeLineViewModel row(QStringLiteral("站A"), {.clickAble = true,
+                                                              .leftText1 = QStringLiteral("1.2km"),
+                                                              .rightText1_extra = QStringLiteral("手动"),
+                                                              .smsUsers = {user}});
     EXPECT_TRUE(row.clickAble);
     EXPECT_EQ(row.leftText1, QStringLiteral("1.2km"));
     EXPECT_EQ(row.rightText1_extra, QStringLiteral("手动"));

@@ -36,8 +36,7 @@ TEST(TravelStationTest, ReceiversAreWrittenAsTheirIds)
     };
     for (const auto &c : cases) {
         const QJsonObject json = TravelStation::fromJson(object(c.json)).toJson();
-        EXPECT_EQ(json.value(QLatin1String("smsUserIds")).toString(), QString::fromLatin1(c.ids))
-            << c.json;
+        EXPECT_EQ(json.value(QLatin1String("smsUserIds")).toString(), QString::fromLatin1(c.ids)) << c.json;
         EXPECT_FALSE(json.contains(QLatin1String("smsUsers")));
     }
 }
@@ -97,10 +96,13 @@ TEST(CurrentPlanTest, FullPlanAndSharedEdits)
     EXPECT_EQ(page->travelStations->size(), 1);
 
     const QJsonObject json = parsed.toJson();
-    EXPECT_EQ(keys(json), keyList({"id", "travelStations", "current", "planStart",
-                                   "autoRtnFirstTime"}));
-    EXPECT_EQ(json.value(QLatin1String("travelStations")).toArray().at(0).toObject()
-                  .value(QLatin1String("smsUserIds")).toString(),
+    EXPECT_EQ(keys(json), keyList({"id", "travelStations", "current", "planStart", "autoRtnFirstTime"}));
+    EXPECT_EQ(json.value(QLatin1String("travelStations"))
+                  .toArray()
+                  .at(0)
+                  .toObject()
+                  .value(QLatin1String("smsUserIds"))
+                  .toString(),
               QStringLiteral("1"));
 }
 

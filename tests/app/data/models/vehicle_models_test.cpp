@@ -13,8 +13,8 @@ void expectVehicleDefaults(const VehicleModel &v)
 {
     EXPECT_EQ(v.battery, 0.0);
     EXPECT_EQ(v.heading, 0.0);
-    for (const OptInt &count : {v.totalOrderCount, v.maxOrderCount, v.doingOrderCount,
-                                v.loadedOrderCount, v.unloadOrderCount, v.workingStateTime})
+    for (const OptInt &count : {v.totalOrderCount, v.maxOrderCount, v.doingOrderCount, v.loadedOrderCount,
+                                v.unloadOrderCount, v.workingStateTime})
         EXPECT_EQ(count, 0);
     EXPECT_EQ(v.networkStatus, -1);
     EXPECT_EQ(v.chargeStatus, -1);
@@ -58,8 +58,7 @@ TEST(VehicleModelTest, PasswordFallsBackToTheSetting)
     qputenv("BOOTVANE_DEFAULT_CARGO_BOX_PASSWORD", "123098");
     EXPECT_EQ(VehicleModel::fromJson(object(R"({"id": 1})")).pwd, QStringLiteral("123098"));
     qunsetenv("BOOTVANE_DEFAULT_CARGO_BOX_PASSWORD");
-    EXPECT_EQ(VehicleModel::fromJson(object(R"({"id": 1})")).pwd,
-              AppSettings::defaultCargoBoxPassword());
+    EXPECT_EQ(VehicleModel::fromJson(object(R"({"id": 1})")).pwd, AppSettings::defaultCargoBoxPassword());
 }
 
 TEST(VehicleModelTest, PasswordOfAnyType)
@@ -96,8 +95,7 @@ TEST(VehicleModelTest, OpenStatusMapping)
     };
     for (const auto &c : cases)
         EXPECT_EQ(VehicleModel::fromJson(object(c.json)).openStatus, c.status) << c.json;
-    EXPECT_EQ(vehicleStatusText(VehicleStatus::StartupInProgress),
-              QStringLiteral("VehicleStatus.StartupInProgress"));
+    EXPECT_EQ(vehicleStatusText(VehicleStatus::StartupInProgress), QStringLiteral("VehicleStatus.StartupInProgress"));
 }
 
 TEST(VehicleModelTest, ToJsonWritesAtMostNineKeys)
@@ -118,8 +116,7 @@ TEST(VehicleModelTest, ToJsonWritesAtMostNineKeys)
     EXPECT_EQ(full.latency, -1);
     const QJsonObject json = full.toJson();
     EXPECT_EQ(json.size(), 9);
-    EXPECT_EQ(json.value(QLatin1String("bindCommunities")).toArray(),
-              QJsonArray({QStringLiteral("c1"), 2}));
+    EXPECT_EQ(json.value(QLatin1String("bindCommunities")).toArray(), QJsonArray({QStringLiteral("c1"), 2}));
     EXPECT_FALSE(json.contains(QLatin1String("pwd")));
 }
 
@@ -132,12 +129,10 @@ TEST(VehicleDetailModelTest, CabinetsNullUnlessSent)
     EXPECT_EQ(bare.workingStateTime, 0);
     EXPECT_EQ(bare.dispatchStateName, QString());
     EXPECT_EQ(bare.battery, std::nullopt);
-    EXPECT_EQ(keys(bare.toJson()),
-              keyList({"battery", "doingOrderCount", "id", "name", "totalOrderCount",
-                       "workingState", "workingStateTime", "waitingEndTime"}));
+    EXPECT_EQ(keys(bare.toJson()), keyList({"battery", "doingOrderCount", "id", "name", "totalOrderCount",
+                                            "workingState", "workingStateTime", "waitingEndTime"}));
 
-    const VehicleDetailModel empty =
-        VehicleDetailModel::fromJson(object(R"({"cabinets": [], "dispatchState": 2})"));
+    const VehicleDetailModel empty = VehicleDetailModel::fromJson(object(R"({"cabinets": [], "dispatchState": 2})"));
     EXPECT_EQ(empty.cabinets, QList<Cabinet>());
     EXPECT_EQ(empty.toJson().value(QLatin1String("cabinets")).toArray(), QJsonArray());
     EXPECT_EQ(VehicleDetailModel().workingState, std::nullopt);
@@ -154,9 +149,8 @@ TEST(CabinetTest, DefaultsKeysAndSharedHandle)
     const Cabinet &second = d.cabinets->at(1);
     EXPECT_EQ(second.loadedOrderCount, 0);
     EXPECT_EQ(second.maxOrderCount, std::nullopt);
-    EXPECT_EQ(keys(second.toJson()),
-              keyList({"cabinetId", "cabinetIndex", "commandKey", "deviceBind", "lockedFeedback",
-                       "unlockedFeedback", "isLocked", "maxOrderCount", "loadedOrderCount"}));
+    EXPECT_EQ(keys(second.toJson()), keyList({"cabinetId", "cabinetIndex", "commandKey", "deviceBind", "lockedFeedback",
+                                              "unlockedFeedback", "isLocked", "maxOrderCount", "loadedOrderCount"}));
 
     const CabinetPtr shown = std::make_shared<Cabinet>(d.cabinets->at(0));
     const CabinetPtr editor = shown;

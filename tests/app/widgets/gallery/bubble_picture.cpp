@@ -36,8 +36,9 @@ QSizeF BubblePicture::sizeFor(const QString &label)
 void BubblePicture::paint(QPainter *painter)
 {
     const QSizeF logical = sizeFor(m_label);
-    QImage picture(QSize(int(std::ceil(logical.width() * m_pixelRatio)), int(std::ceil(logical.height() * m_pixelRatio))),
-                   QImage::Format_ARGB32_Premultiplied);
+    QImage picture(
+        QSize(int(std::ceil(logical.width() * m_pixelRatio)), int(std::ceil(logical.height() * m_pixelRatio))),
+        QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     {
         QPainter canvas(&picture);

@@ -108,8 +108,7 @@ QList<Section> sections()
         component.chop(kSectionSuffix.size() + kSectionName.size());
         found.append({component, QUrl(QStringLiteral("qrc") + kSectionsFolder + QLatin1Char('/') + file)});
     }
-    std::sort(found.begin(), found.end(),
-              [](const Section &a, const Section &b) { return a.component < b.component; });
+    std::sort(found.begin(), found.end(), [](const Section &a, const Section &b) { return a.component < b.component; });
     return found;
 }
 
@@ -282,15 +281,15 @@ void Fixtures::showControlSheet(int kind)
 {
     const QUrl tile(QStringLiteral("qrc:/qt/qml/Gallery/parts/ControlTile.qml"));
     const auto item = [&tile](const char *label, const char *glyph) {
-        return app::DialogWidget{tile, {{QStringLiteral("label"), QString::fromUtf8(label)},
-                                        {QStringLiteral("glyph"), QString::fromUtf8(glyph)}}};
+        return app::DialogWidget{
+            tile,
+            {{QStringLiteral("label"), QString::fromUtf8(label)}, {QStringLiteral("glyph"), QString::fromUtf8(glyph)}}};
     };
     if (kind == 0)
-        app::DialogUtil::showControlSheet({item("5G遥控", "5G"), item("蓝牙", "BT")}, {true, false},
-                                          [](int, bool) {});
+        app::DialogUtil::showControlSheet({item("5G遥控", "5G"), item("蓝牙", "BT")}, {true, false}, [](int, bool) {});
     else
-        app::DialogUtil::showControlSheet({item("查看密码", "***"), item("远程解锁", "开")},
-                                          {true, true}, [](int, bool) {});
+        app::DialogUtil::showControlSheet({item("查看密码", "***"), item("远程解锁", "开")}, {true, true},
+                                          [](int, bool) {});
 }
 
 namespace {

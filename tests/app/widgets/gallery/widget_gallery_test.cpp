@@ -41,14 +41,12 @@ constexpr int kSettleMs = 450; // page and dialog transitions, picture loading
 // The station lists' page and rows are shown by the home's view tests and renderings, the staff
 // detail pages' rows, switch buttons, steppers, sheets and legends by those pages' view tests,
 // the frame of the two homes by the homes' view tests.
-const QStringList kExempt = {QStringLiteral("ToastLayer"), QStringLiteral("PlaceholderPage"),
-                             QStringLiteral("StationListPage"), QStringLiteral("StationEmptyView"),
-                             QStringLiteral("StationWorkTag"),
-                             QStringLiteral("StationLoaderRow"), QStringLiteral("StationVehicleRow"),
-                             QStringLiteral("WorkerStepper"), QStringLiteral("WorkerSettingRow"),
-                             QStringLiteral("WorkerSwitchButton"), QStringLiteral("WorkerMapSheet"),
-                             QStringLiteral("WorkerMapLegend"), QStringLiteral("WorkerSheetHeader"),
-                             QStringLiteral("HomeTabs")};
+const QStringList kExempt = {
+    QStringLiteral("ToastLayer"),         QStringLiteral("PlaceholderPage"), QStringLiteral("StationListPage"),
+    QStringLiteral("StationEmptyView"),   QStringLiteral("StationWorkTag"),  QStringLiteral("StationLoaderRow"),
+    QStringLiteral("StationVehicleRow"),  QStringLiteral("WorkerStepper"),   QStringLiteral("WorkerSettingRow"),
+    QStringLiteral("WorkerSwitchButton"), QStringLiteral("WorkerMapSheet"),  QStringLiteral("WorkerMapLegend"),
+    QStringLiteral("WorkerSheetHeader"),  QStringLiteral("HomeTabs")};
 /// Painters that draw into pictures rather than items (the map markers: the bubble, and UIUtil's
 /// numbered markers), shown through a picture item of the gallery's own.
 const QStringList kPicturePainters = {QStringLiteral("PainBubblePainter"), QStringLiteral("UIUtil")};
@@ -155,10 +153,7 @@ protected:
         return loaded ? section : nullptr;
     }
 
-    static QString suffixFor(int width)
-    {
-        return width == kPhoneWidth ? QString() : QStringLiteral("@%1").arg(width);
-    }
+    static QString suffixFor(int width) { return width == kPhoneWidth ? QString() : QStringLiteral("@%1").arg(width); }
 
     QmlWarningCollector collector;
     QQuickWindow window;
@@ -193,7 +188,8 @@ TEST_P(WidgetGalleryTest, SectionRenders)
             const qreal ratio = image.devicePixelRatio();
             const QRectF area = section->mapRectToScene(QRectF(0, 0, section->width(), section->height()));
             image = image.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toRect());
-            ASSERT_TRUE(image.save(QDir(renderFolder()).filePath(component + suffixFor(width) + QStringLiteral(".png"))));
+            ASSERT_TRUE(
+                image.save(QDir(renderFolder()).filePath(component + suffixFor(width) + QStringLiteral(".png"))));
             QList<QQuickItem *> bands;
             collectBands(section, bands);
             EXPECT_FALSE(bands.isEmpty()) << "a section shows its component in GalleryCase items";
@@ -212,8 +208,9 @@ TEST_P(WidgetGalleryTest, SectionRenders)
             QMetaObject::invokeMethod(section, "open", Q_ARG(int, index));
             QTest::qWait(kSettleMs);
             const QImage image = window.grabWindow();
-            ASSERT_TRUE(image.save(QDir(renderFolder()).filePath(
-                component + QLatin1Char('-') + overlays.at(index) + suffixFor(width) + QStringLiteral(".png"))));
+            ASSERT_TRUE(image.save(QDir(renderFolder())
+                                       .filePath(component + QLatin1Char('-') + overlays.at(index) + suffixFor(width)
+                                                 + QStringLiteral(".png"))));
             EXPECT_NE(image, page) << "the form did not show";
             EXPECT_FALSE(isBlank(image));
             QMetaObject::invokeMethod(section, "close", Q_ARG(int, index));
@@ -224,8 +221,7 @@ TEST_P(WidgetGalleryTest, SectionRenders)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, WidgetGalleryTest,
-                         ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(Gallery, WidgetGalleryTest, ::testing::ValuesIn([] {
                              std::vector<QString> names;
                              for (const gallery::Section &section : gallery::sections())
                                  names.push_back(section.component);

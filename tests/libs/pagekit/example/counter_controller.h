@@ -66,7 +66,10 @@ protected:
 private:
     void setTitle(const QString &title) { pagekit::assign(this, m_title, title, &CounterController::titleChanged); }
     void setCount(int count) { pagekit::assign(this, m_count, count, &CounterController::countChanged); }
-    void setTally(CounterTally tally) { pagekit::replace(this, m_tally, std::move(tally), &CounterController::tallyChanged); }
+    void setTally(CounterTally tally)
+    {
+        pagekit::replace(this, m_tally, std::move(tally), &CounterController::tallyChanged);
+    }
 
     QString m_title;
     int m_count = 0;

@@ -14,8 +14,8 @@ TimePickerBottomSheetState::TimePickerBottomSheetState(QString currentValue, std
 {
 }
 
-QStringList TimePickerBottomSheetState::generateTimeSlots(const QDateTime &now, const std::optional<QDateTime> &firstTime,
-                                                          bool newPlan)
+QStringList TimePickerBottomSheetState::generateTimeSlots(const QDateTime &now,
+                                                          const std::optional<QDateTime> &firstTime, bool newPlan)
 {
     QDateTime start;
     if (firstTime && firstTime->isValid()) {
@@ -56,14 +56,16 @@ void TimePickerBottomSheetState::choose(int index)
 }
 
 TimePickerBottomSheet::TimePickerBottomSheet()
-    : View(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_task_edit/views/time_picker_bottom_sheet/TimePickerBottomSheet.qml")))
+    : View(QUrl(QStringLiteral(
+        "qrc:/qt/qml/App/modules/vehicle_task_edit/views/time_picker_bottom_sheet/TimePickerBottomSheet.qml")))
 {
     const QVariantMap arguments = pagekit::Navigator::instance().arguments();
     std::optional<QDateTime> first;
-    if (arguments.value(QStringLiteral("firstTime")).canConvert<QDateTime>() && arguments.contains(QStringLiteral("firstTime")))
+    if (arguments.value(QStringLiteral("firstTime")).canConvert<QDateTime>()
+        && arguments.contains(QStringLiteral("firstTime")))
         first = arguments.value(QStringLiteral("firstTime")).toDateTime();
-    m_state = std::make_unique<TimePickerBottomSheetState>(arguments.value(QStringLiteral("currentValue")).toString(), first,
-                                                           arguments.value(QStringLiteral("newPlan")).toBool());
+    m_state = std::make_unique<TimePickerBottomSheetState>(arguments.value(QStringLiteral("currentValue")).toString(),
+                                                           first, arguments.value(QStringLiteral("newPlan")).toBool());
     keepCppOwned(m_state.get());
 }
 
