@@ -6,7 +6,7 @@
 #include "kvstore/container.h"
 #include "message_bridge/client/message_bridge.h"
 #include "package_info/client/package_info.h"
-#include "push/client/push_service.h"
+#include "utils/jpush_util.h"
 
 #include <QLoggingCategory>
 
@@ -174,7 +174,7 @@ void UserService::clearLoginStorage(const std::function<void()> &callback)
 void UserService::didChangeAppLifecycleState(toolkit::AppLifecycleState state)
 {
     if (state == toolkit::AppLifecycleState::Resumed)
-        plugins::PushService::setBadge(0, this);
+        JpushUtil::clearBadge();
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "modules/statistics/controllers/statistics_controller.h"
 #include "push/native/push_plugin.h"
 #include "push/push_channel.h"
+#include "services/user_service.h"
 #include "utils/jpush_util.h"
 
 #include <QJsonDocument>
@@ -177,6 +178,26 @@ TEST_F(PushTest, SetsTheServiceUpAndTheRegistrationIdReachesTheRidHeaderOnlyWhen
         kWaitMs));
     EXPECT_EQ(callNative("bootvane/push", "recordedCalls").value.toList().last().toMap().value("arguments").toMap(),
               (QVariantMap{{"badge", 0}}));
+}
+
+TEST_F(PushTest, ReturningToTheForegroundClearsTheBadge)
+{
+    startPush();
+    app::UserService users;
+    users.didChangeAppLifecycleState(toolkit::AppLifecycleState::Inactive);
+    users.didChangeAppLifecycleState(toolkit::AppLifecycleState::Resumed);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QVariantMap last = callNative("bootvane/push", "recordedCalls").value.toList().last().toMap();
+            return last.value("method").toString() == QLatin1String("setBadge");
+        },
+        kWaitMs));
+    const QVariantList calls = callNative("bootvane/push", "recordedCalls").value.toList();
+    EXPECT_EQ(calls.last().toMap().value("arguments").toMap(), (QVariantMap{{"badge", 0}}));
+    // Only the return to the foreground clears it.
+    EXPECT_EQ(std::count_if(calls.cbegin(), calls.cend(),
+                            [](const QVariant &call) { return call.toMap().value("method") == "setBadge"; }),
+              1);
 }
 
 TEST_F(PushTest, ReceivedNotificationReloadsTodayOnlyWhereTheStatisticsTabIsRegistered)
