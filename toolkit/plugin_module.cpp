@@ -78,14 +78,13 @@ bool registerPluginModule(PluginRegistrar *registrar, const PluginModule &module
     for (const QString &channel : module.channels) {
         registrar->messenger().setMessageHandler(
             channel, [weak, channel](const QByteArray &message, const BinaryMessenger::Reply &reply) {
-                const QString name = channel; // the load below drops this handler
                 const auto loader = weak.lock();
                 if (!loader) {
                     reply({});
                     return;
                 }
                 loader->load();
-                const BinaryMessenger::Handler handler = loader->registrar()->messenger().messageHandler(name);
+                const BinaryMessenger::Handler handler = loader->registrar()->messenger().messageHandler(channel);
                 if (handler)
                     handler(message, reply);
                 else

@@ -31,26 +31,8 @@ VehicleModel vehicle(const QJsonObject &o)
 
 using vehicle_replies::located;
 using vehicle_replies::startedPlan;
+using vehicle_replies::vehicleJson;
 
-QJsonObject vehicleJson(int openStatus, bool operable, int network, int electric = 1, const QString &ble = "TV-0302")
-{
-    QJsonObject o{{"id", 302},
-                  {"name", "WJ-302"},
-                  {"operateAble", operable},
-                  {"networkStatus", network},
-                  {"electricStatus", electric},
-                  {"bleName", ble},
-                  {"battery", 64},
-                  {"chargeStatus", 1},
-                  {"cabinetLocked", true},
-                  {"latency", 57},
-                  {"workingState", 4},
-                  {"location", QJsonObject{{"lat", 39.9975}, {"lng", 116.465}}},
-                  {"heading", 1.2}};
-    if (openStatus >= 0)
-        o.insert("openStatus", openStatus);
-    return o;
-}
 
 /// A plan of `stops` stops; the stops before `finished` are finished, those before `arrived` arrived.
 CurrentPlan planOf(int stops, int finished, int arrived, bool started = true)

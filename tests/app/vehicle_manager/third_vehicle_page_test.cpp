@@ -4,6 +4,7 @@
 // turning off or off, tap and long press replacing the page with one list reload), the camera
 // rule, the trip cancel; the sheet following the trip; and renderings.
 #include "vehicle_manager_fixture.h"
+#include "vehicle_replies.h"
 
 #include "modules/camera_play/controllers/camera_play_controller.h"
 #include "modules/tenant_mode_tab/views/tenant_mode_tab_view.h"
@@ -26,27 +27,10 @@ using testing_support::RecordingMapView;
 
 namespace {
 
+using vehicle_replies::vehicleJson;
+
 const QString kInfo = ThirdVehicleInfoController::kInfoPath;
 
-QJsonObject vehicleJson(int openStatus, bool operable, int network, int electric = 1, const QString &ble = "TV-0302")
-{
-    QJsonObject o{{"id", 302},
-                  {"name", "WJ-302"},
-                  {"operateAble", operable},
-                  {"networkStatus", network},
-                  {"electricStatus", electric},
-                  {"bleName", ble},
-                  {"battery", 64},
-                  {"chargeStatus", 1},
-                  {"cabinetLocked", true},
-                  {"latency", 57},
-                  {"workingState", 4},
-                  {"location", QJsonObject{{"lat", 39.9975}, {"lng", 116.465}}},
-                  {"heading", 1.2}};
-    if (openStatus >= 0)
-        o.insert("openStatus", openStatus);
-    return o;
-}
 
 QJsonObject plan(int stops, bool started = true)
 {

@@ -2,8 +2,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QString>
 
-// Vehicle and plan objects of the vehicle page's replies, shared by its controller and display tests.
+// Vehicle and plan objects of the vehicle page's replies, shared by its controller, page and display tests.
 namespace vehicle_replies {
 
 inline QJsonObject located(int openStatus, bool operable = true)
@@ -29,6 +30,27 @@ inline QJsonObject startedPlan()
                         QJsonObject{{"id", 501}, {"name", "东门"}}}},
             {"points", QJsonArray{seg1, seg2}},
             {"currentTarget", QJsonObject{{"id", 501}, {"name", "东门"}, {"lat", 39.995}}}};
+}
+
+inline QJsonObject vehicleJson(int openStatus, bool operable, int network, int electric = 1,
+                               const QString &ble = "TV-0302")
+{
+    QJsonObject o{{"id", 302},
+                  {"name", "WJ-302"},
+                  {"operateAble", operable},
+                  {"networkStatus", network},
+                  {"electricStatus", electric},
+                  {"bleName", ble},
+                  {"battery", 64},
+                  {"chargeStatus", 1},
+                  {"cabinetLocked", true},
+                  {"latency", 57},
+                  {"workingState", 4},
+                  {"location", QJsonObject{{"lat", 39.9975}, {"lng", 116.465}}},
+                  {"heading", 1.2}};
+    if (openStatus >= 0)
+        o.insert("openStatus", openStatus);
+    return o;
 }
 
 } // namespace vehicle_replies
