@@ -1,7 +1,7 @@
 #include "utils/common_util.h"
 #include "utils/overlay_state.h"
 
-#include "wait_until.h"
+#include "../widgets/wait_until.h"
 
 #include <QSignalSpy>
 #include <QTest>
