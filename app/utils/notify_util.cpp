@@ -1,12 +1,10 @@
 #include "utils/notify_util.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QIODevice>
-#include <QLoggingCategory>
-#include <QMediaDevices>
+#include "toolkit/plugin_module.h"
+#include "utils/notify_player.h"
 
-#include <memory>
+#include <QLibrary>
+#include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(NotifyLog, "app.notify")
 
@@ -14,79 +12,91 @@ namespace app {
 
 namespace {
 
-/// The process's one player and the stream it plays from.
-struct Player
+/// The player's module: loaded at the first init, once, and never unloaded (the player lives in it).
+struct Module
 {
-    std::unique_ptr<QAudioSink> sink;
-    QIODevice *stream = nullptr; // owned by the sink
+    QString pathForTesting;
+    bool tried = false;
+    const notify_player::Api *api = nullptr;
 };
 
-Player &player()
+Module &loadedModule()
 {
-    // Kept until the process ends, and deliberately never destroyed: the audio backend may be
-    // gone by the time static objects are torn down.
-    static Player *instance = new Player;
+    // Never destroyed, as the player in the module is not.
+    static Module *instance = new Module;
     return *instance;
+}
+
+/// The module's file: where the host's plugin modules lie, "<executable's folder>/plugins".
+QString modulePath()
+{
+    const Module &current = loadedModule();
+    if (!current.pathForTesting.isEmpty())
+        return current.pathForTesting;
+    return toolkit::PluginModule{QStringLiteral("notify_player_module"), {}, {}}.path();
+}
+
+/// The module's functions, loading it at the first call; null when it cannot be loaded (said once).
+const notify_player::Api *playerModule()
+{
+    Module &current = loadedModule();
+    if (current.tried)
+        return current.api;
+    current.tried = true;
+    const QString path = modulePath();
+    QLibrary library(path); // the library stays loaded when this object goes
+    if (!library.load()) {
+        qCInfo(NotifyLog).noquote() << "the sound player stays closed: its module could not be loaded:"
+                                    << library.errorString();
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<notify_player::Entry>(
+        library.resolve(QT_STRINGIFY(BOOTVANE_NOTIFY_PLAYER_ENTRY)));
+    if (!entry) {
+        qCInfo(NotifyLog).noquote() << "the sound player stays closed: its module" << path << "has no entry";
+        return nullptr;
+    }
+    current.api = entry();
+    return current.api;
+}
+
+void openPlayer(notify_player::Output output)
+{
+    if (const notify_player::Api *api = playerModule())
+        api->open(output);
 }
 
 } // namespace
 
-QAudioFormat NotifyUtil::streamFormat()
-{
-    QAudioFormat format;
-    format.setSampleRate(kSampleRate);
-    format.setChannelCount(kChannelCount);
-    format.setSampleFormat(QAudioFormat::Int16);
-    return format;
-}
-
 void NotifyUtil::init()
 {
-    if (player().sink)
-        return;
-    // The phone's audio session (play and record, speaker output, mixing with other apps) has no
-    // counterpart here: the default output of the desktop's sound server already mixes.
-    initWith(QMediaDevices::defaultAudioOutput());
+    openPlayer(notify_player::Output::Default);
 }
 
-void NotifyUtil::initWith(const QAudioDevice &device)
+void NotifyUtil::initWithoutDeviceForTesting()
 {
-    Player &current = player();
-    if (current.sink)
-        return;
-    if (device.isNull()) {
-        qCInfo(NotifyLog) << "no audio output device: the sound player stays closed";
-        return;
-    }
-    const QAudioFormat format = streamFormat();
-    if (!device.isFormatSupported(format)) {
-        qCInfo(NotifyLog) << "the audio output" << device.description()
-                          << "does not take 16 kHz mono 16-bit PCM: the sound player stays closed";
-        return;
-    }
-    current.sink = std::make_unique<QAudioSink>(device, format);
-    current.stream = current.sink->start();
-    if (!current.stream || current.sink->error() == QAudio::OpenError) {
-        qCInfo(NotifyLog) << "the audio output" << device.description() << "could not be opened";
-        current.sink.reset();
-        current.stream = nullptr;
-        return;
-    }
-    qCDebug(NotifyLog) << "sound player open on" << device.description();
+    openPlayer(notify_player::Output::None);
 }
 
 bool NotifyUtil::isPlayerOpen()
 {
-    return player().sink && player().stream;
+    const Module &current = loadedModule();
+    return current.api && current.api->isOpen();
 }
 
 void NotifyUtil::resetForTesting()
 {
-    Player &current = player();
-    if (current.sink)
-        current.sink->stop();
-    current.stream = nullptr;
-    current.sink.reset();
+    if (const notify_player::Api *api = loadedModule().api)
+        api->close();
+}
+
+void NotifyUtil::setModulePathForTesting(const QString &path)
+{
+    resetForTesting();
+    Module &current = loadedModule();
+    current.pathForTesting = path;
+    current.tried = false;
+    current.api = nullptr;
 }
 
 } // namespace app
