@@ -10,7 +10,9 @@
 #include "toolkit/binary_messenger.h"
 #include "toolkit/binding.h"
 #include "toolkit/method_channel.h"
+#include "utils/notify_util.h"
 
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -80,4 +82,29 @@ TEST(StartUp, ServicesStartInOrderBeforeTheFirstPageAndOnlyTheSplashBindingRuns)
     EXPECT_GT(Container::instance().find<app::TimeCenterService>()->mCurrentMillis(), 0);
     EXPECT_EQ(toolkit::Binding::ensureInitialized().preferredOrientations(),
               toolkit::PortraitUp | toolkit::LandscapeRight);
+}
+
+namespace startuptest {
+
+/// Whether a library whose file name holds `name` is mapped into this process.
+bool mapped(const QString &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && QString::fromLatin1(maps.readAll()).contains(name);
+}
+
+} // namespace startuptest
+
+TEST(StartUp, TheAudioLibrariesAreLoadedWithTheSoundPlayerNotWithTheApp)
+{
+    using startuptest::mapped;
+    // This process links App and no audio library of its own: until the sound player's module is
+    // loaded (by the first init), QtMultimedia is not.
+    if (!mapped(QStringLiteral("libnotify_player_module")))
+        EXPECT_FALSE(mapped(QStringLiteral("libQt6Multimedia"))) << "App must not load QtMultimedia";
+
+    app::NotifyUtil::init();
+    EXPECT_TRUE(mapped(QStringLiteral("libnotify_player_module")));
+    EXPECT_TRUE(mapped(QStringLiteral("libQt6Multimedia")));
+    app::NotifyUtil::resetForTesting();
 }
