@@ -79,10 +79,21 @@ function(bootvane_test_pch_target)
     <functional> <memory> <optional>)
 endfunction()
 
-# bootvane_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [LOCK <resource>])
-# One GoogleTest executable per area, run through the shared test main (tests/support).
+# bootvane_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [LOCK <resource>]
+#                   [PROCESSORS <n>] [COST <seconds>])
+# One GoogleTest executable per area, run through the shared test main (tests/support); each of
+# its test cases is one ctest test with the properties given here.
+# scripts/test runs more tests at once than there are cores (most of them wait for their peers).
+# A test whose behaviour is a bound on time (the drive's command beat, its ticks, its latency and
+# echo checks) must not be starved by that:
+#   PROCESSORS <n>   counts each case as <n> of ctest's --parallel jobs, so that fewer tests run
+#                    beside it (capped at the --parallel level);
+#   LOCK <resource>  runs no two cases that name the same resource at the same time;
+#   COST <seconds>   its rough length: ctest starts the costliest tests first, and a fresh build
+#                    folder has no times measured yet (Testing/Temporary/CTestCostData.txt), so a
+#                    long test is not left for the end.
 function(bootvane_add_test name)
-  cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK;PROCESSORS;COST" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${BOOTVANE_TEST_BASE_LIBS} ${T_LIBS})
   if(BOOTVANE_TEST_PCH)
@@ -104,6 +115,12 @@ function(bootvane_add_test name)
   endif()
   if(T_LOCK)
     list(APPEND props RESOURCE_LOCK "${T_LOCK}")
+  endif()
+  if(T_PROCESSORS)
+    list(APPEND props PROCESSORS ${T_PROCESSORS})
+  endif()
+  if(T_COST)
+    list(APPEND props COST ${T_COST})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
