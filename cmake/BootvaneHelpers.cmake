@@ -60,6 +60,8 @@ endif()
 # the same ones, so its macro definitions match those of every test source.
 set(BOOTVANE_TEST_BASE_LIBS bootvane_test_main Qt6::Network Qt6::Qml Qt6::Quick)
 
+# The header is made in the folder of the first test (under tests/), so it is compiled with the
+# tests' own flags (BOOTVANE_TEST_OPTIMIZE, tests/CMakeLists.txt), as its users are.
 function(bootvane_test_pch_target)
   if(TARGET bootvane_test_pch OR NOT BOOTVANE_TEST_PCH)
     return()
