@@ -90,6 +90,10 @@ function(bootvane_add_test name)
   if(BOOTVANE_TEST_PCH)
     bootvane_test_pch_target()
     target_precompile_headers(${name} REUSE_FROM bootvane_test_pch)
+    # moc's file of a test (most are empty: no class of the test needs moc) is compiled without
+    # the header: loading it costs about 3 s, more than the file itself.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   if(BOOTVANE_TEST_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES
