@@ -60,6 +60,8 @@ endif()
 # the same ones, so its macro definitions match those of every test source.
 set(BOOTVANE_TEST_BASE_LIBS bootvane_test_main Qt6::Network Qt6::Qml Qt6::Quick)
 
+# The header is made in the folder of the first test (under tests/), so it is compiled with the
+# tests' own flags (BOOTVANE_TEST_OPTIMIZE, tests/CMakeLists.txt), as its users are.
 function(bootvane_test_pch_target)
   if(TARGET bootvane_test_pch OR NOT BOOTVANE_TEST_PCH)
     return()
@@ -99,6 +101,10 @@ function(bootvane_add_test name)
   if(BOOTVANE_TEST_PCH)
     bootvane_test_pch_target()
     target_precompile_headers(${name} REUSE_FROM bootvane_test_pch)
+    # moc's file of a test (most are empty: no class of the test needs moc) is compiled without
+    # the header: loading it costs about 3 s, more than the file itself.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   if(BOOTVANE_TEST_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES
