@@ -15,9 +15,12 @@
 #include "widgets/pain_bubble_painter.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QPointer>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 using namespace vehiclemanager;
 using app::StartUpStatus;
@@ -159,12 +162,16 @@ TEST_F(ThirdVehicleInfoTest, RepliesApplyInOrderAndPartialRepliesStopWhereTheyLa
 
 TEST_F(ThirdVehicleInfoTest, PollsSkipWhilePausedAndStopWhenThePageCloses)
 {
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
     open(infoData(located(1), startedPlan()), {std::chrono::milliseconds(250), std::chrono::milliseconds(100)});
     EXPECT_TRUE(controller->isPolling());
     QTest::qWait(1100);
     const auto polled = requestsTo(kVehiclePath).size();
     EXPECT_GE(polled, 4u); // 1 + 4 ticks
-    EXPECT_LE(polled, 6u);
+    // At most one poll per 250 ms besides the first and one on its way: 6 over the 1.1 s asked
+    // for, more only where a loaded machine let the wait run longer.
+    EXPECT_LE(static_cast<qint64>(polled), std::max<qint64>(6, 2 + sinceOpen.elapsed() / 250));
     // Polls do not move the camera.
     EXPECT_EQ(recorder.calls(QLatin1String(mv::kMoveCamera)).size(), 1);
 
