@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -250,9 +251,23 @@ protected:
 
     QQuickWindow *window() const { return toolkit::Binding::ensureInitialized().window(); }
 
+    /// Waits until `name` is the route on top and its entry transition is over: a tap or drag
+    /// during the slide-in lands where the page is passing, not where it comes to rest.
     bool waitForRoute(const QString &name) const
     {
-        return QTest::qWaitFor([&] { return Navigator::instance().currentRoute() == name; }, kWaitMs);
+        return QTest::qWaitFor([&] { return Navigator::instance().currentRoute() == name && topRouteAtRest(); },
+                               kWaitMs);
+    }
+
+    /// Whether the frame that holds the route on top has finished moving in (its progress is 1).
+    static bool topRouteAtRest()
+    {
+        for (QQuickItem *item = topItem(); item; item = item->parentItem()) {
+            const QVariant progress = item->property("progress");
+            if (progress.isValid() && item->property("route").isValid())
+                return qFuzzyCompare(progress.toReal(), 1.0);
+        }
+        return topItem() != nullptr;
     }
 
     /// The item of the page, dialog or sheet on top; null when there is none.
@@ -283,8 +298,47 @@ protected:
     void tap(QQuickItem *item) const
     {
         ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreAtRest(item).toPoint());
+    }
+
+    /// The centre of `item` in the window once it stops moving: while a page slides in or a
+    /// tab's content scrolls to it, a tap at its centre of the moment lands on whatever passes
+    /// there when the click arrives. It is at rest when no frame comes within 50 ms or two
+    /// frames in turn put it at the same place.
+    QPointF centreAtRest(QQuickItem *item) const
+    {
+        const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+        QPointF last = centre();
+        for (int frame = 0; frame < 100; ++frame) {
+            QSignalSpy frames(window(), &QQuickWindow::afterAnimating);
+            if (!frames.wait(50))
+                return centre();
+            const QPointF now = centre();
+            if (now == last)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+
+    /// Scrolls the list view `list` to its last row. A list knows the height of the rows it has
+    /// built and estimates the rest, so one jump to the estimated end can stop short of it: the
+    /// jump is repeated until the list reports that it is at its end.
+    static void scrollToEnd(QQuickItem *list)
+    {
+        ASSERT_NE(list, nullptr);
+        const auto jump = [list] {
+            list->setProperty("contentY", list->property("originY").toReal() + list->property("contentHeight").toReal()
+                                              - list->height());
+        };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                jump();
+                QTest::qWait(50);
+                return list->property("atYEnd").toBool();
+            },
+            kWaitMs))
+            << "the list did not reach its end";
     }
 
     /// Drags with the mouse from `from` by `dy` points in small steps, then lets go.

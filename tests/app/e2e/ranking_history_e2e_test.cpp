@@ -101,8 +101,7 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
 
     // Pull up at the end of the list: the next page.
     QQuickItem *list = pageItem("orderList");
-    list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
-    QTest::qWait(100);
+    ASSERT_NO_FATAL_FAILURE(scrollToEnd(list));
     dragBy(list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint(), -300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->orders().size() == qMin(canceled, 40); }, kWaitMs));
     EXPECT_EQ(e2e::lastParamsSentTo(sim, "/shop/order/history/list").value("pageNo").toString(), "1");

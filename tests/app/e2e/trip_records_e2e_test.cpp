@@ -36,8 +36,7 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
 
     // Pull up at the end: the second page.
     QQuickItem *list = pageItem("recordList");
-    list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
-    QTest::qWait(100);
+    ASSERT_NO_FATAL_FAILURE(scrollToEnd(list));
     dragBy(list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint(), -300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return records->records().size() > 20; }, kWaitMs));
     EXPECT_EQ(e2e::lastQuerySentTo(sim, "/veh_manager/get_history_records").value("pageNo").toString(), "1");
