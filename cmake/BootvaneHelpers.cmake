@@ -38,6 +38,58 @@ function(bootvane_qml_bytecode_only target)
   set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
 endfunction()
 
+# Build time of the libraries, plugins, toolkit, host, tools and benchmarks. Most of the compile
+# of one of their sources is parsing the same Qt and standard headers, so they reuse one of two
+# precompiled headers: bootvane_core_pch (QtCore and the standard library) for what links QtCore
+# and maybe QtNetwork or QtGui but not QtQuick, bootvane_quick_pch (the same and the common QtGui
+# and QtQuick headers) for what links the toolkit or QtQuick. -DBOOTVANE_PLATFORM_PCH=OFF compiles
+# every source against the headers it includes.
+option(BOOTVANE_PLATFORM_PCH
+  "Compile the libraries, plugins, toolkit, host, tools and benchmarks against shared precompiled headers" ON)
+
+# GCC takes a precompiled header only where the flags that matter (-O, -g, -fPIC) and every macro
+# the header mentions are what they were when it was made. The headers are made in the top folder
+# with its flags (executables get CMake's -fPIE and, after it, Qt's -fPIC, so they are compiled
+# as -fPIC too); the Qt headers in them mention none of the macros that differ between their
+# users (the QT_<MODULE>_LIB of the modules a target links, <target>_EXPORTS of a shared library,
+# a target's own definitions). A source where that fails gets "... not used because ..."
+# (-Winvalid-pch) and parses the headers itself.
+set(BOOTVANE_CORE_PCH_HEADERS
+  <QObject> <QString> <QStringList> <QList> <QHash> <QByteArray> <QVariant> <QVariantMap>
+  <QPointer> <QTimer> <QElapsedTimer> <QUrl> <QLoggingCategory>
+  <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue>
+  <algorithm> <chrono> <functional> <memory> <optional>)
+set(BOOTVANE_QUICK_PCH_HEADERS ${BOOTVANE_CORE_PCH_HEADERS}
+  <QGuiApplication> <QImage> <QQuickItem> <QQuickWindow>)
+
+if(BOOTVANE_PLATFORM_PCH)
+  foreach(kind core quick)
+    set(source ${CMAKE_BINARY_DIR}/bootvane_${kind}_pch.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Carries a precompiled header of the libraries and plugins.\n")
+    add_library(bootvane_${kind}_pch OBJECT ${source})
+    set_target_properties(bootvane_${kind}_pch PROPERTIES AUTOMOC OFF)
+  endforeach()
+  target_link_libraries(bootvane_core_pch PRIVATE Qt6::Core)
+  target_precompile_headers(bootvane_core_pch PRIVATE ${BOOTVANE_CORE_PCH_HEADERS})
+  # The modules the toolkit links, so its definitions are those of every plugin half.
+  target_link_libraries(bootvane_quick_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick)
+  target_precompile_headers(bootvane_quick_pch PRIVATE ${BOOTVANE_QUICK_PCH_HEADERS})
+endif()
+
+# bootvane_platform_build(<target> <core|quick>)
+# Compiles <target> against bootvane_<kind>_pch.
+function(bootvane_platform_build target kind)
+  if(BOOTVANE_PLATFORM_PCH)
+    target_precompile_headers(${target} REUSE_FROM bootvane_${kind}_pch)
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+    # moc's file of most of these targets is empty (their moc output is included by their
+    # sources or they have no class that needs it); loading the header would cost more.
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # Build time of the tests. Most of a test source's compile is parsing the same Qt and GoogleTest
 # headers, so every test executable reuses one precompiled header (bootvane_test_pch) and is
 # compiled as a CMake unity build (up to BOOTVANE_TEST_UNITY_BATCH of its sources in one compiler
