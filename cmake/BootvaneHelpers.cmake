@@ -38,6 +38,104 @@ function(bootvane_qml_bytecode_only target)
   set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
 endfunction()
 
+# Build time of the libraries, plugins, toolkit, host, tools and benchmarks. Most of the compile
+# of one of their sources is parsing the same Qt and standard headers, so they reuse one of two
+# precompiled headers: bootvane_core_pch (QtCore and the standard library) for what links QtCore
+# and maybe QtNetwork or QtGui but not QtQuick, bootvane_quick_pch (the same and the common QtGui
+# and QtQuick headers) for what links the toolkit or QtQuick. Their sources with several files to
+# a target are compiled as CMake unity builds, in groups of up to 8 of the target's own files.
+# -DBOOTVANE_PLATFORM_PCH=OFF and -DBOOTVANE_PLATFORM_UNITY_BUILD=OFF compile every source on its
+# own, against the headers it includes.
+option(BOOTVANE_PLATFORM_PCH
+  "Compile the libraries, plugins, toolkit, host, tools and benchmarks against shared precompiled headers" ON)
+option(BOOTVANE_PLATFORM_UNITY_BUILD
+  "Compile the libraries', plugins' and toolkit's sources as unity builds" ${BOOTVANE_UNITY_BUILD})
+
+# GCC takes a precompiled header only where the flags that matter (-O, -g, -fPIC) and every macro
+# the header mentions are what they were when it was made. The headers are made in the top folder
+# with its flags (executables get CMake's -fPIE and, after it, Qt's -fPIC, so they are compiled
+# as -fPIC too); the Qt headers in them mention none of the macros that differ between their
+# users (the QT_<MODULE>_LIB of the modules a target links, <target>_EXPORTS of a shared library,
+# a target's own definitions). A source where that fails gets "... not used because ..."
+# (-Winvalid-pch) and parses the headers itself.
+set(BOOTVANE_CORE_PCH_HEADERS
+  <QObject> <QString> <QStringList> <QList> <QHash> <QByteArray> <QVariant> <QVariantMap>
+  <QPointer> <QTimer> <QElapsedTimer> <QUrl> <QLoggingCategory>
+  <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue>
+  <algorithm> <chrono> <functional> <memory> <optional>)
+set(BOOTVANE_QUICK_PCH_HEADERS ${BOOTVANE_CORE_PCH_HEADERS}
+  <QGuiApplication> <QImage> <QQuickItem> <QQuickWindow>)
+
+if(BOOTVANE_PLATFORM_PCH)
+  foreach(kind core quick)
+    set(source ${CMAKE_BINARY_DIR}/bootvane_${kind}_pch.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Carries a precompiled header of the libraries and plugins.\n")
+    add_library(bootvane_${kind}_pch OBJECT ${source})
+    set_target_properties(bootvane_${kind}_pch PROPERTIES AUTOMOC OFF)
+  endforeach()
+  target_link_libraries(bootvane_core_pch PRIVATE Qt6::Core)
+  target_precompile_headers(bootvane_core_pch PRIVATE ${BOOTVANE_CORE_PCH_HEADERS})
+  # The modules the toolkit links, so its definitions are those of every plugin half.
+  target_link_libraries(bootvane_quick_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick)
+  target_precompile_headers(bootvane_quick_pch PRIVATE ${BOOTVANE_QUICK_PCH_HEADERS})
+endif()
+
+# bootvane_platform_build(<target> <core|quick> [UNITY])
+# Compiles <target> against bootvane_<kind>_pch; with UNITY, its own sources (those it names from
+# the source tree, not moc's or other generated files) in unity groups of up to 8. The sources of
+# one group are one translation unit: their anonymous namespaces, static functions, file-scope
+# using-directives and macros are shared, so no two of them may give a file-local helper the same
+# name (at best a compile error, at worst a call that finds the other file's helper), and a source
+# that defines a macro before its includes is kept out. A source with SKIP_UNITY_BUILD_INCLUSION
+# is compiled on its own (say why where it is set).
+function(bootvane_platform_build target kind)
+  cmake_parse_arguments(B "UNITY" "" "" ${ARGN})
+  if(BOOTVANE_PLATFORM_PCH)
+    target_precompile_headers(${target} REUSE_FROM bootvane_${kind}_pch)
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+    # moc's file of most of these targets is empty (their moc output is included by their
+    # sources or they have no class that needs it); loading the header would cost more.
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+  if(B_UNITY AND BOOTVANE_PLATFORM_UNITY_BUILD)
+    # Grouped once the folder is read, so sources added to the target later are in.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER CALL bootvane_platform_unity_groups [[${target}]])")
+  endif()
+endfunction()
+
+function(bootvane_platform_unity_groups target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(own "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$" AND NOT source MATCHES "^\\$<")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
+      cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${path} generated)
+      get_source_file_property(skipped ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(NOT generated AND NOT skipped)
+        list(APPEND own ${source})
+      endif()
+    endif()
+  endforeach()
+  list(LENGTH own count)
+  if(count LESS 2)
+    return()
+  endif()
+  # As many groups as 8 files to a group need, the files split evenly among them in order.
+  math(EXPR groups "(${count} + 7) / 8")
+  set(index 0)
+  foreach(source IN LISTS own)
+    math(EXPR group "${index} * ${groups} / ${count}")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+      PROPERTIES UNITY_GROUP "${target}_${group}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # Build time of the tests. Most of a test source's compile is parsing the same Qt and GoogleTest
 # headers, so every test executable reuses one precompiled header (bootvane_test_pch) and is
 # compiled as a CMake unity build (up to BOOTVANE_TEST_UNITY_BATCH of its sources in one compiler
