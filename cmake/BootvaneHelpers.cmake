@@ -6,6 +6,16 @@ include(GoogleTest)
 # its own.
 option(BOOTVANE_UNITY_BUILD "Compile the generated QML code in unity groups" ON)
 
+# bootvane_unity_group_of(<key> <groups> <out>)
+# The unity group (0 .. <groups>-1) of a file whose stable name is <key>: a hash of the name only,
+# so adding a file changes one group and the compiler cache keeps the others.
+function(bootvane_unity_group_of key groups out)
+  string(MD5 hash "${key}")
+  string(SUBSTRING "${hash}" 0 6 hash)
+  math(EXPR group "0x${hash} % ${groups}")
+  set(${out} ${group} PARENT_SCOPE)
+endfunction()
+
 # bootvane_qml_cache_groups(<target> <groups>)
 # Puts the C++ files that qmlcachegen generated for <target>'s QML files into <groups> unity
 # groups; the target's own sources stay one object each. A file's group follows from its name
@@ -18,9 +28,7 @@ function(bootvane_qml_cache_groups target groups)
   set(grouped "")
   foreach(source IN LISTS sources)
     if(source MATCHES "/\\.rcc/qmlcache/${target}_(.*)_(qml|js|mjs)\\.cpp$")
-      string(MD5 hash "${CMAKE_MATCH_1}")
-      string(SUBSTRING "${hash}" 0 6 hash)
-      math(EXPR group "0x${hash} % ${groups}")
+      bootvane_unity_group_of("${CMAKE_MATCH_1}" ${groups} group)
       set_source_files_properties(${source} TARGET_DIRECTORY ${target}
         PROPERTIES UNITY_GROUP "qmlcache_${group}")
       list(APPEND grouped ${source})
