@@ -20,6 +20,8 @@ protected:
         OrderHistoryFixture::SetUp();
         // Page n holds orders 1000 × (n + 1) onwards; `pages` of them are full, the next is short.
         server.route(OrderListPageController::kListPath, [this](const FakeHttpRequest &request) {
+            // Read here, as the request arrives: a check after the reply could miss a short overlay.
+            loadingWhenAsked.append(app::CommonUtil::isLoadingShowing());
             if (!replies.isEmpty())
                 return replies.takeFirst();
             const int pageNo = formOf(request).value("pageNo").toInt();
@@ -56,6 +58,8 @@ protected:
     [[nodiscard]] qint64 firstId() const { return controller->orders().value(0).id.value_or(-1); }
 
     QList<FakeHttpReply> replies;
+    /// Whether the loading overlay showed when each list request reached the server.
+    QList<bool> loadingWhenAsked;
     int pages = 5;
     std::chrono::milliseconds delay{0};
     OrderListPageController *controller = nullptr;
@@ -194,9 +198,10 @@ TEST_F(OrderListPageTest, TheDetailOpensFreshAndATrueResultReloadsUnderTheOverla
                    && !app::CommonUtil::isLoadingShowing();
         },
         kWaitMs));
+    loadingWhenAsked.clear();
     navigator.back(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pagesAsked().size() == 1; }, kWaitMs));
-    EXPECT_TRUE(app::CommonUtil::isLoadingShowing());
+    EXPECT_EQ(loadingWhenAsked, (QList<bool>{true}));
     EXPECT_EQ(pagesAsked(), (QList<int>{0}));
     settle();
 }

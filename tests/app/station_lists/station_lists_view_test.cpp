@@ -233,10 +233,13 @@ TEST_F(StationListsViewTest, AHugeNameIsElidedToItsRowInEveryList)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tab);
         tap(find(QStringLiteral("tabItem%1").arg(c.tab)));
+        // A page never shown has not been laid out: its rows are 0 wide.
+        ASSERT_EQ(find("tabStack")->property("currentIndex").toInt(), c.tab);
         QQuickItem *tabPage = find(QStringLiteral("tabPage%1").arg(c.tab));
         ASSERT_NE(tabPage, nullptr);
         QQuickItem *row = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (row = findItem(tabPage, c.row)) != nullptr; }, kWaitMs));
+        ASSERT_EQ(row->width(), tabPage->width());
         QQuickItem *text = findItem(row, c.text);
         ASSERT_NE(text, nullptr);
         EXPECT_TRUE(text->property("text").toString().endsWith("尾"));
