@@ -100,8 +100,9 @@ TEST(StartUp, TheAudioLibrariesAreLoadedWithTheSoundPlayerNotWithTheApp)
     using startuptest::mapped;
     // This process links App and no audio library of its own: until the sound player's module is
     // loaded (by the first init), QtMultimedia is not.
-    if (!mapped(QStringLiteral("libnotify_player_module")))
+    if (!mapped(QStringLiteral("libnotify_player_module"))) {
         EXPECT_FALSE(mapped(QStringLiteral("libQt6Multimedia"))) << "App must not load QtMultimedia";
+    }
 
     app::NotifyUtil::init();
     EXPECT_TRUE(mapped(QStringLiteral("libnotify_player_module")));
