@@ -27,12 +27,13 @@ unset BOOTVANE_LINE_LIMIT QT_LOGGING_RULES
 
 fail() { echo "$1"; [ -z "${2:-}" ] || cat "$2"; exit 1; }
 
+# Called in $(...), which keeps its output: why it failed goes to stderr.
 run() {
   local n="$1"
   if ! timeout 120 "$src/scripts/run" >"$work/run$n.log" 2>&1; then
-    echo "run $n failed:"; cat "$work/run$n.log"; exit 1
+    echo "run $n failed:" >&2; cat "$work/run$n.log" >&2; exit 1
   fi
-  grep "^run-probe:" "$work/run$n.log"
+  grep "^run-probe:" "$work/run$n.log" || { echo "run $n wrote no run-probe line:" >&2; cat "$work/run$n.log" >&2; exit 1; }
 }
 
 # The first run as shipped: the phone stands at the fixture's station and the scanner shows the
