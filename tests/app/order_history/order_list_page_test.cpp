@@ -188,7 +188,6 @@ TEST_F(OrderListPageTest, TheDetailOpensFreshAndATrueResultReloadsUnderTheOverla
     EXPECT_TRUE(pagesAsked().isEmpty());
 
     // Closed with true: page 0 again, with the overlay.
-    delay = 300ms;
     const qsizetype detailsBefore = requestsTo(app::OrderDetailController::kDetailPath).size();
     controller->goToDetail(0);
     // The detail has loaded its order (its overlay gone) before the station master acts on it.
