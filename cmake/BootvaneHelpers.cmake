@@ -51,7 +51,7 @@ endfunction()
 # precompiled headers: bootvane_core_pch (QtCore and the standard library) for what links QtCore
 # and maybe QtNetwork or QtGui but not QtQuick, bootvane_quick_pch (the same and the common QtGui
 # and QtQuick headers) for what links the toolkit or QtQuick. Their sources with several files to
-# a target are compiled as CMake unity builds, in groups of up to 8 of the target's own files.
+# a target are compiled as CMake unity builds, in groups of about 8 of the target's own files.
 # -DBOOTVANE_PLATFORM_PCH=OFF and -DBOOTVANE_PLATFORM_UNITY_BUILD=OFF compile every source on its
 # own, against the headers it includes.
 option(BOOTVANE_PLATFORM_PCH
@@ -90,7 +90,8 @@ endif()
 
 # bootvane_platform_build(<target> <core|quick> [UNITY])
 # Compiles <target> against bootvane_<kind>_pch; with UNITY, its own sources (those it names from
-# the source tree, not moc's or other generated files) in unity groups of up to 8. The sources of
+# the source tree, not moc's or other generated files) in unity groups of about 8, a file's group
+# following from its path in the target's folder (bootvane_unity_group_of). The sources of
 # one group are one translation unit: their anonymous namespaces, static functions, file-scope
 # using-directives and macros are shared, so no two of them may give a file-local helper the same
 # name (at best a compile error, at worst a call that finds the other file's helper), and a source
@@ -118,6 +119,7 @@ function(bootvane_platform_unity_groups target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(own "")
+  set(keys "")
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.cpp$" AND NOT source MATCHES "^\\$<")
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
@@ -125,6 +127,8 @@ function(bootvane_platform_unity_groups target)
       get_source_file_property(skipped ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
       if(NOT generated AND NOT skipped)
         list(APPEND own ${source})
+        file(RELATIVE_PATH key ${source_dir} ${path})
+        list(APPEND keys ${key})
       endif()
     endif()
   endforeach()
@@ -132,14 +136,13 @@ function(bootvane_platform_unity_groups target)
   if(count LESS 2)
     return()
   endif()
-  # As many groups as 8 files to a group need, the files split evenly among them in order.
+  # As many groups as 8 files to a group need; a file's group follows from its path alone, so
+  # adding a file changes one group and the compiler cache keeps the others.
   math(EXPR groups "(${count} + 7) / 8")
-  set(index 0)
-  foreach(source IN LISTS own)
-    math(EXPR group "${index} * ${groups} / ${count}")
+  foreach(source key IN ZIP_LISTS own keys)
+    bootvane_unity_group_of("${key}" ${groups} group)
     set_source_files_properties(${source} TARGET_DIRECTORY ${target}
       PROPERTIES UNITY_GROUP "${target}_${group}")
-    math(EXPR index "${index} + 1")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
