@@ -36,6 +36,7 @@ namespace {
 constexpr int kPhoneWidth = 375;
 constexpr int kPhoneHeight = 812;
 constexpr int kSettleMs = 450; // page and dialog transitions, picture loading
+constexpr int kShowTimeoutMs = 10000; // an overlay's first frame on a loaded machine
 
 /// Frames of the app root, which other renders show: no section of their own.
 // The station lists' page and rows are shown by the home's view tests and renderings, the staff
@@ -206,6 +207,9 @@ TEST_P(WidgetGalleryTest, SectionRenders)
         for (int index = 0; index < overlays.size(); ++index) {
             SCOPED_TRACE(overlays.at(index).toStdString());
             QMetaObject::invokeMethod(section, "open", Q_ARG(int, index));
+            // A loaded machine can take longer than the transition to build and show the form (the
+            // date picker's wheels are the slowest): wait for its first frame, then let it settle.
+            QTest::qWaitFor([&] { return window.grabWindow() != page; }, kShowTimeoutMs);
             QTest::qWait(kSettleMs);
             const QImage image = window.grabWindow();
             ASSERT_TRUE(image.save(QDir(renderFolder())
