@@ -71,8 +71,11 @@ protected:
     void SetUp() override
     {
         PushLinksFixture::SetUp();
-        // Replies here are held back on purpose; they must not run into the receive time-out.
-        app::HttpUtil::setTimingForTesting({kConnectTimeout, 3s, kRetryDelay});
+        // Replies here are held back on purpose; they must not run into the receive time-out. No test
+        // here is about connecting, and on a loaded machine a loopback connection can take longer than
+        // the short connect time-out of the network tests: a POST re-sent after it would be a second
+        // search or load that takes the next test reply.
+        app::HttpUtil::setTimingForTesting({3s, 3s, kRetryDelay});
         app::UserModel user;
         user.shopName = QStringLiteral("望京配送站");
         userService->setCurrentUser(user);
