@@ -95,15 +95,14 @@ void UserService::restore()
 
 bool UserService::isLoggedIn() const
 {
-    return m_currentUser.token.has_value();
+    return m_currentUser.hasSession();
 }
 
 void UserService::handOverLogin() const
 {
-    if (!m_currentUser.token)
+    if (!m_currentUser.hasSession())
         return;
-    plugins::MessageBridge::setLoginInfo(m_currentUser.id ? QString::number(*m_currentUser.id) : QString(),
-                                         *m_currentUser.token);
+    plugins::MessageBridge::setLoginInfo(QString::number(*m_currentUser.id), *m_currentUser.token);
 }
 
 void UserService::setCurrentUser(const UserModel &user)

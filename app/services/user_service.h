@@ -49,9 +49,9 @@ public:
     void setStorageDirectory(const QString &directory) { m_storageDirectory = directory; }
 
     [[nodiscard]] UserModel currentUser() const { return m_currentUser; }
-    /// Sets the user (listeners rebuild), hands a token to the message bridge and stores the user.
+    /// Sets the user (listeners rebuild), hands its id and token to the message bridge and stores the user.
     void setCurrentUser(const UserModel &user);
-    /// True when the current user has a token.
+    /// True when the current user has an id and a token (UserModel::hasSession).
     [[nodiscard]] bool isLoggedIn() const;
 
     [[nodiscard]] bool isWorking() const { return m_isWorking; }

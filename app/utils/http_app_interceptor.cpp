@@ -94,7 +94,7 @@ void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHan
     headers.remove("token");
     if (m_userService) {
         const UserModel user = m_userService->currentUser();
-        if (user.id && user.token && !user.token->isEmpty() && isApiHost(request.url())) {
+        if (user.hasSession() && isApiHost(request.url())) {
             headers.set("uid", QByteArray::number(*user.id));
             headers.set("token", user.token->toUtf8());
         }

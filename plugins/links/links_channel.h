@@ -10,7 +10,8 @@
 // of a cold start), the application delegate's openUrl, and the local server: a second start of
 // the app with a link writes that link, one line of UTF-8, to the running instance's local
 // server and ends. The local server is named kServerEnv's value, else kServerPrefix followed by
-// the user name.
+// the user name, in the user's runtime folder when there is one (else the temporary folder).
+// The running instance removes its socket when it quits.
 namespace plugins::links {
 inline constexpr const char *kChannel = "bootvane/links";
 /// The URL scheme other apps open this app with (see torvi-bootvane.desktop).

@@ -27,6 +27,9 @@ public:
     /// Writes all nine keys, absent fields as null, so fromJson reads a stored user back
     /// unchanged.
     [[nodiscard]] QJsonObject toJson() const;
+    /// The server knows a user by its id and token together: without both (an empty token
+    /// counts as none) no request can carry the user, so nobody is logged in.
+    [[nodiscard]] bool hasSession() const { return id.has_value() && token.has_value() && !token->isEmpty(); }
     friend bool operator==(const UserModel &, const UserModel &) = default;
 };
 

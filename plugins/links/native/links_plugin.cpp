@@ -4,11 +4,14 @@
 #include "toolkit/binary_messenger.h"
 #include "toolkit/event_channel.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <memory>
@@ -103,6 +106,10 @@ private:
             }
         }
         QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [this] { accept(); });
+        // The hub lives as long as the process, so its server is never destroyed: closing it
+        // when the app quits removes its socket file.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, server.get(), [s = server.get()] { s->close(); });
         m_server = std::move(server);
     }
 
@@ -158,7 +165,15 @@ QString LinksPlugin::serverName()
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = QStringLiteral("user");
-    return QString::fromLatin1(plugins::links::kServerPrefix) + user;
+    const QString name = QString::fromLatin1(plugins::links::kServerPrefix) + user;
+    // The user's runtime folder when the session has one; a bare name is made in the temporary
+    // folder. (Asking for the runtime location without one would make a folder in /tmp.)
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return QDir(runtime).filePath(name);
+    }
+    return name;
 }
 
 bool LinksPlugin::handOver(const QString &name, const QString &link)

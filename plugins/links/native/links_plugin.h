@@ -17,7 +17,8 @@ public:
 
     static void registerWithRegistrar(toolkit::PluginRegistrar *registrar);
 
-    /// The local server's name for this user (or the override of the environment).
+    /// The local server's name for this user (or the override of the environment): a socket in
+    /// the user's runtime folder (XDG_RUNTIME_DIR) when there is one, else in the temporary folder.
     [[nodiscard]] static QString serverName();
     /// Writes `link` to the running instance's server `name`. Returns false when no instance
     /// accepted it (none runs, or a stale socket is left behind).

@@ -5,7 +5,8 @@
 # Both runs also check what scripts/run does around the app: the phone's default position and
 # the user's own, the receipt pictures drawn without a display (and the one line when their
 # tool is not built), the console (each exchange once, secrets masked, long lines cut) and
-# nothing left behind in the temporary folder.
+# nothing left behind in the temporary folder: the first run without a runtime folder (the run
+# makes its own), the second with one (the app removes its links socket from it).
 # usage: run_twice_test.sh <source dir> <build dir> <probe library>
 set -euo pipefail
 src="$1" build="$2" probe="$3"
@@ -23,9 +24,12 @@ export BOOTVANE_RUN_PREBUILT=1 BOOTVANE_BUILD_DIR="$build" BOOTVANE_OFFSCREEN=1
 export BOOTVANE_SCREENSHOT="$work/window.png"
 export BOOTVANE_APP_LIBRARY="$probe" RUN_PROBE_MOBILE=13800000001
 unset STATION_SIM_PORT DISPLAY WAYLAND_DISPLAY BOOTVANE_FIXED_POSITION BOOTVANE_SCANNER_SOURCE
-unset BOOTVANE_LINE_LIMIT QT_LOGGING_RULES
+unset BOOTVANE_LINE_LIMIT QT_LOGGING_RULES XDG_RUNTIME_DIR PULSE_RUNTIME_PATH
 
 fail() { echo "$1"; [ -z "${2:-}" ] || cat "$2"; exit 1; }
+
+# Everything a run left in the temporary folder (nothing, when all is well).
+leftovers() { find "$TMPDIR" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' '; }
 
 # Called in $(...), which keeps its output: why it failed goes to stderr.
 run() {
@@ -49,6 +53,11 @@ case "$first" in
   *) fail "the first run had no default position or no receipt pictures: $first" "$work/run1.log" ;;
 esac
 ! grep -q "could not connect to display" "$work/run1.log" || fail "make_receipts wanted a display" "$work/run1.log"
+# No runtime folder: the run made one for its programs (Qt's runtime-<user>, the sound client's
+# pulse-* folder, the links socket) and removed it.
+grep -q "^run: no XDG_RUNTIME_DIR: the run's runtime folder is $TMPDIR/bootvane-runtime\." "$work/run1.log" \
+  || fail "the run does not say where its runtime folder is" "$work/run1.log"
+[ -z "$(leftovers)" ] || fail "the first run left in the temporary folder: $(leftovers)" "$work/run1.log"
 
 # The console: the login exchange written once in the app's form, no second dump of requests or
 # replies, secrets masked, no line beyond the limit (400 characters and the note of the length).
@@ -69,7 +78,11 @@ long="$(perl -CSD -ne 'print if length > 440' "$work/run1.log" | head -c 300)"
 shadow="$work/build-without-receipts"
 mkdir -p "$shadow/bin"
 ln -s "$build/bin/Bootvane" "$shadow/bin/Bootvane"
-second="$(BOOTVANE_BUILD_DIR="$shadow" BOOTVANE_FIXED_POSITION="31.2304,121.4737" run 2)"
+# The session's runtime folder of the second run: the app's links socket is made there and
+# removed when the app quits.
+runtime="$work/runtime"
+mkdir -m 700 "$runtime"
+second="$(XDG_RUNTIME_DIR="$runtime" BOOTVANE_BUILD_DIR="$shadow" BOOTVANE_FIXED_POSITION="31.2304,121.4737" run 2)"
 case "$second" in
   *"started logged in on /MainTabView; logins=0"*) ;;
   *) fail "the second run did not start logged in: $second" "$work/run2.log" ;;
@@ -82,9 +95,12 @@ esac
   || fail "the missing receipt tool is not said in one line" "$work/run2.log"
 ! grep -q "No such file or directory" "$work/run2.log" || fail "a raw error about a missing file" "$work/run2.log"
 
-# Nothing left in the temporary folder; the simulator's log of the last run in the state folder.
-left="$(find "$TMPDIR" -mindepth 1 -maxdepth 1 \( -name 'station-sim*' -o -name 'bootvane-mosquitto*' \))"
-[ -z "$left" ] || fail "left behind: $left"
+# Nothing left in the temporary folder nor a socket in the runtime folder; the simulator's log
+# of the last run in the state folder.
+[ -z "$(leftovers)" ] || fail "the second run left in the temporary folder: $(leftovers)" "$work/run2.log"
+! grep -q "^run: no XDG_RUNTIME_DIR" "$work/run2.log" || fail "the run made a runtime folder beside the session's"
+sockets="$(find "$runtime" -type s -printf '%f ')"
+[ -z "$sockets" ] || fail "sockets left in the runtime folder: $sockets" "$work/run2.log"
 grep -q "^station-sim listening on" "$work/state/station-sim.log" || fail "no simulator log in the state folder"
 grep -q "its log: $work/state/station-sim.log" "$work/run2.log" || fail "the run does not say where the simulator's log is" "$work/run2.log"
 

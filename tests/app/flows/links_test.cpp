@@ -6,7 +6,10 @@
 #include "links/native/links_plugin.h"
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 
 using namespace pushlinks;
 using app::LinkHandler;
@@ -313,4 +316,42 @@ TEST_F(LinksPluginTest, ColdStartLinkLocalSocketAndSecondStartReachTheStream)
     auto third = thirdRegistrar.applicationDelegates().first();
     ASSERT_TRUE(third->didFinishLaunching({}));
     EXPECT_FALSE(third->launchHandedOver());
+}
+
+TEST_F(LinksPluginTest, TheSocketIsInTheRuntimeFolderWhenThereIsOne)
+{
+    qunsetenv(plugins::links::kServerEnv);
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedUser = qgetenv("USER");
+    qputenv("USER", "courier");
+    QTemporaryDir runtime; // made 0700, as a runtime folder must be
+    ASSERT_TRUE(runtime.isValid());
+
+    // Without a runtime folder the name is bare: the socket goes into the temporary folder.
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(LinksPlugin::serverName(), "bootvane-links-courier");
+    qputenv("XDG_RUNTIME_DIR", "");
+    EXPECT_EQ(LinksPlugin::serverName(), "bootvane-links-courier");
+
+    // With one, the server listens there.
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString path = QDir(runtime.path()).filePath("bootvane-links-courier");
+    EXPECT_EQ(LinksPlugin::serverName(), path);
+    auto delegate = registrar.applicationDelegates().first();
+    ASSERT_TRUE(delegate->didFinishLaunching({}));
+    EXPECT_TRUE(QFileInfo(path).exists());
+    EXPECT_FALSE(QFileInfo::exists(QDir(QDir::tempPath()).filePath("bootvane-links-courier")));
+    QLocalSocket client;
+    client.connectToServer(path);
+    EXPECT_TRUE(client.waitForConnected(kWaitMs));
+    client.abort();
+
+    if (savedRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    if (savedUser.isNull())
+        qunsetenv("USER");
+    else
+        qputenv("USER", savedUser);
 }

@@ -5,6 +5,8 @@
 
 #include "widgets/confirm_dialog.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 
 using namespace logintest;
@@ -91,6 +93,91 @@ TEST_F(LoginFlowTest, Code1003OpensTheReviewPageWithoutStoringAUser)
     EXPECT_EQ(toasts, QStringList{"账号审核中"}) << "only the client's toast of the server's message";
     EXPECT_EQ(controller->phoneNum(), "");
     EXPECT_EQ(controller->code(), "");
+}
+
+TEST_F(LoginFlowTest, ASuccessWithoutAUserIdAndTokenIsAFailedLogin)
+{
+    // Status 0, yet nobody to log in: storing it would open the home as nobody, whose every
+    // request then comes back "login expired".
+    const struct
+    {
+        const char *name;
+        const char *body;
+    } cases[] = {
+        {"data empty", R"({"code":0,"msg":"ok","data":{}})"},
+        {"data null", R"({"code":0,"msg":"ok","data":null})"},
+        {"no data", R"({"code":0,"msg":"ok"})"},
+        {"userInfo null", R"({"code":0,"data":{"userInfo":null}})"},
+        {"userInfo not an object", R"({"code":0,"data":{"userInfo":"u-21"}})"},
+        {"userInfo empty", R"({"code":0,"data":{"userInfo":{}}})"},
+        {"token missing", R"({"code":0,"data":{"userInfo":{"id":21,"userType":2}}})"},
+        {"token null", R"({"code":0,"data":{"userInfo":{"id":21,"token":null,"userType":7}}})"},
+        {"token empty", R"({"code":0,"data":{"userInfo":{"id":21,"token":"","userType":2}}})"},
+        {"id missing", R"({"code":0,"data":{"userInfo":{"token":"tok-21","userType":7}}})"},
+        {"id not a number", R"({"code":0,"data":{"userInfo":{"id":"x","token":"tok-21","userType":2}}})"},
+    };
+    QFile store(QDir(storage.path()).filePath("user_data.json"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Api::instance().server.clearRequests();
+        Api::instance().loginReply = [&](const FakeHttpRequest &) { return FakeHttpReply::json(c.body); };
+        LoginController *controller = openLoginPage();
+        ASSERT_NE(controller, nullptr);
+        fillForm(controller);
+        controller->toggleAgreed();
+        app::CommonUtil::showToast(QStringLiteral("-")); // a repeated toast changes nothing
+        toasts.clear();
+        controller->loginBtnClick();
+
+        ASSERT_TRUE(waitForRequests(LoginController::kLoginPath, 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, kWaitMs));
+        QTest::qWait(100); // room for a wrong home's requests and their toasts
+        EXPECT_EQ(toasts, QStringList{LoginController::kNoUserMessage}) << "exactly one toast";
+        EXPECT_EQ(currentRoute(), "/LoginView");
+        EXPECT_EQ(pagekit::Navigator::instance().depth(), 1);
+        EXPECT_EQ(userService->currentUser(), app::UserModel()) << "nobody is logged in";
+        EXPECT_FALSE(userService->isLoggedIn());
+        EXPECT_FALSE(store.exists() && store.open(QIODevice::ReadOnly) && store.readAll().contains("USER_MODEL_KEY"))
+            << "nothing is stored";
+        store.close();
+        EXPECT_EQ(socketService->currentSocket(), nullptr) << "no live counter connection";
+        EXPECT_EQ(Api::instance().server.requests().size(), 1) << "no other request went out";
+        EXPECT_EQ(controller->phoneNum(), "138 0013 8000") << "the inputs are kept";
+        EXPECT_EQ(controller->code(), "1234");
+        EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
+    }
+}
+
+TEST_F(LoginFlowTest, ACodeReplyWithoutAVerificationIdSentNoCode)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+    } cases[] = {
+        {"data empty", R"({"code":0,"data":{}})"},
+        {"data null", R"({"code":0,"data":null})"},
+        {"bizId empty", R"({"code":0,"data":{"bizId":""}})"},
+        {"bizId null", R"({"code":0,"data":{"bizId":null}})"},
+    };
+    LoginController *controller = openLoginPage();
+    fillForm(controller);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Api::instance().codeReply = [&](const FakeHttpRequest &) { return FakeHttpReply::json(c.body); };
+        app::CommonUtil::showToast(QStringLiteral("-")); // a repeated toast changes nothing
+        toasts.clear();
+        std::optional<LoginController::CodeOutcome> outcome;
+        QString bizId;
+        controller->getVerifyCode([&](LoginController::CodeOutcome o, const QString &id) {
+            outcome = o;
+            bizId = id;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, kWaitMs));
+        EXPECT_EQ(*outcome, LoginController::CodeOutcome::Refused);
+        EXPECT_EQ(bizId, "0");
+        EXPECT_EQ(toasts, QStringList{LoginController::kNoCodeMessage});
+    }
 }
 
 TEST_F(LoginFlowTest, FailuresKeepThePageAndItsInputs)

@@ -36,6 +36,7 @@ struct StoredUser
     std::optional<qint64> userType;
     std::optional<QString> token;
     std::optional<bool> isLimited;
+    std::optional<qint64> id = 12;
 };
 
 } // namespace
@@ -57,13 +58,16 @@ TEST_F(SplashViewTest, RoutesByTokenAndUserTypeAfterItsWait)
         {"station master type", StoredUser{2, "tok-2", false}, "/MainTabView", true, true},
         {"type but no token (stored by the review page)", StoredUser{7, std::nullopt, true}, "/LoginView", false,
          std::nullopt},
+        // No request could carry such a user: it is nobody.
+        {"empty token", StoredUser{2, "", false}, "/LoginView", false, std::nullopt},
+        {"token but no id", StoredUser{2, "tok-2", false, std::nullopt}, "/LoginView", false, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         userService->clearLoginStorage();
         if (c.user) {
             app::UserModel user;
-            user.id = 12;
+            user.id = c.user->id;
             user.userType = c.user->userType;
             user.token = c.user->token;
             user.isLimited = c.user->isLimited;

@@ -116,6 +116,26 @@ TEST_F(UserServiceTest, UserWithoutTokenIsRestoredButNotHandedOver)
     EXPECT_TRUE(platform.bridgeCalls.isEmpty());
 }
 
+TEST_F(UserServiceTest, AUserWithoutBothIdAndTokenIsNobody)
+{
+    const struct
+    {
+        const char *name;
+        QJsonObject user;
+    } cases[] = {
+        {"token but no id", {{"token", "t"}, {"userType", 2}}},
+        {"empty token", {{"id", 4}, {"token", ""}, {"userType", 2}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.bridgeCalls.clear();
+        writeStore({{"USER_MODEL_KEY", c.user}});
+        auto service = start();
+        EXPECT_FALSE(service->isLoggedIn());
+        EXPECT_TRUE(platform.bridgeCalls.isEmpty()) << "nothing handed to the bridge";
+    }
+}
+
 TEST_F(UserServiceTest, CorruptStoreStartsLoggedOut)
 {
     QFile file(dir.filePath("user_data.json"));

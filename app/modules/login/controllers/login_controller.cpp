@@ -168,9 +168,13 @@ void LoginController::getVerifyCode(std::function<void(CodeOutcome, const QStrin
                                          return;
                                      if (!reply) {
                                          callback(CodeOutcome::NoReply, QStringLiteral("0"));
-                                     } else if (HttpUtil::succeeded(reply)) {
-                                         callback(CodeOutcome::Sent, reply->value(QStringLiteral("bizId")).toString());
+                                     } else if (const auto bizId = bizIdOfCodeReply(*reply)) {
+                                         callback(CodeOutcome::Sent, *bizId);
                                      } else {
+                                         // A success without its verification id is no code
+                                         // either: the client said nothing, so the page does.
+                                         if (HttpUtil::succeeded(reply))
+                                             CommonUtil::showToast(kNoCodeMessage);
                                          callback(CodeOutcome::Refused, QStringLiteral("0"));
                                      }
                                  },
@@ -203,6 +207,29 @@ void LoginController::doLoginWithVerifyCode()
                              {.useLoading = true});
 }
 
+std::optional<UserModel> LoginController::userOfLoginReply(const QJsonObject &reply)
+{
+    if (HttpUtil::statusOf(reply) != 0)
+        return std::nullopt;
+    const QJsonValue userInfo = reply.value(QStringLiteral("userInfo"));
+    if (!userInfo.isObject())
+        return std::nullopt;
+    UserModel user = UserModel::fromJson(userInfo.toObject());
+    if (!user.hasSession())
+        return std::nullopt;
+    return user;
+}
+
+std::optional<QString> LoginController::bizIdOfCodeReply(const QJsonObject &reply)
+{
+    if (HttpUtil::statusOf(reply) != 0)
+        return std::nullopt;
+    const QJsonValue bizId = reply.value(QStringLiteral("bizId"));
+    if (!bizId.isString() || bizId.toString().isEmpty())
+        return std::nullopt;
+    return bizId.toString();
+}
+
 void LoginController::handleLoginReply(const QJsonObject &reply)
 {
     const int status = HttpUtil::statusOf(reply);
@@ -219,17 +246,24 @@ void LoginController::handleLoginReply(const QJsonObject &reply)
     }
 
     const QJsonObject userInfo = reply.value(QStringLiteral("userInfo")).toObject();
+    const std::optional<UserModel> loggedIn = userOfLoginReply(reply);
+    if (!loggedIn) {
+        // Storing it would log in as nobody: every request would then come back "login expired".
+        qCWarning(LoginLog) << "login reply without a user id and token; the login failed";
+        CommonUtil::showToast(kNoUserMessage);
+        return;
+    }
     auto &container = pagekit::Container::instance();
     auto users = container.find<UserService>();
     if (!users) {
         qCWarning(LoginLog) << "no user service; login reply dropped";
         return;
     }
-    users->setCurrentUser(UserModel::fromJson(userInfo));
+    users->setCurrentUser(*loggedIn);
     applyStatusBarStyle(StatusBarContent::Dark);
     const UserModel user = users->currentUser();
     if (auto socket = container.find<SocketIoService>())
-        socket->startCon(user.id.value_or(0), user.token.value_or(QString()));
+        socket->startCon(*user.id, *user.token);
     setNotLimited(!user.isLimited.value_or(false));
 
     const bool inReview = userInfo.value(QStringLiteral("isInReview")).toBool();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/user_model.h"
 #include "pagekit/controller.h"
 #include "pagekit/observable.h"
 #include "utils/shake_detector.h"
@@ -14,6 +15,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 namespace app {
 
@@ -54,6 +56,10 @@ public:
     static inline const QString kLoginPath = QStringLiteral("/login/login_with_verify_code");
     static inline const QString kAgreementPath = QStringLiteral("/static/app/web/agreement.html");
     static inline const QString kPrivacyPath = QStringLiteral("/static/app/web/privacy.html");
+    /// Shown when the server reports a login as done but sends no user id and token.
+    static inline const QString kNoUserMessage = QStringLiteral("登录失败,请重试");
+    /// Shown when the server reports a code as sent but names no verification id.
+    static inline const QString kNoCodeMessage = QStringLiteral("验证码发送失败,请重试");
 
     /// How a code request ended.
     enum class CodeOutcome {
@@ -103,6 +109,12 @@ public:
     void getVerifyCode(std::function<void(CodeOutcome outcome, const QString &bizId)> callback);
     /// The login request and the routing after it.
     void doLoginWithVerifyCode();
+
+    /// The user a login reply logs in: only a reply of status 0 whose "userInfo" carries a user
+    /// id and a token logs anybody in (UserModel::hasSession). Anything else is a failed login.
+    [[nodiscard]] static std::optional<UserModel> userOfLoginReply(const QJsonObject &reply);
+    /// The verification id of a code reply: only a reply of status 0 with a non-empty "bizId".
+    [[nodiscard]] static std::optional<QString> bizIdOfCodeReply(const QJsonObject &reply);
 
 Q_SIGNALS:
     void phoneNumChanged();

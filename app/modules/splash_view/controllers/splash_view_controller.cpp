@@ -34,13 +34,13 @@ void SplashViewController::doJump()
     const auto noTransition = pagekit::RouteOptions::of(pagekit::Route::Transition::None);
     const auto userService = pagekit::Container::instance().find<UserService>();
     const UserModel user = userService ? userService->currentUser() : UserModel();
-    if (!user.token) {
+    if (!user.hasSession()) {
         qCInfo(SplashLog) << "nobody logged in: to the login page";
         PageRegistry::offAll(PageRoutes::kLogin, {}, noTransition);
         return;
     }
     if (auto socket = pagekit::Container::instance().find<SocketIoService>())
-        socket->startCon(user.id.value_or(0), *user.token);
+        socket->startCon(*user.id, *user.token);
     setNotLimited(!user.isLimited.value_or(false));
     if (user.userType == UserService::kVehicleManagerType) {
         qCInfo(SplashLog) << "to the vehicle-manager home";
