@@ -47,6 +47,7 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ButlerDetailView")));
     QPointer<QQuickItem> detail = topItem();
     QQuickItem *communityRow = e2e::pageChild(detail, QStringLiteral("communityRow"));
+    ASSERT_TRUE(found(communityRow, QStringLiteral("communityRow")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return communityRow->property("value").toString() == "3个"; }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(detail, QStringLiteral("openCommunities")));

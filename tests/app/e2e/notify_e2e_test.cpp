@@ -52,6 +52,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
              "13600001111");
     QQuickItem *nameInput = e2e::pageChild(e2e::pageChild(editor, QStringLiteral("nameField")),
                                            QStringLiteral("input"));
+    ASSERT_TRUE(found(nameInput, QStringLiteral("the name field's input")));
     // Chinese comes from an input method, which the offscreen window has not: the name is committed
     // as one would commit it.
     nameInput->forceActiveFocus();

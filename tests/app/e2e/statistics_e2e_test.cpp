@@ -78,6 +78,7 @@ TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
     const int historyBefore = requestCount(sim, QStringLiteral("/shop/order/history"));
     const int countBefore = requestCount(sim, QStringLiteral("/shop/order/count"));
     QQuickItem *list = pageItem("refreshList");
+    ASSERT_TRUE(found(list, QStringLiteral("refreshList")));
     dragBy(list->mapToScene(QPointF(list->width() / 2, 40)).toPoint(), 300);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

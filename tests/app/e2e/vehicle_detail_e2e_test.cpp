@@ -67,6 +67,7 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     ASSERT_NE(sheet, nullptr);
     const auto dragSheetTo = [&](int snap, double fraction) {
         QQuickItem *grab = e2e::pageChild(sheet, QStringLiteral("grabArea"));
+        ASSERT_TRUE(found(grab, QStringLiteral("grabArea")));
         const QPoint from = grab->mapToScene(QPointF(grab->width() / 2, grab->height() - 8)).toPoint();
         dragBy(from, -int((fraction - sheet->property("fraction").toDouble()) * sheet->height()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("snapIndex").toInt() == snap; }, kWaitMs));
