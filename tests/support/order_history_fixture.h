@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/push_links_fixture.h"
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 
 #include "pagekit/navigator.h"
 #include "services/time_center_service.h"
@@ -131,30 +131,6 @@ protected:
     {
         QQuickItem *item = find(name, under);
         return item ? item->property("text").toString() : QStringLiteral("<missing>");
-    }
-
-    void tap(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        tapAt(item, QPointF(item->width() / 2, item->height() / 2));
-    }
-    /// Taps `item` at `point` (in the item's coordinates).
-    void tapAt(QQuickItem *item, QPointF point)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(point).toPoint());
-    }
-
-    /// Saves the window as renders/order_history/<name>.png under the test binary's folder.
-    QString render(const QString &name)
-    {
-        QTest::qWait(450);
-        const QImage shot = window->grabWindow();
-        QDir dir(QCoreApplication::applicationDirPath());
-        dir.mkpath(QStringLiteral("renders/order_history"));
-        const QString path = dir.filePath(QStringLiteral("renders/order_history/%1.png").arg(name));
-        EXPECT_TRUE(shot.save(path));
-        return path;
     }
 
     QQuickWindow *window = nullptr;

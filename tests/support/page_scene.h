@@ -3,6 +3,7 @@
 // A window that shows the app's navigator as the app root does (with the loading overlay and the
 // toast layer), for tests that render pages to PNG and tap through their QML; or any other QML
 // scene in a window of its own. Header-only, since only tests that link App include it.
+#include "support/ui_steps.h"
 #include "toolkit/binding.h"
 
 #include <QDir>
@@ -67,16 +68,8 @@ Item {
     }
 
     /// Lets transitions finish, then saves the window as renders/<folder>/<name>.png under
-    /// $BOOTVANE_BIN_DIR (or the temporary folder) and returns the picture.
-    QImage render(const QString &folder, const QString &name)
-    {
-        QTest::qWait(450);
-        const QImage image = window.grabWindow();
-        QDir dir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
-        dir.mkpath(QStringLiteral("renders/") + folder);
-        image.save(dir.filePath(QStringLiteral("renders/%1/%2.png").arg(folder, name)));
-        return image;
-    }
+    /// $BOOTVANE_BIN_DIR and returns the picture.
+    QImage render(const QString &folder, const QString &name) { return ::render(&window, folder, name); }
 
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;

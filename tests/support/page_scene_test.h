@@ -6,6 +6,7 @@
 #include "pagekit/route.h"
 #include "support/page_scene.h"
 #include "support/qml_warning_collector.h"
+#include "support/ui_steps.h"
 #include "utils/overlay_state.h"
 
 #include <gtest/gtest.h>
@@ -75,14 +76,11 @@ protected:
     }
 
     /// A mouse click at the centre of `item`, then `settleMs` of events (none with 0).
-    void tap(QQuickItem *item, int settleMs = 100)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        if (settleMs > 0)
-            QTest::qWait(settleMs);
-    }
+    static void tap(QQuickItem *item, int settleMs = 100) { ::tap(item, settleMs); }
+
+    /// Lets transitions finish, then saves the scene as renders/<area>/<name>.png and
+    /// returns the picture.
+    QImage render(const QString &name) { return ::render(&scene.window, renderFolder(), name); }
 
     PageScene scene;
     std::unique_ptr<QmlWarningCollector> warnings;

@@ -9,6 +9,7 @@
 #include "services/user_service.h"
 #include "support/fake_http_server.h"
 #include "support/quiet_update_server.h"
+#include "support/ui_steps.h"
 #include "toolkit/binding.h"
 #include "toolkit/method_channel.h"
 #include "utils/common_util.h"
@@ -35,19 +36,8 @@ inline void PrintTo(const QString &text, std::ostream *os)
     *os << '"' << text.toStdString() << '"';
 }
 
-/// The item named `name` in the visual tree under `root` (delegates of repeaters included).
-inline QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+/// The shared look-up (support/visual_tree.h: the items under its root), by its old name here.
+using ::findItem;
 
 /// The native halves the app's services talk to: package, device, bridge and connectivity.
 inline void installFakePlatform()

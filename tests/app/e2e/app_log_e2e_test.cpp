@@ -37,7 +37,7 @@ QList<QJsonObject> uploadedOf(StationSimProcess *sim, const QString &type)
 TEST_F(AppLogE2E, APowerTapIsRecordedAndUploadedWhenTheAppGoesToTheBackground)
 {
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
-    QQuickItem *home = topItem();
+    QPointer<QQuickItem> home = topItem();
     QQuickItem *card = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (card = e2e::vehicleCardNamed(home, QStringLiteral("无人车02"))) != nullptr; }, kWaitMs));

@@ -134,7 +134,7 @@ TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     sim->control(QStringLiteral("rc-reset"));
     int since = traceEnd();
-    QQuickItem *home = topItem();
+    QPointer<QQuickItem> home = topItem();
     QQuickItem *card = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (card = e2e::vehicleCardNamed(home, QStringLiteral("无人车01"))) != nullptr; }, kWaitMs));

@@ -27,7 +27,7 @@ TEST_F(CameraPlayE2E, APlayButtonStartsACameraWhoseTilePlaysAndLeavingLeavesTheR
         QStringLiteral("/camera-play"),
         {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(vehicle))}});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/camera-play")));
-    QQuickItem *page = topItem();
+    QPointer<QQuickItem> page = topItem();
     ASSERT_NE(page, nullptr);
     app::RemoteVideoPlayerPageState *state = nullptr;
     ASSERT_TRUE(

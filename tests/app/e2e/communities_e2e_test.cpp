@@ -31,8 +31,8 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
-    QQuickItem *home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
 
     // Butler tab → 黄管家 → "进入".
     tap(e2e::pageChild(home, QStringLiteral("tabItem3")));
@@ -45,13 +45,14 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
         kWaitMs));
     tap(name);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ButlerDetailView")));
-    QQuickItem *detail = topItem();
+    QPointer<QQuickItem> detail = topItem();
     QQuickItem *communityRow = e2e::pageChild(detail, QStringLiteral("communityRow"));
+    ASSERT_TRUE(found(communityRow, QStringLiteral("communityRow")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return communityRow->property("value").toString() == "3个"; }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(detail, QStringLiteral("openCommunities")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/CommunitiesView")));
-    QQuickItem *page = topItem();
+    QPointer<QQuickItem> page = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(page, "communityName").size() == 3; }, kWaitMs));
     EXPECT_EQ(visibleTextsOf(page, "headerText"), QStringList{"共12社区 当前负责3个社区"});
     EXPECT_EQ(visibleTextsOf(page, "communityName"), QStringList({"望京花园", "望京西园", "望京东园"}));
@@ -99,7 +100,7 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     // Settings → "社区管理": the shop's three groups.
     tap(e2e::pageChild(butlers, QStringLiteral("settingsButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
-    QQuickItem *settings = topItem();
+    QPointer<QQuickItem> settings = topItem();
     QTest::qWait(400);
     tap(e2e::pageChild(settings, QStringLiteral("communityRow")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/CommunityManageView")));

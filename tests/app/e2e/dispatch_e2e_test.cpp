@@ -70,8 +70,8 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     auto &navigator = Navigator::instance();
-    QQuickItem *home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
 
     // "台面订单": the first order's "派单" opens the dispatch page.
     auto board = openBoard(home, OrderStatus::pending);
@@ -95,7 +95,7 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     for (const app::RiderModel &rider : dispatch->riders())
         EXPECT_NE(rider.workingState, 0) << rider.id.value_or(-1);
     QTest::qWait(400);
-    EXPECT_EQ(pageItem("backToCounterButton")->isVisible(), false);
+    EXPECT_TRUE(e2e::isHidden(pageItem("backToCounterButton")));
     shot(QStringLiteral("40-dispatch-riders"));
 
     // The vehicles tab and back: the rider picked first is still picked.
@@ -111,7 +111,9 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     QTest::qWait(400);
     EXPECT_EQ(dispatch->pickedRider().id, rider.id);
     EXPECT_EQ(e2e::textOf(pageItem("dispatchLabel")), "派单给" + rider.name.value_or(QString()));
-    EXPECT_EQ(findItem(pageItem("riderRow0"), "tick")->property("source").toUrl().fileName(), "checked.png");
+    QQuickItem *tick = findItem(pageItem("riderRow0"), "tick");
+    ASSERT_TRUE(found(tick, "tick of riderRow0"));
+    EXPECT_EQ(tick->property("source").toUrl().fileName(), "checked.png");
     shot(QStringLiteral("41b-dispatch-riders-again"));
 
     // The reason sheet: a reason and a text, then the confirm dialog.

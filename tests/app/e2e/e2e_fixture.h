@@ -3,7 +3,7 @@
 // The real App library with the real native plugin halves against the station simulator, as
 // Bootvane starts it; a person's taps, typing and pulls on the window; and, with
 // BOOTVANE_E2E_SHOTS=<folder>, a PNG of every step for review.
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 #include "app_main.h"
 #include "flows/logout_flow.h"
 #include "generated_plugin_registrant.h"
@@ -38,20 +38,31 @@ namespace e2e {
 using pagekit::Container;
 using pagekit::Navigator;
 
-/// The item named `name` under `item`: a QObject child, or else one in the visual tree.
-inline QQuickItem *pageChild(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (auto *child = item->findChild<QQuickItem *>(name))
-        return child;
-    return findItem(item, name);
-}
+// The shared look-ups (support/visual_tree.h), by the names these tests use.
+using ::pageChild;
 
 /// The text of `item`; empty when there is no item.
 inline QString textOf(const QQuickItem *item)
 {
     return item ? item->property("text").toString() : QString();
+}
+
+/// Property `name` of `item`; invalid when there is no item.
+inline QVariant propertyOf(const QQuickItem *item, const char *name)
+{
+    return item ? item->property(name) : QVariant();
+}
+
+/// Whether `item` is there and visible.
+inline bool isShown(const QQuickItem *item)
+{
+    return item && item->isVisible();
+}
+
+/// Whether `item` is there and hidden (a missing item is not taken for a hidden one).
+inline bool isHidden(const QQuickItem *item)
+{
+    return item && !item->isVisible();
 }
 
 /// The vehicle-manager list's card whose short name reads `name`.
@@ -277,6 +288,10 @@ protected:
         return route && route->view() ? route->view()->item() : nullptr;
     }
 
+    /// Whether `item` is there (a page held in a QPointer reads null once it is closed), visible,
+    /// and in the app's window.
+    bool onScreen(QQuickItem *item) const { return item && item->isVisible() && item->window() == window(); }
+
     QQuickItem *pageItem(const char *name) const { return pageChild(topItem(), QString::fromLatin1(name)); }
 
     /// The item `name` of the dialog or sheet on top, once it is on screen.
@@ -295,9 +310,10 @@ protected:
         return found;
     }
 
+    /// A tap at the centre of `item` where it comes to rest (see centreAtRest).
     void tap(QQuickItem *item) const
     {
-        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(found(item, QStringLiteral("to tap")));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreAtRest(item).toPoint());
     }
 
@@ -354,7 +370,7 @@ protected:
 
     void typeInto(QQuickItem *field, const char *text) const
     {
-        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(found(field, QStringLiteral("to type into")));
         field->forceActiveFocus();
         for (const char *c = text; *c; ++c)
             QTest::keyClick(window(), *c);
@@ -375,9 +391,9 @@ protected:
     void logIn(const char *mobile, const QString &expectedHome)
     {
         ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
-        QQuickItem *page = topItem();
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->window() == window(); }, kWaitMs));
+        QPointer<QQuickItem> page = topItem();
+        ASSERT_TRUE(found(page, QStringLiteral("login page")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(page); }, kWaitMs));
         for (const char *name :
              {"phoneField", "codeButton", "codeLabel", "codeField", "agreementToggle", "loginButton"})
             ASSERT_NE(pageItem(name), nullptr) << "the login page on top has no " << name;

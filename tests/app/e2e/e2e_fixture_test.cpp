@@ -75,3 +75,30 @@ TEST_F(E2EFixture, AHelperGivenAMissingItemFailsTheStepWithoutCrashing)
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     ASSERT_NO_FATAL_FAILURE(logOut());
 }
+
+TEST_F(E2EFixture, AStepUnderAPageThatALogOutClosedFailsWithoutCrashing)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return onScreen(home) && e2e::pageChild(home, QStringLiteral("tabItem0")); }, kWaitMs));
+
+    // A log-out (as a reply of 1001 does) closes the home page under the test.
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.isNull(); }, kWaitMs));
+    EXPECT_FALSE(onScreen(home));
+    EXPECT_EQ(e2e::pageChild(home, QStringLiteral("tabItem0")), nullptr);
+    EXPECT_EQ(findItem(home, QStringLiteral("tabItem0")), nullptr);
+    EXPECT_TRUE(findAllItems(home, QStringLiteral("tabItem0")).isEmpty());
+    EXPECT_TRUE(e2e::textsOf(home, QStringLiteral("label")).isEmpty());
+    EXPECT_FALSE(e2e::propertyOf(e2e::pageChild(home, QStringLiteral("tabStack")), "currentIndex").isValid());
+
+    // The next step on the home's items fails, fatally, and returns; the test goes on here.
+    EXPECT_TRUE(failsFatally([&] { tap(e2e::pageChild(home, QStringLiteral("tabItem1"))); }));
+    EXPECT_TRUE(failsFatally([&] {
+        QQuickItem *tab = e2e::pageChild(home, QStringLiteral("tabItem1"));
+        ASSERT_TRUE(found(tab, QStringLiteral("tabItem1")));
+        (void)tab->property("text");
+    }));
+    EXPECT_EQ(Navigator::instance().currentRoute(), QStringLiteral("/LoginView"));
+}

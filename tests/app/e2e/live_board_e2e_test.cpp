@@ -35,8 +35,8 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     // Enough orders at the counter for a second page.
     ASSERT_FALSE(sim->control(QStringLiteral("seed-orders"), {{"status", 0}, {"count", 12}}).isUndefined());
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
-    QQuickItem *home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
     auto tileCount = [&](OrderStatus status) {
         auto *tile = e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status)));
         auto *count = e2e::pageChild(tile, QStringLiteral("count"));

@@ -86,9 +86,9 @@ TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
     // stays while the review runs.
     ASSERT_NO_FATAL_FAILURE(logIn("13800000004", QStringLiteral("/InreviewPageView")));
     auto users = Container::instance().find<app::UserService>();
-    QQuickItem *review = topItem();
+    QPointer<QQuickItem> review = topItem();
     ASSERT_NE(review, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return review->isVisible() && review->window() == window(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(review); }, kWaitMs));
     EXPECT_EQ(e2e::textOf(pageItem("notice")), QStringLiteral("您的torvi站长账号 已在审核中"));
     QTest::qWait(300);
     shot(QStringLiteral("05-in-review"));
@@ -130,7 +130,7 @@ TEST_F(LoginFlowE2E, TickSquareGivesTheTapFeedback)
     QQuickItem *widget = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            QQuickItem *page = topItem();
+            QPointer<QQuickItem> page = topItem();
             widget = page ? findItem(page, QStringLiteral("gallerySquareUnticked")) : nullptr;
             return widget && widget->isVisible() && widget->window() == window();
         },
@@ -156,17 +156,7 @@ TEST_F(LoginFlowE2E, CountdownLabelsRunOnTheLiveClockAndCatchUpAfterAPause)
     Navigator::instance().to(
         [] { return std::make_unique<gallery::GalleryHostView>(QStringList{QStringLiteral("CommonCountdownView")}); });
     ASSERT_TRUE(waitForRoute(QStringLiteral("/GalleryHostView")));
-    // The section's rows come from repeaters: search the visual tree.
-    const std::function<QQuickItem *(QQuickItem *, const QString &)> findItem = [&](QQuickItem *in,
-                                                                                    const QString &name) {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *child : in->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return static_cast<QQuickItem *>(nullptr);
-    };
+    // The section's rows come from repeaters: findItem searches the visual tree.
     QQuickItem *text = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -253,8 +243,8 @@ TEST_F(LoginFlowE2E, VehicleManagerReadsTyresChangesThePasswordAndShowsTheOfflin
     Navigator::instance().toNamed(QStringLiteral("/offline-qrcode"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/offline-qrcode")));
     EXPECT_EQ(e2e::textOf(pageItem("caption")), QStringLiteral("1号货箱开箱码"));
-    EXPECT_TRUE(pageItem("qrCode")->isVisible());
-    EXPECT_GT(pageItem("qrCode")->property("moduleCount").toInt(), 0);
+    EXPECT_TRUE(e2e::isShown(pageItem("qrCode")));
+    EXPECT_GT(e2e::propertyOf(pageItem("qrCode"), "moduleCount").toInt(), 0);
     shot(QStringLiteral("08-offline-qrcode"));
     tap(pageItem("leading"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
@@ -367,7 +357,7 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     QQuickItem *card = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            QQuickItem *item = topItem();
+            QPointer<QQuickItem> item = topItem();
             card = item ? findItem(item, QStringLiteral("orderCard")) : nullptr;
             return card && card->isVisible() && card->window() == window();
         },
@@ -400,7 +390,7 @@ TEST_F(LoginFlowE2E, OrderCardCopiesTheAddressAndNavigatesWithTheChosenMap)
     QQuickItem *amap = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            QQuickItem *sheet = topItem();
+            QPointer<QQuickItem> sheet = topItem();
             amap = sheet ? findItem(sheet, QStringLiteral("amapRow")) : nullptr;
             return amap && amap->isVisible() && amap->window() == window();
         },
@@ -471,7 +461,7 @@ TEST_F(LoginFlowE2E, HeldDriveButtonRepeatsAndReleasesWhenTheAppGoesToTheBackgro
     QQuickItem *button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            QQuickItem *page = topItem();
+            QPointer<QQuickItem> page = topItem();
             button = page ? findItem(page, QStringLiteral("galleryForward")) : nullptr;
             return button && button->isVisible() && button->window() == window();
         },
@@ -533,7 +523,7 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
         },
         *order, QStringLiteral("王小明"));
     ASSERT_TRUE(Navigator::instance().isBottomSheetOpen());
-    QQuickItem *sheet = topItem();
+    QPointer<QQuickItem> sheet = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->window() == window() && sheet->isVisible(); }, kWaitMs));
     QTest::qWait(400); // the sheet's entrance
     EXPECT_TRUE(e2e::textOf(findItem(sheet, QStringLiteral("heading"))).contains(order->title->toHtmlEscaped()));
@@ -612,7 +602,7 @@ TEST_F(LoginFlowE2E, VehicleManagerChartsGrowAndTheColumnChartFlicksToItsEnd)
     QList<QQuickItem *> charts;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            QQuickItem *page = topItem();
+            QPointer<QQuickItem> page = topItem();
             charts.clear();
             for (const char *name : {"galleryColumnChart12", "galleryBarChartWhole"}) {
                 if (QQuickItem *chart = page ? findItem(page, QString::fromLatin1(name)) : nullptr)
@@ -657,7 +647,7 @@ TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
         QQuickItem *found = nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                QQuickItem *page = topItem();
+                QPointer<QQuickItem> page = topItem();
                 found = page ? findItem(page, name) : nullptr;
                 return found && found->isVisible() && found->window() == window();
             },

@@ -28,14 +28,14 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     // The "mine" tab, as the vehicle-manager home shows it.
     if (Navigator::instance().currentRoute() != QLatin1String("/TenantMineView"))
         Navigator::instance().to(pagekit::builder<app::TenantMineView>());
-    QQuickItem *mine = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mine->isVisible() && mine->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> mine = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(mine); }, kWaitMs));
     QTest::qWait(400);
     shot(QStringLiteral("notify-mine"));
 
     tap(e2e::pageChild(mine, QStringLiteral("notifyRow")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyConfigListView")));
-    QQuickItem *list = topItem();
+    QPointer<QQuickItem> list = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(list, QStringLiteral("card2")) != nullptr; }, kWaitMs));
     EXPECT_TRUE(textsOf(e2e::pageChild(list, QStringLiteral("card0")), QStringLiteral("value"))
                     .contains("望京花园东门、望京西园北门"));
@@ -45,20 +45,21 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     // 添加: number, name, two stations, 电话通知, 保存.
     tap(e2e::pageChild(list, QStringLiteral("addAction")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/AddNotifyConfigView")));
-    QQuickItem *editor = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible() && editor->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> editor = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(editor); }, kWaitMs));
     QTest::qWait(400);
     typeInto(e2e::pageChild(e2e::pageChild(editor, QStringLiteral("phoneField")), QStringLiteral("input")),
              "13600001111");
     QQuickItem *nameInput = e2e::pageChild(e2e::pageChild(editor, QStringLiteral("nameField")),
                                            QStringLiteral("input"));
+    ASSERT_TRUE(found(nameInput, QStringLiteral("the name field's input")));
     // Chinese comes from an input method, which the offscreen window has not: the name is committed
     // as one would commit it.
     nameInput->forceActiveFocus();
     nameInput->setProperty("text", QStringLiteral("周五"));
     tap(e2e::pageChild(editor, QStringLiteral("stationsBox")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SelectStationPageView")));
-    QQuickItem *picker = topItem();
+    QPointer<QQuickItem> picker = topItem();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return e2e::pageChild(picker, QStringLiteral("stationRow503")) != nullptr; }, kWaitMs));
     QTest::qWait(400);
@@ -76,7 +77,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     shot(QStringLiteral("notify-editor"));
     tap(e2e::pageChild(editor, QStringLiteral("saveButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-    QQuickItem *confirm = topItem();
+    QPointer<QQuickItem> confirm = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(confirm, QStringLiteral("confirmButton")));
@@ -98,7 +99,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     tap(e2e::pageChild(e2e::pageChild(list, QStringLiteral("card3")), QStringLiteral("editIcon")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/AddNotifyConfigView")));
     editor = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible() && editor->window() == window(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(editor); }, kWaitMs));
     QTest::qWait(400);
     EXPECT_EQ(e2e::textOf(e2e::pageChild(editor, QStringLiteral("stationsText"))), "花家地南门、望京花园东门");
     tap(e2e::pageChild(editor, QStringLiteral("way0")));
@@ -148,7 +149,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     // 通知记录: the first page, then the next at the end of the list.
     tap(e2e::pageChild(list, QStringLiteral("historyBar")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyHistoryView")));
-    QQuickItem *history = topItem();
+    QPointer<QQuickItem> history = topItem();
     auto *historyView = qobject_cast<app::NotifyHistoryView *>(Navigator::instance().topRoute()->view());
     ASSERT_NE(historyView, nullptr);
     auto *controller = historyView->controller();

@@ -121,7 +121,7 @@ TEST_F(OrderPagesE2E, CorrectALocationThenSeeTheMapTheLogAndAPhoto)
                                   {{QStringLiteral("location"), locationOf(after.value("orderLocation"))},
                                    {QStringLiteral("finalLocation"), locationOf(after.value("deliveryLocation"))}});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/order-location-map")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("cover")->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::isHidden(pageItem("cover")); }, kWaitMs));
     QTest::qWait(700);
     shot(QStringLiteral("order-pages-03-location-map"));
     Navigator::instance().back();

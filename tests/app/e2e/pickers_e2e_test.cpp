@@ -42,8 +42,8 @@ QList<app::Butlers> fetchButlers(int waitMs)
 TEST_F(PickersE2E, DateAndPeoplePickersOverTheHome)
 {
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
-    QQuickItem *home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
 
     // The range picker, opened on today: tap two days of this month, confirm.
     const QDate today = app::DatePickerView::appNow().date();

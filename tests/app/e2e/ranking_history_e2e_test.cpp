@@ -50,7 +50,7 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
 
     // A custom range picked in the range picker: its first selectable day through today.
     tap(pageItem("periodChip3"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pageItem("customRangeNotice")->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::isShown(pageItem("customRangeNotice")); }, kWaitMs));
     QTest::qWait(300);
     tap(pageItem("dateChip"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs));

@@ -57,10 +57,7 @@ QQuickItem *pageItem(const char *name)
     auto *route = pagekit::Navigator::instance().topRoute();
     if (!route || !route->view() || !route->view()->item())
         return nullptr;
-    QQuickItem *page = route->view()->item();
-    if (auto *child = page->findChild<QQuickItem *>(QString::fromLatin1(name)))
-        return child;
-    return findItem(page, QString::fromLatin1(name));
+    return pageChild(route->view()->item(), QString::fromLatin1(name));
 }
 
 bool tap(const char *name)

@@ -33,21 +33,21 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
 
     // The home's update check offers 9.0.0.1 in the dialog; its close control takes it away.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-    QQuickItem *dialog = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && dialog->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> dialog = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(dialog); }, kWaitMs));
     EXPECT_EQ(e2e::textOf(e2e::pageChild(dialog, QStringLiteral("titleText"))), "是否升级到9.0.0.1版本？");
     shot(QStringLiteral("settings-update-dialog"));
     tap(e2e::pageChild(dialog, QStringLiteral("closeControl")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isDialogOpen(); }, kWaitMs));
 
     // Riders tab → its settings icon → the settings page with the offer.
-    QQuickItem *home = topItem();
+    QPointer<QQuickItem> home = topItem();
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     QQuickItem *riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(riders, QStringLiteral("name")).contains("吴骑手"); }, kWaitMs));
     tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
-    QQuickItem *settings = topItem();
+    QPointer<QQuickItem> settings = topItem();
     QQuickItem *versionRow = e2e::pageChild(settings, QStringLiteral("versionRow"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return e2e::textOf(e2e::pageChild(versionRow, QStringLiteral("rowNote"))) == "有新版本"; }, kWaitMs));
@@ -60,7 +60,7 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     // The shop switch: shop 101 ticked; tick 102 and switch.
     tap(e2e::pageChild(settings, QStringLiteral("shopRow")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ShopSwitchView")));
-    QQuickItem *shops = topItem();
+    QPointer<QQuickItem> shops = topItem();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return e2e::pageChild(shops, QStringLiteral("shopRow_102")) != nullptr; }, kWaitMs));
     QTest::qWait(400); // the page's entrance
@@ -75,7 +75,7 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     EXPECT_EQ(Navigator::instance().depth(), 1);
     EXPECT_EQ(Container::instance().find<app::UserService>()->currentUser().shopName, "酒仙桥配送站");
     home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
     ASSERT_TRUE(
@@ -88,11 +88,11 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
     settings = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible() && settings->window() == window(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(settings); }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(settings, QStringLiteral("logoutButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-    QQuickItem *confirm = topItem();
+    QPointer<QQuickItem> confirm = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
     QTest::qWait(400);
     shot(QStringLiteral("settings-logout-confirm"));
@@ -105,7 +105,7 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     // simulator has neither the account nor a session of it.
     ASSERT_NO_FATAL_FAILURE(logIn("13800000006", QStringLiteral("/MainTabView")));
     home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
     ASSERT_TRUE(
@@ -114,12 +114,12 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
     settings = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible() && settings->window() == window(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(settings); }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(settings, QStringLiteral("deleteRow")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/AccountDeletionView")));
-    QQuickItem *deletion = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return deletion->isVisible() && deletion->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> deletion = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(deletion); }, kWaitMs));
     EXPECT_EQ(e2e::textOf(e2e::pageChild(deletion, QStringLiteral("mobileText"))), "13800000006");
     QTest::qWait(400);
     shot(QStringLiteral("settings-account-deletion"));

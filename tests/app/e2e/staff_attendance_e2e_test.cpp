@@ -38,7 +38,7 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     // The settings page's "排班考勤" row opens the schedule.
     Navigator::instance().toNamed(QStringLiteral("/arrangement-list"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/arrangement-list")));
-    QQuickItem *page = topItem();
+    QPointer<QQuickItem> page = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(page, "personName").size() >= 5; }, kWaitMs));
     EXPECT_EQ(datesSentTo(sim, "/shop/arrange"), QStringList{today.toString("yyyy-MM-dd")});
     EXPECT_TRUE(textsOf(page, "shiftTime").first().startsWith("今日 "));
@@ -98,7 +98,7 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     EXPECT_EQ(record->dayLabel(), yesterdayText);
     EXPECT_GE(record->record().monthSeconds, seconds);
     EXPECT_FALSE(record->timelineRows().isEmpty());
-    QQuickItem *attendance = topItem();
+    QPointer<QQuickItem> attendance = topItem();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return textsOf(attendance, "cardTitle").value(1) == yesterdayText + "班次"; }, kWaitMs));
     shot(QStringLiteral("attendance-record"));

@@ -21,8 +21,8 @@ TEST_F(StaffDetailE2E, LoaderDetailRoleSwitchMovesTheLoaderToTheButlers)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
-    QQuickItem *home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
 
     tap(e2e::pageChild(home, QStringLiteral("tabItem2")));
     QQuickItem *loaders = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage2")), QStringLiteral("page0"));

@@ -39,8 +39,8 @@ TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
     ASSERT_FALSE(sim->control(QStringLiteral("set"), {{"kind", "rider"}, {"id", 20001}, {"waitingEndTime", "now+600"}})
                      .isUndefined());
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
-    QQuickItem *home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     QQuickItem *riders = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage1")), QStringLiteral("page0"));
     QQuickItem *name = nullptr;

@@ -29,8 +29,8 @@ TEST_F(StationListsE2E, HomeTabsShowTheStationsPeopleAndVehicles)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
-    QQuickItem *home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
     // Every list asked for its working people once, as the home was made.
     for (const char *path : {"/shop/riders", "/shop/loaders", "/shop/butlers", "/shop/vehicles"}) {
         ASSERT_TRUE(

@@ -46,9 +46,9 @@ TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     Navigator::instance().to(pagekit::builder<app::StatisticsView>());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/StatisticsView")));
-    QQuickItem *page = topItem();
+    QPointer<QQuickItem> page = topItem();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->window() == window(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(page); }, kWaitMs));
 
     // The tab asked for the counters itself: every tile shows the station's number.
     const QJsonObject counts = sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject();
@@ -78,6 +78,7 @@ TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
     const int historyBefore = requestCount(sim, QStringLiteral("/shop/order/history"));
     const int countBefore = requestCount(sim, QStringLiteral("/shop/order/count"));
     QQuickItem *list = pageItem("refreshList");
+    ASSERT_TRUE(found(list, QStringLiteral("refreshList")));
     dragBy(list->mapToScene(QPointF(list->width() / 2, 40)).toPoint(), 300);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

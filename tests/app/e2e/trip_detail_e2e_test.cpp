@@ -76,6 +76,7 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
 
     // Up with the sheet, then the second stop's row: the leg from stop 2 to stop 3 ("seq" 2).
     QQuickItem *sheet = pageItem("sheet");
+    ASSERT_TRUE(found(sheet, QStringLiteral("sheet")));
     dragBy(sheet->mapToScene(QPointF(sheet->width() / 2, 10)).toPoint(), -500);
     ASSERT_TRUE(QTest::qWaitFor([&] { return detail->sheetExtent() > 0.99; }, kWaitMs));
     const auto linesBefore = detail->polylines();

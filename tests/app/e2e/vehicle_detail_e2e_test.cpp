@@ -25,8 +25,8 @@ protected:
     {
         ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
         ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
-        QQuickItem *home = topItem();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+        QPointer<QQuickItem> home = topItem();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
         tap(e2e::pageChild(home, QStringLiteral("tabItem4")));
         vehicles = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage4")), QStringLiteral("page0"));
         ASSERT_NE(vehicles, nullptr);
@@ -67,6 +67,7 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     ASSERT_NE(sheet, nullptr);
     const auto dragSheetTo = [&](int snap, double fraction) {
         QQuickItem *grab = e2e::pageChild(sheet, QStringLiteral("grabArea"));
+        ASSERT_TRUE(found(grab, QStringLiteral("grabArea")));
         const QPoint from = grab->mapToScene(QPointF(grab->width() / 2, grab->height() - 8)).toPoint();
         dragBy(from, -int((fraction - sheet->property("fraction").toDouble()) * sheet->height()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("snapIndex").toInt() == snap; }, kWaitMs));
@@ -160,7 +161,7 @@ TEST_F(VehicleDetailE2E, BarsOverTheMapAndTheOnLineSwitch)
     ASSERT_NO_FATAL_FAILURE(openVehicle(QStringLiteral("无人车03")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("departBar") && shown("returnBar"); }, kWaitMs));
     EXPECT_FALSE(shown("dispatchBar"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("mask")->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::isHidden(pageItem("mask")); }, kWaitMs));
     QTest::qWait(300);
     shot(QStringLiteral("vehicle-detail-times"));
     Navigator::instance().back();
@@ -174,9 +175,10 @@ TEST_F(VehicleDetailE2E, BarsOverTheMapAndTheOnLineSwitch)
     EXPECT_FALSE(shown("departBar"));
     EXPECT_FALSE(shown("returnBar"));
     QQuickItem *workSwitch = pageItem("workSwitch");
+    ASSERT_TRUE(found(workSwitch, "workSwitch"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return workSwitch->property("text").toString() == QStringLiteral("下线"); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("mask")->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::isHidden(pageItem("mask")); }, kWaitMs));
     QTest::qWait(300);
     shot(QStringLiteral("vehicle-detail-dispatch"));
 

@@ -26,8 +26,8 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
 {
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
-    QQuickItem *home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->isVisible() && home->window() == window(); }, kWaitMs));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
     QQuickItem *list = e2e::pageChild(home, QStringLiteral("tabPage0"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return visibleTextsOf(list, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
@@ -61,7 +61,7 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
     // "我的" shows the mine page; back to "车辆".
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return e2e::pageChild(home, QStringLiteral("tabStack"))->property("currentIndex").toInt() == 1; },
+        [&] { return e2e::propertyOf(e2e::pageChild(home, QStringLiteral("tabStack")), "currentIndex").toInt() == 1; },
         kWaitMs));
     shot(QStringLiteral("tenant-mine"));
     tap(e2e::pageChild(home, QStringLiteral("tabItem0")));

@@ -33,7 +33,7 @@ protected:
         logIn("13800000002", QStringLiteral("/TenantModeTabView"));
         if (HasFatalFailure())
             return nullptr;
-        QQuickItem *home = topItem();
+        QPointer<QQuickItem> home = topItem();
         QQuickItem *card = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(home, name)) != nullptr; }, kWaitMs));
         tap(card);
@@ -118,7 +118,7 @@ TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)
     QQuickItem *power = e2e::pageChild(pageItem("action_power"), QStringLiteral("actionButton"));
     tap(power);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-    QQuickItem *dialog = topItem();
+    QPointer<QQuickItem> dialog = topItem();
     QQuickItem *confirm = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (confirm = e2e::pageChild(dialog, QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));

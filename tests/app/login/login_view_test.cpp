@@ -3,6 +3,7 @@
 #include "login_fixture.h"
 
 #include "support/qml_warning_collector.h"
+#include "support/ui_steps.h"
 
 #include <QDir>
 #include <QImage>
@@ -44,29 +45,11 @@ protected:
         return item ? item->property("text").toString() : QString();
     }
 
-    void tap(QQuickItem *item, QPointF at = {-1, -1})
-    {
-        if (at.x() < 0)
-            at = QPointF(item->width() / 2, item->height() / 2);
-        QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
-    }
-
     /// Types `text` into the focused field, key by key.
     void typeText(const char *text)
     {
         for (const char *c = text; *c; ++c)
             QTest::keyClick(window, *c);
-    }
-
-    /// Saves what the window shows beside the test binary and returns the path.
-    QString render(const QString &name)
-    {
-        QTest::qWait(400); // let the page's entrance settle
-        const QImage shot = window->grabWindow();
-        EXPECT_EQ(shot.size() / shot.devicePixelRatio(), QSize(390, 844));
-        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-        EXPECT_TRUE(shot.save(path));
-        return path;
     }
 
     QQuickWindow *window = nullptr;
@@ -135,7 +118,7 @@ TEST_F(LoginViewTest, TappingTheAgreementLinkOpensItWithoutTogglingTheTick)
             onLink = QPointF(x + 4, 6.0);
     }
     ASSERT_GE(onLink.x(), 0) << "the link is on the first line";
-    tap(text, onLink);
+    tapAt(text, onLink);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             bool answered = false;
@@ -176,7 +159,7 @@ TEST_F(LoginViewTest, RendersThePageAndTheConsentDialog)
     find("codeField")->forceActiveFocus();
     typeText("1234");
     ASSERT_TRUE(QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs));
-    std::cout << "rendered " << render("login_page.png").toStdString() << std::endl;
+    EXPECT_EQ(render("login_page").size(), QSize(390, 844));
 
     tap(find("loginButton"));
     ASSERT_TRUE(pagekit::Navigator::instance().isDialogOpen());
@@ -184,6 +167,6 @@ TEST_F(LoginViewTest, RendersThePageAndTheConsentDialog)
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->findChild<QQuickItem *>("consentText") != nullptr; }, kWaitMs));
     EXPECT_TRUE(dialog->findChild<QQuickItem *>("consentText")->property("text").toString().contains("《用户协议》"));
-    std::cout << "rendered " << render("login_consent.png").toStdString() << std::endl;
+    EXPECT_EQ(render("login_consent").size(), QSize(390, 844));
     EXPECT_EQ(warnings.warnings(), QStringList());
 }

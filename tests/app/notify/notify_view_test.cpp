@@ -3,7 +3,7 @@
 // eye (renders/notify/*.png under the binary folder).
 #include "../settings/settings_fixture.h"
 
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 
 #include "modules/add_notify_config/views/add_notify_config_view.h"
 #include "modules/notify_config_list/views/notify_config_list_view.h"
@@ -65,15 +65,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return page && page->window() == window && page->isVisible(); }, kWaitMs));
         QTest::qWait(300); // the first frames of the page, before anything is tapped
         return page;
-    }
-
-    void render(const QString &name)
-    {
-        QTest::qWait(700);
-        const QImage shot = window->grabWindow();
-        QDir dir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
-        dir.mkpath(QStringLiteral("renders/notify"));
-        EXPECT_TRUE(shot.save(dir.filePath(QStringLiteral("renders/notify/%1.png").arg(name))));
     }
 
     static QStringList texts(QQuickItem *in, const QString &name)

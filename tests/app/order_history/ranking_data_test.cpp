@@ -373,7 +373,7 @@ TEST_F(RankingDataTest, ThePanelAndRowsOpenAndShowWhatTheControllerHolds)
     settle();
     EXPECT_EQ(controller->periodIndex(), 1);
     EXPECT_EQ(textOf("panelTitle"), "本月门店数据(单）");
-    tap(find("canceledCell"));
+    tap(find("canceledCell"), 0); // back before the list page's first request is answered
     auto &navigator = pagekit::Navigator::instance();
     ASSERT_EQ(navigator.currentRoute(), "/OrderListPageView");
     const QVariantMap arguments = navigator.topRoute()->arguments();

@@ -24,11 +24,6 @@ protected:
     }
 
     QQuickItem *find(const char *name) const { return starttest::findItem(page(), QString::fromLatin1(name)); }
-
-    /// Taps without letting events run after it.
-    void tap(QQuickItem *item) { ScenePageTest::tap(item, 0); }
-
-    QImage render(const QString &name) { return scene.render(QStringLiteral("order_pages"), name); }
 };
 
 } // namespace orderpagestest

@@ -4,7 +4,7 @@
 // outside-courier tab for review by eye.
 #include "board_fixture.h"
 
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 
 #include "services/time_center_service.h"
 #include "toolkit/binding.h"
@@ -123,14 +123,6 @@ protected:
             },
             kWaitMs));
         QTest::qWait(100);
-    }
-
-    void render(const QString &name)
-    {
-        QTest::qWait(450);
-        QDir dir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
-        dir.mkpath("renders/board");
-        window->grabWindow().save(dir.filePath(QStringLiteral("renders/board/%1.png").arg(name)));
     }
 
     static QString textOf(QQuickItem *item) { return item ? item->property("text").toString() : "<missing>"; }

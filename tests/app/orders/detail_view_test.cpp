@@ -3,7 +3,7 @@
 // package, an abnormal order with photos and a cancelled order for review by eye.
 #include "board_fixture.h"
 
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 
 #include "modules/order_detail/views/order_detail_view.h"
 #include "modules/slide_photo/controllers/slide_photo_controller.h"
@@ -82,14 +82,11 @@ protected:
         QTest::qWait(100);
     }
 
+    /// The shared render, once the fixture's opening toast is gone.
     void render(const QString &name)
     {
-        // The fixture's opening toast goes first.
         (void)QTest::qWaitFor([] { return !app::OverlayState::instance().toastVisible(); }, kWaitMs);
-        QTest::qWait(600);
-        QDir dir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
-        dir.mkpath("renders/order_detail");
-        window->grabWindow().save(dir.filePath(QStringLiteral("renders/order_detail/%1.png").arg(name)));
+        ::render(name, 600);
     }
 
     /// Scrolls the list so that its end is on screen.
@@ -108,13 +105,6 @@ protected:
         const qreal most = std::max(0.0, list->property("contentHeight").toReal() - list->height());
         list->setProperty("contentY", std::clamp(item->mapToItem(content, QPointF(0, 0)).y() - 80, 0.0, most));
         QTest::qWait(50);
-    }
-
-    void tapItem(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
     static QString textOf(QQuickItem *item) { return item ? item->property("text").toString() : "<missing>"; }
@@ -190,14 +180,14 @@ TEST_F(DetailViewTest, ARiderOrderFoldsItsCargoCopiesItsNumberAndCallsOnlyWithAN
     EXPECT_EQ(visibleTexts("actionLabel"), QStringList{"位置修正"});
     render("rider-order");
 
-    tapItem(findItem(page, "foldRow"));
+    tap(findItem(page, "foldRow"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTexts("cargoName").size() == 3; }, kWaitMs));
     EXPECT_EQ(visibleTexts("foldText"), QStringList{"收起"});
     EXPECT_EQ(visibleTexts("cargoCount"), (QStringList{"x2 盒", "x1 袋", "x3 "}));
     render("rider-order-unfolded");
 
     // "复制" copies the number.
-    tapItem(findItem(page, "copyChip"));
+    tap(findItem(page, "copyChip"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.contains("拷贝成功"); }, kWaitMs));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "WJ202612160501");
 
@@ -218,10 +208,10 @@ TEST_F(DetailViewTest, ARiderOrderFoldsItsCargoCopiesItsNumberAndCallsOnlyWithAN
     EXPECT_EQ(findItem(loading, "tailText")->property("color").value<QColor>(), QColor("#666666"));
     EXPECT_FALSE(findItem(pickUp, "tailFade")->isVisible());
     EXPECT_TRUE(findItem(loading, "tailFade")->isVisible());
-    tapItem(findItem(loading, "tail"));
+    tap(findItem(loading, "tail"));
     QTest::qWait(300);
     EXPECT_FALSE(Navigator::instance().isDialogOpen());
-    tapItem(findItem(pickUp, "tail"));
+    tap(findItem(pickUp, "tail"));
     ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     EXPECT_EQ(top<app::ConfirmDialogView>()->state()->content(), "打给骑手小赵");
     top<app::ConfirmDialogView>()->state()->cancelTapped();
@@ -307,11 +297,11 @@ TEST_F(DetailViewTest, AbnormalReportsShowTheirHeadersPhotosAndLongReasons)
 
     // A reason of ten characters does nothing when tapped; of more, it opens in a dialog.
     reveal(reports.at(0));
-    tapItem(findItem(reports.at(0), "blockContent"));
+    tap(findItem(reports.at(0), "blockContent"));
     QTest::qWait(300);
     EXPECT_FALSE(Navigator::instance().isDialogOpen());
     reveal(reports.at(1));
-    tapItem(findItem(reports.at(1), "blockContent"));
+    tap(findItem(reports.at(1), "blockContent"));
     ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     EXPECT_EQ(top<app::ConfirmDialogView>()->state()->title(), "妥投异常");
     EXPECT_EQ(top<app::ConfirmDialogView>()->state()->content(), "收件人电话无人接听已放门卫");
@@ -321,7 +311,7 @@ TEST_F(DetailViewTest, AbnormalReportsShowTheirHeadersPhotosAndLongReasons)
 
     // The second "a.png" opens the viewer at the first.
     reveal(photos.at(2));
-    tapItem(photos.at(2));
+    tap(photos.at(2));
     ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().currentRoute() == "/SlidePhotoView"; }, kWaitMs));
     auto viewer = pagekit::Container::instance().find<app::SlidePhotoController>();
     ASSERT_NE(viewer, nullptr);

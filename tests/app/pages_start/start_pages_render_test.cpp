@@ -70,14 +70,6 @@ protected:
         return starttest::findItem(item, QString::fromLatin1(name));
     }
 
-    void tap(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-        QTest::qWait(20);
-    }
-
     static QColor pixel(const QImage &image, int x, int y)
     {
         const qreal ratio = image.devicePixelRatio();

@@ -40,9 +40,6 @@ protected:
 
     QQuickItem *find(const char *name) const { return starttest::findItem(page(), QString::fromLatin1(name)); }
 
-    /// Taps without letting events run after it.
-    void tap(QQuickItem *item) { ScenePageTest::tap(item, 0); }
-
     CodeScanController *openScan(bool packaged)
     {
         answer(CodeScanController::kShopInfoPath, envelope(0, {{"isPackagedEnable", packaged}}));
@@ -57,8 +54,6 @@ protected:
         QTest::qWait(50);
         return scan;
     }
-
-    QImage render(const QString &name) { return scene.render(QStringLiteral("scan_orders"), name); }
 };
 
 } // namespace

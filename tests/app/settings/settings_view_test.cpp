@@ -3,7 +3,7 @@
 // eye (renders/settings/*.png under the binary folder).
 #include "settings_fixture.h"
 
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 
 #include "flows/app_update_check.h"
 #include "modules/account_deletion/views/account_deletion_view.h"
@@ -64,23 +64,6 @@ protected:
     {
         QQuickItem *item = row ? findItem(row, QString::fromLatin1(child)) : nullptr;
         return item ? item->property("text").toString() : QStringLiteral("<none>");
-    }
-
-    void tap(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        QTest::qWait(100);
-    }
-
-    void render(const QString &name)
-    {
-        QTest::qWait(700);
-        const QImage shot = window->grabWindow();
-        QDir dir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
-        dir.mkpath(QStringLiteral("renders/settings"));
-        EXPECT_TRUE(shot.save(dir.filePath(QStringLiteral("renders/settings/%1.png").arg(name))));
     }
 
     QSizeF savedSize;

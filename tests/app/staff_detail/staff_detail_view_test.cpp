@@ -4,7 +4,7 @@
 // sheet, and renderings for review by eye.
 #include "staff_detail_fixture.h"
 
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 
 #include "modules/loader_detail/views/loader_detail_view.h"
 #include "modules/rider_detail/views/rider_detail_view.h"
@@ -73,24 +73,6 @@ protected:
     {
         QQuickItem *item = find(child, find(row));
         return item ? item->property("text").toString() : QStringLiteral("<none>");
-    }
-
-    void tap(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        QTest::qWait(100);
-    }
-
-    void render(const QString &name)
-    {
-        QTest::qWait(500);
-        const QImage shot = window->grabWindow();
-        QString dir = qEnvironmentVariable("BOOTVANE_SHOTS");
-        if (dir.isEmpty())
-            dir = QCoreApplication::applicationDirPath();
-        EXPECT_TRUE(shot.save(QDir(dir).filePath(name)));
     }
 
     QQuickWindow *window = nullptr;

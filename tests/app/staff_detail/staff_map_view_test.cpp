@@ -3,7 +3,7 @@
 // communities entry, and renderings with a plan on the map for review by eye.
 #include "staff_detail_fixture.h"
 
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 
 #include "map_view/map_view_channel.h"
 #include "map_view/native/map_view_plugin.h"
@@ -80,24 +80,6 @@ protected:
         for (QQuickItem *item : findAllItems(page, name))
             out.append(item->property("text").toString());
         return out;
-    }
-
-    void tap(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        QTest::qWait(100);
-    }
-
-    void render(const QString &name)
-    {
-        QTest::qWait(1200);
-        const QImage shot = window->grabWindow();
-        QString dir = qEnvironmentVariable("BOOTVANE_SHOTS");
-        if (dir.isEmpty())
-            dir = QCoreApplication::applicationDirPath();
-        EXPECT_TRUE(shot.save(QDir(dir).filePath(name)));
     }
 
     QQuickWindow *window = nullptr;

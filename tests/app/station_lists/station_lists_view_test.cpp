@@ -3,7 +3,7 @@
 // its row after the rebuild request, and renderings of every tab for review by eye.
 #include "station_lists_fixture.h"
 
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 
 #include "modules/main_tab/views/main_tab_view.h"
 #include "modules/rider/controllers/rider_controller.h"
@@ -100,24 +100,6 @@ protected:
     [[nodiscard]] QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const
     {
         return findItem(under ? under : page, name);
-    }
-
-    void tap(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        QTest::qWait(100);
-    }
-
-    void render(const QString &name)
-    {
-        QTest::qWait(700);
-        const QImage shot = window->grabWindow();
-        QString dir = qEnvironmentVariable("BOOTVANE_SHOTS");
-        if (dir.isEmpty())
-            dir = QCoreApplication::applicationDirPath();
-        EXPECT_TRUE(shot.save(QDir(dir).filePath(name)));
     }
 
     QSizeF savedSize;

@@ -3,7 +3,7 @@
 // and renderings of both kinds of user for review by eye.
 #include "statistics_fixture.h"
 
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 
 #include "modules/statistics/views/statistics_view.h"
 #include "support/qml_warning_collector.h"
@@ -79,13 +79,6 @@ protected:
         return count;
     }
 
-    void tap(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-
     /// Scrolls `item` into the list's view (the lower tiles lie below the window's edge).
     void reveal(QQuickItem *item)
     {
@@ -112,15 +105,6 @@ protected:
         find("refreshList")->setProperty("contentY", -find("refreshList")->property("topMargin").toReal());
         QTest::qWait(50);
         return {route, arguments};
-    }
-
-    QString render(const QString &name)
-    {
-        QTest::qWait(400);
-        const QImage shot = window->grabWindow();
-        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-        EXPECT_TRUE(shot.save(path));
-        return path;
     }
 
     QQuickWindow *window = nullptr;

@@ -100,7 +100,8 @@ protected:
             },
             kWaitMs));
         QTest::qWait(350);
-        tap(findItem(dialog, confirm ? "confirmButton" : "cancelButton"));
+        // Little settling after the tap: a sheet that the confirmed request opens may close by itself soon.
+        tap(findItem(dialog, confirm ? "confirmButton" : "cancelButton"), 50);
     }
 
     static QString toast() { return app::OverlayState::instance().toastText(); }

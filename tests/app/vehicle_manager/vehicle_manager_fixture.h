@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/push_links_fixture.h"
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 
 #include "services/user_service.h"
 #include "support/qml_warning_collector.h"
@@ -87,25 +87,6 @@ protected:
     }
 
     [[nodiscard]] QQuickItem *topItem() const { return pagekit::Navigator::instance().topRoute()->view()->item(); }
-
-    void tap(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        QTest::qWait(50);
-    }
-
-    /// Saves the window as `name` (in BOOTVANE_SHOTS, else beside the test) for review by eye.
-    void render(const QString &name)
-    {
-        QTest::qWait(700);
-        const QImage shot = window->grabWindow();
-        QString dir = qEnvironmentVariable("BOOTVANE_SHOTS");
-        if (dir.isEmpty())
-            dir = QCoreApplication::applicationDirPath();
-        EXPECT_TRUE(shot.save(QDir(dir).filePath(name)));
-    }
 
     /// The texts of the items named `name` under `in`, in order.
     static QStringList textsOf(QQuickItem *in, const QString &name)

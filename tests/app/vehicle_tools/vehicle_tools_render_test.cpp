@@ -19,8 +19,6 @@ namespace {
 class VehicleToolsRenderTest : public apptest::ScenePageTest<vehicletoolstest::VehicleToolsFixture>
 {
 protected:
-    QImage render(const QString &name) { return scene.render(QStringLiteral("vehicle_tools"), name); }
-
     [[nodiscard]] QQuickItem *find(const char *name, QQuickItem *under = nullptr) const
     {
         return starttest::findItem(under ? under : page(), QString::fromLatin1(name));

@@ -6,14 +6,14 @@
 #include "utils/overlay_state.h"
 #include "widgets/state_container.h"
 
-#include "app/url_refresh/fake_url_launcher.h"
+#include "fake_url_launcher.h"
 #include "pagekit/container.h"
 #include "services/time_center_service.h"
 #include "support/app_services.h"
 #include "support/qml_warning_collector.h"
 #include "toolkit/media_data.h"
 #include "toolkit/system_feedback.h"
-#include "support/visual_tree.h"
+#include "support/ui_steps.h"
 #include "wait_until.h"
 
 #include <QClipboard>
@@ -88,8 +88,6 @@ protected:
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
-
-    void tap(QQuickItem *target) { QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(target)); }
 
     void longPress(QQuickItem *target)
     {

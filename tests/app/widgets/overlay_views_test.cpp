@@ -117,18 +117,6 @@ TEST(OverlayViewLoadTest, EachLayerLoadsWithoutWarnings)
     }
 }
 
-/// The first item named `name` in the visual tree under `item`.
-static QQuickItem *findInTree(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findInTree(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 TEST(AppRootOverlaysTest, LayersAreMadeAtTheirFirstUseAndShowIt)
 {
     QmlWarningCollector collector;
@@ -139,21 +127,21 @@ TEST(AppRootOverlaysTest, LayersAreMadeAtTheirFirstUseAndShowIt)
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     QQuickItem *root = scene.root.get();
     // Nothing of either layer exists before it is asked for.
-    EXPECT_FALSE(findInTree(root, QStringLiteral("toast")));
-    EXPECT_FALSE(findInTree(root, QStringLiteral("loadingBox")));
+    EXPECT_FALSE(findItem(root, QStringLiteral("toast")));
+    EXPECT_FALSE(findItem(root, QStringLiteral("loadingBox")));
 
     // The first toast shows at once, styled and placed, over the page.
     CommonUtil::showToast(QStringLiteral("网络异常"), OverlayState::ToastGravity::Top);
-    QQuickItem *toast = findInTree(root, QStringLiteral("toast"));
+    QQuickItem *toast = findItem(root, QStringLiteral("toast"));
     ASSERT_TRUE(toast);
     EXPECT_TRUE(toast->isVisible());
-    EXPECT_EQ(findInTree(toast, QStringLiteral("toastText"))->property("text").toString(), QStringLiteral("网络异常"));
+    EXPECT_EQ(findItem(toast, QStringLiteral("toastText"))->property("text").toString(), QStringLiteral("网络异常"));
     EXPECT_EQ(toast->mapToScene(QPointF(0, 0)).y(), OverlayState::kToastEdgeMargin);
     EXPECT_NEAR(toast->mapToScene(QPointF(toast->width() / 2, 0)).x(), 195, 0.5);
 
     // The first loading overlay fades in with the car at the centre, under the toast.
     CommonUtil::showLoading();
-    QQuickItem *box = findInTree(root, QStringLiteral("loadingBox"));
+    QQuickItem *box = findItem(root, QStringLiteral("loadingBox"));
     ASSERT_TRUE(box);
     QQuickItem *overlay = box->parentItem();
     EXPECT_LT(overlay->opacity(), 1.0);
@@ -169,7 +157,7 @@ TEST(AppRootOverlaysTest, LayersAreMadeAtTheirFirstUseAndShowIt)
     EXPECT_FALSE(toast->isVisible());
     CommonUtil::showLoading();
     CommonUtil::showToast(QStringLiteral("再试一次"));
-    EXPECT_EQ(findInTree(root, QStringLiteral("loadingBox")), box);
+    EXPECT_EQ(findItem(root, QStringLiteral("loadingBox")), box);
     EXPECT_TRUE(toast->isVisible());
     ASSERT_TRUE(waitUntil([&] { return overlay->opacity() == 1.0; }));
     CommonUtil::dismissLoading();

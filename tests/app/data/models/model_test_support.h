@@ -1,6 +1,8 @@
 #pragma once
 
 // Small helpers of the model tests: JSON fixtures from text and readable failure output.
+#include "support/qstring_printer.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,11 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 inline void PrintTo(const QJsonObject &object, std::ostream *out)
 {

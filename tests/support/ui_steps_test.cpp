@@ -1,0 +1,147 @@
+// The shared look-ups and steps of the QML tests (visual_tree.h, ui_steps.h) on a small scene of
+// their own: which items a search finds, that a deleted root finds nothing, and that a step on a
+// missing item fails its test with the item's name instead of crashing the program.
+#include "support/ui_steps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr auto kScene = R"(
+import QtQuick
+
+Item {
+    objectName: "row"
+    width: 200
+    height: 300
+    property int taps: 0
+    Column {
+        objectName: "column"
+        Repeater {
+            model: 3
+            Rectangle {
+                objectName: "row"
+                width: 200
+                height: 50
+                color: "steelblue"
+                Text { objectName: "label"; text: "row " + index }
+            }
+        }
+        Item {
+            objectName: "button"
+            width: 200
+            height: 100
+            MouseArea { anchors.fill: parent; onClicked: taps = taps + 1 }
+        }
+    }
+}
+)";
+
+class UiStepsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QQmlComponent component(&engine);
+        component.setData(kScene, QUrl(QStringLiteral("qrc:/ui_steps_test.qml")));
+        root = qobject_cast<QQuickItem *>(component.create());
+        ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+        window.resize(200, 300);
+        root->setParentItem(window.contentItem());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void TearDown() override { delete root.data(); }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    QPointer<QQuickItem> root;
+};
+
+/// The page a step looked in, closed before the step: held as the tests hold pages.
+QPointer<QQuickItem> closedPage;
+
+void readTickOfClosedPage()
+{
+    QQuickItem *tick = findItem(closedPage, QStringLiteral("tick"));
+    ASSERT_TRUE(found(tick, QStringLiteral("tick")));
+    (void)tick->property("source"); // not reached
+}
+
+} // namespace
+
+TEST_F(UiStepsTest, ASearchCoversTheItemsUnderItsRootInTreeOrderNeverTheRoot)
+{
+    // The root is named "row" too: it does not count.
+    const QList<QQuickItem *> rows = findAllItems(root, QStringLiteral("row"));
+    ASSERT_EQ(rows.size(), 3);
+    QStringList labels;
+    for (QQuickItem *row : rows) {
+        EXPECT_NE(row, root);
+        labels.append(findItem(row, QStringLiteral("label"))->property("text").toString());
+    }
+    EXPECT_EQ(labels, QStringList({"row 0", "row 1", "row 2"}));
+    EXPECT_EQ(findItem(root, QStringLiteral("row")), rows.first());
+    EXPECT_EQ(findItem(rows.first(), QStringLiteral("row")), nullptr);
+    EXPECT_EQ(pageChild(root, QStringLiteral("button")), findItem(root, QStringLiteral("button")));
+    EXPECT_NE(pageChild(root, QStringLiteral("button")), nullptr);
+    // Nothing under nothing.
+    EXPECT_EQ(findItem(root, QStringLiteral("none")), nullptr);
+    EXPECT_EQ(findItem(nullptr, QStringLiteral("row")), nullptr);
+    EXPECT_TRUE(findAllItems(nullptr, QStringLiteral("row")).isEmpty());
+    EXPECT_EQ(pageChild(nullptr, QStringLiteral("row")), nullptr);
+}
+
+TEST_F(UiStepsTest, ADeletedRootHeldInAPointerFindsNothing)
+{
+    QPointer<QQuickItem> column = findItem(root, QStringLiteral("column"));
+    ASSERT_TRUE(found(column, QStringLiteral("column")));
+    delete column.data();
+    EXPECT_TRUE(column.isNull());
+    EXPECT_EQ(findItem(column, QStringLiteral("label")), nullptr);
+    EXPECT_TRUE(findAllItems(column, QStringLiteral("row")).isEmpty());
+    EXPECT_EQ(pageChild(column, QStringLiteral("button")), nullptr);
+}
+
+TEST_F(UiStepsTest, AStepOnAMissingItemFailsItsTestNamingTheItemAndTheProgramGoesOn)
+{
+    closedPage = root;
+    delete root.data();
+    ASSERT_TRUE(closedPage.isNull());
+    EXPECT_FATAL_FAILURE(readTickOfClosedPage(), "no item tick was found");
+    EXPECT_FATAL_FAILURE(tap(findItem(closedPage, QStringLiteral("button"))), "no item to tap was found");
+    EXPECT_FATAL_FAILURE(tapAt(nullptr, QPointF(1, 1)), "no item to tap was found");
+    EXPECT_NONFATAL_FAILURE(render(nullptr, QStringLiteral("ui_steps"), QStringLiteral("none")),
+                            "no window to render as none");
+}
+
+TEST_F(UiStepsTest, TapClicksTheItemsCentreAndRenderSavesTheWindow)
+{
+    QQuickItem *button = findItem(root, QStringLiteral("button"));
+    ASSERT_TRUE(found(button, QStringLiteral("button")));
+    tap(button, 0);
+    EXPECT_EQ(root->property("taps").toInt(), 1);
+    tapAt(button, QPointF(5, 95));
+    EXPECT_EQ(root->property("taps").toInt(), 2);
+    // A tap above the button lands on a row: no tap.
+    tapAt(button, QPointF(5, -5));
+    EXPECT_EQ(root->property("taps").toInt(), 2);
+
+    const QString file = QDir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()))
+                             .filePath(QStringLiteral("renders/ui_steps/scene.png"));
+    QFile::remove(file);
+    const QImage shot = render(&window, QStringLiteral("ui_steps"), QStringLiteral("scene.png"), 0);
+    EXPECT_EQ(shot.size() / shot.devicePixelRatio(), QSize(200, 300));
+    EXPECT_EQ(QImage(file).convertToFormat(shot.format()), shot);
+    // The rows are in the picture, over the window's background under the button.
+    EXPECT_NE(shot.pixelColor(10, 10), shot.pixelColor(10, 290));
+}
