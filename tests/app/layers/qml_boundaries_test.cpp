@@ -38,7 +38,8 @@ const Files kCleanApp = {
          "class KitGauge : public QQuickItem\n{\n    Q_OBJECT\n    QML_ELEMENT\n    enum class Mode { A };\n};\n")},
     {QStringLiteral("drive/DrivePanel.qml"), QStringLiteral("import QtQuick\nKitRow { KitGauge {} }\n")},
     {QStringLiteral("drive/drive_dialogs.cpp"),
-     QStringLiteral("const QUrl title(QStringLiteral(\"qrc:/qt/qml/App/drive/DrivePanel.qml\"));\n")},
+     QStringLiteral("// Its own panel, not \"qrc:/qt/qml/App/modules/alpha/views/AlphaRow.qml\".\n"
+                    "const QUrl title(QStringLiteral(\"qrc:/qt/qml/App/drive/DrivePanel.qml\"));\n")},
     {QStringLiteral("modules/common/shared_controller.h"),
      QStringLiteral("class SharedController : public QObject {\n    Q_OBJECT\n    QML_ELEMENT\n};\n")},
     {QStringLiteral("modules/common/views/SharedList.qml"),
