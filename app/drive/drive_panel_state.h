@@ -16,7 +16,8 @@ namespace app {
 class DrivePanelState : public QObject
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("a base of the control loops' panel states")
     Q_PROPERTY(QString vehicleName READ vehicleName CONSTANT)
     Q_PROPERTY(QString stateMode READ stateMode NOTIFY changed)
     Q_PROPERTY(bool controlObtained READ controlObtained NOTIFY changed)

@@ -38,11 +38,9 @@ pagekit::Route *routeOf(const QPointer<QObject> &object)
 DialogOptions idleDialogOptions(std::function<void()> onExit, std::function<void()> onContinue, CountdownRelay *relay)
 {
     DialogOptions options;
-    options.titleWidget = DialogWidget{
-        QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlWarningTitle.qml")), {}};
-    options.contentWidget = DialogWidget{
-        QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlIdleContent.qml")),
-        {{QStringLiteral("relay"), QVariant::fromValue<QObject *>(relay)}}};
+    options.titleWidget = DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/drive/RemoteControlWarningTitle.qml")), {}};
+    options.contentWidget = DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/drive/RemoteControlIdleContent.qml")),
+                                         {{QStringLiteral("relay"), QVariant::fromValue<QObject *>(relay)}}};
     options.mainColor = QColor::fromRgba(kWarningRed);
     options.confirmBtnTitle = QStringLiteral("直接退出");
     options.cancelBtnTitle = QStringLiteral("继续遥控");

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -11,6 +12,8 @@ namespace app {
 class CountdownRelay : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the drive's idle dialog")
 public:
     explicit CountdownRelay(std::function<void()> onEnded, QObject *parent = nullptr)
         : QObject(parent)

@@ -11,8 +11,7 @@ namespace app {
 DialogOptions safetyOffDialogOptions(std::function<void(bool safetyOn)> answer, std::function<void()> close)
 {
     DialogOptions options;
-    options.titleWidget = DialogWidget{
-        QUrl(QStringLiteral("qrc:/qt/qml/App/modules/vehicle_control/views/RemoteControlWarningTitle.qml")), {}};
+    options.titleWidget = DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/drive/RemoteControlWarningTitle.qml")), {}};
     options.content = QStringLiteral("关闭安全保护后遥控会有碰撞风险");
     options.mainColor = QColor(0xF4, 0x43, 0x36);
     options.cancelBtnTitle = QStringLiteral("再想想");

@@ -19,6 +19,8 @@ namespace app {
 class BleControlPageController : public pagekit::FullLifeCycleController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a base of the Bluetooth control pages' controllers")
     Q_PROPERTY(bool controlObtained READ controlObtained NOTIFY controlObtainedChanged)
     Q_PROPERTY(app::BleRemoteControlPanelState *panel READ panel NOTIFY panelChanged)
     Q_PROPERTY(QString vehicleName READ vehicleName CONSTANT)

@@ -1,6 +1,8 @@
-# What several pages share (a page never includes another page's folder), and the controllers
-# several pages of one shape build on: the station's lists, the people lists, the staff detail
-# and its map, the settings lists.
+# What several pages share (a page never includes another page's folder, nor uses its QML), and
+# the controllers several pages of one shape build on: the station's lists, the people lists, the
+# staff detail and its map, the settings lists; with the QML those pages share: the station lists'
+# page, the person pick page (butler choice, rider reassignment) and the transfer pages' row, and
+# the Bluetooth control pages' connection view.
 bootvane_app_module(
   SOURCES
     day_label.h day_label.cpp
@@ -20,5 +22,10 @@ bootvane_app_module(
     worker_detail_controller.h worker_detail_controller.cpp
     worker_map_controller.h worker_map_controller.cpp
     settings_list_controller.h settings_list_controller.cpp
+  QML
+    views/StationListPage.qml
+    views/PersonPickPage.qml
+    views/TransferPickRow.qml
+    views/BleConnectionView.qml
   QML_TYPE_HEADERS .
 )

@@ -6,7 +6,6 @@ bootvane_app_module(
     controllers/record_transfer_controller.h controllers/record_transfer_controller.cpp
     views/record_transfer_view.h
   QML
-    views/TransferPickRow.qml
     views/RecordTransferView.qml
   QML_TYPE_HEADERS controllers
 )

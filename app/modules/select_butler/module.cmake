@@ -5,7 +5,5 @@ bootvane_app_module(
     bindings/select_butler_binding.h
     controllers/select_butler_controller.h controllers/select_butler_controller.cpp
     views/select_butler_view.h
-  QML
-    views/PersonPickPage.qml
   QML_TYPE_HEADERS controllers
 )

@@ -7,6 +7,5 @@ bootvane_app_module(
     views/vehicle_ble_control_view.h
   QML
     views/VehicleBleControlView.qml
-    views/BleConnectionView.qml
   QML_TYPE_HEADERS controllers
 )

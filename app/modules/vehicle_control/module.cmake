@@ -7,8 +7,5 @@ bootvane_app_module(
     views/vehicle_control_view.h
   QML
     views/VehicleControlView.qml
-    views/RemoteControlPanel.qml
-    views/RemoteControlWarningTitle.qml
-    views/RemoteControlIdleContent.qml
   QML_TYPE_HEADERS controllers
 )

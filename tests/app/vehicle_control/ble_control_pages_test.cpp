@@ -234,6 +234,45 @@ TEST_F(BleControlPagesTest, LandscapePanelSwitchesAndPictures)
     EXPECT_TRUE(open(true)->panel()->keyControl());
 }
 
+TEST_F(BleControlPagesTest, LandscapePanelsSwitchesGoThroughThePage)
+{
+    BleControlPageController *controller = open(true);
+    link->callbacks.onServicesDiscovered();
+    grant();
+    ASSERT_TRUE(find("panelLayer")->isVisible());
+    // A tap on a switch once the page has come to rest in the window.
+    const auto tap = [&](const char *name) {
+        QQuickItem *item = find(name);
+        ASSERT_NE(item, nullptr) << name;
+        QPoint at(-1, -1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QPoint now = item->mapToScene(QPointF(30, 17)).toPoint();
+                const bool still = now == at && QRect(QPoint(), scene.window.size()).contains(now);
+                at = now;
+                return still;
+            },
+            starttest::kWaitMs));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, at);
+    };
+
+    tap("keySwitch");
+    EXPECT_TRUE(controller->panel()->keyControl());
+    EXPECT_TRUE(userService->useKeyControl());
+
+    // Safety off is asked first; "已知晓" turns it off from the next frame.
+    tap("safetySwitch");
+    auto &navigator = pagekit::Navigator::instance();
+    ASSERT_EQ(navigator.topRoute()->kind(), pagekit::Route::Kind::Dialog);
+    EXPECT_TRUE(controller->panel()->safety());
+    auto *view = qobject_cast<app::ConfirmDialogView *>(navigator.topRoute()->view());
+    ASSERT_NE(view, nullptr);
+    view->state()->confirmTapped();
+    EXPECT_FALSE(controller->panel()->safety());
+    clock->fire();
+    EXPECT_FALSE(link->sent.last().safety);
+}
+
 TEST_F(BleControlPagesTest, PortraitPanelDelayReadOutAndPicture)
 {
     turn(375, 812);

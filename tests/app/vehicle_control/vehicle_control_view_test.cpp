@@ -175,6 +175,49 @@ TEST_F(VehicleControlViewTest, ThinkAgainKeepsSafetyOnAndCommandsKeepIt)
     EXPECT_FALSE(link->sent.last().enablesafety());
 }
 
+TEST_F(VehicleControlViewTest, ThePanelsSwitchesGoThroughThePage)
+{
+    turn(812, 375);
+    app::VehicleControlController *controller = open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->panel() != nullptr; }, starttest::kWaitMs));
+    link->connected = true;
+    link->callbacks.connected();
+    tickGranted(controller, 35);
+    ASSERT_TRUE(find("panelLayer")->isVisible());
+    // A tap on a switch once the page has come to rest in the window.
+    const auto tap = [&](const char *name) {
+        QQuickItem *item = find(name);
+        ASSERT_NE(item, nullptr) << name;
+        QPoint at(-1, -1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QPoint now = item->mapToScene(QPointF(30, 17)).toPoint();
+                const bool still = now == at && QRect(QPoint(), scene.window.size()).contains(now);
+                at = now;
+                return still;
+            },
+            starttest::kWaitMs));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, at);
+    };
+
+    // Key steering: the page's rule stores it for the next panel.
+    tap("keySwitch");
+    EXPECT_TRUE(controller->panel()->keyControl());
+    EXPECT_TRUE(userService->useKeyControl());
+    EXPECT_TRUE(find("keySteering")->isVisible());
+
+    // Safety off is asked first; "再想想" keeps it on.
+    tap("safetySwitch");
+    pagekit::Route *dialog = pagekit::Navigator::instance().topRoute();
+    ASSERT_EQ(dialog->kind(), pagekit::Route::Kind::Dialog);
+    EXPECT_TRUE(controller->panel()->safety());
+    auto *view = qobject_cast<app::ConfirmDialogView *>(dialog->view());
+    ASSERT_NE(view, nullptr);
+    view->state()->cancelTapped();
+    EXPECT_TRUE(controller->panel()->safety());
+    EXPECT_TRUE(find("safetySwitch")->property("value").toBool());
+}
+
 TEST_F(VehicleControlViewTest, AVehicleWithoutIdLeavesAtOnceWithoutADrive)
 {
     turn(812, 375);

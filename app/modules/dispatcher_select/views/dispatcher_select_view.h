@@ -11,7 +11,7 @@ class DispatcherSelectView : public pagekit::PageView<DispatcherSelectController
     Q_OBJECT
 public:
     DispatcherSelectView()
-        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/select_butler/views/PersonPickPage.qml")))
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/common/views/PersonPickPage.qml")))
     {
     }
 };

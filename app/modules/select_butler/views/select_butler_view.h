@@ -11,7 +11,7 @@ class SelectButlerView : public pagekit::PageView<SelectButlerController>
     Q_OBJECT
 public:
     SelectButlerView()
-        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/select_butler/views/PersonPickPage.qml")))
+        : PageView(QUrl(QStringLiteral("qrc:/qt/qml/App/modules/common/views/PersonPickPage.qml")))
     {
     }
 };

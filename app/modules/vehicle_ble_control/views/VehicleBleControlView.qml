@@ -48,9 +48,9 @@ Rectangle {
         active: root.landscape && root.controller.panel !== null
         visible: root.controller.controlObtained
         sourceComponent: RemoteControlPanel {
-            panel: root.controller.panel
-            controller: root.controller
-            bluetooth: true
+            blePanel: root.controller.panel
+            onKeyControlSwitched: on => root.controller.setKeyControl(on)
+            onSafetySwitched: on => root.controller.requestSafety(on)
         }
     }
 }

@@ -78,8 +78,9 @@ Rectangle {
         active: root.landscape && root.controller.panel !== null
         visible: root.controller.controlObtained
         sourceComponent: RemoteControlPanel {
-            panel: root.panel
-            controller: root.controller
+            cellularPanel: root.panel
+            onKeyControlSwitched: on => root.controller.setKeyControl(on)
+            onSafetySwitched: on => root.controller.requestSafety(on)
         }
     }
 }

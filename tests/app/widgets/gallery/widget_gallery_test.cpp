@@ -39,15 +39,15 @@ constexpr int kSettleMs = 450; // page and dialog transitions, picture loading
 constexpr int kShowTimeoutMs = 10000; // an overlay's first frame on a loaded machine
 
 /// Frames of the app root, which other renders show: no section of their own.
-// The station lists' page and rows are shown by the home's view tests and renderings, the staff
-// detail pages' rows, switch buttons, steppers, sheets and legends by those pages' view tests,
-// the frame of the two homes by the homes' view tests.
+// The station lists' rows are shown by the home's view tests and renderings, the staff detail
+// pages' rows, switch buttons, steppers, sheets and legends by those pages' view tests, the frame
+// of the two homes by the homes' view tests.
 const QStringList kExempt = {
-    QStringLiteral("ToastLayer"),         QStringLiteral("PlaceholderPage"), QStringLiteral("StationListPage"),
-    QStringLiteral("StationEmptyView"),   QStringLiteral("StationWorkTag"),  QStringLiteral("StationLoaderRow"),
-    QStringLiteral("StationVehicleRow"),  QStringLiteral("WorkerStepper"),   QStringLiteral("WorkerSettingRow"),
-    QStringLiteral("WorkerSwitchButton"), QStringLiteral("WorkerMapSheet"),  QStringLiteral("WorkerMapLegend"),
-    QStringLiteral("WorkerSheetHeader"),  QStringLiteral("HomeTabs")};
+    QStringLiteral("ToastLayer"),     QStringLiteral("PlaceholderPage"),  QStringLiteral("StationEmptyView"),
+    QStringLiteral("StationWorkTag"), QStringLiteral("StationLoaderRow"), QStringLiteral("StationVehicleRow"),
+    QStringLiteral("WorkerStepper"),  QStringLiteral("WorkerSettingRow"), QStringLiteral("WorkerSwitchButton"),
+    QStringLiteral("WorkerMapSheet"), QStringLiteral("WorkerMapLegend"),  QStringLiteral("WorkerSheetHeader"),
+    QStringLiteral("HomeTabs")};
 /// Painters that draw into pictures rather than items (the map markers: the bubble, and UIUtil's
 /// numbered markers), shown through a picture item of the gallery's own.
 const QStringList kPicturePainters = {QStringLiteral("PainBubblePainter"), QStringLiteral("UIUtil")};

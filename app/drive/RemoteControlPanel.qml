@@ -1,29 +1,38 @@
-// The QML linter cannot know the properties of the objects typed QtObject here (each can be
-// one of several C++ types).
-// qmllint disable type
 import QtQuick
 import App
 
 // The screen of the landscape control panels, cellular and Bluetooth: name and switches on top,
 // the obstacle banner, the hold buttons on the left, the delay, mode and "退出" in the middle,
-// and the steering (wheel or two buttons) on the right. `panel` is the loop's state
-// (RemoteControlPanelState or BleRemoteControlPanelState), `controller` the page's.
+// and the steering (wheel or two buttons) on the right. It shows and drives the loop's state it
+// is given (one of the two); the page answers the key-steering and safety switches, which go
+// through the page's own rules.
 Item {
     id: root
 
-    required property QtObject panel
-    required property QtObject controller
-    /// The Bluetooth panel: its delay read-out and hint, and the banner from currentState.
-    property bool bluetooth: false
+    /// The cellular loop's state, or null.
+    property RemoteControlPanelState cellularPanel: null
+    /// The Bluetooth loop's state, or null: its delay read-out and hint, and the banner from
+    /// currentState.
+    property BleRemoteControlPanelState blePanel: null
+    /// What both loops' states show and take.
+    readonly property DrivePanelState panel: root.blePanel ?? root.cellularPanel
+    readonly property bool bluetooth: root.blePanel !== null
+    // The cellular link's delay, -1 before the first (Qt 6.4's linter knows no qint64 property).
+    readonly property real cellularDelayMs: root.cellularPanel ? root.cellularPanel.delayMs : -1 // qmllint disable type
+
+    /// The key-steering switch was turned (the page sets the loop's keyControl).
+    signal keyControlSwitched(bool on)
+    /// The safety switch was turned (the page asks before it goes off).
+    signal safetySwitched(bool on)
 
     readonly property color primary: AppTheme.primaryColor
     readonly property color grey: AppTheme.greyInactive
 
     // The switches show their own copies; every rebuild of the panel re-syncs them.
     function sync() {
-        keySwitch.value = panel.keyControl;
-        speedSwitch.value = panel.speedMode;
-        safetySwitch.value = panel.safety;
+        keySwitch.value = root.panel.keyControl;
+        speedSwitch.value = root.panel.speedMode;
+        safetySwitch.value = root.panel.safety;
     }
     Component.onCompleted: sync()
     Connections {
@@ -91,7 +100,7 @@ Item {
                 source: "qrc:/assets/svg/key_switch_icon.svg"
                 color: keySwitch.switchState.shown ? root.primary : root.grey
             }
-            onChanged: value => root.controller.setKeyControl(value)
+            onChanged: value => root.keyControlSwitched(value)
         }
         Divider {}
         SwitchLabel { text: "加速\n模式" }
@@ -117,13 +126,13 @@ Item {
                 source: "qrc:/assets/svg/safe_mode_icon.svg"
                 color: safetySwitch.switchState.shown ? root.primary : root.grey
             }
-            onChanged: value => root.controller.requestSafety(value)
+            onChanged: value => root.safetySwitched(value)
         }
     }
 
     Rectangle {
         objectName: "obstacleBanner"
-        visible: root.bluetooth ? root.panel.currentState === 6 : root.panel.drivingMode === 6
+        visible: root.bluetooth ? root.blePanel.currentState === 6 : root.cellularPanel.drivingMode === 6
         anchors.horizontalCenter: parent.horizontalCenter
         y: 70
         width: bannerText.implicitWidth + 32
@@ -190,19 +199,19 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 14
                 height: 14
-                sourceSize: Qt.size(14, 14)
+                sourceSize: Qt.size(14, 14) // qmllint disable type
                 source: "qrc:/assets/svg/ble.svg"
             }
             SmoothDelayDisplay {
                 anchors.verticalCenter: parent.verticalCenter
-                key: root.bluetooth ? root.panel.delayKey : null
+                key: root.bluetooth ? root.blePanel.delayKey : null
                 fontSize: 11
             }
         }
         Row {
             objectName: "delayRow"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: !root.bluetooth && root.panel.delayMs >= 0
+            visible: !root.bluetooth && root.cellularDelayMs >= 0
             spacing: 2
 
             TintedSvgIcon {
@@ -215,9 +224,9 @@ Item {
             Text {
                 id: delayText
                 objectName: "delayText"
-                text: "  " + (root.bluetooth ? 0 : root.panel.delayMs) + "ms"
+                text: "  " + (root.bluetooth ? 0 : root.cellularDelayMs) + "ms"
                 font.pixelSize: 14
-                color: !root.bluetooth && root.panel.delayMs > 500 ? AppTheme.danger : AppTheme.textNote
+                color: !root.bluetooth && root.cellularDelayMs > 500 ? AppTheme.danger : AppTheme.textNote
             }
         }
         Text {
@@ -230,7 +239,7 @@ Item {
         HighlightButton {
             objectName: "quitButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            onTapped: root.panel.quit()
+            onTapped: root.bluetooth ? root.blePanel.quit() : root.cellularPanel.quit()
 
             Row {
                 spacing: 4

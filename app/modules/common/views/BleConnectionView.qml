@@ -1,6 +1,3 @@
-// The QML linter cannot know the properties of the objects typed QtObject here (each can be
-// one of several C++ types).
-// qmllint disable type
 import QtQuick
 import App
 
@@ -9,7 +6,7 @@ import App
 Item {
     id: root
 
-    required property QtObject controller
+    required property BleControlPageController controller
 
     Column {
         anchors.centerIn: parent
