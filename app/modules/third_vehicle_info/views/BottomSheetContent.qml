@@ -21,7 +21,11 @@ Item {
     readonly property var card: root.controller.stateCard
 
     height: Math.max(root.minHeight, Math.min(root.maxHeight, root.maxHeight - root.dragged))
-    onMaxHeightChanged: root.dragged = 0
+    // New sizes (another plan, the list toggled) show the sheet at its largest, content at the top.
+    onMaxHeightChanged: {
+        root.dragged = 0;
+        flick.contentY = 0;
+    }
 
     // The controller sizes the sheet from the plan's stops, the expanded flag and these.
     Binding { target: root.controller; property: "sheetBottomInset"; value: ScreenAdapter.bottomInset }
