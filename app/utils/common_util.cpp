@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QLoggingCategory>
+#include <QTextBoundaryFinder>
 
 Q_LOGGING_CATEGORY(CommonUtilLog, "app.common_util")
 
@@ -43,6 +44,41 @@ void CommonUtil::saveNetworkImage(const QString &url)
         else
             qCWarning(CommonUtilLog) << "the image was not saved";
     });
+}
+
+int CommonUtil::characterCount(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+QString CommonUtil::limitCharacters(const QString &text, int max)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    qsizetype end = 0;
+    while (count < max) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            return text;
+        end = next;
+        ++count;
+    }
+    return end >= text.size() ? text : text.left(end);
+}
+
+QString CommonUtil::oneLine(const QString &text)
+{
+    // Only a text longer in UTF-16 units can be longer in characters.
+    if (text.size() <= kOneLineCharacters)
+        return text;
+    const QString cut = limitCharacters(text, kOneLineCharacters);
+    return cut.size() == text.size() ? text : cut + QChar(0x2026);
 }
 
 } // namespace app

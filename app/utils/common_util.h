@@ -22,6 +22,17 @@ public:
     /// Whether the loading overlay is showing.
     [[nodiscard]] static bool isLoadingShowing();
 
+    /// The number of characters of `text` as a person counts them (grapheme clusters: an emoji
+    /// sequence or a letter with its combining marks is one).
+    [[nodiscard]] static int characterCount(const QString &text);
+    /// `text` cut to at most `max` characters as characterCount counts them; never splits one.
+    [[nodiscard]] static QString limitCharacters(const QString &text, int max);
+    /// A server's text for one line of a row, cut to kOneLineCharacters characters (and "…"
+    /// after the cut): more than any row can show, few enough that laying it out costs nothing,
+    /// whether or not the row has its width yet.
+    [[nodiscard]] static QString oneLine(const QString &text);
+    static constexpr int kOneLineCharacters = 200;
+
     /// MD5 of the text's UTF-8 bytes as 32 lower-case hexadecimal digits.
     static QString generateMd5(const QString &text);
 

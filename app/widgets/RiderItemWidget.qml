@@ -44,12 +44,13 @@ Item {
                 Text {
                     objectName: "name"
                     anchors.verticalCenter: parent.verticalCenter
-                    // One line: a long name gives way to the tags and ends in an ellipsis.
+                    // One line: a long name gives way to the tags and ends in an ellipsis. The text is
+                    // bounded before layout (UIUtil.oneLine): a row of a tab not shown yet is 0 wide.
                     width: Math.max(0, Math.min(implicitWidth, column.width - workType.width
                                                                - workTag.width - 2 * nameRow.spacing))
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    text: root.present(root.rider.name) ? root.rider.name : ""
+                    text: UIUtil.oneLine(root.rider.name)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17

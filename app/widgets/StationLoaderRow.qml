@@ -37,12 +37,13 @@ Rectangle {
         Text {
             objectName: "name"
             anchors.verticalCenter: parent.verticalCenter
-            // One line up to the phone button: a long name ends in an ellipsis before the tag.
+            // One line up to the phone button: a long name ends in an ellipsis before the tag. The
+            // text is bounded before layout (UIUtil.oneLine): a row of a tab not shown yet is 0 wide.
             width: Math.max(0, Math.min(implicitWidth, phoneButton.x - nameRow.x - nameRow.spacing
                                                        - workTag.width - nameRow.spacing))
             elide: Text.ElideRight
             maximumLineCount: 1
-            text: root.row.name
+            text: UIUtil.oneLine(root.row.name)
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16

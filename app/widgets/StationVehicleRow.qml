@@ -52,12 +52,13 @@ Rectangle {
                 Text {
                     objectName: "shortName"
                     anchors.verticalCenter: parent.verticalCenter
-                    // One line up to the battery: a long name ends in an ellipsis before the tag.
+                    // One line up to the battery: a long name ends in an ellipsis before the tag. The text
+                    // is bounded before layout (UIUtil.oneLine): a row of a tab not shown yet is 0 wide.
                     width: Math.max(0, Math.min(implicitWidth, battery.x - vehicleIcon.width - workTag.width
                                                                - 3 * nameRow.spacing))
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    text: root.row.shortName
+                    text: UIUtil.oneLine(root.row.shortName)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17

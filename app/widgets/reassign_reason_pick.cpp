@@ -1,8 +1,8 @@
 #include "widgets/reassign_reason_pick.h"
 
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 
-#include <QTextBoundaryFinder>
 
 namespace app {
 
@@ -73,28 +73,12 @@ void ReassignReasonPickState::cancel()
 
 int ReassignReasonPickState::characterCount(const QString &text)
 {
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
+    return CommonUtil::characterCount(text);
 }
 
 QString ReassignReasonPickState::limited(const QString &text, int max)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    qsizetype end = 0;
-    while (count < max) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        end = next;
-        ++count;
-    }
-    return end >= text.size() ? text : text.left(end);
+    return CommonUtil::limitCharacters(text, max);
 }
 
 QString ReassignReasonPickState::fieldText(const QString &text, bool composing)

@@ -1,5 +1,6 @@
 #include "widgets/state_tags.h"
 
+#include "utils/common_util.h"
 #include "utils/ui_util.h"
 
 #include <QUrl>
@@ -139,6 +140,20 @@ QVariantMap UIUtilQml::getBleControlTag(bool supported)
 qreal UIUtilQml::currentScreenWidth()
 {
     return UIUtil::currentScreenWidth();
+}
+
+QString UIUtilQml::oneLine(const QVariant &text)
+{
+    const auto type = text.typeId();
+    if (type != QMetaType::QString && type != QMetaType::Int && type != QMetaType::LongLong
+        && type != QMetaType::Double)
+        return {};
+    return CommonUtil::oneLine(text.toString());
+}
+
+QString UIUtilQml::limitCharacters(const QString &text, int max)
+{
+    return CommonUtil::limitCharacters(text, max);
 }
 
 } // namespace app

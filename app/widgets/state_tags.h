@@ -46,6 +46,11 @@ public:
     Q_INVOKABLE [[nodiscard]] static qreal currentScreenWidth();
     /// `size` scaled down on screens narrower than the design width, never up.
     Q_INVOKABLE [[nodiscard]] static qreal getScaleWithMaxSize(qreal size);
+    /// A server's text (a string or a number; "" for anything else) bounded for one line of a
+    /// row (CommonUtil::oneLine): give a row's Text this, never the text itself.
+    Q_INVOKABLE [[nodiscard]] static QString oneLine(const QVariant &text);
+    /// `text` cut to at most `max` characters as a person counts them (CommonUtil::limitCharacters).
+    Q_INVOKABLE [[nodiscard]] static QString limitCharacters(const QString &text, int max);
 };
 
 } // namespace app

@@ -156,6 +156,37 @@ TEST_F(NotifyViewTest, EditorPreviewFollowsTheWay)
     render("notify-editor-new");
 }
 
+TEST_F(NotifyViewTest, NameFieldKeepsFourCharactersAsAPersonCountsThem)
+{
+    QQuickItem *page = show<app::AddNotifyConfigView>();
+    auto *controller =
+        qobject_cast<app::AddNotifyConfigView *>(pagekit::Navigator::instance().topRoute()->view())->controller();
+    QQuickItem *input = findItem(findItem(page, "nameField"), "input");
+    ASSERT_NE(input, nullptr);
+    const std::pair<QString, QString> cases[] = {
+        {"😀王小明abc", "😀王小明"},
+        {"王小明李四", "王小明李"},
+        {"👨‍👩‍👧王小明李", "👨‍👩‍👧王小明"}, // one family emoji of five code points
+        {"e\u0301abcd", "e\u0301abc"},                                     // a letter and its combining accent
+        {"😀😀", "😀😀"},
+    };
+    for (const auto &[pasted, kept] : cases) {
+        SCOPED_TRACE(pasted.toStdString());
+        input->setProperty("text", pasted);
+        QTest::qWait(20);
+        EXPECT_EQ(input->property("text").toString(), kept);
+        EXPECT_EQ(controller->name(), kept);
+        EXPECT_EQ(controller->nameError(), "");
+    }
+    // Typed: a fifth character has no effect.
+    input->setProperty("text", "");
+    input->forceActiveFocus();
+    for (const char key : {'a', 'b', 'c', 'd', 'e'})
+        QTest::keyClick(window, key);
+    EXPECT_EQ(input->property("text").toString(), "abcd");
+    EXPECT_EQ(controller->name(), "abcd");
+}
+
 TEST_F(NotifyViewTest, PickerAndHistoryRender)
 {
     answer("/veh_manager_sms/get_stations",

@@ -9,6 +9,7 @@
 #include "modules/rider/controllers/rider_controller.h"
 #include "modules/statistics/controllers/statistics_controller.h"
 #include "toolkit/binding.h"
+#include "utils/common_util.h"
 #include "toolkit/media_data.h"
 #include "utils/ui_util.h"
 
@@ -212,6 +213,28 @@ TEST_F(StationListsViewTest, AHugeNameIsElidedToItsRowInEveryList)
         {3, "personRow", "name", "riderWorkTag"},
         {4, "vehicleRow", "shortName", "workTag"},
     };
+    // Before any of these tabs is shown their pages have no width yet, so no elision can bound
+    // the text: the row is given a bounded text already.
+    const auto bounded = [&](QQuickItem *text) {
+        const QString shown = text->property("text").toString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("骑手名字很长"))) << shown.left(20).toStdString();
+        EXPECT_LE(shown.size(), 2 * app::CommonUtil::kOneLineCharacters + 1);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_LT(text->implicitWidth(), 2 * 17 * app::CommonUtil::kOneLineCharacters);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tab);
+        QQuickItem *tabPage = find(QStringLiteral("tabPage%1").arg(c.tab));
+        ASSERT_NE(tabPage, nullptr);
+        QQuickItem *row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (row = findItem(tabPage, c.row)) != nullptr; }, kWaitMs));
+        EXPECT_EQ(row->width(), 0);
+        QQuickItem *text = findItem(row, c.text);
+        ASSERT_NE(text, nullptr);
+        bounded(text);
+    }
+    render(QStringLiteral("main_tab_huge_name_unshown.png"));
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tab);
         tap(find(QStringLiteral("tabItem%1").arg(c.tab)));
@@ -224,7 +247,7 @@ TEST_F(StationListsViewTest, AHugeNameIsElidedToItsRowInEveryList)
         ASSERT_EQ(row->width(), tabPage->width());
         QQuickItem *text = findItem(row, c.text);
         ASSERT_NE(text, nullptr);
-        EXPECT_TRUE(text->property("text").toString().endsWith("尾"));
+        bounded(text);
         EXPECT_TRUE(text->property("truncated").toBool());
         EXPECT_EQ(text->property("lineCount").toInt(), 1);
         const QRectF name = text->mapRectToItem(row, QRectF(0, 0, text->width(), text->height()));

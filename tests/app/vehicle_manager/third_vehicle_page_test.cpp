@@ -472,3 +472,124 @@ TEST_F(ThirdVehiclePageTest, PowerAndCargoBoxRequestsAreNeverSentTwice)
     EXPECT_FALSE(pagekit::Navigator::instance().isBottomSheetOpen());
     EXPECT_FALSE(app::OverlayState::instance().loadingVisible());
 }
+
+namespace {
+
+/// Drags on the window from `from` by `dy` (down when positive) in small steps.
+void dragVertically(QQuickWindow *window, QPoint from, int dy)
+{
+    constexpr int kSteps = 20;
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= kSteps; ++step)
+        QTest::mouseMove(window, from + QPoint(0, dy * step / kSteps), 10);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(0, dy), 10);
+    QTest::qWait(100);
+}
+
+QRectF sceneRect(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+TEST_F(ThirdVehiclePageTest, SheetDraggedDownOverItsExpandedStopListGrowsBackWhenDraggedUp)
+{
+    open(pageInfoData(vehicleJson(1, true, 1), plan(4)));
+    page->toggleExpanded();
+    QTest::qWait(100);
+    QQuickItem *sheet = findItem(topItem(), "sheet");
+    QQuickItem *content = findItem(sheet, "sheetContent");
+    ASSERT_TRUE(sheet && content);
+    const double H = page->sheetPageHeight();
+    const double top = page->sheetExtent().initial * H;
+    const double floor = page->sheetExtent().min * H;
+    ASSERT_LT(floor + 50, top);
+    EXPECT_NEAR(sheet->height(), top, 0.5);
+
+    // Down: the sheet shrinks to its floor; the stop list is now longer than the sheet.
+    dragVertically(window, sceneRect(sheet).topLeft().toPoint() + QPoint(40, 30), 400);
+    EXPECT_NEAR(sheet->height(), floor, 0.5);
+    EXPECT_GT(content->property("contentHeight").toDouble(), content->height());
+    // Up: the sheet grows back first, its content at the top (legend and refresh box in view).
+    dragVertically(window, sceneRect(sheet).topLeft().toPoint() + QPoint(40, 30), -(top - floor) - 20);
+    EXPECT_NEAR(sheet->height(), top, 0.5);
+    EXPECT_NEAR(content->property("contentY").toDouble(), 0, 0.5);
+    EXPECT_TRUE(sceneRect(sheet).contains(sceneRect(findItem(sheet, "refreshButton"))));
+    render("vehicle_page_sheet_dragged_back.png");
+
+    // The same drag started on the stop list: rows take no drag of their own.
+    dragVertically(window, sceneRect(findAllItems(sheet, "stopRow").at(1)).center().toPoint(), 400);
+    EXPECT_NEAR(sheet->height(), floor, 0.5);
+    dragVertically(window, sceneRect(findAllItems(sheet, "stopRow").at(0)).center().toPoint(), -(top - floor) - 20);
+    EXPECT_NEAR(sheet->height(), top, 0.5);
+    // The toggle still answers a tap.
+    tap(findItem(sheet, "toggle"));
+    EXPECT_FALSE(page->expanded());
+}
+
+TEST_F(ThirdVehiclePageTest, TheLastArrivedBandLiesBehindItsRow)
+{
+    // Stops 0 to 2 reached: the band marks the third row, whatever the rows' height.
+    QJsonObject trip = plan(4);
+    QJsonArray stops = trip.value("travelStations").toArray();
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject stop = stops.at(i).toObject();
+        stop.insert("isArrived", true);
+        stop.insert("isFinish", i < 2);
+        stops.replace(i, stop);
+    }
+    trip.insert("travelStations", stops);
+    open(pageInfoData(vehicleJson(1, true, 1), trip));
+    ASSERT_EQ(page->lastArrivedIndex(), 2);
+    page->toggleExpanded();
+    QTest::qWait(100);
+    QQuickItem *list = findItem(topItem(), "stopList");
+    ASSERT_NE(list, nullptr);
+    const QList<QQuickItem *> rows = findAllItems(list, "stopRow");
+    ASSERT_EQ(rows.size(), 4);
+    QList<QQuickItem *> bands;
+    for (QQuickItem *band : findAllItems(list, "highlight")) {
+        if (band->isVisible())
+            bands.append(band);
+    }
+    ASSERT_EQ(bands.size(), 1);
+    const QRectF band = sceneRect(bands.first());
+    const QRectF name = sceneRect(findItem(rows.at(2), "stopName"));
+    EXPECT_EQ(findItem(rows.at(2), "stopName")->property("text").toString(), "望京SOHO塔1");
+    EXPECT_LE(band.top(), name.top());
+    EXPECT_GE(band.bottom(), name.bottom());
+    EXPECT_GE(band.top(), sceneRect(rows.at(1)).bottom() - 0.5);
+    EXPECT_NEAR(band.left(), sceneRect(list).left(), 0.5);
+    EXPECT_NEAR(band.width(), list->width(), 0.5);
+    render("vehicle_page_last_arrived_band.png");
+}
+
+TEST_F(ThirdVehiclePageTest, AHugeCountShowsExactlyAsSentAndStaysInItsBox)
+{
+    // The trip editor keeps a count too long for a whole number as its longest prefix that fits.
+    constexpr qint64 kCount = 5123456789012345678;
+    QJsonObject trip = plan(2);
+    QJsonArray stops = trip.value("travelStations").toArray();
+    QJsonObject first = stops.at(0).toObject();
+    first.insert("cnt", kCount);
+    first.insert("name", QStringLiteral("望京SOHO塔1").repeated(6));
+    stops.replace(0, first);
+    trip.insert("travelStations", stops);
+    open(pageInfoData(vehicleJson(1, true, 1), trip));
+    QQuickItem *list = findItem(topItem(), "stopList");
+    ASSERT_NE(list, nullptr);
+    QQuickItem *row = findItem(list, "stopRow");
+    QQuickItem *count = findItem(row, "stopCount");
+    QQuickItem *name = findItem(row, "stopName");
+    ASSERT_TRUE(count && name);
+    EXPECT_EQ(count->property("text").toString(), "5123456789012345678件");
+    // The whole number is shown; the name gives way to it and ends in an ellipsis.
+    EXPECT_FALSE(count->property("truncated").toBool());
+    EXPECT_TRUE(name->property("truncated").toBool());
+    const QRectF box = sceneRect(list);
+    EXPECT_TRUE(box.contains(sceneRect(count)));
+    EXPECT_TRUE(box.contains(sceneRect(name)));
+    EXPECT_LE(sceneRect(name).right(), sceneRect(count).left());
+    render("vehicle_page_huge_count.png");
+}

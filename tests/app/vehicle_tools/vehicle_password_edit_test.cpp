@@ -23,11 +23,12 @@ protected:
 
 } // namespace
 
-TEST(VehiclePasswordFilterTest, FieldsTakeDigitsOnlyAndAtMostSix)
+TEST(VehiclePasswordFilterTest, FieldsTakeDigitsAndPointsAndAtMostSix)
 {
+    // Other scripts' digits are no cargo-box digits.
     const std::pair<QString, QString> cases[] = {
-        {"1234567", "123456"}, {"12a3", "123"}, {"1.5", "15"}, {" 12 ", "12"}, {"", ""},
-        {"abc", ""},           {"١٢٣", ""}, // other scripts' digits are no cargo-box digits
+        {"1234567", "123456"}, {"12a3", "123"}, {"1.5", "1.5"}, {"12.345", "12.345"}, {"12.3456", "12.345"},
+        {" 12 ", "12"},        {"", ""},        {"abc", ""},    {"١٢٣", ""},          {"1,5", "15"},
     };
     for (const auto &[typed, kept] : cases)
         EXPECT_EQ(VehiclePasswordEditController::filterInput(typed), kept) << typed.toStdString();

@@ -85,7 +85,7 @@ TEST_F(VehicleToolsRenderTest, TyrePageShowsTheValuesTintedAndMirroredPerCorner)
     EXPECT_TRUE(found);
 }
 
-TEST_F(VehicleToolsRenderTest, PasswordFieldsTakeOnlySixDigitsAndTheFirstHasTheFocus)
+TEST_F(VehicleToolsRenderTest, PasswordFieldsTakeOnlySixDigitsOrPointsAndTheFirstHasTheFocus)
 {
     push(QStringLiteral("/vehicle-password-edit"),
          vehicleArgs(vehicle(303, QStringLiteral("无人车03"), QStringLiteral("135790"))));
@@ -96,8 +96,8 @@ TEST_F(VehicleToolsRenderTest, PasswordFieldsTakeOnlySixDigitsAndTheFirstHasTheF
     EXPECT_EQ(textOf("currentPwd"), QStringLiteral("当前密码: 135790"));
     for (const char key : {'1', 'a', '2', '.', '3', '4', '5', '6', '7'})
         QTest::keyClick(&window, key);
-    EXPECT_EQ(newField->property("text").toString(), "123456");
-    EXPECT_EQ(controller->newPwd(), "123456");
+    EXPECT_EQ(newField->property("text").toString(), "12.345");
+    EXPECT_EQ(controller->newPwd(), "12.345");
     find("field", find("confirmPwdRow"))->forceActiveFocus();
     for (const char key : {'1', '2', '3', '4', '5', '6'})
         QTest::keyClick(&window, key);

@@ -5,6 +5,7 @@
 
 const { ApiError, Codes, intField } = require('../src/envelope');
 const { vehicleOf } = require('./veh_manager');
+const exactJson = require('../src/exact_json');
 
 const kRecentLines = 5;
 const kHourMinute = /^([01]\d|2[0-3]):[0-5]\d$/;
@@ -26,6 +27,11 @@ function recentLines(station, shopId) {
   return lines;
 }
 
+/** A whole number past the doubles' exact range that a 64-bit signed integer holds. */
+function isLong(value) {
+  return typeof value === 'bigint' && value >= -(2n ** 63n) && value < 2n ** 63n;
+}
+
 /** The stops of a plan body, checked: [{station, cnt, smsUserIds}]. */
 function stopsOf(station, body, shopId) {
   if (!Array.isArray(body.travelStations)) throw new ApiError(Codes.badField, 'travelStations 必须是数组');
@@ -33,7 +39,7 @@ function stopsOf(station, body, shopId) {
     if (!s || typeof s !== 'object') throw new ApiError(Codes.badField, `travelStations[${i}] 不是对象`);
     const stop = station.stationById.get(s.id);
     if (!stop || stop.shopId !== shopId) throw new ApiError(Codes.badField, `travelStations[${i}]: 没有站点 ${s.id}`);
-    if (s.cnt !== undefined && s.cnt !== null && !Number.isInteger(s.cnt)) {
+    if (s.cnt !== undefined && s.cnt !== null && !Number.isInteger(s.cnt) && !isLong(s.cnt)) {
       throw new ApiError(Codes.badField, `travelStations[${i}].cnt 必须是整数`);
     }
     if (typeof s.smsUserIds !== 'string' || !/^(\d+(,\d+)*)?$/.test(s.smsUserIds)) {
@@ -45,7 +51,8 @@ function stopsOf(station, body, shopId) {
 
 /** Checks the body both requests share and returns its vehicle and stops. */
 function planOf(station, raw, account) {
-  const body = raw && raw.kind === 'json' ? raw.value : null;
+  // Read again with its whole numbers exact: a count past 2^53 is kept as the app sent it.
+  const body = raw && raw.kind === 'json' ? exactJson.parse(raw.text) : null;
   if (!body || typeof body !== 'object' || Array.isArray(body)) throw new ApiError(Codes.badBody, '请求体必须是 JSON 对象');
   const record = vehicleOf(station, { vehicleId: body.vehicleId }, account.shopId ?? null);
   const stops = stopsOf(station, body, record.shopId);

@@ -6,6 +6,7 @@ const readline = require('readline');
 const { Simulator, kDefaultFixture, kDefaultCountIntervalMs, kHost } = require('./simulator');
 const { FixtureError } = require('./station');
 const { parseLine, runCommand } = require('./control');
+const exactJson = require('./exact_json');
 
 const kDefaultPort = 6500;
 const kDefaultOrderTickMs = 5000;
@@ -156,7 +157,7 @@ async function main() {
     if (!line.trim()) return;
     try {
       const { name, args } = parseLine(line);
-      print(`station-sim> ${JSON.stringify({ code: 0, data: runCommand(sim, name, args) })}`);
+      print(`station-sim> ${exactJson.stringify({ code: 0, data: runCommand(sim, name, args) })}`);
     } catch (err) {
       print(`station-sim> ${JSON.stringify({ code: err.code ?? 500, msg: err.message })}`);
     }

@@ -54,7 +54,8 @@ function mediaType(header) {
 
 /**
  * Decodes a body by its content type. Returns {kind, value}: kind "empty" (value {}), "form"
- * (value: an object of texts; a repeated name keeps its last value) or "json" (any JSON value).
+ * (value: an object of texts; a repeated name keeps its last value) or "json" (any JSON value,
+ * and the body's text, for a route that reads its big whole numbers exactly: exact_json.js).
  * Throws badBody for malformed JSON and badContentType for other formats.
  */
 function decodeBody(buffer, contentType) {
@@ -66,7 +67,7 @@ function decodeBody(buffer, contentType) {
   }
   if (type === 'application/json' || type.endsWith('+json')) {
     try {
-      return { kind: 'json', value: JSON.parse(text) };
+      return { kind: 'json', value: JSON.parse(text), text };
     } catch (err) {
       throw new ApiError(Codes.badBody, `请求体不是有效的 JSON: ${err.message}`);
     }

@@ -7,6 +7,7 @@ const path = require('path');
 const { URL } = require('url');
 
 const { ApiError, Codes, fail, ok } = require('./envelope');
+const exactJson = require('./exact_json');
 const { decodeBody, paramsOf, readBody } = require('./request');
 const { Router } = require('./router');
 const { Sessions } = require('./sessions');
@@ -230,7 +231,7 @@ class Simulator {
 
   send(res, status, reply) {
     if (res.headersSent) return;
-    const text = JSON.stringify(reply);
+    const text = exactJson.stringify(reply);
     res.writeHead(status, {
       'Content-Type': 'application/json; charset=utf-8',
       'Content-Length': Buffer.byteLength(text),

@@ -63,4 +63,17 @@ describe('station-sim trip plans', { timeout: 30000 }, () => {
     assert.deepEqual(lines[0].stations.map((s) => s.id), [501, 500]);
     await sim.control('reset');
   });
+
+  it('keeps a count past 2^53 exactly as sent and refuses one past 64 bits', async () => {
+    const send = async (cnt) => sim.request('/veh_manager/save_travel_plan', { headers, raw: {
+      type: 'application/json',
+      body: JSON.stringify(plan()).replace('"cnt":2', `"cnt":${cnt}`),
+    } });
+    assert.equal((await send('9223372036854775808')).body.code, 4001);
+    assert.equal((await send('5123456789012345678')).body.code, 0);
+    const info = await sim.request('/veh_manager/get_vehicle_info?vehicleId=306', { method: 'GET', headers });
+    assert.match(info.text, /"cnt":5123456789012345678[,}]/);
+    assert.match((await sim.request('/__sim/saved-plans', { json: {} })).text, /"cnt":5123456789012345678[,}]/);
+    await sim.control('reset');
+  });
 });

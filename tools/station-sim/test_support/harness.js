@@ -59,7 +59,10 @@ class SimProcess {
     return `http://127.0.0.1:${this.port}`;
   }
 
-  /** Sends a request; `form` (object) or `json` (any) or `raw` ({body, type}) give the body. */
+  /**
+   * Sends a request; `form` (object) or `json` (any) or `raw` ({body, type}) give the body.
+   * Resolves to {status, body (the reply parsed), text (the reply as sent)}.
+   */
   async request(pathname, { method = 'POST', headers = {}, form, json, raw } = {}) {
     const init = { method, headers: { ...headers } };
     if (form !== undefined) {
@@ -73,7 +76,8 @@ class SimProcess {
       init.body = raw.body;
     }
     const res = await fetch(this.base + pathname, init);
-    return { status: res.status, body: await res.json() };
+    const text = await res.text();
+    return { status: res.status, body: JSON.parse(text), text };
   }
 
   /** Calls a control command over HTTP and returns its data; throws on a refusal. */

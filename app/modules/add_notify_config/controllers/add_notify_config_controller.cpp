@@ -51,7 +51,7 @@ void AddNotifyConfigController::setPhone(const QString &phone)
 
 void AddNotifyConfigController::setName(const QString &name)
 {
-    const QString cut = name.left(kNameLength);
+    const QString cut = CommonUtil::limitCharacters(name, kNameLength);
     if (cut == m_name)
         return;
     m_name = cut;
@@ -60,7 +60,7 @@ void AddNotifyConfigController::setName(const QString &name)
 
 QString AddNotifyConfigController::nameError() const
 {
-    return m_name.size() > kNameLength ? QStringLiteral("姓名不能超过四个字符") : QString();
+    return CommonUtil::characterCount(m_name) > kNameLength ? QStringLiteral("姓名不能超过四个字符") : QString();
 }
 
 QString AddNotifyConfigController::stationsText() const

@@ -47,7 +47,7 @@ public:
     /// Takes the typed number, cut to 11 characters.
     void setPhone(const QString &phone);
     [[nodiscard]] QString name() const { return m_name; }
-    /// Takes the typed name, cut to 4 characters.
+    /// Takes the typed name, cut to 4 characters as a person counts them (an emoji is one).
     void setName(const QString &name);
     [[nodiscard]] QString initialPhone() const { return m_initialPhone; }
     [[nodiscard]] QString initialName() const { return m_initialName; }

@@ -3,7 +3,9 @@ import QtQuick
 import App
 
 // A borderless filled text field (fill #FAFBFB, grey hint, 10 of inner margin) that starts with
-// `initialText`, keeps at most `maximumLength` characters and reports every change of its text.
+// `initialText`, keeps at most `maximumLength` UTF-16 units, or with `maximumCharacters` at most
+// that many characters as a person counts them (an emoji is one), and reports every change of
+// its text.
 // An error text, when given, shows in red under it.
 Rectangle {
     id: root
@@ -11,12 +13,27 @@ Rectangle {
     property string hint
     property int inputMethodHints: Qt.ImhNone
     property int maximumLength: 32767
+    /// 0: no limit in characters. The cut waits while an input method is composing.
+    property int maximumCharacters: 0
     property string initialText
     property string error
     readonly property alias text: input.text
     readonly property alias input: input
 
     signal edited(string text)
+
+    function applyInput() {
+        if (root.maximumCharacters > 0 && !input.inputMethodComposing) {
+            const kept = UIUtil.limitCharacters(input.text, root.maximumCharacters);
+            if (kept !== input.text) {
+                const cursor = Math.min(input.cursorPosition, kept.length);
+                input.text = kept; // reported by the change this makes
+                input.cursorPosition = cursor;
+                return;
+            }
+        }
+        root.edited(input.text);
+    }
 
     implicitHeight: 44 + (errorText.visible ? errorText.height : 0)
     color: AppTheme.inputFill
@@ -37,7 +54,8 @@ Rectangle {
         maximumLength: root.maximumLength
         clip: true
         Component.onCompleted: input.text = root.initialText
-        onTextChanged: root.edited(input.text)
+        onTextChanged: root.applyInput()
+        onInputMethodComposingChanged: root.applyInput()
 
         Text {
             visible: input.text === ""

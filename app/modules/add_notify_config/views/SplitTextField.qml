@@ -52,7 +52,7 @@ Rectangle {
         width: 120
         height: root.height - 2
         hint: "请输入姓名"
-        maximumLength: 4
+        maximumCharacters: 4
         initialText: root.initialName
         error: root.nameError
         onEdited: (text) => root.nameEdited(text)

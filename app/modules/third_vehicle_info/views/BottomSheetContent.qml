@@ -21,7 +21,11 @@ Item {
     readonly property var card: root.controller.stateCard
 
     height: Math.max(root.minHeight, Math.min(root.maxHeight, root.maxHeight - root.dragged))
-    onMaxHeightChanged: root.dragged = 0
+    // New sizes (another plan, the list toggled) show the sheet at its largest, content at the top.
+    onMaxHeightChanged: {
+        root.dragged = 0;
+        flick.contentY = 0;
+    }
 
     // The controller sizes the sheet from the plan's stops, the expanded flag and these.
     Binding { target: root.controller; property: "sheetBottomInset"; value: ScreenAdapter.bottomInset }
@@ -37,17 +41,35 @@ Item {
         }
     }
 
-    // Dragging anywhere on the top row moves the sheet.
+    // A drag anywhere on the sheet (its taps are tap handlers, which let a drag go on to this
+    // handler) moves the sheet first and its content after: up, the sheet
+    // grows to its largest height and then the content scrolls; down, the content scrolls back
+    // to its top and then the sheet shrinks to its smallest. The content never takes the drag
+    // itself, so a sheet dragged down over a long stop list still grows back.
+    function dragBy(delta) {
+        if (delta < 0) {
+            const grow = Math.min(-delta, root.dragged);
+            root.dragged -= grow;
+            flick.contentY = Math.min(flick.contentY - delta - grow, Math.max(0, flick.contentHeight - flick.height));
+        } else {
+            const scroll = Math.min(delta, flick.contentY);
+            flick.contentY -= scroll;
+            root.dragged = Math.min(root.maxHeight - root.minHeight, root.dragged + delta - scroll);
+        }
+    }
+
     DragHandler {
         id: drag
 
         target: null
         yAxis.enabled: true
         xAxis.enabled: false
-        property real startDragged: 0
-        onActiveChanged: if (active) drag.startDragged = root.dragged
-        onTranslationChanged: root.dragged = Math.max(0, Math.min(root.maxHeight - root.minHeight,
-                                                                  drag.startDragged + drag.translation.y))
+        property real lastY: 0
+        onActiveChanged: drag.lastY = 0
+        onTranslationChanged: {
+            root.dragBy(drag.translation.y - drag.lastY);
+            drag.lastY = drag.translation.y;
+        }
     }
 
     Flickable {
@@ -58,6 +80,7 @@ Item {
         anchors.margins: 12
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
+        interactive: false
         clip: true
 
         Column {
@@ -122,9 +145,8 @@ Item {
                         source: "qrc:/assets/svg/refresh_icon.svg"
                         color: AppTheme.textPrimary
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.controller.runAction("refresh")
+                    TapHandler {
+                        onTapped: root.controller.runAction("refresh")
                     }
                 }
             }
@@ -157,10 +179,9 @@ Item {
                         font.bold: true
                     }
                 }
-                MouseArea {
-                    anchors.fill: parent
+                TapHandler {
                     enabled: !root.trip.started
-                    onClicked: root.controller.runAction("route")
+                    onTapped: root.controller.runAction("route")
                 }
 
                 Column {
@@ -181,17 +202,6 @@ Item {
                         border.width: 1
                         border.color: AppTheme.border
 
-                        // The band behind the last stop reached.
-                        Rectangle {
-                            objectName: "highlight"
-                            readonly property int index: root.trip.lastArrivedIndex
-                            y: 6 + Math.max(0, index) * 40 * root.unit
-                            width: parent.width
-                            height: index < 0 ? 0 : 30
-                            radius: index === 0 ? 5 : 0
-                            color: index < 1 || root.trip.expanded ? AppTheme.tripLineActive : "transparent"
-                        }
-
                         Column {
                             id: stops
 
@@ -206,10 +216,26 @@ Item {
                                     id: stopRow
 
                                     required property var modelData
+                                    required property int index
 
                                     objectName: "stopRow"
                                     width: stops.width
                                     height: (stopRow.modelData.tall ? 40 : 20) * root.unit + 10
+
+                                    // The band behind the last stop reached, across the whole box,
+                                    // at the top of this row.
+                                    Rectangle {
+                                        objectName: "highlight"
+                                        readonly property int lastArrived: root.trip.lastArrivedIndex
+                                        visible: stopRow.index === lastArrived
+                                        x: -stops.x
+                                        y: 0
+                                        z: -1
+                                        width: stops.width + 2 * stops.x
+                                        height: Math.min(30, stopRow.height)
+                                        radius: lastArrived === 0 ? 5 : 0
+                                        color: lastArrived < 1 || root.trip.expanded ? AppTheme.tripLineActive : "transparent"
+                                    }
 
                                     Rectangle {
                                         id: dot
@@ -237,18 +263,29 @@ Item {
                                         anchors.top: dot.bottom
                                         unit: root.unit
                                     }
+                                    // The name gives way to the count; both stay on one line
+                                    // inside the box and end in an ellipsis when too long.
                                     Text {
                                         objectName: "stopName"
                                         x: 20
                                         y: 4
+                                        width: Math.max(0, Math.min(implicitWidth, cntText.x - 8 - x))
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
                                         text: stopRow.modelData.name
                                         color: AppTheme.textPrimary
                                         font.pixelSize: 16
                                         font.weight: Font.DemiBold
                                     }
                                     Text {
+                                        id: cntText
+
+                                        objectName: "stopCount"
                                         anchors.right: parent.right
                                         y: 4
+                                        width: Math.min(implicitWidth, stopRow.width - 20 - 60)
+                                        elide: Text.ElideMiddle
+                                        maximumLineCount: 1
                                         text: stopRow.modelData.cnt
                                         color: AppTheme.textPrimary
                                         font.pixelSize: 14
@@ -268,9 +305,8 @@ Item {
                                     color: AppTheme.textSecondary
                                     font.pixelSize: 14
                                 }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    onClicked: root.controller.runAction("toggle")
+                                TapHandler {
+                                    onTapped: root.controller.runAction("toggle")
                                 }
                             }
                         }

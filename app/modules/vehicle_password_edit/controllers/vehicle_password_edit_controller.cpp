@@ -14,12 +14,12 @@ namespace app {
 
 QString VehiclePasswordEditController::filterInput(const QString &text)
 {
-    QString digits;
+    QString kept;
     for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits.append(c);
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'))
+            kept.append(c);
     }
-    return digits.left(kMaxLength);
+    return kept.left(kMaxLength);
 }
 
 QString VehiclePasswordEditController::currentPwd() const

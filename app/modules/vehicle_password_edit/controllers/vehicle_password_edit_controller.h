@@ -33,7 +33,8 @@ public:
     static inline const QString kLengthToast = QStringLiteral("密码为4-6位数字");
     static inline const QString kSavedToast = QStringLiteral("修改成功, 请稍等一分钟生效");
 
-    /// What a password field accepts of `text`: its digits, at most six.
+    /// What a password field accepts of `text`: its digits and points, at most six (a point is
+    /// typed as the offline-code field takes it; saving still asks for four to six digits).
     Q_INVOKABLE static QString filterInput(const QString &text);
 
     [[nodiscard]] VehicleModel vehicle() const { return m_vehicle; }

@@ -49,14 +49,14 @@ Rectangle {
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 15 * ScreenAdapter.scaleText
-            inputMethodHints: Qt.ImhDigitsOnly
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
             maximumLength: root.controller.maxLength
             selectByMouse: true
             clip: true
             onTextEdited: {
-                const digits = root.controller.filterInput(text);
-                if (text !== digits)
-                    text = digits;
+                const kept = root.controller.filterInput(text);
+                if (text !== kept)
+                    text = kept;
                 row.edited(text);
             }
         }
