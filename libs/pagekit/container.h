@@ -130,7 +130,7 @@ private:
     void endRegistration(Registration registration);
     void endWithdrawn(const std::function<bool(const Registration &)> &which);
     quint64 currentRoute(Scope scope) const;
-    static void initialize(QObject *object);
+    static void initialize(QObject *object, quint64 routeId);
 
     std::unordered_map<std::type_index, Registration> m_registrations;
     // Withdrawn registrations, out of the table and waiting for the end of their route.
