@@ -120,12 +120,14 @@ void JpushUtil::onOpenNotification(const QVariantMap &message)
                 return;
             const QJsonObject json = *reply;
             // One drive at a time: a drive running under the detail ends first.
-            RunningDrives::endThenPush(PageRoutes::kOrderDetail, &handle().context, [json] {
-                // A detail already open keeps its own controller; the new page makes its own.
-                PageRegistry::removeController(PageRoutes::kOrderDetail);
-                PageRegistry::to(PageRoutes::kOrderDetail,
-                                 {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(json))},
-                                  {QStringLiteral("orderDetail"), QVariant::fromValue(OrderDetail::fromJson(json))}});
+            RunningDrives::endThenPushOver(&handle().context, [json] {
+                // The detail opens over whatever is shown, another order's detail included: that
+                // page keeps its own working controller, and the new page registers its own.
+                PageRegistry::withdrawController(PageRoutes::kOrderDetail);
+                PageRegistry::toOver(
+                    PageRoutes::kOrderDetail,
+                    {{QStringLiteral("taskModel"), QVariant::fromValue(TaskModel::fromJson(json))},
+                     {QStringLiteral("orderDetail"), QVariant::fromValue(OrderDetail::fromJson(json))}});
             });
         },
         {.useLoading = true});

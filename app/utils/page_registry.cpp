@@ -61,6 +61,12 @@ pagekit::Result PageRegistry::to(const QString &route, const QVariantMap &argume
     return push(Push::To, route, arguments, options);
 }
 
+pagekit::Result PageRegistry::toOver(const QString &route, const QVariantMap &arguments,
+                                     const pagekit::RouteOptions &options)
+{
+    return push(Push::Over, route, arguments, options);
+}
+
 pagekit::Result PageRegistry::off(const QString &route, const QVariantMap &arguments,
                                   const pagekit::RouteOptions &options)
 {

@@ -51,6 +51,8 @@ public:
                 return navigator.off(pagekit::builder<V>(), arguments, options);
             case Push::OffAll:
                 return navigator.offAll(pagekit::builder<V>(), arguments, options);
+            case Push::Over:
+                return navigator.toOver(pagekit::builder<V>(), arguments, options);
             case Push::To:
                 break;
             }
@@ -70,6 +72,10 @@ public:
     /// is complete at once, without a value, and a warning is logged.
     static pagekit::Result to(const QString &route, const QVariantMap &arguments = {},
                               const pagekit::RouteOptions &options = {});
+    /// Pushes the page of `route` even when the current page is one of its kind
+    /// (Navigator::toOver); withdraw that page's controller first (withdrawController).
+    static pagekit::Result toOver(const QString &route, const QVariantMap &arguments = {},
+                                  const pagekit::RouteOptions &options = {});
     /// Replaces the current page with the page of `route` (Navigator::off).
     static pagekit::Result off(const QString &route, const QVariantMap &arguments = {},
                                const pagekit::RouteOptions &options = {});
@@ -89,7 +95,7 @@ public:
     static bool withdrawController(const QString &route);
 
 private:
-    enum class Push { To, Off, OffAll };
+    enum class Push { To, Over, Off, OffAll };
     struct Entry
     {
         QString viewName;

@@ -69,13 +69,18 @@ void RunningDrives::endThenPush(const QString &routeName, QObject *context, std:
         push();
         return;
     }
+    endThenPushOver(context, std::move(push));
+}
+
+void RunningDrives::endThenPushOver(QObject *context, std::function<void()> push)
+{
     dropGone();
     const QList<Entry> open = entries();
     if (open.isEmpty()) {
         push();
         return;
     }
-    qCInfo(RunningDrivesLog).noquote() << "ending" << open.size() << "drive(s) before" << routeName;
+    qCInfo(RunningDrivesLog).noquote() << "ending" << open.size() << "drive(s) before another page";
     // One share per page still ending, plus one until every page has been asked.
     auto pending = std::make_shared<int>(int(open.size()) + 1);
     const QPointer<QObject> guard(context);

@@ -29,6 +29,10 @@ public:
     /// drive on screen goes on); otherwise every open control page ends its drive first and
     /// `push` runs once all of them have ended, while `context` lives.
     static void endThenPush(const QString &routeName, QObject *context, std::function<void()> push);
+    /// The same for a push that opens its page over whatever is shown, one of its own kind
+    /// included (Navigator::toOver): every open control page ends its drive first, and `push`
+    /// runs once all of them have ended (at once when none is open), while `context` lives.
+    static void endThenPushOver(QObject *context, std::function<void()> push);
 
     /// True while open control pages are being ended for another page: a control page closed
     /// meanwhile was closed to make way for that page, not by its user.

@@ -126,7 +126,9 @@ void SelectPeoplePopupViewState::confirm()
     // The sheet (and this state) may be gone once it is closed.
     const auto onConfirm = m_onConfirm;
     const QList<Butlers> chosen = selection();
-    pagekit::Navigator::instance().back(true);
+    // This sheet by its own route, never a page that was pushed over it.
+    auto *view = qobject_cast<pagekit::View *>(parent());
+    pagekit::Navigator::instance().removeRoute(view ? view->route() : nullptr, true);
     if (onConfirm)
         onConfirm(chosen);
 }

@@ -47,10 +47,13 @@ quint64 Container::currentRoute(Scope scope) const
     return m_building.constLast();
 }
 
-void Container::initialize(QObject *object)
+void Container::initialize(QObject *object, quint64 routeId)
 {
-    if (auto *controller = qobject_cast<Controller *>(object))
+    if (auto *controller = qobject_cast<Controller *>(object)) {
+        if (!controller->isInitialized())
+            controller->m_routeId = routeId;
         controller->runInit();
+    }
 }
 
 std::shared_ptr<QObject> Container::putObject(std::type_index key, const char *typeName,
@@ -69,8 +72,9 @@ std::shared_ptr<QObject> Container::putObject(std::type_index key, const char *t
     registration.routeId = currentRoute(scope);
     registration.order = m_nextOrder++;
     qCDebug(PageKitContainerLog) << "put" << typeName << "route" << registration.routeId;
+    const quint64 routeId = registration.routeId;
     m_registrations.emplace(key, std::move(registration));
-    initialize(instance.get());
+    initialize(instance.get(), routeId);
     return instance;
 }
 
@@ -125,7 +129,7 @@ std::shared_ptr<QObject> Container::findObject(std::type_index key, const char *
     it->second.instance = created;
     it->second.factory = nullptr;
     qCDebug(PageKitContainerLog) << "created" << typeName << "on first lookup";
-    initialize(created.get());
+    initialize(created.get(), it->second.routeId);
     return created;
 }
 

@@ -32,6 +32,8 @@ namespace pagekit {
 ///   checks and never creates; remove<T>() ends the registration and runs onClose.
 /// - A registration made while a route is being built belongs to that route and ends when the
 ///   route is removed from the navigator; Scope::Permanent registrations never belong to a route.
+///   A Controller learns that route before its onInit (Controller::ownRoute), so that it can
+///   close its own page later, whatever has been pushed over it.
 /// - Ownership is shared: ending a registration drops only the container's share, so a view that
 ///   still shows its controller keeps it alive. The last share frees the object with
 ///   deleteLater(), so a controller whose own method removed its route is never freed under it.
@@ -130,7 +132,7 @@ private:
     void endRegistration(Registration registration);
     void endWithdrawn(const std::function<bool(const Registration &)> &which);
     quint64 currentRoute(Scope scope) const;
-    static void initialize(QObject *object);
+    static void initialize(QObject *object, quint64 routeId);
 
     std::unordered_map<std::type_index, Registration> m_registrations;
     // Withdrawn registrations, out of the table and waiting for the end of their route.

@@ -1,5 +1,6 @@
 #include "pagekit/controller.h"
 
+#include "pagekit/navigator.h"
 #include "toolkit/binding.h"
 
 #include <QPointer>
@@ -14,6 +15,21 @@ Controller::Controller(QObject *parent)
 }
 
 Controller::~Controller() = default;
+
+Route *Controller::ownRoute() const
+{
+    return Navigator::instance().findRoute(m_routeId);
+}
+
+bool Controller::closeOwnRoute(const QVariant &value)
+{
+    Route *route = ownRoute();
+    if (!route) {
+        qCDebug(PageKitControllerLog) << metaObject()->className() << "has no route to close";
+        return false;
+    }
+    return Navigator::instance().removeRoute(route, value);
+}
 
 void Controller::runInit()
 {

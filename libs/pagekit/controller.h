@@ -4,12 +4,14 @@
 
 #include <QLoggingCategory>
 #include <QObject>
+#include <QVariant>
 
 Q_DECLARE_LOGGING_CATEGORY(PageKitControllerLog)
 
 namespace pagekit {
 
 class Container;
+class Route;
 
 /// Base of every page controller: the page's state as Qt properties and all of its logic, with
 /// three lifecycle hooks that the dependency container runs.
@@ -20,6 +22,10 @@ class Container;
 /// - onClose(): when its registration ends (its route was removed, or remove<T>() was called).
 ///   Stop timers and drop connections here. The object itself may live on for a while (its view
 ///   can still be on screen during an exit animation); it is freed when nothing holds it.
+///
+/// A page leaves by its own route, not by whatever is on top: after a reply, a timer or a dialog,
+/// another page (a tapped notification's) may have been pushed over it, and closeOwnRoute
+/// closes this page and leaves that one.
 class Controller : public QObject
 {
     Q_OBJECT
@@ -29,6 +35,15 @@ public:
 
     [[nodiscard]] bool isInitialized() const { return m_initialized; }
     [[nodiscard]] bool isClosed() const { return m_closed; }
+
+    /// The route this controller belongs to: the one whose build registered it, while that route
+    /// is being built or in the navigator's stack; null before onInit, once the route has left
+    /// the stack, and for a controller registered outside every build.
+    [[nodiscard]] Route *ownRoute() const;
+    /// Closes this controller's own route wherever it is in the stack, with `value` as its
+    /// awaited result; the routes above it stay. Returns false, closing nothing, when that route
+    /// is no longer in the stack (or there is none).
+    bool closeOwnRoute(const QVariant &value = {});
 
 protected:
     virtual void onInit() {}
@@ -45,6 +60,7 @@ private:
     void runReady();
     void runClose();
 
+    quint64 m_routeId = 0; // set by the container before onInit
     bool m_initialized = false;
     bool m_ready = false;
     bool m_closed = false;

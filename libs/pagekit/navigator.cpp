@@ -216,14 +216,14 @@ void Navigator::untilNamed(const QString &name)
     until([&name](const Route &route) { return route.name() == name; });
 }
 
-bool Navigator::removeRoute(Route *route)
+bool Navigator::removeRoute(Route *route, const QVariant &value)
 {
-    const qsizetype index = m_stack.indexOf(route);
+    const qsizetype index = route ? m_stack.indexOf(route) : -1;
     if (index < 0)
         return false;
     Completions done;
     const bool top = index == m_stack.size() - 1;
-    detach(index, top ? Route::Exit::Pop : Route::Exit::Immediate, {}, done);
+    detach(index, top ? Route::Exit::Pop : Route::Exit::Immediate, value, done);
     Q_EMIT stackChanged();
     finish(done);
     return true;
@@ -281,6 +281,21 @@ QVariantMap Navigator::arguments() const
 Route *Navigator::buildingRoute() const
 {
     return m_building.isEmpty() ? nullptr : m_building.constLast();
+}
+
+Route *Navigator::findRoute(quint64 id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (Route *route : m_stack) {
+        if (route->id() == id)
+            return route;
+    }
+    for (Route *route : m_building) {
+        if (route->id() == id)
+            return route;
+    }
+    return nullptr;
 }
 
 Route *Navigator::topRoute() const

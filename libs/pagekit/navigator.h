@@ -73,12 +73,22 @@ public:
 
     // --- pages pushed by builder; the route name is "/" + the view class name ---------------
     /// Pushes a page. When the current route already has that name nothing is pushed and the
-    /// result is complete at once, without a value.
+    /// result is complete at once, without a value (a double tap on one control opens one page).
     template <class F>
     Result to(F &&makeView, const QVariantMap &arguments = {}, const RouteOptions &options = {})
     {
         return push(Route::Kind::Page, nameOf<F>(), {}, ViewBuilder(std::forward<F>(makeView)), arguments, options,
                     Replace::None);
+    }
+    /// Pushes a page even when the current route has the same name: for an opener that stacks
+    /// pages of one kind (a tapped notification opens a second order detail over the first).
+    /// Withdraw the controller of the page below first (Container::withdraw), or the new page is
+    /// handed that one by the container's rule.
+    template <class F>
+    Result toOver(F &&makeView, const QVariantMap &arguments = {}, const RouteOptions &options = {})
+    {
+        return push(Route::Kind::Page, nameOf<F>(), {}, ViewBuilder(std::forward<F>(makeView)), arguments, options,
+                    Replace::Over);
     }
     /// Replaces the current page with a new one, closing the dialogs and sheets above it first.
     template <class F>
@@ -122,8 +132,10 @@ public:
     void until(const std::function<bool(const Route &)> &predicate);
     /// Pops routes until the top route has the name `name`.
     void untilNamed(const QString &name);
-    /// Removes `route` wherever it is in the stack; a no-op (false) when it is no longer there.
-    bool removeRoute(Route *route);
+    /// Removes `route` wherever it is in the stack and completes its result with `value` (invalid:
+    /// none); the routes above it stay. A no-op (false) when it is no longer there, so a page
+    /// that closes itself after a reply never closes whatever else is on top.
+    bool removeRoute(Route *route, const QVariant &value = {});
     /// Removes every route at once (tests and shutdown).
     void reset();
 
@@ -139,6 +151,8 @@ public:
     [[nodiscard]] QVariantMap arguments() const;
     /// The route being built (null outside a build).
     [[nodiscard]] Route *buildingRoute() const;
+    /// The route with `id`, in the stack or being built; null once it has left the stack.
+    [[nodiscard]] Route *findRoute(quint64 id) const;
     [[nodiscard]] Route *topRoute() const;
     [[nodiscard]] QList<Route *> routes() const;
     [[nodiscard]] int depth() const { return int(m_stack.size()); }
@@ -154,7 +168,8 @@ private:
     // Views register in Container::instance(), so the one navigator works with that container.
     explicit Navigator(Container &container, QObject *parent = nullptr);
 
-    enum class Replace { None, Top, All };
+    // None: a push of the current route's name does nothing; Over: it pushes all the same.
+    enum class Replace { None, Over, Top, All };
     using Completions = QList<std::pair<Result, QVariant>>;
 
     template <class F>

@@ -2,9 +2,11 @@
 
 #include "pagekit/controller.h"
 #include "pagekit/guarded.h"
+#include "pagekit/navigator.h"
 #include "utils/http_util.h"
-#include "utils/route_util.h"
 #include "widgets/dialog_util.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -20,12 +22,12 @@ QString OrderAssignment::confirmText(const TaskModel &order, const QString &assi
     return QStringLiteral("确定要将") + order.title.value_or(QString()) + QStringLiteral("派给") + assigneeName;
 }
 
-void OrderAssignment::start(pagekit::Controller *owner, const QPointer<pagekit::Route> &page, const TaskModel &order,
-                            int type, qint64 extraValue, const QString &assigneeName)
+void OrderAssignment::start(pagekit::Controller *owner, const TaskModel &order, int type, qint64 extraValue,
+                            const QString &assigneeName)
 {
     // The sheet's route is known only once it is pushed; its callback reads it from here.
     auto sheet = std::make_shared<QPointer<pagekit::Route>>();
-    const auto send = [owner, page, order, type, extraValue, sheet](const AbnormalType &reason, const QString &text) {
+    const auto send = [owner, order, type, extraValue, sheet](const AbnormalType &reason, const QString &text) {
         if (owner->isClosed())
             return;
         QVariantMap body{{QStringLiteral("type"), type},
@@ -35,11 +37,11 @@ void OrderAssignment::start(pagekit::Controller *owner, const QPointer<pagekit::
         if (order.id)
             body.insert(QStringLiteral("orderId"), *order.id);
         HttpUtil::create()->post(pathFor(order), body, owner,
-                                 [owner, page, sheet](const HttpUtil::Reply &reply) {
+                                 [owner, sheet](const HttpUtil::Reply &reply) {
                                      if (!HttpUtil::succeeded(reply))
                                          return;
-                                     RouteUtil::close(*sheet, true);
-                                     RouteUtil::close(page, true);
+                                     pagekit::Navigator::instance().removeRoute(sheet->data(), true);
+                                     owner->closeOwnRoute(true);
                                  },
                                  {.useLoading = true});
     };

@@ -2,13 +2,10 @@
 
 #include "data/models/order_models.h"
 
-#include <QPointer>
 #include <QString>
-#include <QVariant>
 
 namespace pagekit {
 class Controller;
-class Route;
 } // namespace pagekit
 
 namespace app {
@@ -16,8 +13,9 @@ namespace app {
 /// Handing an order to a rider or a vehicle with a re-dispatch reason, as the dispatch page and
 /// the rider reassignment page do it: the reason sheet, then the confirm dialog, then
 /// "/order/assignment" (an order at the counter) or "/order/reassignment" (any other). On
-/// success the sheet and then the page close, each with true, each by its own route: a sheet
-/// the user already dismissed is not replaced by whatever lies under it.
+/// success exactly the reason sheet and then the owner's page close, each with true, each by its
+/// own route: a sheet the user already dismissed is not replaced by whatever lies under it, and a
+/// page pushed over them meanwhile stays.
 class OrderAssignment
 {
 public:
@@ -35,10 +33,10 @@ public:
     [[nodiscard]] static QString confirmText(const TaskModel &order, const QString &assigneeName);
 
     /// Opens the reason sheet for `order` going to `assigneeName` (of `type`, id `extraValue`).
-    /// Everything after it runs only while `owner` is alive and not closed; `page` is the route
-    /// of the owner's page.
-    static void start(pagekit::Controller *owner, const QPointer<pagekit::Route> &page, const TaskModel &order,
-                      int type, qint64 extraValue, const QString &assigneeName);
+    /// Everything after it runs only while `owner` is alive and not closed; the page closed on
+    /// success is the owner's own route.
+    static void start(pagekit::Controller *owner, const TaskModel &order, int type, qint64 extraValue,
+                      const QString &assigneeName);
 };
 
 } // namespace app

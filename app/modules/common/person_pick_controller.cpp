@@ -2,7 +2,6 @@
 
 #include "pagekit/navigator.h"
 #include "utils/http_util.h"
-#include "utils/route_util.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -13,7 +12,6 @@ namespace app {
 
 void PersonPickController::onInit()
 {
-    m_route = RouteUtil::buildingRoute();
     const QVariantMap arguments = pagekit::Navigator::instance().arguments();
     const QVariant model = arguments.value(QStringLiteral("model"));
     if (model.canConvert<TaskModel>())
@@ -54,7 +52,7 @@ void PersonPickController::pick(int index)
 
 void PersonPickController::back()
 {
-    RouteUtil::close(m_route);
+    closeOwnRoute();
 }
 
 void PersonPickController::load(const QString &path, const QVariantMap &body, const char *key, bool loading)

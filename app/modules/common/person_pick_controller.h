@@ -57,7 +57,6 @@ protected:
     void load(const QString &path, const QVariantMap &body, const char *key, bool loading);
 
     TaskModel m_order;
-    QPointer<pagekit::Route> m_route;
     QList<RiderModel> m_people;
     RiderModel m_picked;
 };

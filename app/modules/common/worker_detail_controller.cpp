@@ -234,9 +234,9 @@ void WorkerDetailController::switchRole(int userType)
             this,
             [this, userType] {
                 post(kSwitchTypePath, {{QStringLiteral("userId"), userId()}, {QStringLiteral("userType"), userType}},
-                     [] {
+                     [this] {
                          CommonUtil::showToast(QStringLiteral("转换成功"));
-                         pagekit::Navigator::instance().back(true);
+                         closeOwnRoute(true);
                      });
             }),
     });

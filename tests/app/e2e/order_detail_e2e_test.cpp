@@ -1,6 +1,7 @@
 // The order detail against the station simulator: opened from a card of the counter board, its
 // number copied and the order finished as a self pick-up, which the live counters then show;
-// opened from a notification tap that the simulator's push service sends to the phone; an abnormal
+// opened from a notification tap that the simulator's push service sends to the phone, and a second
+// tap over it opening the next order's detail over the first, which works on; an abnormal
 // order from outside the platform cancelled, and an order handed to the outside courier taken back
 // to the counter.
 #include "e2e_fixture.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QPointer>
 
 using app::OrderDetailController;
 using app::OrderStatus;
@@ -206,6 +208,38 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
         QTest::qWaitFor([&] { return findItem(pageItem("detailList"), "abnormalReport") != nullptr; }, kWaitMs));
     QTest::qWait(500);
     shot(QStringLiteral("order-detail-04-notification"));
+
+    // A second notification while that detail is shown: the new order's detail opens over it.
+    // Back from it, the first detail is there again and still works with its own controller.
+    constexpr qint64 kSecond = 900005;
+    pagekit::Route *firstRoute = Navigator::instance().topRoute();
+    const QPointer<OrderDetailController> first = detail;
+    const int depth = Navigator::instance().depth();
+    sim->control(QStringLiteral("push"), {{"kind", "open"}, {"orderIds", QString::number(kSecond)}, {"rid", rid}});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Navigator::instance().depth() == depth + 1 && topDetail() && topDetail() != first; }, kWaitMs))
+        << "the second notification opened no page over the first detail";
+    EXPECT_EQ(Navigator::instance().currentRoute(), QStringLiteral("/OrderDetailView"));
+    EXPECT_EQ(Navigator::instance().previousRoute(), QStringLiteral("/OrderDetailView"));
+    EXPECT_EQ(topDetail()->taskModel().id, kSecond);
+    EXPECT_EQ(requestCount(sim, OrderDetailController::kDetailPath), 3);
+    EXPECT_FALSE(first->isClosed());
+    QTest::qWait(500);
+    shot(QStringLiteral("order-detail-04b-second-notification"));
+    tap(pageItem("topBar") ? findItem(pageItem("topBar"), "leading") : nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().topRoute() == firstRoute; }, kWaitMs));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isClosed());
+    EXPECT_EQ(topDetail(), first.data());
+    EXPECT_EQ(first->taskModel().id, kAbnormal);
+    QTest::qWait(500); // the second page's exit is over
+    QGuiApplication::clipboard()->clear();
+    QQuickItem *firstChip = findItem(pageItem("detailList"), "copyChip");
+    ASSERT_NE(firstChip, nullptr);
+    tap(firstChip);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QGuiApplication::clipboard()->text() == first->taskModel().serial.value_or(QStringLiteral("-")); },
+        kWaitMs));
     tap(pageItem("topBar") ? findItem(pageItem("topBar"), "leading") : nullptr);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
 

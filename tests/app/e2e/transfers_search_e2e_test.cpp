@@ -1,6 +1,7 @@
 // Vehicle transfers and order search against the station simulator: an arriving vehicle's
-// orders recorded as moved to another vehicle, a transfer task given to another operator, and
-// an order found by the number on the clipboard and opened.
+// orders recorded as moved to another vehicle, a transfer task given to another operator (its
+// reply closing that page, not the notified order's detail opened over it meanwhile), and an
+// order found by the number on the clipboard and opened.
 #include "e2e_fixture.h"
 
 #include "data/models/board_models.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 
 using e2e::AppE2E;
 using e2e::requestsOf;
@@ -98,10 +100,27 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
     ASSERT_GE(wu, 0);
     tap(pageItem(QStringLiteral("operatorRow%1").arg(wu).toLatin1().constData()));
     shot(QStringLiteral("31-transfer-task-operator"));
+    // A notification tapped while the change is on its way opens an order's detail over the
+    // page; the reply then closes the transfer page itself, not the detail on top.
+    const QString manualPath = QStringLiteral("/shop/transfer_task/manual");
+    ASSERT_FALSE(
+        sim->control(QStringLiteral("delay"), {{"path", manualPath}, {"ms", 2500}, {"times", 1}}).isUndefined());
+    const QPointer<pagekit::Route> modifyRoute = navigator.topRoute();
     tap(pageItem("confirmButton"));
     tapDialogButton("confirmButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.currentRoute() != "/TransferTaskModifyView"; }, kWaitMs));
-    const QJsonArray manual = requestsOf(sim, "/shop/transfer_task/manual");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, manualPath).size() == 1; }, kWaitMs));
+    sim->control(QStringLiteral("push"), {{"kind", "open"}, {"orderIds", "900004"}});
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
+    const QPointer<pagekit::Route> notified = navigator.topRoute();
+    EXPECT_TRUE(navigator.routes().contains(modifyRoute.data())) << "the reply came before the notification";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !navigator.routes().contains(modifyRoute.data()); }, kWaitMs));
+    EXPECT_EQ(navigator.topRoute(), notified.data());
+    EXPECT_EQ(navigator.previousRoute(), QStringLiteral("/MainTabView"));
+    QTest::qWait(400);
+    shot(QStringLiteral("31b-notified-detail-stays"));
+    navigator.back();
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
+    const QJsonArray manual = requestsOf(sim, manualPath);
     ASSERT_EQ(manual.size(), 1);
     const QJsonObject sent = manual.at(0).toObject().value("params").toObject();
     EXPECT_EQ(sent.value("from").toString(), "302");

@@ -696,3 +696,63 @@ TEST_F(DispatchPagesTest, TheRiderPageLoadsWithoutTheOverlayAndReassignsWithARea
     }
     EXPECT_EQ(warnings.warnings(), QStringList());
 }
+
+TEST_F(DispatchPagesTest, ASuccessClosesExactlyItsOwnRoutesNotADetailOpenedOverThem)
+{
+    auto &navigator = pagekit::Navigator::instance();
+    QPointer<pagekit::Route> sheet;
+    DispatchOrderController *dispatch = nullptr;
+    SelectButlerController *butler = nullptr;
+    const auto openDispatchWithPick = [&] {
+        dispatch = openDispatch(0);
+        if (!dispatch)
+            return false;
+        dispatch->pickRider(0);
+        return true;
+    };
+    struct Case
+    {
+        const char *name;
+        QString path;
+        std::function<bool()> open;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {"dispatch with a reason: the sheet and the page", OrderAssignment::kAssignmentPath, openDispatchWithPick,
+         [&] {
+             dispatch->onDispatchClick();
+             sheet = top();
+             giveReason(1, QString());
+             tapDialog("confirmButton");
+         }},
+        {"outside courier", DispatchOrderController::kDispatchPath, openDispatchWithPick,
+         [&] {
+             dispatch->dispatchOthers();
+             tapDialog("confirmButton");
+         }},
+        {"butler choice", SelectButlerController::kAssignPath,
+         [&] {
+             auto *view = openAndWatch<app::SelectButlerView>(modelArgs(900006, 10));
+             butler = view ? view->controller() : nullptr;
+             if (!butler || !QTest::qWaitFor([&] { return butler->people().size() == 3; }, kWaitMs))
+                 return false;
+             butler->pick(1);
+             return true;
+         },
+         [&] { butler->rebindButler(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet = nullptr;
+        ASSERT_TRUE(c.open());
+        settle();
+        pagekit::Route *opener = navigator.routes().at(navigator.depth() - 2);
+        const QPointer<pagekit::Route> detail = notifyWhileInFlight(c.path, c.send);
+        expectClosedUnder(detail);
+        EXPECT_TRUE(sheet.isNull() || !navigator.routes().contains(sheet.data()));
+        // Under the detail: the page the closed one was opened from, nothing else.
+        EXPECT_EQ(navigator.routes().at(navigator.depth() - 2), opener);
+        navigator.back();
+        QTest::qWait(50);
+    }
+}

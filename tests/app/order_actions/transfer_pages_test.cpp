@@ -221,3 +221,58 @@ TEST_F(TransferPagesTest, TheEditPageLoadsEachListWhenItsPageIsShown)
     EXPECT_FALSE(closedWith.isValid());
     EXPECT_EQ(warnings.warnings(), QStringList());
 }
+
+TEST_F(TransferPagesTest, TheReplyClosesThePageItselfNotADetailOpenedOverIt)
+{
+    struct Case
+    {
+        const char *name;
+        QString path;
+        std::function<bool()> open; // opens the page with a pick made; false on failure
+        std::function<void()> confirm;
+    };
+    RecordTransferController *record = nullptr;
+    TransferTaskModifyController *modify = nullptr;
+    const auto openModify = [&](int tab) {
+        auto *view = openAndWatch<app::TransferTaskModifyView>(transferTask());
+        modify = view ? view->controller() : nullptr;
+        if (!modify || !QTest::qWaitFor([&] { return modify->butlerList().size() == 2; }, kWaitMs))
+            return false;
+        modify->pickOperator(1);
+        modify->onPageChanged(1);
+        if (!QTest::qWaitFor([&] { return modify->vehicleList().size() == 4; }, kWaitMs))
+            return false;
+        modify->pickVehicle(2);
+        modify->onPageChanged(tab);
+        return true;
+    };
+    const Case cases[] = {
+        {"record page", RecordTransferController::kTransferPath,
+         [&] {
+             auto *view = openAndWatch<app::RecordTransferView>({{"currentVehicleId", 302}});
+             record = view ? view->controller() : nullptr;
+             if (!record || !QTest::qWaitFor([&] { return record->vehicles().size() == 3; }, kWaitMs))
+                 return false;
+             record->pick(1);
+             return true;
+         },
+         [&] { record->confirmTransfer(); }},
+        {"edit page, operators", TransferTaskModifyController::kManualPath, [&] { return openModify(0); },
+         [&] { modify->confirm(); }},
+        {"edit page, vehicles", TransferTaskModifyController::kManualPath, [&] { return openModify(1); },
+         [&] { modify->confirm(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.open());
+        settle();
+        const QPointer<pagekit::Route> detail = notifyWhileInFlight(c.path, [&] {
+            c.confirm();
+            tapDialog("confirmButton");
+        });
+        expectClosedUnder(detail);
+        // The detail still works and leaves by its own back.
+        pagekit::Navigator::instance().back();
+        QTest::qWait(50);
+    }
+}

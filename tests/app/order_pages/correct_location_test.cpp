@@ -4,6 +4,7 @@
 
 #include "map_view/map_view_channel.h"
 #include "modules/correct_location/controllers/correct_location_controller.h"
+#include "support/notified_order.h"
 #include "support/recording_map_view.h"
 #include "widgets/confirm_dialog.h"
 
@@ -242,4 +243,29 @@ TEST_F(CorrectLocationTest, LateEventsAfterClosingTouchNothing)
     EXPECT_TRUE(page->markers().isEmpty());
     page->onCameraMoved({});
     EXPECT_TRUE(page->markers().isEmpty());
+}
+
+TEST_F(CorrectLocationTest, TheReplyClosesThisPageNotADetailANotificationOpenedOverIt)
+{
+    answer(kUpdate, envelope(0).delayed(std::chrono::milliseconds(600)));
+    answer(QStringLiteral("/order/detail"), envelope(0, {{"id", 900004}, {"serial", "WJ20261216004"}}));
+    auto *page = openSettled();
+    ASSERT_NE(page, nullptr);
+    QPointer<pagekit::Route> own = Navigator::instance().topRoute();
+    const int depth = Navigator::instance().depth();
+    std::optional<QVariant> result;
+    QObject context;
+    own->result().then(&context, [&](const QVariant &value) { result = value; });
+    page->submitLocation();
+    dialog()->state()->confirmTapped();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(kUpdate).isEmpty(); }, kWaitMs));
+
+    const QPointer<pagekit::Route> detail = testsupport::openNotifiedOrder(QStringLiteral("900004"), kWaitMs);
+    ASSERT_FALSE(detail.isNull());
+    EXPECT_FALSE(result.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    EXPECT_EQ(*result, QVariant(true));
+    EXPECT_EQ(Navigator::instance().topRoute(), detail.data());
+    EXPECT_FALSE(Navigator::instance().routes().contains(own.data()));
+    EXPECT_EQ(Navigator::instance().depth(), depth) << "this page out, the detail in; nothing else closed";
 }

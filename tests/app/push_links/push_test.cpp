@@ -2,11 +2,15 @@
 
 #include "data/models/order_models.h"
 #include "env/app_settings.h"
+#include "modules/order_detail/controllers/order_detail_controller.h"
+#include "modules/order_detail/views/order_detail_view.h"
 #include "modules/statistics/controllers/statistics_controller.h"
 #include "push/native/push_plugin.h"
 #include "push/push_channel.h"
 #include "services/user_service.h"
 #include "utils/jpush_util.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -301,6 +305,63 @@ TEST_F(PushTest, OpenedNotificationLoadsTheFirstOrderAndOpensItsDetailOnStatus0O
     ASSERT_TRUE(inject("receiveMessage", {{"message", "hello"}}));
     QCoreApplication::processEvents();
     EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(PushTest, ASecondTapOpensItsDetailOverTheFirstWhichKeepsWorking)
+{
+    auto &navigator = pagekit::Navigator::instance();
+    startPush();
+    navigator.reset();
+    navigator.to([] { return std::make_unique<pagekit::View>(); });
+    const auto detailOf = [](pagekit::Route *route) {
+        auto *view = route ? qobject_cast<app::OrderDetailView *>(route->view()) : nullptr;
+        return view ? view->controller() : nullptr;
+    };
+    const auto tapFor = [&](int id) {
+        answer("/order/detail",
+               FakeHttpReply::json(QStringLiteral(R"({"code":0,"data":{"id":%1,"title":"#%1"}})").arg(id).toUtf8()));
+        const int depth = navigator.depth();
+        EXPECT_TRUE(inject("openNotification", opened(QString::number(id))));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return navigator.depth() == depth + 1; }, kWaitMs));
+        waitUntilOverlayGone();
+        return QPointer<app::OrderDetailController>(detailOf(navigator.topRoute()));
+    };
+
+    const QPointer<app::OrderDetailController> first = tapFor(12);
+    ASSERT_FALSE(first.isNull());
+    pagekit::Route *firstRoute = navigator.topRoute();
+    const pagekit::Result firstResult = firstRoute->result();
+    const QPointer<app::OrderDetailController> second = tapFor(34);
+    ASSERT_FALSE(second.isNull()) << "the second tap opened nothing over the first detail";
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->taskModel().id, 34);
+    EXPECT_EQ(navigator.previousRoute(), "/OrderDetailView");
+    EXPECT_FALSE(first->isClosed());
+
+    // One back: the first detail, its own controller still open and at work.
+    second->back();
+    EXPECT_EQ(navigator.topRoute(), firstRoute);
+    EXPECT_FALSE(firstResult.isCompleted());
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isClosed());
+    EXPECT_EQ(detailOf(firstRoute), first.data());
+    answer("/order/detail", FakeHttpReply::json(R"({"code":0,"data":{"id":12,"title":"#12 again"}})"));
+    server.clearRequests();
+    first->getDetailData();
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+    EXPECT_EQ(server.requests().at(0).form(), (QList<QPair<QString, QString>>{{"orderId", "12"}}));
+    waitUntilOverlayGone();
+    EXPECT_EQ(first->taskModel().title, "#12 again");
+    first->back();
+    EXPECT_TRUE(firstResult.isCompleted());
+    EXPECT_EQ(navigator.depth(), 1);
+
+    // An ordinary second push of the detail (a double tap) still opens nothing.
+    const QVariantMap arguments{{"taskModel", QVariant::fromValue(app::TaskModel{})}};
+    app::PageRegistry::to(app::PageRoutes::kOrderDetail, arguments);
+    EXPECT_TRUE(app::PageRegistry::to(app::PageRoutes::kOrderDetail, arguments).isCompleted());
+    EXPECT_EQ(navigator.depth(), 2);
+    waitUntilOverlayGone();
 }
 
 TEST_F(PushServiceTest, TheServiceGivesTheRegistrationIdAndWhatItDeliversReachesTheHandlers)

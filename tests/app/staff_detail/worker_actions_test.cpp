@@ -6,6 +6,7 @@
 
 #include "modules/loader_detail/views/loader_detail_view.h"
 #include "modules/rider_detail/views/rider_detail_view.h"
+#include "support/notified_order.h"
 #include "utils/common_util.h"
 
 #include <functional>
@@ -346,5 +347,35 @@ TEST_F(WorkerActionsTest, RoleSheetListsEveryRoleAndNamesTheChosenOne)
         dialog()->confirmTapped();
         ASSERT_TRUE(waitForRequests("/shop/user/switch_type", 1));
         EXPECT_EQ(formOf("/shop/user/switch_type").value("userType"), k.userType);
+    }
+}
+
+TEST_F(WorkerActionsTest, ARoleSwitchClosesItsOwnPageNotADetailANotificationOpenedOverIt)
+{
+    const QString path = QStringLiteral("/shop/user/switch_type");
+    for (const Page &page : pages()) {
+        SCOPED_TRACE(page.name);
+        Navigator::instance().reset();
+        server.clearRequests();
+        answer(path, ok().delayed(600ms));
+        answer(QStringLiteral("/order/detail"),
+               FakeHttpReply::json(R"({"code":0,"data":{"id":900004,"serial":"WJ20261216004"}})"));
+        pagekit::Result result = open(page, person());
+        QPointer<pagekit::Route> own = Navigator::instance().topRoute();
+        ASSERT_TRUE(QMetaObject::invokeMethod(page.controller(), "showRoleDrop"));
+        ASSERT_TRUE(chooseRow(2));
+        ASSERT_NE(dialog(), nullptr);
+        dialog()->confirmTapped();
+        ASSERT_TRUE(waitForRequests(path, 1));
+
+        const QPointer<pagekit::Route> detail = testsupport::openNotifiedOrder(QStringLiteral("900004"), kWaitMs);
+        ASSERT_FALSE(detail.isNull());
+        EXPECT_FALSE(result.isCompleted());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.isCompleted(); }, kWaitMs));
+        EXPECT_EQ(result.value(), QVariant(true));
+        EXPECT_TRUE(toasts.contains(QStringLiteral("转换成功")));
+        EXPECT_EQ(Navigator::instance().topRoute(), detail.data());
+        EXPECT_FALSE(Navigator::instance().routes().contains(own.data()));
+        EXPECT_EQ(Navigator::instance().depth(), 2) << "the base page, then the detail";
     }
 }

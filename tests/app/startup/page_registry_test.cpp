@@ -60,7 +60,7 @@ TEST_F(PageRegistryTest, HasEveryPageOfTheTableUnderItsViewsName)
     EXPECT_FALSE(PageRegistry::contains(PageRoutes::kInitial));
 }
 
-TEST_F(PageRegistryTest, APushByConstantCarriesTheConstantAndAPushOfTheTopDoesNothing)
+TEST_F(PageRegistryTest, APushByConstantCarriesTheConstantAndOnlyToOverPushesThePageOnTopAgain)
 {
     auto &navigator = Navigator::instance();
     const pagekit::Result first = PageRegistry::to(PageRoutes::kHome);
@@ -73,6 +73,13 @@ TEST_F(PageRegistryTest, APushByConstantCarriesTheConstantAndAPushOfTheTopDoesNo
     EXPECT_EQ(navigator.depth(), 1);
     EXPECT_TRUE(again.isCompleted());
     EXPECT_FALSE(again.hasValue());
+
+    // The opener that stacks pushes the page over its own kind.
+    const pagekit::Result over = PageRegistry::toOver(PageRoutes::kHome);
+    EXPECT_EQ(navigator.depth(), 2);
+    EXPECT_FALSE(over.isCompleted());
+    EXPECT_EQ(navigator.previousRoute(), PageRoutes::kHome);
+    ASSERT_NE(qobject_cast<app::HomeView *>(navigator.topRoute()->view()), nullptr);
 }
 
 TEST_F(PageRegistryTest, OffAndOffAllReplaceAsTheNavigatorDoes)

@@ -11,6 +11,7 @@
 #include "modules/vehicle_task_edit/views/vehicle_task_edit_view.h"
 #include "modules/third_vehicle_list/views/third_vehicle_list_view.h"
 #include "pagekit/navigator.h"
+#include "support/notified_order.h"
 #include "utils/overlay_state.h"
 
 #include <QPointer>
@@ -398,4 +399,33 @@ TEST_F(VehicleTaskEditTest, TappingTheReceiverLineOpensThePickerAndALongCountSta
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return pagekit::Navigator::instance().currentRoute() == "/NotifyUserSelectView"; }, kWaitMs))
         << pagekit::Navigator::instance().currentRoute().toStdString();
+}
+
+TEST_F(VehicleTaskEditTest, ASavedPlanClosesTheEditorNotADetailANotificationOpenedOverIt)
+{
+    answer("/veh_manager/get_vehicles", envelope(QJsonObject{{"vehicles", QJsonArray{}}}));
+    answer(VehicleTaskEditController::kRecentLinesPath, envelope(QJsonObject{{"recentLines", QJsonArray{}}}));
+    answer(VehicleTaskEditController::kPreSavePath, envelope({}));
+    answer(VehicleTaskEditController::kSavePath, envelope({}).delayed(600ms));
+    answer("/order/detail", envelope(QJsonObject{{"id", 900004}, {"serial", "WJ20261216004"}}));
+    showRoot();
+    showPage<app::ThirdVehicleListView>();
+    auto &navigator = pagekit::Navigator::instance();
+    navigator.to(pagekit::builder<app::VehicleTaskEditView>(), arguments({stop(501, 2)}, stop(500), {}, stop(501)));
+    const QPointer<pagekit::Route> editorRoute = navigator.topRoute();
+    auto *view = qobject_cast<app::VehicleTaskEditView *>(editorRoute->view());
+    ASSERT_NE(view, nullptr);
+    view->controller()->startTravelPlan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isDialogOpen(); }, kWaitMs));
+    QQuickItem *dialog = navigator.topRoute()->view()->item();
+    QTest::qWait(350);
+    tap(findItem(dialog, "confirmButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(VehicleTaskEditController::kSavePath).size() == 1; }, kWaitMs));
+
+    const QPointer<pagekit::Route> detail = testsupport::openNotifiedOrder(QStringLiteral("900004"), kWaitMs);
+    ASSERT_FALSE(detail.isNull());
+    EXPECT_TRUE(navigator.routes().contains(editorRoute.data())) << "the save came back before the notification";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !navigator.routes().contains(editorRoute.data()); }, kWaitMs));
+    EXPECT_EQ(navigator.topRoute(), detail.data());
+    EXPECT_EQ(navigator.previousRoute(), "/ThirdVehicleListView");
 }

@@ -13,6 +13,7 @@
 #include "toolkit/platform_views.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -309,6 +310,19 @@ TEST_F(CameraPlayTest, TheRoomClosingLeavesThePage)
     room.event(103, {{"data", 30100}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return routeOnTop() == kBaseRoute; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->callLog().contains("destroy"); }, kWaitMs));
+}
+
+TEST_F(CameraPlayTest, TheRoomClosingLeavesThisPageNotOneOpenedOverIt)
+{
+    auto &navigator = pagekit::Navigator::instance();
+    ASSERT_NE(openJoined(), nullptr);
+    const QPointer<pagekit::Route> camera = navigator.topRoute();
+    navigator.to([] { return std::make_unique<pagekit::View>(); });
+    const QPointer<pagekit::Route> over = navigator.topRoute();
+    room.event(103, {{"data", 30100}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !navigator.routes().contains(camera.data()); }, kWaitMs));
+    EXPECT_EQ(navigator.topRoute(), over.data());
+    EXPECT_EQ(navigator.previousRoute(), kBaseRoute);
 }
 
 TEST_F(CameraPlayTest, WithoutRoomInformationThePageStaysEmpty)

@@ -3,6 +3,7 @@
 #include "pagekit/navigator.h"
 #include "pagekit_fixture.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 using pagekit::Result;
@@ -124,6 +125,80 @@ TEST_F(NavigatorTest, RemoveRouteByIdentityBelowTheTop)
 
     EXPECT_FALSE(navigator().removeRoute(pageB)) << "already gone: a no-op";
     EXPECT_EQ(navigator().depth(), 2);
+}
+
+TEST_F(NavigatorTest, ToOverStacksAPageOnItsOwnKindWhereToPushesNothing)
+{
+    navigator().to(pagekit::builder<PageA>(), {{"n", 1}});
+    QPointer<ProbeA> first = container().find<ProbeA>().get();
+    EXPECT_TRUE(navigator().to(pagekit::builder<PageA>(), {{"n", 2}}).isCompleted());
+    EXPECT_EQ(navigator().depth(), 1) << "an ordinary push of the page on top does nothing";
+
+    // The opener that stacks: the page below keeps its controller, the new page has its own.
+    ASSERT_TRUE(container().withdraw<ProbeA>());
+    const Result second = navigator().toOver(pagekit::builder<PageA>(), {{"n", 3}});
+    EXPECT_FALSE(second.isCompleted());
+    ASSERT_EQ(navigator().depth(), 2);
+    EXPECT_EQ(navigator().currentRoute(), "/PageA");
+    EXPECT_EQ(navigator().previousRoute(), "/PageA");
+    auto *top = qobject_cast<PageA *>(navigator().topRoute()->view());
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(top->controller(), first.data());
+    EXPECT_EQ(top->controller()->seenArguments.value("n"), 3);
+
+    navigator().back();
+    flushDeletes();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isClosed()) << "the first page works on with its own controller";
+    EXPECT_EQ(qobject_cast<PageA *>(navigator().topRoute()->view())->controller(), first.data());
+    EXPECT_EQ(probeLog().filter("A "), QStringList({"A init", "A init", "A close", "A freed"}));
+}
+
+/// A probe registered outside every build.
+using ProbeD = Probe<'D'>;
+
+TEST_F(NavigatorTest, AControllerClosesItsOwnRouteWithItsResultAndNothingElse)
+{
+    QObject context;
+    navigator().to(pagekit::builder<PageA>());
+    QVariant closedWith;
+    navigator().to(pagekit::builder<PageB>()).then(&context, [&](const QVariant &v) { closedWith = v; });
+    Route *routeB = navigator().topRoute();
+    std::shared_ptr<ProbeB> b = container().find<ProbeB>();
+    EXPECT_EQ(b->ownRoute(), routeB);
+    EXPECT_EQ(container().find<ProbeA>()->ownRoute(), navigator().routes().at(0));
+
+    // A page and a dialog opened over it meanwhile stay; only its own route goes, with the value.
+    navigator().to(pagekit::builder<PopupC>());
+    navigator().dialog(pagekit::builder<PlainView>());
+    ASSERT_TRUE(b->closeOwnRoute(true));
+    EXPECT_EQ(closedWith, QVariant(true));
+    EXPECT_EQ(navigator().depth(), 3);
+    EXPECT_TRUE(navigator().isDialogOpen());
+    EXPECT_EQ(navigator().previousRoute(), "/PageA");
+    EXPECT_EQ(b->ownRoute(), nullptr);
+
+    // Gone already: closes nothing, whatever is on top.
+    EXPECT_FALSE(b->closeOwnRoute(false));
+    EXPECT_EQ(navigator().depth(), 3);
+
+    // The controller of a dialog closes that dialog, also from below a later one.
+    std::shared_ptr<ProbeC> c = container().find<ProbeC>();
+    navigator().dialog(pagekit::builder<PlainView>());
+    EXPECT_TRUE(c->closeOwnRoute());
+    EXPECT_EQ(navigator().currentRoute(), "/PageA");
+    EXPECT_EQ(navigator().depth(), 3);
+
+    // A lazy registration made while its route was built belongs to that route.
+    navigator().setRoutes({pagekit::routeEntry<BindingB, PageB>("/b")});
+    navigator().toNamed("/b");
+    EXPECT_EQ(container().find<ProbeB>()->ownRoute(), navigator().topRoute());
+
+    // Registered outside every build: no route, and nothing is closed.
+    std::shared_ptr<ProbeD> d = container().put(std::make_unique<ProbeD>());
+    EXPECT_EQ(d->ownRoute(), nullptr);
+    EXPECT_FALSE(d->closeOwnRoute(true));
+    EXPECT_EQ(navigator().depth(), 4);
 }
 
 TEST_F(NavigatorTest, AwaitedResultsCompleteOnPopWithAValueAndOnReplacementWithout)

@@ -130,7 +130,7 @@ void AddNotifyConfigController::saveItem()
                                          return;
                                      }
                                      CommonUtil::showToast(QStringLiteral("保存完成"));
-                                     back();
+                                     closeOwnRoute();
                                  },
                                  {.useLoading = true, .contentType = http::contentType::kJson});
     });

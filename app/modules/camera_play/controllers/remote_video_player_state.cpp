@@ -40,8 +40,10 @@ QString RemoteVideoPlayerPageState::speedTextOf(double speed)
 
 void RemoteVideoPlayerPageState::startWith(CameraPlayController *controller)
 {
-    if (controller)
-        start(controller->rtcInfo());
+    if (!controller)
+        return;
+    m_controller = controller;
+    start(controller->rtcInfo());
 }
 
 void RemoteVideoPlayerPageState::start(const RtcInfoRs &rtcInfo)
@@ -134,7 +136,9 @@ void RemoteVideoPlayerPageState::onRtcRoomListener(const plugins::RtcRoomEvent &
     switch (event.number) {
     case 103:
         Q_EMIT leaveRequested();
-        pagekit::Navigator::instance().back();
+        // This page, not whatever was opened over it meanwhile.
+        if (m_controller)
+            m_controller->closeOwnRoute();
         break;
     case 300:
         memberJoined(data, event.params.value(QStringLiteral("extra_info")));

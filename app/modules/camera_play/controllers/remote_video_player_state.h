@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantList>
@@ -44,7 +45,8 @@ public:
 
     /// First shown: takes the room information, joins the room and starts the speed poll.
     void start(const RtcInfoRs &rtcInfo);
-    /// start() with the page controller's room information.
+    /// start() with the page controller's room information; the room's closing then closes that
+    /// controller's page.
     Q_INVOKABLE void startWith(app::CameraPlayController *controller);
     /// Leaves the room, releases the RTC instance and stops the poll; later replies and room
     /// events are dropped.
@@ -88,6 +90,8 @@ private:
     QVariantList m_tiles;
     double m_speed = 0;
     QTimer m_poll;
+    // The page's controller, whose route the room's closing closes.
+    QPointer<CameraPlayController> m_controller;
     bool m_started = false;
     bool m_hasInstance = false;
     bool m_disposed = false;

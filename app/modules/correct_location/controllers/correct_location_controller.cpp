@@ -135,7 +135,7 @@ void CorrectLocationController::sendLocation()
                                  if (!HttpUtil::succeeded(reply))
                                      return;
                                  CommonUtil::showToast(QStringLiteral("操作完成"));
-                                 pagekit::Navigator::instance().back(true);
+                                 closeOwnRoute(true);
                              },
                              {.useLoading = true});
 }

@@ -5,7 +5,6 @@
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
 #include "utils/http_util.h"
-#include "utils/route_util.h"
 #include "widgets/dialog_util.h"
 
 #include <QJsonArray>
@@ -57,7 +56,6 @@ QList<T> listOf(const QJsonObject &reply, const char *key)
 
 void DispatchOrderController::onInit()
 {
-    m_route = RouteUtil::buildingRoute();
     m_tabCount = notLimited() ? 2 : 1;
     const QVariant model = pagekit::Navigator::instance().arguments().value(QStringLiteral("model"));
     if (model.canConvert<TaskModel>())
@@ -143,8 +141,8 @@ void DispatchOrderController::onDispatchClick()
     const bool vehicle = m_tabIndex == kVehiclesTab;
     const qint64 id = vehicle ? *m_pickedVehicle.id : *m_pickedRider.id;
     const QString name = (vehicle ? m_pickedVehicle.name : m_pickedRider.name).value_or(QString());
-    OrderAssignment::start(this, m_route, m_order,
-                           vehicle ? OrderAssignment::kVehicleType : OrderAssignment::kRiderType, id, name);
+    OrderAssignment::start(this, m_order, vehicle ? OrderAssignment::kVehicleType : OrderAssignment::kRiderType, id,
+                           name);
 }
 
 void DispatchOrderController::dispatchOthers()
@@ -185,14 +183,14 @@ void DispatchOrderController::sendAndClose(const QString &path, QVariantMap body
                              [this](const HttpUtil::Reply &reply) {
                                  if (!HttpUtil::succeeded(reply))
                                      return;
-                                 RouteUtil::close(m_route, true);
+                                 closeOwnRoute(true);
                              },
                              {.useLoading = true});
 }
 
 void DispatchOrderController::back()
 {
-    RouteUtil::close(m_route);
+    closeOwnRoute();
 }
 
 } // namespace app

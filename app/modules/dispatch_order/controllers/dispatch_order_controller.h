@@ -114,7 +114,6 @@ private:
     void sendAndClose(const QString &path, QVariantMap body);
 
     TaskModel m_order;
-    QPointer<pagekit::Route> m_route;
     int m_tabIndex = kRidersTab;
     int m_tabCount = 2;
     bool m_ableExternal = false;

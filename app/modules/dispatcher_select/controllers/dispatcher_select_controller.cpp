@@ -13,8 +13,7 @@ void DispatcherSelectController::rebindButler()
 {
     if (!hasPick() || isClosed())
         return;
-    OrderAssignment::start(this, m_route, m_order, OrderAssignment::kRiderType, *m_picked.id,
-                           m_picked.name.value_or(QString()));
+    OrderAssignment::start(this, m_order, OrderAssignment::kRiderType, *m_picked.id, m_picked.name.value_or(QString()));
 }
 
 } // namespace app

@@ -6,7 +6,6 @@
 #include "utils/http_util.h"
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"
-#include "utils/route_util.h"
 #include "widgets/url_util.h"
 #include "widgets/dialog_util.h"
 
@@ -49,7 +48,7 @@ OrderDetailController::OrderDetailController(QObject *parent)
 
 void OrderDetailController::onInit()
 {
-    m_route = RouteUtil::buildingRoute();
+    m_route = ownRoute();
     const QVariantMap arguments = pagekit::Navigator::instance().arguments();
     m_taskModel = arguments.value(QStringLiteral("taskModel")).value<TaskModel>();
     m_showRepair = flagOf(arguments, QStringLiteral("showRepair"));
@@ -70,7 +69,7 @@ void OrderDetailController::onInit()
 
 bool OrderDetailController::isOpen() const
 {
-    return RouteUtil::isOpen(m_route);
+    return m_route && m_route->isActive();
 }
 
 QObject *OrderDetailController::pageContext()
@@ -135,7 +134,7 @@ void OrderDetailController::getDetailData()
 
 void OrderDetailController::closeWith(const QVariant &value)
 {
-    RouteUtil::close(m_route, value);
+    closeOwnRoute(value);
 }
 
 void OrderDetailController::confirmAndPost(const QString &content, const QString &path)
@@ -178,7 +177,9 @@ void OrderDetailController::abnormalFinished()
 
 void OrderDetailController::dispatchOrder()
 {
-    PageRegistry::removeController(PageRoutes::kDispatchOrder);
+    // A dispatch page of another order may be in the stack below (a notification opened this
+    // detail over it): it keeps its controller, this one gets its own.
+    PageRegistry::withdrawController(PageRoutes::kDispatchOrder);
     PageRegistry::to(PageRoutes::kDispatchOrder, {{QStringLiteral("model"), QVariant::fromValue(m_taskModel)}})
         .then(this, [this](const QVariant &value) {
             if (isOpen() && isTrue(value))

@@ -109,8 +109,8 @@ public:
     /// Whether this page's route is still open.
     [[nodiscard]] bool isOpen() const;
     /// What the page's replies and dialog callbacks are bound to: its route, which stays live while
-    /// the page is in the stack, also after a newer detail has taken the controller's registration
-    /// (this controller is closed then, its page is not); the controller itself before it has one.
+    /// the page is in the stack (also under a newer detail, which has a controller of its own);
+    /// the controller itself when it belongs to no route.
     [[nodiscard]] QObject *pageContext();
 
 Q_SIGNALS:

@@ -75,7 +75,7 @@ void RecordTransferController::sendTransfer()
                              [this](const HttpUtil::Reply &reply) {
                                  if (!HttpUtil::succeeded(reply))
                                      return;
-                                 pagekit::Navigator::instance().back(true);
+                                 closeOwnRoute(true);
                              },
                              {.useLoading = true});
 }

@@ -1,7 +1,6 @@
 #include "modules/select_butler/controllers/select_butler_controller.h"
 
 #include "utils/http_util.h"
-#include "utils/route_util.h"
 
 namespace app {
 
@@ -21,7 +20,7 @@ void SelectButlerController::rebindButler()
                              [this](const HttpUtil::Reply &reply) {
                                  if (!HttpUtil::succeeded(reply))
                                      return;
-                                 RouteUtil::close(m_route, true);
+                                 closeOwnRoute(true);
                              },
                              {.useLoading = true});
 }

@@ -132,7 +132,7 @@ void TransferTaskModifyController::send(const QVariantMap &body)
                              [this](const HttpUtil::Reply &reply) {
                                  if (!HttpUtil::succeeded(reply))
                                      return;
-                                 pagekit::Navigator::instance().back(true);
+                                 closeOwnRoute(true);
                              },
                              {.useLoading = true});
 }

@@ -67,7 +67,7 @@ void VehiclePasswordEditController::savePwd()
                                  if (!HttpUtil::succeeded(reply))
                                      return; // HttpUtil has shown why; the fields stay for another try
                                  CommonUtil::showToast(kSavedToast);
-                                 back();
+                                 closeOwnRoute();
                              },
                              {.useLoading = true});
 }

@@ -410,7 +410,7 @@ void VehicleTaskEditController::savePlan(const QJsonObject &request)
                                                              CommonUtil::dismissLoading();
                                                              if (!HttpUtil::succeeded(reply))
                                                                  return;
-                                                             back();
+                                                             closeOwnRoute();
                                                          },
                                                          {.contentType = http::contentType::kJson});
                             })});
