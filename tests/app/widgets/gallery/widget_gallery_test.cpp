@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kPhoneWidth = 375;
 constexpr int kPhoneHeight = 812;
-constexpr int kSettleMs = 450; // page and dialog transitions, picture loading
+constexpr int kSettleMs = 450;        // page and dialog transitions, picture loading
 constexpr int kShowTimeoutMs = 10000; // an overlay's first frame on a loaded machine
 
 /// Frames of the app root, which other renders show: no section of their own.
