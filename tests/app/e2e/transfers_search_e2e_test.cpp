@@ -98,6 +98,8 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
             wu = i;
     }
     ASSERT_GE(wu, 0);
+    // The page and its controller are gone once the reply closed it: keep what is checked after.
+    const qint64 wuId = modify->butlerList().at(wu).id.value_or(0);
     tap(pageItem(QStringLiteral("operatorRow%1").arg(wu).toLatin1().constData()));
     shot(QStringLiteral("31-transfer-task-operator"));
     // A notification tapped while the change is on its way opens an order's detail over the
@@ -125,7 +127,7 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
     const QJsonObject sent = manual.at(0).toObject().value("params").toObject();
     EXPECT_EQ(sent.value("from").toString(), "302");
     EXPECT_EQ(sent.value("to").toString(), "307");
-    EXPECT_EQ(sent.value("operator").toString(), QString::number(modify->butlerList().at(wu).id.value_or(0)));
+    EXPECT_EQ(sent.value("operator").toString(), QString::number(wuId));
 
     // The serial of a carried order on the clipboard: the search page offers it, finds it and
     // opens its detail.
