@@ -17,6 +17,10 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor primaryColor READ primaryColor CONSTANT)
     Q_PROPERTY(QColor indicatorColor READ primaryColor CONSTANT)
     Q_PROPERTY(QColor bottomAppBarColor READ primaryColor CONSTANT)
+    /// The primary colour as "#rrggbb", for a <font color> in rich text. QML joins this string
+    /// rather than the colour: the compiled QML of Qt 6.4 turns a colour into text through a
+    /// temporary script object that the garbage collector may free while it is in use.
+    Q_PROPERTY(QString primaryColorName READ primaryColorName CONSTANT)
     /// Body-large text colour of the primary text theme.
     Q_PROPERTY(QColor bodyTextColor READ bodyTextColor CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
@@ -162,6 +166,7 @@ public:
     static AppTheme &themeData();
 
     [[nodiscard]] QColor primaryColor() const { return QColor::fromRgba(kPrimary); }
+    [[nodiscard]] QString primaryColorName() const { return primaryColor().name(); }
     [[nodiscard]] QColor bodyTextColor() const { return QColor::fromRgba(kBodyText); }
     [[nodiscard]] QColor tabUnselectedColor() const { return QColor::fromRgba(kTabUnselected); }
     [[nodiscard]] QString fontFamily() const { return kFontFamily; }

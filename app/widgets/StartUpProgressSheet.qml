@@ -94,7 +94,7 @@ PartRoundedRect {
             objectName: "heading"
             anchors.horizontalCenter: parent.horizontalCenter
             textFormat: Text.StyledText
-            text: "预计等待<font color=\"" + AppTheme.primaryColor + "\"> 2分钟 </font>完成启动"
+            text: "预计等待<font color=\"" + AppTheme.primaryColorName + "\"> 2分钟 </font>完成启动"
             color: "black"
             font.family: AppTheme.fontFamily
             font.pixelSize: 17

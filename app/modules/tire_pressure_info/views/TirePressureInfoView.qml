@@ -102,7 +102,7 @@ Rectangle {
                 objectName: "standard"
                 x: 20 * root.unit
                 textFormat: Text.StyledText
-                text: "标准数值 <font color=\"" + AppTheme.primaryColor + "\">"
+                text: "标准数值 <font color=\"" + AppTheme.primaryColorName + "\">"
                       + root.controller.standardValue + "kPa</font>"
                 color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily

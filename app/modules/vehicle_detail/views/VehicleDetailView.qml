@@ -325,8 +325,8 @@ Rectangle {
                             x: 15
                             y: 60
                             textFormat: Text.StyledText
-                            text: "已装<font color=\"" + AppTheme.primaryColor + "\">" + card.modelData.loadedOrderCount
-                                  + "</font> 单&nbsp;&nbsp;/&nbsp;&nbsp;最大容量<font color=\"" + AppTheme.primaryColor + "\">"
+                            text: "已装<font color=\"" + AppTheme.primaryColorName + "\">" + card.modelData.loadedOrderCount
+                                  + "</font> 单&nbsp;&nbsp;/&nbsp;&nbsp;最大容量<font color=\"" + AppTheme.primaryColorName + "\">"
                                   + card.modelData.maxOrderCount + "</font>"
                             color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily

@@ -2,13 +2,13 @@
 
 #include "flows/app_update_check.h"
 #include "map_view/map_view_channel.h"
-#include "map_view/native/map_view_plugin.h"
 #include "pagekit/container.h"
 #include "data/models/board_models.h"
 #include "data/models/order_models.h"
 #include "data/models/people_models.h"
 #include "toolkit/binding.h"
 #include "toolkit/platform_views.h"
+#include "toolkit/plugin_module.h"
 #include "toolkit/plugin_registry.h"
 #include "services/time_center_service.h"
 #include "utils/common_util.h"
@@ -94,9 +94,12 @@ void registerPlatformViews()
 {
     if (toolkit::PlatformViewRegistry::instance().hasViewType(QString::fromLatin1(plugins::map_view::kViewType)))
         return;
+    // The module the app loads (bin/plugins): the gallery shows the map view's one build, and a
+    // process with the app's registrant as well never holds a second copy of it.
     static toolkit::PluginRegistrar registrar(QStringLiteral("MapViewPlugin"),
                                               &toolkit::Binding::ensureInitialized().platformMessenger());
-    MapViewPlugin::registerWithRegistrar(&registrar);
+    toolkit::registerPluginModule(
+        &registrar, {QStringLiteral("map_view_module"), {}, {QString::fromLatin1(plugins::map_view::kViewType)}});
 }
 
 QList<Section> sections()

@@ -37,8 +37,8 @@ struct Section
 
 /// Every section in the gallery module, ordered by component name.
 [[nodiscard]] QList<Section> sections();
-/// Registers the native platform views the sections show (the map view), unless the process
-/// registered them already.
+/// Registers the native platform views the sections show (the map view, from the module the app
+/// loads at its first use), unless the process registered them already.
 void registerPlatformViews();
 /// The section of `component` (an empty source when there is none).
 [[nodiscard]] Section section(const QString &component);
