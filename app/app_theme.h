@@ -93,7 +93,8 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor rowSelectedBackground READ rowSelectedBackground CONSTANT)
     Q_PROPERTY(QColor countBlue READ countBlue CONSTANT)
     Q_PROPERTY(QColor counterBlue READ counterBlue CONSTANT)
-    Q_PROPERTY(QColor navy READ navy CONSTANT) // remote-control buttons and texts
+    Q_PROPERTY(QString counterBlueName READ counterBlueName CONSTANT) // for rich text, as primaryColorName
+    Q_PROPERTY(QColor navy READ navy CONSTANT)                        // remote-control buttons and texts
     Q_PROPERTY(QColor chartNavy READ chartNavy CONSTANT)
     Q_PROPERTY(QColor chartTabIdle READ chartTabIdle CONSTANT)
     Q_PROPERTY(QColor chartLabel READ chartLabel CONSTANT)
@@ -110,14 +111,17 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor warning READ warning CONSTANT)
     Q_PROPERTY(QColor warningBackground READ warningBackground CONSTANT)
     Q_PROPERTY(QColor counterOrange READ counterOrange CONSTANT)
+    Q_PROPERTY(QString counterOrangeName READ counterOrangeName CONSTANT) // for rich text, as primaryColorName
     Q_PROPERTY(QColor legendStation READ legendStation CONSTANT)
     Q_PROPERTY(QColor alert READ alert CONSTANT)
+    Q_PROPERTY(QString alertName READ alertName CONSTANT) // for rich text, as primaryColorName
     Q_PROPERTY(QColor alertBackground READ alertBackground CONSTANT)
     Q_PROPERTY(QColor danger READ danger CONSTANT)
     Q_PROPERTY(QColor dangerText READ dangerText CONSTANT)
     Q_PROPERTY(QColor fieldError READ fieldError CONSTANT)
     Q_PROPERTY(QColor countRed READ countRed CONSTANT)
-    Q_PROPERTY(QColor urgent READ urgent CONSTANT) // a low on-time rate, queuing
+    Q_PROPERTY(QString countRedName READ countRedName CONSTANT) // for rich text, as primaryColorName
+    Q_PROPERTY(QColor urgent READ urgent CONSTANT)              // a low on-time rate, queuing
     Q_PROPERTY(QColor green READ green CONSTANT)
     Q_PROPERTY(QColor greenTranslucent READ greenTranslucent CONSTANT)
     Q_PROPERTY(QColor greenCabinet READ greenCabinet CONSTANT)
@@ -226,6 +230,7 @@ public:
     [[nodiscard]] QColor rowSelectedBackground() const { return QColor::fromRgba(0xFFEBF1FE); }
     [[nodiscard]] QColor countBlue() const { return QColor::fromRgba(0xFF2554E9); }
     [[nodiscard]] QColor counterBlue() const { return QColor::fromRgba(0xFF028DF6); }
+    [[nodiscard]] QString counterBlueName() const { return counterBlue().name(); }
     [[nodiscard]] QColor navy() const { return QColor::fromRgba(0xFF103684); }
     [[nodiscard]] QColor chartNavy() const { return QColor::fromRgba(0xFF0D2366); }
     [[nodiscard]] QColor chartTabIdle() const { return QColor::fromRgba(0xFF30488A); }
@@ -241,13 +246,16 @@ public:
     [[nodiscard]] QColor warning() const { return QColor::fromRgba(0xFFFF8A00); }
     [[nodiscard]] QColor warningBackground() const { return QColor::fromRgba(0xFFFFF3E6); }
     [[nodiscard]] QColor counterOrange() const { return QColor::fromRgba(0xFFFF6D00); }
+    [[nodiscard]] QString counterOrangeName() const { return counterOrange().name(); }
     [[nodiscard]] QColor legendStation() const { return QColor::fromRgba(0xFFEE792F); }
     [[nodiscard]] QColor alert() const { return QColor::fromRgba(0xFFF24023); }
+    [[nodiscard]] QString alertName() const { return alert().name(); }
     [[nodiscard]] QColor alertBackground() const { return QColor::fromRgba(0xFFFFEAE7); }
     [[nodiscard]] QColor danger() const { return QColor::fromRgba(0xFFF44336); }
     [[nodiscard]] QColor dangerText() const { return QColor::fromRgba(0xFFF53F3F); }
     [[nodiscard]] QColor fieldError() const { return QColor::fromRgba(0xFFF24E4E); }
     [[nodiscard]] QColor countRed() const { return QColor::fromRgba(0xFFF5222D); }
+    [[nodiscard]] QString countRedName() const { return countRed().name(); }
     [[nodiscard]] QColor urgent() const { return QColor::fromRgba(0xFFFF2400); }
     [[nodiscard]] QColor green() const { return QColor::fromRgba(0xFF0DC56E); }
     [[nodiscard]] QColor greenTranslucent() const { return QColor::fromRgba(0xAA0DC56E); }

@@ -122,7 +122,7 @@ Rectangle {
                         objectName: "counterText"
                         anchors.centerIn: parent
                         textFormat: Text.StyledText
-                        text: "<font color=\"" + AppTheme.counterBlue + "\">" + counter.modelData[0] + "</font> <font color=\"" + AppTheme.counterOrange + "\">"
+                        text: "<font color=\"" + AppTheme.counterBlueName + "\">" + counter.modelData[0] + "</font> <font color=\"" + AppTheme.counterOrangeName + "\">"
                               + counter.modelData[1] + "</font>"
                         font.pixelSize: 14
                     }

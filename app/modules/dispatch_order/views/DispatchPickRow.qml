@@ -72,7 +72,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.StyledText
-                text: "<font color=\"" + AppTheme.countRed + "\">" + root.row.totalOrderCount + "</font>/" + root.row.maxOrderCount + " 单"
+                text: "<font color=\"" + AppTheme.countRedName + "\">" + root.row.totalOrderCount + "</font>/" + root.row.maxOrderCount + " 单"
                 color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14 * ScreenAdapter.scaleText

@@ -38,7 +38,7 @@ Rectangle {
             elide: Text.ElideRight
             textFormat: Text.StyledText
             text: root.header.time !== ""
-                  ? root.header.before + "<font color=\"" + AppTheme.alert + "\">" + root.header.time + "</font>" + root.header.after
+                  ? root.header.before + "<font color=\"" + AppTheme.alertName + "\">" + root.header.time + "</font>" + root.header.after
                   : root.header.text
             color: root.kind === "alert" ? AppTheme.alert : AppTheme.textPrimary
             font.family: AppTheme.fontFamily
