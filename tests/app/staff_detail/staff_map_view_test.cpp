@@ -86,7 +86,7 @@ protected:
     QQuickItem *page = nullptr;
 };
 
-app::RiderModelPtr person(const QString &name)
+app::RiderModelPtr namedRider(const QString &name)
 {
     auto p = std::make_shared<app::RiderModel>();
     p->id = 7;
@@ -105,7 +105,7 @@ app::RiderModelPtr person(const QString &name)
 
 TEST_F(StaffMapViewTest, RiderMapPageShowsItsBarsPanelLegendAndRows)
 {
-    open<app::RiderDetailWithMapView>("rider", person(QStringLiteral("张骑手")));
+    open<app::RiderDetailWithMapView>("rider", namedRider(QStringLiteral("张骑手")));
     auto *controller =
         qobject_cast<app::RiderDetailWithMapView *>(Navigator::instance().topRoute()->view())->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->markerList().size() >= 9; }, kWaitMs));
@@ -125,7 +125,7 @@ TEST_F(StaffMapViewTest, RiderMapPageShowsItsBarsPanelLegendAndRows)
 
 TEST_F(StaffMapViewTest, ButlerMapPageShowsItsRowsAndOpensTheCommunities)
 {
-    open<app::ButlerDetailView>("butler", person(QStringLiteral("黄管家")));
+    open<app::ButlerDetailView>("butler", namedRider(QStringLiteral("黄管家")));
     auto *controller = qobject_cast<app::ButlerDetailView *>(Navigator::instance().topRoute()->view())->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->markerList().size() >= 6; }, kWaitMs));
     EXPECT_EQ(find("title", find("topBar"))->property("text").toString(), "管家详情");

@@ -15,7 +15,7 @@ QJsonObject replyOf(const char *json)
     return QJsonDocument::fromJson(json).object();
 }
 
-QStringList names(const QList<app::ChartData> &data)
+QStringList chartNames(const QList<app::ChartData> &data)
 {
     QStringList out;
     for (const app::ChartData &d : data)
@@ -51,11 +51,12 @@ protected:
 TEST(StatisticalChartDataTest, TheVehicleListWinsTextNumbersCountAndANonNumberSpoilsTheReply)
 {
     using C = StatisticalChartController;
-    EXPECT_EQ(names(*C::chartDataOf(
+    EXPECT_EQ(chartNames(*C::chartDataOf(
                   replyOf(R"({"stationList":[{"name":"A","num":1}],"vehicleList":[{"name":"V","num":2}]})"))),
               QStringList{"V=2"});
-    EXPECT_EQ(names(*C::chartDataOf(replyOf(R"({"stationList":[{"name":"A","num":"12.4"},{"name":"B","num":3}]})"))),
-              (QStringList{"A=12.4", "B=3"}));
+    EXPECT_EQ(
+        chartNames(*C::chartDataOf(replyOf(R"({"stationList":[{"name":"A","num":"12.4"},{"name":"B","num":3}]})"))),
+        (QStringList{"A=12.4", "B=3"}));
     EXPECT_TRUE(C::chartDataOf(replyOf(R"({"status":0})"))->isEmpty());
     EXPECT_TRUE(C::chartDataOf(replyOf(R"({"stationList":[]})"))->isEmpty());
     EXPECT_FALSE(C::chartDataOf(replyOf(R"({"stationList":[{"name":"A","num":"x"}]})")).has_value());

@@ -27,7 +27,7 @@ VehicleModel vehicle(const char *json)
     return VehicleModel::fromJson(QJsonDocument::fromJson(json).object());
 }
 
-QJsonObject vehicleJson(int id, const QString &name)
+QJsonObject listedVehicleJson(int id, const QString &name)
 {
     return {{"id", id}, {"name", name}, {"battery", 50}, {"openStatus", 1}, {"workingState", 1}};
 }
@@ -122,7 +122,7 @@ TEST_F(ThirdVehicleListTest, CardShowsAlertPowerBatteryAndWhereTheVehicleIs)
 
 TEST_F(ThirdVehicleListTest, LoadsWithTheOverlayOnceAndKeepsTheListWhenALoadFails)
 {
-    answer(kPath, vehiclesReply({vehicleJson(1, "A-01"), vehicleJson(2, "A-02")}).delayed(200ms));
+    answer(kPath, vehiclesReply({listedVehicleJson(1, "A-01"), listedVehicleJson(2, "A-02")}).delayed(200ms));
     showRoot();
     showPage<app::TenantModeTabView>();
     auto controller = pagekit::Container::instance().find<ThirdVehicleListController>();
@@ -165,7 +165,7 @@ TEST_F(ThirdVehicleListTest, LoadsWithTheOverlayOnceAndKeepsTheListWhenALoadFail
 
 TEST_F(ThirdVehicleListTest, TheVehiclePageGetsAFreshControllerAndTheListReloadsOnceItIsGone)
 {
-    ThirdVehicleListController *list = openHome({vehicleJson(7, "A-07"), vehicleJson(8, "A-08")});
+    ThirdVehicleListController *list = openHome({listedVehicleJson(7, "A-07"), listedVehicleJson(8, "A-08")});
     ASSERT_NE(list, nullptr);
     auto &navigator = pagekit::Navigator::instance();
     auto &container = pagekit::Container::instance();
@@ -208,7 +208,7 @@ TEST_F(ThirdVehicleListTest, TheVehiclePageGetsAFreshControllerAndTheListReloads
 
 TEST_F(ThirdVehicleListTest, TheMapIconOpensTheOverviewMapWithoutReloadingOnReturn)
 {
-    ThirdVehicleListController *list = openHome({vehicleJson(7, "A-07")});
+    ThirdVehicleListController *list = openHome({listedVehicleJson(7, "A-07")});
     ASSERT_NE(list, nullptr);
     const auto before = requestsTo(kPath).size();
     tap(findItem(topItem(), "mapButton"));
@@ -248,7 +248,7 @@ TEST_F(ThirdVehicleListTest, OpeningTheHomeChecksForAnUpdateByPackageNameAndShow
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         offer = envelope(c.offered, c.code);
-        answer(kPath, vehiclesReply({vehicleJson(1, "A-01")}));
+        answer(kPath, vehiclesReply({listedVehicleJson(1, "A-01")}));
         updateServer.server.clearRequests();
         showPage<app::TenantModeTabView>();
         const auto asked = [&] {

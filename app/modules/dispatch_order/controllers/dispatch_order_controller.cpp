@@ -26,7 +26,7 @@ QString communitiesText(const OptArray &communities)
 }
 
 template <class T>
-QVariantList rowsOf(const QList<T> &list, const OptInt &pickedId)
+QVariantList pickRowsOf(const QList<T> &list, const OptInt &pickedId)
 {
     QVariantList rows;
     rows.reserve(list.size());
@@ -68,12 +68,12 @@ void DispatchOrderController::onInit()
 
 QVariantList DispatchOrderController::riderRows() const
 {
-    return rowsOf(m_riders, m_pickedRider.id);
+    return pickRowsOf(m_riders, m_pickedRider.id);
 }
 
 QVariantList DispatchOrderController::vehicleRows() const
 {
-    return rowsOf(m_vehicles, m_pickedVehicle.id);
+    return pickRowsOf(m_vehicles, m_pickedVehicle.id);
 }
 
 QString DispatchOrderController::dispatchLabel() const

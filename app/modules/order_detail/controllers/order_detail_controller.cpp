@@ -31,7 +31,7 @@ bool isTrue(const QVariant &value)
     return value.isValid() && value.metaType() == QMetaType::fromType<bool>() && value.toBool();
 }
 
-QVariantList rowsOf(const QList<DetailRow> &rows)
+QVariantList rowMapsOf(const QList<DetailRow> &rows)
 {
     QVariantList list;
     for (const DetailRow &row : rows)
@@ -89,7 +89,7 @@ QVariantList OrderDetailController::cargoLines() const
 
 QVariantList OrderDetailController::commonRows() const
 {
-    return rowsOf(OrderDetailDisplay::commonRows(m_taskModel, m_detail));
+    return rowMapsOf(OrderDetailDisplay::commonRows(m_taskModel, m_detail));
 }
 
 QVariantMap OrderDetailController::deliveryHeader() const
@@ -99,7 +99,7 @@ QVariantMap OrderDetailController::deliveryHeader() const
 
 QVariantList OrderDetailController::deliveryRows() const
 {
-    return rowsOf(OrderDetailDisplay::deliveryRows(m_detail));
+    return rowMapsOf(OrderDetailDisplay::deliveryRows(m_detail));
 }
 
 QList<DetailAction> OrderDetailController::actions() const
