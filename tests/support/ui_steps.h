@@ -49,6 +49,26 @@ inline void tap(QQuickItem *item, int settleMs = 100)
     tapAt(item, QPointF(item->width() / 2, item->height() / 2), settleMs);
 }
 
+/// A mouse click at `point` (in `item`'s coordinates) once the item has come to rest inside its
+/// window: a page sliding in or a panel turning moves it, and a click sent meanwhile lands beside it.
+inline void tapAtRest(QQuickItem *item, QPointF point, int timeoutMs = 5000)
+{
+    ASSERT_TRUE(found(item, QStringLiteral("to tap")));
+    QQuickWindow *window = item->window();
+    ASSERT_NE(window, nullptr) << "the item to tap (" << item->objectName().toStdString() << ") is in no window";
+    QPoint at(-1, -1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QPoint now = item->mapToScene(point).toPoint();
+            const bool still = now == at && QRect(QPoint(), window->size()).contains(now);
+            at = now;
+            return still;
+        },
+        timeoutMs))
+        << "the item to tap (" << item->objectName().toStdString() << ") did not come to rest in its window";
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+}
+
 /// Lets `settleMs` of transitions pass, then saves what `window` shows as
 /// renders/<folder>/<name>.png in the test program's folder ($BOOTVANE_BIN_DIR, which the test
 /// main sets) and returns the picture. `name` may end in ".png".

@@ -13,6 +13,7 @@
 #include "support/page_scene.h"
 #include "support/qml_warning_collector.h"
 #include "support/recording_map_view.h"
+#include "support/ui_steps.h"
 #include "toolkit/binding.h"
 #include "toolkit/lifecycle.h"
 #include "utils/blue_tooth_util.h"
@@ -241,20 +242,7 @@ TEST_F(BleControlPagesTest, LandscapePanelsSwitchesGoThroughThePage)
     grant();
     ASSERT_TRUE(find("panelLayer")->isVisible());
     // A tap on a switch once the page has come to rest in the window.
-    const auto tap = [&](const char *name) {
-        QQuickItem *item = find(name);
-        ASSERT_NE(item, nullptr) << name;
-        QPoint at(-1, -1);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QPoint now = item->mapToScene(QPointF(30, 17)).toPoint();
-                const bool still = now == at && QRect(QPoint(), scene.window.size()).contains(now);
-                at = now;
-                return still;
-            },
-            starttest::kWaitMs));
-        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, at);
-    };
+    const auto tap = [&](const char *name) { tapAtRest(find(name), QPointF(30, 17), starttest::kWaitMs); };
 
     tap("keySwitch");
     EXPECT_TRUE(controller->panel()->keyControl());

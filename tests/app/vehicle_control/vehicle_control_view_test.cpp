@@ -11,6 +11,7 @@
 #include "modules/vehicle_control/views/vehicle_control_view.h"
 #include "support/page_scene.h"
 #include "support/qml_warning_collector.h"
+#include "support/ui_steps.h"
 #include "widgets/confirm_dialog.h"
 
 using namespace paneltest;
@@ -185,20 +186,7 @@ TEST_F(VehicleControlViewTest, ThePanelsSwitchesGoThroughThePage)
     tickGranted(controller, 35);
     ASSERT_TRUE(find("panelLayer")->isVisible());
     // A tap on a switch once the page has come to rest in the window.
-    const auto tap = [&](const char *name) {
-        QQuickItem *item = find(name);
-        ASSERT_NE(item, nullptr) << name;
-        QPoint at(-1, -1);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QPoint now = item->mapToScene(QPointF(30, 17)).toPoint();
-                const bool still = now == at && QRect(QPoint(), scene.window.size()).contains(now);
-                at = now;
-                return still;
-            },
-            starttest::kWaitMs));
-        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, at);
-    };
+    const auto tap = [&](const char *name) { tapAtRest(find(name), QPointF(30, 17), starttest::kWaitMs); };
 
     // Key steering: the page's rule stores it for the next panel.
     tap("keySwitch");
