@@ -1,4 +1,4 @@
-// The live board's costs (see the README for figures):
+// The live board's costs (figures in docs/performance.md):
 //   board_bench parse  [--orders 1000] [--runs 50]   reply bytes → filled OrderListModel, against a
 //                                                    bare QJsonDocument::fromJson of the same bytes
 //   board_bench scroll [--orders 1000] [--bare]      scrolls the board's list (or a bare ListView of
