@@ -72,6 +72,21 @@ protected:
         QTest::qWait(50);
     }
 
+    /// The page opened in landscape, its link connected and control granted past the brake phase.
+    app::VehicleControlController *openGrantedLandscape()
+    {
+        turn(812, 375);
+        app::VehicleControlController *controller = open();
+        if (!QTest::qWaitFor([&] { return controller->panel() != nullptr; }, starttest::kWaitMs)) {
+            ADD_FAILURE() << "the landscape page made no panel";
+            return nullptr;
+        }
+        link->connected = true;
+        link->callbacks.connected();
+        tickGranted(controller, 35);
+        return controller;
+    }
+
     QQuickItem *page() const { return pagekit::Navigator::instance().topRoute()->view()->item(); }
     QQuickItem *find(const char *name) const { return starttest::findItem(page(), QString::fromLatin1(name)); }
 
@@ -146,12 +161,8 @@ TEST_F(VehicleControlViewTest, PortraitRotatesLandscapeLoadsThenShowsThePanel)
 
 TEST_F(VehicleControlViewTest, ThinkAgainKeepsSafetyOnAndCommandsKeepIt)
 {
-    turn(812, 375);
-    app::VehicleControlController *controller = open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->panel() != nullptr; }, starttest::kWaitMs));
-    link->connected = true;
-    link->callbacks.connected();
-    tickGranted(controller, 35);
+    app::VehicleControlController *controller = openGrantedLandscape();
+    ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(controller->panel()->safety());
 
     controller->requestSafety(false);
@@ -178,12 +189,8 @@ TEST_F(VehicleControlViewTest, ThinkAgainKeepsSafetyOnAndCommandsKeepIt)
 
 TEST_F(VehicleControlViewTest, ThePanelsSwitchesGoThroughThePage)
 {
-    turn(812, 375);
-    app::VehicleControlController *controller = open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->panel() != nullptr; }, starttest::kWaitMs));
-    link->connected = true;
-    link->callbacks.connected();
-    tickGranted(controller, 35);
+    app::VehicleControlController *controller = openGrantedLandscape();
+    ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(find("panelLayer")->isVisible());
     // A tap on a switch once the page has come to rest in the window.
     const auto tap = [&](const char *name) { tapAtRest(find(name), QPointF(30, 17), starttest::kWaitMs); };
