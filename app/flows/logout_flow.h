@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace app {
@@ -19,6 +20,19 @@ public:
     /// The same sequence with the toast at `at` (account deletion tells the user before it
     /// leaves for the login page).
     static void logout(const QString &toastText, ToastAt at);
+
+    /// The login a log-out button ends, taken when it asks the server to end it.
+    struct Session
+    {
+        QByteArray uid;
+        QByteArray token;
+    };
+    /// The login that is live now (empty when nobody is logged in).
+    [[nodiscard]] static Session liveSession();
+    /// The sequence for a login the user ended himself, once the server agreed: nothing when
+    /// `session` is no longer the live login, because an expired-login reply that came meanwhile
+    /// has logged out already (one log-out, one login page).
+    static void logoutOf(const Session &session, const QString &toastText, ToastAt at = ToastAt::AfterLoginPage);
 };
 
 } // namespace app

@@ -98,6 +98,12 @@ bool UserService::isLoggedIn() const
     return m_currentUser.hasSession();
 }
 
+bool UserService::isLiveSession(const QByteArray &uid, const QByteArray &token) const
+{
+    return m_currentUser.hasSession() && uid == QByteArray::number(*m_currentUser.id)
+           && token == m_currentUser.token->toUtf8();
+}
+
 void UserService::handOverLogin() const
 {
     if (!m_currentUser.hasSession())

@@ -53,6 +53,10 @@ public:
     void setCurrentUser(const UserModel &user);
     /// True when the current user has an id and a token (UserModel::hasSession).
     [[nodiscard]] bool isLoggedIn() const;
+    /// Whether `uid` and `token`, as a request carried them, are the login that is live now. A
+    /// request of a login that has ended since (the user logged out, an expired login was
+    /// answered, another login replaced it) is not: nothing its reply says concerns this login.
+    [[nodiscard]] bool isLiveSession(const QByteArray &uid, const QByteArray &token) const;
 
     [[nodiscard]] bool isWorking() const { return m_isWorking; }
     [[nodiscard]] bool inReview() const { return m_inReview; }

@@ -66,8 +66,12 @@ std::optional<QJsonObject> HttpAppInterceptor::resultOf(const QJsonValue &body)
     return result;
 }
 
-void HttpAppInterceptor::reactToCode(int code, const QJsonValue &msg)
+void HttpAppInterceptor::reactToCode(int code, const QJsonValue &msg, bool ofLiveSession)
 {
+    if (code == kCodeLoginExpired && !ofLiveSession) {
+        qCInfo(HttpAppInterceptorLog) << "login expired for a login that has ended already; nothing to do";
+        return;
+    }
     if (!isSilentCode(code)) {
         // An empty "msg" shows nothing: the toast ignores empty texts.
         CommonUtil::showToast(msg.isNull() || msg.isUndefined() ? QStringLiteral("服务器错误")
@@ -126,9 +130,18 @@ void HttpAppInterceptor::onResponse(http::Response response, const http::Respons
                                          response.request));
         return;
     }
-    reactToCode(result->value(kStatusKey).toInt(), response.data.toObject().value(kMsgKey));
+    const int code = result->value(kStatusKey).toInt();
+    reactToCode(code, response.data.toObject().value(kMsgKey),
+                code != kCodeLoginExpired || isOfLiveSession(response.request));
     response.data = *std::move(result);
     handler.next(std::move(response));
+}
+
+bool HttpAppInterceptor::isOfLiveSession(const http::Request &request) const
+{
+    if (!m_userService)
+        return true;
+    return m_userService->isLiveSession(request.headers.value("uid"), request.headers.value("token"));
 }
 
 void HttpAppInterceptor::onError(http::Error error, const http::ErrorHandler &handler)

@@ -18,6 +18,12 @@ class UserService;
 /// "status") and dismisses the loading overlay on every transport failure. The log-out itself
 /// is the app's log-out sequence (flows/logout_flow.cpp), which hands itself in here as the App
 /// library loads.
+///
+/// One expired login is one log-out: a 1001 logs out only when it answers a request of the login
+/// that is live now. The first such reply ends that login at once (the sequence empties the
+/// current user before anything else), so the other requests of it that are still in flight,
+/// and every request of a login the user ended himself, come back 1001 to no toast and no
+/// log-out; their callers still receive "status" 1001.
 class HttpAppInterceptor : public http::Interceptor
 {
 public:
@@ -52,7 +58,12 @@ public:
 
 private:
     /// Shows the server's message of a code that is not silent and logs out on an expired login.
-    static void reactToCode(int code, const QJsonValue &msg);
+    /// An expired login of a request whose login has ended already (`ofLiveSession` false) shows
+    /// nothing and logs nobody out.
+    static void reactToCode(int code, const QJsonValue &msg, bool ofLiveSession);
+    /// Whether `request` went out with the identity of the login that is live now. Without a
+    /// user service there is no login to tell apart: every request counts as the live one's.
+    [[nodiscard]] bool isOfLiveSession(const http::Request &request) const;
 
     QPointer<UserService> m_userService;
 };

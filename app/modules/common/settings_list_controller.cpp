@@ -113,12 +113,12 @@ void SettingsListController::logout()
     options.onConfirm = pagekit::guarded(this, [this] {
         // The log-out belongs to no page: it finishes whatever the page does meanwhile.
         HttpUtil::create()->post(QStringLiteral("/user/logout"), QVariantMap(), HttpUtil::kNoPage,
-                                 [](const HttpUtil::Reply &reply) {
+                                 [session = LogoutFlow::liveSession()](const HttpUtil::Reply &reply) {
                                      if (!HttpUtil::succeeded(reply)) {
                                          qCInfo(SettingsListLog) << "log-out refused; staying logged in";
                                          return;
                                      }
-                                     LogoutFlow::logout(QStringLiteral("退出登录"));
+                                     LogoutFlow::logoutOf(session, QStringLiteral("退出登录"));
                                  },
                                  {.useLoading = true});
     });

@@ -142,3 +142,69 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     shot(QStringLiteral("settings-account-deleted"));
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
 }
+
+// A log-out ends the login once: a request of the page left behind that the server answers 1001
+// after "/user/logout" went through shows nothing and rebuilds nothing, so the login page keeps
+// what the next user is typing.
+TEST_F(SettingsE2E, ARequestAnsweredExpiredAfterTheLogOutLeavesTheLoginPageAsItIs)
+{
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
+    tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
+    QQuickItem *riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return e2e::pageChild(riders, QStringLiteral("settingsButton")) != nullptr; }, kWaitMs));
+    QTest::qWait(400);
+    tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
+    QPointer<QQuickItem> settings = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(settings); }, kWaitMs));
+    QTest::qWait(400);
+
+    // A request of the session is on its way; the server answers it 1001 once the log-out is
+    // through (a reply held 2.5 s).
+    const QString path = QStringLiteral("/shop/vehicle/travel_plan");
+    ASSERT_FALSE(
+        sim->control(QStringLiteral("fail"), {{"path", path}, {"code", 1001}, {"msg", "登录已失效,请重新登录"}})
+            .isUndefined());
+    ASSERT_FALSE(sim->control(QStringLiteral("delay"), {{"path", path}, {"ms", 2500}, {"times", 1}}).isUndefined());
+    std::optional<int> status;
+    app::HttpUtil::create()->post(
+        path, QVariantMap{{"vehicleId", 301}}, app::HttpUtil::kNoPage,
+        [&](const app::HttpUtil::Reply &reply) { status = reply ? reply->value("status").toInt() : -1; });
+    QStringList toasts;
+    const QMetaObject::Connection recording = QObject::connect(
+        &app::OverlayState::instance(), &app::OverlayState::toastChanged,
+        [&] { toasts.append(app::OverlayState::instance().toastText()); });
+    int loginPages = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &Navigator::instance(), &Navigator::routePushed,
+        [&](pagekit::Route *route, bool) { loginPages += route->name() == QLatin1String("/LoginView") ? 1 : 0; });
+
+    tap(e2e::pageChild(settings, QStringLiteral("logoutButton")));
+    QQuickItem *confirm = popupItem("confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    tap(confirm);
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
+    QPointer<QQuickItem> login = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(login); }, kWaitMs));
+    ASSERT_FALSE(status.has_value()) << "the held reply came before the log-out was through";
+    ASSERT_NO_FATAL_FAILURE(typeInto(e2e::pageChild(login, QStringLiteral("phoneField")), "138000"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(typeInto(e2e::pageChild(login, QStringLiteral("phoneField")), "00001"));
+    QTest::qWait(300); // a second log-out would have rebuilt the page by now
+    QObject::disconnect(recording);
+    QObject::disconnect(counting);
+    EXPECT_EQ(status, 1001);
+    EXPECT_EQ(loginPages, 1);
+    EXPECT_TRUE(onScreen(login)) << "the login page was rebuilt";
+    EXPECT_EQ(Navigator::instance().depth(), 1);
+    EXPECT_EQ(e2e::textOf(e2e::pageChild(login, QStringLiteral("phoneField"))), "138 0000 0001");
+    EXPECT_EQ(toasts, QStringList{"退出登录"});
+    shot(QStringLiteral("settings-logout-then-expired-reply"));
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+    ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
+}

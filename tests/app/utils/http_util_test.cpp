@@ -1,5 +1,6 @@
 #include "support/net_fixture.h"
 
+#include "flows/logout_flow.h"
 #include "http/interceptor.h"
 #include "kvstore/container.h"
 #include "modules/home/views/home_view.h"
@@ -409,6 +410,140 @@ TEST_F(HttpUtilTest, AReplyAfterItsPageClosedRunsOnlyTheClientsOwnPart)
     EXPECT_EQ(toasts, (QStringList{"token invalid", "登录已过期"}));
     EXPECT_FALSE(userService->isLoggedIn());
     EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
+}
+
+namespace {
+
+/// Replies held back to keep requests in flight, and a receive time-out well above them (the
+/// fixture's 300 ms would end a held request on a loaded machine).
+constexpr auto kHeld = 300ms;
+void allowHeldReplies()
+{
+    app::HttpUtil::setTimingForTesting({kConnectTimeout, 10s, kRetryDelay});
+}
+
+/// Counts the login pages pushed, however the stack is replaced.
+struct LoginPagesPushed
+{
+    LoginPagesPushed()
+    {
+        QObject::connect(&pagekit::Navigator::instance(), &pagekit::Navigator::routePushed, &context,
+                         [this](pagekit::Route *route, bool) {
+                             if (route->name() == QLatin1String("/LoginView"))
+                                 ++count;
+                         });
+    }
+    QObject context;
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(HttpUtilTest, SeveralExpiredRepliesInFlightAreOneLogOut)
+{
+    logIn(12, QStringLiteral("tok"));
+    auto &navigator = pagekit::Navigator::instance();
+    navigator.to([] { return std::make_unique<app::HomeView>(); });
+    LoginPagesPushed loginPages;
+    allowHeldReplies();
+    // The home's requests, all sent with a login the server has just ended.
+    server.route("POST", "/shop/order/count",
+                 FakeHttpReply::json(R"({"code":1001,"msg":"登录已失效,请重新登录"})").delayed(kHeld));
+    constexpr int kRequests = 6;
+    QObject context;
+    QList<int> statuses;
+    for (int i = 0; i < kRequests; ++i)
+        HttpUtil::create()->post("/shop/order/count", QVariantMap{}, &context, [&](const HttpUtil::Reply &reply) {
+            statuses.append(reply ? reply->value("status").toInt() : -1);
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.size() == kRequests; }, kWaitMs));
+    QTest::qWait(50); // a second log-out would come by now
+
+    EXPECT_EQ(statuses, QList<int>(kRequests, 1001)) << "every caller still hears of the expired login";
+    EXPECT_EQ(toasts, (QStringList{"登录已失效,请重新登录", "登录已过期"}));
+    EXPECT_EQ(loginPages.count, 1);
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.currentRoute(), "/LoginView");
+    EXPECT_FALSE(userService->isLoggedIn());
+}
+
+TEST_F(HttpUtilTest, AnExpiredReplyToALoginThatHasEndedChangesNothing)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> end; // how the login of the request in flight ends
+        bool loggedInAfter;        // a new login is live when the reply comes
+        int loginPages;
+    } cases[] = {
+        {"the user logged out",
+         [] { app::LogoutFlow::logoutOf(app::LogoutFlow::liveSession(), QStringLiteral("退出登录")); }, false, 1},
+        {"the user logged out and in again",
+         [this] {
+             app::LogoutFlow::logoutOf(app::LogoutFlow::liveSession(), QStringLiteral("退出登录"));
+             logIn(12, QStringLiteral("tok2"));
+         },
+         true, 1},
+        {"another login replaced it (a shop switch)", [this] { logIn(13, QStringLiteral("tok")); }, true, 0},
+    };
+    allowHeldReplies();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(12, QStringLiteral("tok"));
+        auto &navigator = pagekit::Navigator::instance();
+        navigator.offAll([] { return std::make_unique<app::HomeView>(); });
+        server.route("POST", "/shop/vehicle/travel_plan",
+                     FakeHttpReply::json(R"({"code":1001,"msg":"登录已失效,请重新登录"})").delayed(kHeld));
+        server.clearRequests();
+        std::optional<int> status;
+        QObject context;
+        HttpUtil::create()->post(
+            "/shop/vehicle/travel_plan", QVariantMap{}, &context,
+            [&](const HttpUtil::Reply &reply) { status = reply ? reply->value("status").toInt() : -1; });
+        ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+        LoginPagesPushed loginPages;
+        c.end();
+        const QString routeBefore = navigator.currentRoute();
+        toasts.clear();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, kWaitMs));
+        QTest::qWait(50);
+        EXPECT_EQ(status, 1001);
+        EXPECT_EQ(toasts, QStringList()) << "neither the server's message nor 登录已过期";
+        EXPECT_EQ(loginPages.count, c.loginPages);
+        EXPECT_EQ(navigator.currentRoute(), routeBefore);
+        EXPECT_EQ(userService->isLoggedIn(), c.loggedInAfter);
+        app::CommonUtil::showToast(QStringLiteral("-"));
+    }
+}
+
+TEST_F(HttpUtilTest, ALogOutTheServerConfirmsAfterAnExpiredReplyLoggedOutIsNotRunAgain)
+{
+    logIn(12, QStringLiteral("tok"));
+    auto &navigator = pagekit::Navigator::instance();
+    navigator.to([] { return std::make_unique<app::HomeView>(); });
+    // The log-out button takes the login it ends when it asks the server to end it ...
+    const app::LogoutFlow::Session session = app::LogoutFlow::liveSession();
+    EXPECT_FALSE(session.token.isEmpty());
+    // ... and before the server's answer comes, another request's 1001 logs out.
+    server.route("POST", "/shop/order/count", FakeHttpReply::json(R"({"code":1001,"msg":"登录已失效,请重新登录"})"));
+    ASSERT_TRUE(post("/shop/order/count").has_value());
+    ASSERT_EQ(navigator.currentRoute(), "/LoginView");
+    LoginPagesPushed loginPages;
+
+    app::LogoutFlow::logoutOf(session, QStringLiteral("退出登录"));
+    QTest::qWait(50);
+    EXPECT_EQ(loginPages.count, 0);
+    EXPECT_EQ(toasts, (QStringList{"登录已失效,请重新登录", "登录已过期"}));
+
+    // A log-out of the login that is live still runs.
+    logIn(12, QStringLiteral("tok3"));
+    navigator.offAll([] { return std::make_unique<app::HomeView>(); });
+    app::LogoutFlow::logoutOf(app::LogoutFlow::liveSession(), QStringLiteral("退出登录"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.currentRoute() == "/LoginView"; }, kWaitMs));
+    EXPECT_EQ(loginPages.count, 1);
+    EXPECT_EQ(toasts.constLast(), "退出登录");
+    EXPECT_FALSE(userService->isLoggedIn());
 }
 
 TEST_F(HttpUtilTest, AFlowsRequestOutlivesThePageThatStartedItAndAnOpenPageGetsItsReply)

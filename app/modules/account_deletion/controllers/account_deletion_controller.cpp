@@ -30,13 +30,13 @@ void AccountDeletionController::deleteAccount()
         // The deletion and the log-out after it belong to no page: they finish whatever the
         // page does meanwhile.
         HttpUtil::create()->post(kDeletePath, QVariantMap(), HttpUtil::kNoPage,
-                                 [](const HttpUtil::Reply &reply) {
+                                 [session = LogoutFlow::liveSession()](const HttpUtil::Reply &reply) {
                                      if (!HttpUtil::succeeded(reply)) {
                                          qCInfo(AccountDeletionLog) << "deletion refused; the account stays";
                                          return;
                                      }
-                                     LogoutFlow::logout(QStringLiteral("操作成功"),
-                                                        LogoutFlow::ToastAt::BeforeLoginPage);
+                                     LogoutFlow::logoutOf(session, QStringLiteral("操作成功"),
+                                                          LogoutFlow::ToastAt::BeforeLoginPage);
                                  },
                                  {.useLoading = true});
     });
