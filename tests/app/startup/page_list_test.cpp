@@ -10,6 +10,7 @@
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -56,10 +57,20 @@ TEST(AppPagesList, EveryLineIsOneEntryOfTheTableAndOneOfTheRegistryInTheListsOrd
 {
     const auto &table = app::AppPages::routes();
     const QStringList registered = app::PageRegistry::routes();
-    ASSERT_EQ(std::size(kLines), 63u);
-    ASSERT_EQ(table.size(), 63);
-    ASSERT_EQ(registered.size(), 63);
-    for (int i = 0; i < 63; ++i) {
+    // One line for every page folder of the app (a folder with a binding), and none besides.
+    const QDir modules(qEnvironmentVariable("BOOTVANE_SOURCE_DIR") + QStringLiteral("/app/modules"));
+    ASSERT_TRUE(modules.exists()) << modules.path().toStdString();
+    qsizetype pages = 0;
+    for (const QString &folder : modules.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        pages += QDir(modules.filePath(folder) + QStringLiteral("/bindings"))
+                     .entryList({QStringLiteral("*_binding.h")}, QDir::Files)
+                     .size();
+    const qsizetype lines = qsizetype(std::size(kLines));
+    ASSERT_GT(lines, 0);
+    ASSERT_EQ(lines, pages);
+    ASSERT_EQ(table.size(), lines);
+    ASSERT_EQ(registered.size(), lines);
+    for (qsizetype i = 0; i < lines; ++i) {
         const Line &line = kLines[i];
         EXPECT_EQ(table.at(i).name, line.table) << i;
         EXPECT_EQ(line.constant, QLatin1Char('/') + line.view) << i;
