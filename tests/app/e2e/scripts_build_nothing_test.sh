@@ -5,9 +5,19 @@
 # finds nothing either. A script that configured the folder another way (other flags, another
 # compiler launcher) would rebuild much of it here. The app is an App library that closes its
 # window at once, started without the simulator.
+# The scripts configure the folder with the "default" preset: a folder configured another way (a
+# plain `cmake -S . -B <dir>` with other flags or another launcher) would be configured again and
+# rebuilt under the suite that runs from it, so the test is skipped there, and says why.
 # usage: scripts_build_nothing_test.sh <source dir> <build dir> <closing app library>
 set -euo pipefail
 src="$1" build="$2" app="$3"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+if ! differs="$(cmake -DSOURCE_DIR="$src" -DBUILD_DIR="$build" -DPRESET=default -P "$here/preset_configured.cmake" 2>&1)"; then
+  echo "skipped: $(echo "$differs" | sed -e '/^CMake Error/d' -e 's/^ *//' | tr '\n' ' ')"
+  echo "(the scripts would configure this folder again with the default preset and rebuild it under the running suite)"
+  exit 77
+fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bootvane-build-nothing.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
