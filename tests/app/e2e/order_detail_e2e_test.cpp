@@ -209,9 +209,16 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     QTest::qWait(500);
     shot(QStringLiteral("order-detail-04-notification"));
 
-    // A second notification while that detail is shown: the new order's detail opens over it.
-    // Back from it, the first detail is there again and still works with its own controller.
+    // A second notification while that detail is shown, scrolled to its foot: the new order's
+    // detail opens over it. Back from it, the first detail is there again, where it was left,
+    // and still works with its own controller.
     constexpr qint64 kSecond = 900005;
+    QPointer<QQuickItem> firstList = pageItem("detailList");
+    ASSERT_NE(firstList, nullptr);
+    const qreal footY = std::max(0.0, firstList->property("contentHeight").toReal() - firstList->height());
+    EXPECT_GT(footY, 0) << "the abnormal order's detail fits the screen";
+    firstList->setProperty("contentY", footY);
+    QTest::qWait(100);
     pagekit::Route *firstRoute = Navigator::instance().topRoute();
     const QPointer<OrderDetailController> first = detail;
     const int depth = Navigator::instance().depth();
@@ -233,6 +240,10 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     EXPECT_EQ(topDetail(), first.data());
     EXPECT_EQ(first->taskModel().id, kAbnormal);
     QTest::qWait(500); // the second page's exit is over
+    ASSERT_FALSE(firstList.isNull());
+    EXPECT_EQ(firstList->property("contentY").toReal(), footY) << "the first detail came back scrolled elsewhere";
+    firstList->setProperty("contentY", 0);
+    QTest::qWait(100);
     QGuiApplication::clipboard()->clear();
     QQuickItem *firstChip = findItem(pageItem("detailList"), "copyChip");
     ASSERT_NE(firstChip, nullptr);

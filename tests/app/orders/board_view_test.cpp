@@ -6,8 +6,10 @@
 
 #include "support/ui_steps.h"
 
+#include "modules/order_detail/controllers/order_detail_controller.h"
 #include "services/time_center_service.h"
 #include "toolkit/binding.h"
+#include "utils/jpush_util.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -72,8 +74,9 @@ protected:
     {
         const bool vehicleTab = code >= 10 && code <= 14;
         QJsonArray orders;
-        for (int i = 0; i < 4; ++i)
-            orders.append(richOrder(code, pageNo * 10 + i, vehicleTab ? (i < 2 ? "WJ-A-12" : "WJ-7") : QString()));
+        for (int i = 0; i < ordersPerPage; ++i)
+            orders.append(richOrder(code, pageNo * 10 + i,
+                                    vehicleTab ? (i < ordersPerPage / 2 ? "WJ-A-12" : "WJ-7") : QString()));
         QJsonObject data{{"orders", orders}};
         if (vehicleTab) {
             const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -142,6 +145,8 @@ protected:
     QQuickWindow *window = nullptr;
     QQuickItem *page = nullptr;
     QQuickItem *tabPage = nullptr;
+    /// Orders on each page of a tab (on the vehicle tabs, the first half in the first vehicle).
+    int ordersPerPage = 4;
 };
 
 } // namespace
@@ -363,4 +368,42 @@ TEST_F(BoardViewTest, RendersARiderTabTheVehicleTabsAndAnOutsideCourierTab)
         show(c.status);
         render(QString::fromLatin1(c.name));
     }
+}
+
+// The board under a tapped notification's detail is hidden; back from the detail, its list is
+// where it was left: scrolled to its end, the first vehicle's transfer row and package line
+// still counted above it.
+TEST_F(BoardViewTest, ABoardUnderANotificationsDetailKeepsItsScrollPosition)
+{
+    ordersPerPage = 12;
+    show(OrderStatus::arrived);
+    QQuickItem *list = findItem(tabPage, "list");
+    ASSERT_TRUE(found(list, "list"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+    QTest::qWait(100);
+    const qreal endY = list->property("contentY").toReal();
+    QList<QQuickItem *> groups = findAllItems(tabPage, "vehicleGroup");
+    ASSERT_EQ(groups.size(), 2);
+    QQuickItem *last = groups.at(0)->y() > groups.at(1)->y() ? groups.at(0) : groups.at(1);
+    const qreal lastAt = last->mapToItem(list, QPointF(0, 0)).y();
+    ASSERT_LT(lastAt, 0) << "the list fits the screen: no scroll to keep";
+    render("board-under-detail-1-end");
+
+    const QPointer<QQuickItem> board = page;
+    pagekit::Route *boardRoute = pagekit::Navigator::instance().topRoute();
+    answer(app::OrderDetailController::kDetailPath,
+           FakeHttpReply::json(R"({"code":0,"data":{"id":900005,"title":"#900005","taskStatus":2,"taskType":1}})"));
+    app::JpushUtil::onOpenNotification({{"extras", QVariantMap{{"orderIds", "900005"}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().topRoute() != boardRoute; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !board->isVisible(); }, kWaitMs))
+        << "the board stayed shown under the detail";
+    render("board-under-detail-2-over");
+
+    QQuickItem *detail = pagekit::Navigator::instance().topRoute()->view()->item();
+    tap(findItem(findItem(detail, "topBar"), "leading"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pagekit::Navigator::instance().topRoute() == boardRoute; }, kWaitMs));
+    render("board-under-detail-3-back");
+    ASSERT_FALSE(board.isNull());
+    EXPECT_EQ(list->property("contentY").toReal(), endY);
+    EXPECT_EQ(last->mapToItem(list, QPointF(0, 0)).y(), lastAt);
 }

@@ -8,6 +8,7 @@
 #include "modules/order_detail/views/order_detail_view.h"
 #include "modules/slide_photo/controllers/slide_photo_controller.h"
 #include "toolkit/binding.h"
+#include "utils/jpush_util.h"
 #include "utils/overlay_state.h"
 
 #include <QBuffer>
@@ -120,6 +121,20 @@ protected:
     }
 
     QStringList rowLabels() const { return visibleTexts("rowLabel"); }
+
+    /// The action button labelled `label` on `detail`, if it lies wholly inside the list's
+    /// window (what the list shows between the top bar and the bottom of the screen).
+    static QQuickItem *actionInView(QQuickItem *detail, const QString &label)
+    {
+        QQuickItem *list = findItem(detail, "detailList");
+        for (QQuickItem *button : findAllItems(detail, "actionButton")) {
+            if (textOf(findItem(button, "actionLabel")) != label || !list)
+                continue;
+            const QRectF at = button->mapRectToItem(list, QRectF(0, 0, button->width(), button->height()));
+            return at.top() >= 0 && at.bottom() <= list->height() ? button : nullptr;
+        }
+        return nullptr;
+    }
 
     static QJsonObject riderTask()
     {
@@ -335,4 +350,64 @@ TEST_F(DetailViewTest, ACancelledOrderLabelsItsFinishRow)
     EXPECT_FALSE(rowLabels().contains("实际送达"));
     EXPECT_FALSE(findItem(page, "actionRow")->isVisible());
     render("cancelled-order");
+}
+
+// A tapped notification opens another order's detail over the one on screen. The page under it
+// is hidden while covered; back from the second detail, the first is where it was left: scrolled
+// to its foot, "改派" in view, not a row higher.
+TEST_F(DetailViewTest, ADetailUnderANotificationsDetailKeepsItsScrollPosition)
+{
+    // An abnormal order as tall as a notification's: its cargo folded, its position, two
+    // reports, the delivery steps and, at its foot, "改派".
+    QJsonObject detail = riderDetail();
+    detail.insert("taskStatus", 5);
+    detail.insert("abnormalList", QJsonArray{QJsonObject{{"abnormalCategory", 1},
+                                                         {"abnormalReason", "地址不详,电话无人接听"},
+                                                         {"updateTime", 1765850400},
+                                                         {"userName", "骑手小赵"},
+                                                         {"userMobile", "13900000013"}},
+                                             QJsonObject{{"abnormalCategory", 2},
+                                                         {"abnormalReason", "收件人电话无人接听已放门卫"},
+                                                         {"updateTime", 1765850500},
+                                                         {"userName", "管家老李"}}});
+    QJsonObject task = riderTask();
+    task.insert("taskStatus", 5);
+    task.insert("serial", "WJ20261216050100000000000"); // two lines beside "复制", one without it
+    show(task, detail);
+    ASSERT_EQ(visibleTexts("actionLabel"), (QStringList{"位置修正", "改派"}));
+    QQuickItem *list = findItem(page, "detailList");
+    ASSERT_TRUE(found(list, "detailList"));
+    EXPECT_EQ(actionInView(page, "改派"), nullptr) << "the foot is on screen before scrolling: no scroll to keep";
+    scrollToEnd();
+    const qreal footY = list->property("contentY").toReal();
+    ASSERT_GT(footY, 0);
+    ASSERT_NE(actionInView(page, "改派"), nullptr);
+    render("stacked-detail-1-foot");
+
+    // The notification's way: the second order loads, then its detail opens over the first.
+    const QPointer<QQuickItem> firstPage = page;
+    const QPointer<OrderDetailController> first = controller;
+    pagekit::Route *firstRoute = Navigator::instance().topRoute();
+    answer(OrderDetailController::kDetailPath,
+           FakeHttpReply::json(R"({"code":0,"data":{"id":900005,"title":"#900005","taskStatus":2,"taskType":1}})"));
+    app::JpushUtil::onOpenNotification({{"extras", QVariantMap{{"orderIds", "900005"}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().topRoute() != firstRoute; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstPage->isVisible(); }, kWaitMs))
+        << "the first detail stayed shown under the second";
+    render("stacked-detail-2-over");
+
+    // One back: the first detail, where it was left.
+    pagekit::Route *secondRoute = Navigator::instance().topRoute();
+    auto *second = qobject_cast<app::OrderDetailView *>(secondRoute->view());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->controller()->taskModel().id, 900005);
+    tap(findItem(findItem(second->item(), "topBar"), "leading"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().topRoute() == firstRoute; }, kWaitMs));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isClosed());
+    render("stacked-detail-3-back");
+    ASSERT_FALSE(firstPage.isNull());
+    EXPECT_TRUE(firstPage->isVisible());
+    EXPECT_EQ(list->property("contentY").toReal(), footY);
+    EXPECT_NE(actionInView(firstPage, "改派"), nullptr) << "the foot of the first detail is out of view";
 }

@@ -35,7 +35,7 @@ Rectangle {
         root.edited(input.text);
     }
 
-    implicitHeight: 44 + (errorText.visible ? errorText.height : 0)
+    implicitHeight: 44 + (root.error !== "" ? errorText.height : 0)
     color: AppTheme.inputFill
 
     TextInput {

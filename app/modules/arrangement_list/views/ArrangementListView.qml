@@ -67,6 +67,9 @@ Rectangle {
             required property var modelData
             required property int index
             readonly property bool isHeader: row.modelData.kind === "header"
+            // No tag when the server did not say which.
+            readonly property bool hasWorkType: !row.isHeader && row.modelData.isPartTime !== null
+                                                && row.modelData.isPartTime !== undefined
 
             width: list.width
             height: row.isHeader ? 54 : 60
@@ -141,7 +144,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         // One line up to the times on the right; a long name ends in an ellipsis.
                         width: Math.max(0, Math.min(implicitWidth, timesLine.x - nameLine.x - 2 * nameLine.spacing
-                                                                   - (workType.visible ? workType.width + nameLine.spacing : 0)))
+                                                                   - (row.hasWorkType ? workType.width + nameLine.spacing : 0)))
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         text: row.isHeader ? "" : row.modelData.name
@@ -154,9 +157,7 @@ Rectangle {
 
                         objectName: row.isHeader ? "" : "personWorkType"
                         anchors.verticalCenter: parent.verticalCenter
-                        // No tag when the server did not say which.
-                        visible: !row.isHeader && row.modelData.isPartTime !== null
-                                 && row.modelData.isPartTime !== undefined
+                        visible: row.hasWorkType
                         isPartTime: row.modelData.isPartTime === true
                     }
                 }

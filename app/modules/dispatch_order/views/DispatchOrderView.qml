@@ -36,7 +36,7 @@ Rectangle {
         anchors.top: bar.bottom
         width: parent.width
         visible: root.controller.ableExternal
-        height: visible ? externalColumn.implicitHeight + 24 * root.unit : 0
+        height: root.controller.ableExternal ? externalColumn.implicitHeight + 24 * root.unit : 0
         color: "white"
 
         Column {
@@ -83,7 +83,7 @@ Rectangle {
 
         objectName: "tabBar"
         anchors.top: external.bottom
-        anchors.topMargin: external.visible ? 8 * root.unit : 0
+        anchors.topMargin: root.controller.ableExternal ? 8 * root.unit : 0
         width: parent.width
         height: 44 * root.unit
         color: "white"
@@ -241,7 +241,7 @@ Rectangle {
             Item {
                 objectName: "backToCounterButton"
                 visible: buttons.backShown
-                width: visible ? buttons.buttonWidth : 0
+                width: buttons.buttonWidth // the row leaves it out when hidden
                 height: parent.height
 
                 Text {
@@ -260,7 +260,7 @@ Rectangle {
                 objectName: "separator"
                 visible: buttons.backShown
                 anchors.verticalCenter: parent.verticalCenter
-                width: visible ? 1 : 0
+                width: 1
                 height: 24 * root.unit
                 color: AppTheme.greyLight
             }

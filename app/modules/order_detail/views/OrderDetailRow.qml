@@ -32,8 +32,9 @@ Item {
         objectName: "rowValue"
         x: 85 * root.unit
         y: 7 * root.unit
-        width: root.width - x - 15 * root.unit - (copy.visible ? copy.width + 8 * root.unit : 0)
-               - (tail.visible ? tail.width + 8 * root.unit : 0)
+        // From the row, not from `visible`: a covered page is hidden, and the value would widen.
+        width: root.width - x - 15 * root.unit - (root.row.showCopy ? copy.width + 8 * root.unit : 0)
+               - (root.row.hasTail ? tail.width + 8 * root.unit : 0)
         text: root.row.value
         color: AppTheme.textPrimary
         wrapMode: Text.Wrap

@@ -8,6 +8,9 @@ import App
 // The order detail: the top bar, then one scrolling column with the order card, the cargo
 // lines with their fold row, the order's position, the customer, the common rows, the
 // abnormal reports, the delivery steps, the proof photos and the action buttons.
+// No size here follows `visible`: a page under another page is hidden, which would shrink the
+// column while it is covered and lose the list's scroll position. A Column leaves out the
+// children that are hidden themselves, so their heights stay as they are.
 Rectangle {
     id: root
 
@@ -165,7 +168,7 @@ Rectangle {
                         objectName: "foldRow"
                         visible: root.controller.foldText !== ""
                         width: cargoColumn.width
-                        height: visible ? 36 * root.unit : 0
+                        height: 36 * root.unit
                         Row {
                             anchors.centerIn: parent
                             spacing: 4 * root.unit
@@ -204,7 +207,7 @@ Rectangle {
                         objectName: "locationRow"
                         visible: root.controller.hasOrderLocation
                         width: infoColumn.width
-                        height: visible ? 44 * root.unit : 0
+                        height: 44 * root.unit
                         Text {
                             x: 15 * root.unit
                             anchors.verticalCenter: parent.verticalCenter
@@ -394,7 +397,7 @@ Rectangle {
                 objectName: "actionRow"
                 visible: root.controller.actions.length > 0
                 width: column.width
-                height: visible ? 44 * root.unit : 0
+                height: 44 * root.unit
                 Row {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

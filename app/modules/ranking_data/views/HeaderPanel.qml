@@ -181,7 +181,7 @@ Item {
                         width: parent.width - 20 * root.unit
 
                         Repeater {
-                            model: origins.visible ? root.controller.onTimeRateCells : []
+                            model: root.controller.onTimeRateCells.length >= 2 ? root.controller.onTimeRateCells : []
 
                             Item {
                                 id: originCell

@@ -76,7 +76,7 @@ Item {
                 objectName: "secondLine"
                 visible: root.packageTag !== "" || root.cabinetCode !== ""
                 width: lines.width
-                height: visible ? 22 * root.unit : 0
+                height: 22 * root.unit // the column leaves it out when hidden
 
                 Row {
                     visible: root.packageTag !== ""

@@ -86,9 +86,13 @@ Item {
                     id: people
 
                     // The people rows share the room left of the button; long names end in an
-                    // ellipsis.
-                    readonly property int shown: (loaderRow.visible ? 1 : 0) + (butlerRow.visible ? 1 : 0)
-                                                 + (riderRow.visible ? 1 : 0)
+                    // ellipsis. Counted from the data: a card on a covered page is hidden.
+                    readonly property bool loaderShown: root.controller.showsLoader(root.tabStatus)
+                    readonly property bool butlerShown: root.controller.showsButler(root.tabStatus)
+                    readonly property bool riderShown: !root.inGroup && root.riderName !== null
+                                                       && root.riderName !== undefined
+                    readonly property int shown: (people.loaderShown ? 1 : 0) + (people.butlerShown ? 1 : 0)
+                                                 + (people.riderShown ? 1 : 0)
                     readonly property real room: bottom.width - 30 * root.unit - button.width - 10 * root.unit
                     readonly property real share: (people.room - people.spacing * Math.max(0, people.shown - 1))
                                                   / Math.max(1, people.shown)
@@ -102,7 +106,7 @@ Item {
 
                         objectName: "loaderRow"
                         maxWidth: people.share
-                        visible: root.controller.showsLoader(root.tabStatus)
+                        visible: people.loaderShown
                         controller: root.controller
                         role: "装货"
                         name: root.loaderName
@@ -113,7 +117,7 @@ Item {
 
                         objectName: "butlerRow"
                         maxWidth: people.share
-                        visible: root.controller.showsButler(root.tabStatus)
+                        visible: people.butlerShown
                         controller: root.controller
                         role: "管家"
                         name: root.butlerName
@@ -126,7 +130,7 @@ Item {
 
                         objectName: "riderRow"
                         maxWidth: people.share
-                        visible: !root.inGroup && root.riderName !== null && root.riderName !== undefined
+                        visible: people.riderShown
                         controller: root.controller
                         role: "骑手"
                         name: root.riderName
@@ -153,7 +157,7 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 15 * root.unit
                     anchors.verticalCenter: parent.verticalCenter
-                    width: visible ? label.implicitWidth + 24 * root.unit : 0
+                    width: root.actionLabel !== "" ? label.implicitWidth + 24 * root.unit : 0
                     height: 28 * root.unit
                     radius: 4
                     color: AppTheme.primaryColor

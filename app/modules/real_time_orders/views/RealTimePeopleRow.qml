@@ -44,7 +44,7 @@ Item {
             objectName: "name"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, Math.min(implicitWidth, root.maxWidth - roleText.width - 2 * row.spacing
-                                                       - (phone.visible ? phone.width : 0)))
+                                                       - (!root.phoneOnlyWithName || root.named ? phone.width : 0)))
             elide: Text.ElideRight
             maximumLineCount: 1
             text: root.named ? root.name : root.fallback

@@ -102,7 +102,7 @@ Item {
                 objectName: "transferRow"
                 visible: root.controller.showsTransferRow(root.tabStatus)
                 width: content.width
-                height: visible ? 30 * root.unit : 0
+                height: 30 * root.unit // the column leaves it out when hidden
 
                 Row {
                     id: transferLine

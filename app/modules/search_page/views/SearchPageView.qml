@@ -55,7 +55,7 @@ Rectangle {
                 objectName: "searchField"
                 anchors.left: icon.right
                 anchors.leftMargin: 6 * root.unit
-                anchors.right: clearButton.visible ? clearButton.left : parent.right
+                anchors.right: root.controller.searchText !== "" ? clearButton.left : parent.right
                 anchors.rightMargin: 6 * root.unit
                 anchors.verticalCenter: parent.verticalCenter
                 background: null

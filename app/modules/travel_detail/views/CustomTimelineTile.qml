@@ -132,7 +132,7 @@ Item {
                 Item {
                     visible: root.row.rightText1 !== undefined
                     width: parent.width - 10
-                    height: visible ? line1.height + (more.text !== "" ? more.height : 0) : 0
+                    height: line1.height + (more.text !== "" ? more.height : 0) // the column leaves it out when hidden
 
                     Text {
                         id: line1
