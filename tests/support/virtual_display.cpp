@@ -1,34 +1,27 @@
 #include "support/virtual_display.h"
 
+#include "support/tied_process.h"
+
 #include <csignal>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 VirtualDisplay::VirtualDisplay()
 {
     int fds[2];
-    if (::pipe(fds) != 0) {
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
         m_error = "no pipe for Xvfb";
         return;
     }
-    const std::string fd = std::to_string(fds[1]);
-    const char *argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char **>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // SIGTERM when the test process ends: Xvfb then removes its lock file and socket.
+    m_pid = tiedprocess::spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[1],
+        SIGTERM);
     ::close(fds[1]);
-    if (spawned != 0) {
+    if (m_pid <= 0) {
         m_pid = -1;
         ::close(fds[0]);
         m_error = "Xvfb could not be started (package xvfb, installed by scripts/install-deps)";
