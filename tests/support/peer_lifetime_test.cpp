@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,9 +116,13 @@ class PeerLifetime : public ::testing::TestWithParam<Death>
 
 TEST_P(PeerLifetime, NoPeerOutlivesItsTestProcess)
 {
+    // The child dies without removing its temporary folders (the broker's): they go with this one.
+    const QTemporaryDir childTemp;
+    ASSERT_TRUE(childTemp.isValid());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QStringLiteral("TMPDIR"), childTemp.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tiedprocess::tie(child);
