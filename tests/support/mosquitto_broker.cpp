@@ -1,9 +1,13 @@
 #include "support/mosquitto_broker.h"
 
+#include "support/tied_process.h"
+
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -46,10 +50,15 @@ QString MosquittoBroker::start()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QStringLiteral("cannot write ") + config;
     file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n").arg(m_port).toUtf8());
+    // Started as root, mosquitto switches to its own user unless told otherwise, and that switch
+    // would undo the tie to this process (as any other user, the line would change nothing).
+    if (::geteuid() == 0)
+        file.write("user root\n");
     file.close();
     m_process.setProgram(QStringLiteral("/usr/sbin/mosquitto"));
     m_process.setArguments({QStringLiteral("-c"), config});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    tiedprocess::tie(m_process);
     m_process.start();
     if (!m_process.waitForStarted(5000))
         return QStringLiteral("mosquitto did not start: ") + m_process.errorString();

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] static QString host() { return QStringLiteral("127.0.0.1"); }
     [[nodiscard]] bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    /// The broker process's id; 0 when it is not running.
+    [[nodiscard]] qint64 processId() const { return m_process.processId(); }
 
 private:
     QTemporaryDir m_dir;

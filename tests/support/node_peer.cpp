@@ -1,5 +1,7 @@
 #include "support/node_peer.h"
 
+#include "support/tied_process.h"
+
 #include <QDir>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -35,6 +37,7 @@ QString NodePeer::start(const QStringList &arguments)
     m_process.setWorkingDirectory(dir.path());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { readLines(); });
+    tiedprocess::tie(m_process);
     m_process.start(node, QStringList{QStringLiteral("socketio_peer.js")} + arguments);
     if (!m_process.waitForStarted(5000))
         return QStringLiteral("node did not start: %1").arg(m_process.errorString());

@@ -24,6 +24,8 @@ public:
     /// Starts the peer and waits for its port; an empty string on success, else what went wrong.
     QString start(const QStringList &arguments = {});
     [[nodiscard]] quint16 port() const { return m_port; }
+    /// The node process's id; 0 when it is not running.
+    [[nodiscard]] qint64 processId() const { return m_process.processId(); }
 
     /// Sends one command line.
     void command(const QString &line);

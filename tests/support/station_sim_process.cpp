@@ -1,5 +1,7 @@
 #include "support/station_sim_process.h"
 
+#include "support/tied_process.h"
+
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,9 +27,11 @@ QString StationSimProcess::start(const QStringList &extraArguments)
     m_process.setProgram(QStringLiteral("node"));
     m_process.setArguments(QStringList{source + QStringLiteral("/tools/station-sim/src/main.js"),
                                        QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--order-tick"),
-                                       QStringLiteral("0")}
+                                       QStringLiteral("0"), QStringLiteral("--exit-on-stdin-close")}
                            + extraArguments);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // It ends with the test process; besides, its stdin (this process's pipe) closes then.
+    tiedprocess::tie(m_process);
     m_process.start();
     if (!m_process.waitForStarted(5000))
         return QStringLiteral("node did not start: ") + m_process.errorString();

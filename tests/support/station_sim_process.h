@@ -24,6 +24,8 @@ public:
     /// "http://127.0.0.1:<update port>".
     [[nodiscard]] QString updateBaseUrl() const;
     [[nodiscard]] QString baseUrl() const;
+    /// The node process's id; 0 when it is not running.
+    [[nodiscard]] qint64 processId() const { return m_process.processId(); }
 
     /// Runs a control command; the reply's "data", or an undefined value when it failed.
     QJsonValue control(const QString &command, const QVariantMap &arguments = {});

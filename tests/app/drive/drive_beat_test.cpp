@@ -12,6 +12,7 @@
 // (offscreen, the software renderer has none of this). On a loaded machine that frame took
 // 170-310 ms; so besides the intervals, no glyph may be rasterised while a dialog opens.
 #include "support/drive_harness.h"
+#include "support/virtual_display.h"
 
 #include "pagekit/navigator.h"
 #include "pagekit/route.h"
@@ -26,88 +27,34 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <string>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 using drivetest::DriveHarness;
 
 namespace {
 
-/// An X server of this test's own (Xvfb on a display it picks itself), started before the
-/// application object, which the shared test main then makes on the xcb platform with the
-/// default scene graph instead of offscreen with the software renderer.
-class VirtualDisplay
+/// An X server of this test's own (support/virtual_display.h), started before the application
+/// object, which the shared test main then makes on the xcb platform with the default scene graph
+/// instead of offscreen with the software renderer.
+struct DriveDisplay
 {
-public:
-    VirtualDisplay()
+    DriveDisplay()
     {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            m_error = "no pipe for Xvfb";
+        if (!x.error().empty())
             return;
-        }
-        const std::string fd = std::to_string(fds[1]);
-        const char *argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char **>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (spawned != 0) {
-            m_pid = -1;
-            ::close(fds[0]);
-            m_error = "Xvfb could not be started (package xvfb, installed by scripts/install-deps)";
-            return;
-        }
-        // Xvfb writes its display number once it accepts clients.
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&ready, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number.push_back(c);
-        ::close(fds[0]);
-        if (number.empty()) {
-            m_error = "Xvfb gave no display";
-            return;
-        }
-        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        ::setenv("DISPLAY", x.display().c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::setenv("QT_QUICK_BACKEND", "rhi", 1);
     }
 
-    ~VirtualDisplay()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    [[nodiscard]] const std::string &error() const { return m_error; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_error;
+    VirtualDisplay x;
 };
 
-const VirtualDisplay display;
+const DriveDisplay display;
 
 /// Counts the glyphs the scene graph rasterises into its glyph caches, from the report it logs
 /// on the render thread for each frame that prepared some ("distancefield: N glyphs prepared").
@@ -213,8 +160,8 @@ class DriveBeatTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!display.error().empty())
-            GTEST_SKIP() << "no X window for the drive: " << display.error();
+        if (!display.x.error().empty())
+            GTEST_SKIP() << "no X window for the drive: " << display.x.error();
         const QString error = harness.start();
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }

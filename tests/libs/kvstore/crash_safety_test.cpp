@@ -1,6 +1,7 @@
 // A process killed at any moment while it saves leaves a file that parses and holds a complete
 // earlier state. The test binary runs itself as the writing child and kills it with SIGKILL.
 #include "kvstore/container.h"
+#include "support/tied_process.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,6 +75,7 @@ TEST(KvStoreCrashSafety, KillDuringFlushNeverCorruptsTheFile)
         env.insert(kChildDirVariable, dir.path());
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::SeparateChannels);
+        tiedprocess::tie(child); // it writes until killed
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KvStoreCrashChild.WriteLoop"});
         ASSERT_TRUE(child.waitForStarted());
         QByteArray output;
