@@ -1,5 +1,7 @@
 #include "widgets/app_update_dialog.h"
 
+#include "utils/common_util.h"
+
 #include "pagekit/navigator.h"
 #include "pagekit/route.h"
 #include "widgets/url_util.h"
@@ -15,7 +17,8 @@ AppUpdateDialogState::AppUpdateDialogState(AppInfoContent offer, AppUpdateDialog
 
 QString AppUpdateDialogState::title() const
 {
-    return QStringLiteral("是否升级到") + m_offer.version.value_or(QString()) + QStringLiteral("版本？");
+    return QStringLiteral("是否升级到") + CommonUtil::oneLine(m_offer.version.value_or(QString()))
+           + QStringLiteral("版本？");
 }
 
 void AppUpdateDialogState::updateTapped()

@@ -1,5 +1,7 @@
 #include "modules/arrangement_list/controllers/arrangement_list_controller.h"
 
+#include "utils/common_util.h"
+
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "utils/http_util.h"
@@ -37,7 +39,8 @@ QString ArrangementListController::pathFor(const QDateTime &day)
 QString ArrangementListController::shiftTimeText(const ArrangeItem &shift)
 {
     if (shift.arrangeId)
-        return shift.beginAt.value_or(QString()) + QLatin1Char('-') + shift.endAt.value_or(QString());
+        return CommonUtil::oneLine(shift.beginAt.value_or(QString())) + QLatin1Char('-')
+               + CommonUtil::oneLine(shift.endAt.value_or(QString()));
     return shift.innerShopArrangeEnabled ? QStringLiteral("暂无排班") : QStringLiteral("未开启排班");
 }
 

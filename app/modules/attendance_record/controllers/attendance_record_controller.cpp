@@ -1,5 +1,7 @@
 #include "modules/attendance_record/controllers/attendance_record_controller.h"
 
+#include "utils/common_util.h"
+
 #include "modules/common/day_label.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
@@ -101,7 +103,7 @@ QString AttendanceRecordController::shiftsText() const
         return QStringLiteral("暂无班次");
     QStringList texts;
     for (const QVariant &entry : m_record.arranges)
-        texts.append(entryText(entry));
+        texts.append(CommonUtil::oneLine(entryText(entry)));
     return texts.join(QLatin1Char(','));
 }
 

@@ -1,5 +1,7 @@
 #include "modules/camera_play/controllers/camera_play_controller.h"
 
+#include "utils/common_util.h"
+
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
@@ -15,8 +17,9 @@ void CameraPlayController::onInit()
     m_vehicle = pagekit::Navigator::instance().arguments().value(QStringLiteral("vehicle")).value<VehicleModel>();
     QString shopName;
     if (const auto users = pagekit::Container::instance().find<UserService>())
-        shopName = users->currentUser().shopName.value_or(QString());
-    pagekit::assign(this, m_title, m_vehicle.name.value_or(QString()) + QStringLiteral("-") + shopName,
+        shopName = CommonUtil::oneLine(users->currentUser().shopName.value_or(QString()));
+    pagekit::assign(this, m_title,
+                    CommonUtil::oneLine(m_vehicle.name.value_or(QString())) + QStringLiteral("-") + shopName,
                     &CameraPlayController::titleChanged);
     getRtcInfo();
 }

@@ -1,5 +1,7 @@
 #include "modules/dispatch_order/controllers/dispatch_order_controller.h"
 
+#include "utils/common_util.h"
+
 #include "modules/common/order_assignment.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
@@ -20,7 +22,7 @@ QString communitiesText(const OptArray &communities)
     QStringList names;
     if (communities) {
         for (const QJsonValue &name : *communities)
-            names.append(name.toString());
+            names.append(CommonUtil::oneLine(name.toString()));
     }
     return names.isEmpty() ? QStringLiteral("暂无派送区域") : names.join(QLatin1Char('+'));
 }
@@ -149,7 +151,8 @@ void DispatchOrderController::dispatchOthers()
 {
     DialogUtil::showDialog(
         {.title = QStringLiteral("提示"),
-         .content = QStringLiteral("确定要将") + m_order.title.value_or(QString()) + QStringLiteral("派给蜂鸟?"),
+         .content = QStringLiteral("确定要将") + CommonUtil::oneLine(m_order.title.value_or(QString()))
+                    + QStringLiteral("派给蜂鸟?"),
          .onConfirm = pagekit::guarded(this, [this] {
              sendAndClose(kDispatchPath, {{QStringLiteral("type"), 2}, {QStringLiteral("extraValue"), 0}});
          })});
@@ -161,7 +164,8 @@ void DispatchOrderController::backAutoDispatch()
         return;
     m_notAutoDispatch = false;
     DialogUtil::showDialog(
-        {.title = QStringLiteral("确认要将 ") + m_order.title.value_or(QString()) + QStringLiteral(" 派回台面？"),
+        {.title = QStringLiteral("确认要将 ") + CommonUtil::oneLine(m_order.title.value_or(QString()))
+                  + QStringLiteral(" 派回台面？"),
          .contentWidget =
              DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/modules/dispatch_order/views/BackToCounterContent.qml")),
                           {{QStringLiteral("controller"), QVariant::fromValue(this)}}},

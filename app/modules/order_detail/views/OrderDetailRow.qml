@@ -34,7 +34,7 @@ Item {
         y: 7 * root.unit
         width: root.width - x - 15 * root.unit - (copy.visible ? copy.width + 8 * root.unit : 0)
                - (tail.visible ? tail.width + 8 * root.unit : 0)
-        text: root.row.value
+        text: UIUtil.paragraph(root.row.value)
         color: AppTheme.textPrimary
         wrapMode: Text.Wrap
         maximumLineCount: 5
@@ -89,7 +89,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, 96 * root.unit)
                 clip: true
-                text: root.row.tailStr
+                text: UIUtil.oneLine(root.row.tailStr)
                 color: root.row.hasTailAction ? AppTheme.primaryColor : AppTheme.textSecondary
                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
 

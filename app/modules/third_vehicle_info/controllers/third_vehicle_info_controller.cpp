@@ -1,5 +1,7 @@
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 
+#include "utils/common_util.h"
+
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "permissions/permissions_channel.h"
@@ -126,8 +128,8 @@ QString ThirdVehicleInfoController::title() const
 {
     QString shop;
     if (const auto users = pagekit::Container::instance().find<UserService>())
-        shop = users->currentUser().shopName.value_or(QString());
-    return vehicle().name.value_or(QString()) + QStringLiteral(" - ") + shop;
+        shop = CommonUtil::oneLine(users->currentUser().shopName.value_or(QString()));
+    return CommonUtil::oneLine(vehicle().name.value_or(QString())) + QStringLiteral(" - ") + shop;
 }
 
 void ThirdVehicleInfoController::setExpanded(bool expanded)

@@ -1,5 +1,7 @@
 #include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
 
+#include "utils/common_util.h"
+
 #include "flows/app_update_check.h"
 #include "modules/common/vehicle_display.h"
 #include "pagekit/container.h"
@@ -102,10 +104,10 @@ QVariantMap ThirdVehicleListController::rowOf(const VehicleModel &vehicle)
 {
     const double battery = vehicle.battery.value_or(0.0);
     const QString target = vehicle.currentTarget ? targetText(*vehicle.currentTarget) : QString();
-    const QString standing =
-        vehicle.currentAtStation
-            ? QStringLiteral("当前停靠【%1】").arg(vehicle.currentAtStation->name.value_or(QString()))
-            : QString();
+    const QString standing = vehicle.currentAtStation
+                                 ? QStringLiteral("当前停靠【%1】")
+                                       .arg(CommonUtil::oneLine(vehicle.currentAtStation->name.value_or(QString())))
+                                 : QString();
     return {
         {QStringLiteral("shortName"), VehicleDisplay::shortName(vehicle.name)},
         {QStringLiteral("alert"), isAlert(vehicle)},

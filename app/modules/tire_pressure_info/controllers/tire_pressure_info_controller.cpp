@@ -1,5 +1,7 @@
 #include "modules/tire_pressure_info/controllers/tire_pressure_info_controller.h"
 
+#include "utils/common_util.h"
+
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
@@ -89,7 +91,8 @@ void TirePressureInfoController::onInit()
     QString shopName;
     if (const auto users = pagekit::Container::instance().find<UserService>())
         shopName = users->currentUser().shopName.value_or(QString());
-    pagekit::assign(this, m_title, m_vehicle.name.value_or(QString()) + QStringLiteral(" -") + shopName,
+    pagekit::assign(this, m_title,
+                    CommonUtil::oneLine(m_vehicle.name.value_or(QString())) + QStringLiteral(" -") + shopName,
                     &TirePressureInfoController::titleChanged);
     fetchData(true);
     m_poll.start();

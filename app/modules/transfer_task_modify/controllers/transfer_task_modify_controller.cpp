@@ -1,5 +1,7 @@
 #include "modules/transfer_task_modify/controllers/transfer_task_modify_controller.h"
 
+#include "utils/common_util.h"
+
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
@@ -120,10 +122,10 @@ void TransferTaskModifyController::confirm()
     const QVariantMap body{{QStringLiteral("from"), from},
                            {QStringLiteral("to"), wireValue(m_transferTask.toVehicleId)},
                            {QStringLiteral("operator"), *m_pickedOperator.id}};
-    DialogUtil::showDialog(
-        {.title = QStringLiteral("修改转移任务操作人"),
-         .content = QStringLiteral("确认要转移任务修改给") + m_pickedOperator.name.value_or(QString()),
-         .onConfirm = pagekit::guarded(this, [this, body] { send(body); })});
+    DialogUtil::showDialog({.title = QStringLiteral("修改转移任务操作人"),
+                            .content = QStringLiteral("确认要转移任务修改给")
+                                       + CommonUtil::oneLine(m_pickedOperator.name.value_or(QString())),
+                            .onConfirm = pagekit::guarded(this, [this, body] { send(body); })});
 }
 
 void TransferTaskModifyController::send(const QVariantMap &body)

@@ -1,5 +1,7 @@
 #include "modules/travel_detail/controllers/travel_detail_controller.h"
 
+#include "utils/common_util.h"
+
 #include "modules/common/trip_status.h"
 #include "pagekit/navigator.h"
 #include "utils/date_util.h"
@@ -66,7 +68,7 @@ void TravelDetailController::onInit()
 
 QString TravelDetailController::title() const
 {
-    return m_vehicle.name.value_or(QString()) + QStringLiteral("-行程详情");
+    return CommonUtil::oneLine(m_vehicle.name.value_or(QString())) + QStringLiteral("-行程详情");
 }
 
 QString TravelDetailController::statusText() const

@@ -1,5 +1,7 @@
 #include "modules/travel_record/controllers/travel_record_controller.h"
 
+#include "utils/common_util.h"
+
 #include "modules/common/trip_days.h"
 #include "modules/common/trip_status.h"
 #include "pagekit/navigator.h"
@@ -44,7 +46,8 @@ QString TravelRecordController::shortestDecimal(double value)
 
 QString TravelRecordController::filterSummary() const
 {
-    return m_selectedVehicle.name.value_or(QString()) + QStringLiteral(" | ") + summaryStatusText(m_status);
+    return CommonUtil::oneLine(m_selectedVehicle.name.value_or(QString())) + QStringLiteral(" | ")
+           + summaryStatusText(m_status);
 }
 
 QString TravelRecordController::totalsText() const
