@@ -1,9 +1,8 @@
 #include "widgets/app_update_dialog.h"
 
-#include "utils/common_util.h"
-
 #include "pagekit/navigator.h"
 #include "pagekit/route.h"
+#include "utils/common_util.h"
 #include "widgets/url_util.h"
 
 namespace app {

@@ -1,7 +1,6 @@
 #include "widgets/map_image_util.h"
 
 #include "utils/common_util.h"
-
 #include "utils/ui_util.h"
 #include "widgets/pain_bubble_painter.h"
 

@@ -1,10 +1,9 @@
 #include "modules/common/order_assignment.h"
 
-#include "utils/common_util.h"
-
 #include "pagekit/controller.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "widgets/dialog_util.h"
 

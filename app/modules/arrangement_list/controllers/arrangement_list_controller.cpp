@@ -1,9 +1,8 @@
 #include "modules/arrangement_list/controllers/arrangement_list_controller.h"
 
-#include "utils/common_util.h"
-
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "utils/num_display_util.h"
 #include "utils/page_registry.h"

@@ -1,10 +1,9 @@
 #include "modules/attendance_record/controllers/attendance_record_controller.h"
 
-#include "utils/common_util.h"
-
 #include "modules/common/day_label.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
 #include "utils/num_display_util.h"

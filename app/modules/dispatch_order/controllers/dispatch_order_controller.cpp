@@ -1,11 +1,10 @@
 #include "modules/dispatch_order/controllers/dispatch_order_controller.h"
 
-#include "utils/common_util.h"
-
 #include "modules/common/order_assignment.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "widgets/dialog_util.h"
 

@@ -1,8 +1,7 @@
 #include "modules/notify_user_select/controllers/notify_user_select_controller.h"
 
-#include "utils/common_util.h"
-
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"

@@ -1,8 +1,7 @@
 #include "modules/order_detail/controllers/order_detail_display.h"
 
-#include "utils/common_util.h"
-
 #include "data/view_models/order_list_model.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 
 namespace app {

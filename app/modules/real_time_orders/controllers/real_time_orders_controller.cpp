@@ -1,10 +1,9 @@
 #include "modules/real_time_orders/controllers/real_time_orders_controller.h"
 
-#include "utils/common_util.h"
-
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"

@@ -1,13 +1,12 @@
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 
-#include "utils/common_util.h"
-
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "permissions/permissions_channel.h"
 #include "services/user_service.h"
 #include "toolkit/binding.h"
 #include "toolkit/method_channel.h"
+#include "utils/common_util.h"
 #include "widgets/map_image_util.h"
 #include "utils/page_routes.h"
 #include "utils/ui_util.h"

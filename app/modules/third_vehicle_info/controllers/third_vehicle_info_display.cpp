@@ -1,8 +1,7 @@
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_display.h"
 
-#include "utils/common_util.h"
-
 #include "modules/common/vehicle_display.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/ui_util.h"
 

@@ -1,11 +1,10 @@
 #include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
 
-#include "utils/common_util.h"
-
 #include "flows/app_update_check.h"
 #include "modules/common/vehicle_display.h"
 #include "pagekit/container.h"
 #include "services/user_service.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
 #include "utils/page_registry.h"

@@ -1,11 +1,10 @@
 #include "modules/tire_pressure_info/controllers/tire_pressure_info_controller.h"
 
-#include "utils/common_util.h"
-
 #include "pagekit/container.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
 #include "services/user_service.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 
 #include <QJsonObject>

@@ -1,10 +1,9 @@
 #include "modules/transfer_task_modify/controllers/transfer_task_modify_controller.h"
 
-#include "utils/common_util.h"
-
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "widgets/dialog_util.h"
 

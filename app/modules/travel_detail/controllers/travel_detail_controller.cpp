@@ -1,9 +1,8 @@
 #include "modules/travel_detail/controllers/travel_detail_controller.h"
 
-#include "utils/common_util.h"
-
 #include "modules/common/trip_status.h"
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
 #include "widgets/map_image_util.h"

@@ -1,10 +1,9 @@
 #include "modules/travel_record/controllers/travel_record_controller.h"
 
-#include "utils/common_util.h"
-
 #include "modules/common/trip_days.h"
 #include "modules/common/trip_status.h"
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
 #include "utils/page_registry.h"
