@@ -1,12 +1,14 @@
 // Every page that shows the server's lists or texts, for both accounts, with the simulator
 // sending every display text 100 kB long: no page may block the UI thread for a second or more
-// (the watchdog names the step of each block), and none prints a QML warning on the way.
+// (the watchdog names the step of each block), no Text may hold a server text unbounded, and
+// none prints a QML warning on the way.
 #include "e2e_fixture.h"
 
 #include "data/models/order_status.h"
 #include "modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "modules/travel_record/views/travel_record_view.h"
 #include "support/ui_watchdog.h"
+#include "utils/common_util.h"
 
 #include <QJsonArray>
 
@@ -57,6 +59,7 @@ protected:
             EXPECT_NE(firstShown(topItem(), QString::fromLatin1(ready)), nullptr)
                 << route.toStdString() << " " << ready;
         settle(ready ? 300 : 700);
+        expectAllBounded(watchdog->step());
     }
 
     /// Lets the page's replies arrive and its frames be drawn.
@@ -86,6 +89,35 @@ protected:
             },
             kWaitMs);
         return found;
+    }
+
+    /// Every Text under `in` that holds more than the paragraph bound could give it (in UTF-16
+    /// units: twice the characters, for pairs and the address's break hints): a server text that
+    /// reached a Text unbounded, which Qt lays out whole, however fast this machine does it.
+    static QStringList unboundedTexts(QQuickItem *in)
+    {
+        QStringList out;
+        if (!in)
+            return out;
+        for (QQuickItem *item : in->childItems()) {
+            if (item->inherits("QQuickText")) {
+                const QString text = item->property("text").toString();
+                if (text.size() > 2 * app::CommonUtil::kParagraphCharacters + 1)
+                    out.append(QStringLiteral("%1 \"%2…\" (%3 characters)")
+                                   .arg(item->objectName().isEmpty() ? QStringLiteral("a Text") : item->objectName(),
+                                        text.left(12))
+                                   .arg(text.size()));
+            }
+            out += unboundedTexts(item);
+        }
+        return out;
+    }
+
+    /// Fails the step on each text of the page on top that is not bounded.
+    void expectAllBounded(const QString &where) const
+    {
+        EXPECT_EQ(unboundedTexts(topItem()), QStringList())
+            << where.toStdString() << ": a server text is shown unbounded";
     }
 
     /// The texts are enlarged indeed: some text under `in` is a bounded cut of a long one.
@@ -138,6 +170,7 @@ TEST_F(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
                                      QString::fromLatin1(tab.nameItem));
         ASSERT_NE(row, nullptr) << label.toStdString();
         EXPECT_TRUE(showsACutText(tabPage)) << label.toStdString();
+        expectAllBounded(label);
         step(label + QStringLiteral(" detail"));
         tap(row);
         ASSERT_NO_FATAL_FAILURE(arrive(QString::fromLatin1(tab.detailRoute)));
