@@ -62,7 +62,7 @@ Item {
         Text {
             objectName: "vehicleName"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.panel.vehicleName
+            text: UIUtil.oneLine(root.panel.vehicleName)
             font.pixelSize: 16
             font.bold: true
             color: AppTheme.textPrimary

@@ -72,13 +72,29 @@ QString CommonUtil::limitCharacters(const QString &text, int max)
     return end >= text.size() ? text : text.left(end);
 }
 
-QString CommonUtil::oneLine(const QString &text)
+QString CommonUtil::bounded(const QString &text, int max)
 {
     // Only a text longer in UTF-16 units can be longer in characters.
-    if (text.size() <= kOneLineCharacters)
+    if (text.size() <= max)
         return text;
-    const QString cut = limitCharacters(text, kOneLineCharacters);
+    // The characters are counted on a head of the text that holds `max` characters of up to
+    // eight units each, so a huge text is not scanned whole; a boundary before the end of the
+    // head is a boundary of the whole text. A head with fewer characters counts the whole text.
+    const qsizetype head = qMin<qsizetype>(text.size(), qsizetype(max) * 8 + 1);
+    QString cut = limitCharacters(text.left(head), max);
+    if (cut.size() == head && head < text.size())
+        cut = limitCharacters(text, max);
     return cut.size() == text.size() ? text : cut + QChar(0x2026);
+}
+
+QString CommonUtil::oneLine(const QString &text)
+{
+    return bounded(text, kOneLineCharacters);
+}
+
+QString CommonUtil::paragraph(const QString &text)
+{
+    return bounded(text, kParagraphCharacters);
 }
 
 } // namespace app

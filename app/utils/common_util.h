@@ -32,6 +32,13 @@ public:
     /// whether or not the row has its width yet.
     [[nodiscard]] static QString oneLine(const QString &text);
     static constexpr int kOneLineCharacters = 200;
+    /// A server's text for a wrapped, multi-line text, cut to kParagraphCharacters characters
+    /// (and "…" after the cut): more than any wrapped text of the app shows, few enough that
+    /// wrapping it costs little. Short texts stay exactly as they are.
+    [[nodiscard]] static QString paragraph(const QString &text);
+    static constexpr int kParagraphCharacters = 2000;
+    /// `text` cut to `max` characters with "…" after the cut; itself when it has no more.
+    [[nodiscard]] static QString bounded(const QString &text, int max);
 
     /// MD5 of the text's UTF-8 bytes as 32 lower-case hexadecimal digits.
     static QString generateMd5(const QString &text);

@@ -58,7 +58,7 @@ Item {
                 Text {
                     objectName: "titleText"
                     width: body.width
-                    text: root.dialog.title
+                    text: UIUtil.paragraph(root.dialog.title)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17
@@ -68,7 +68,7 @@ Item {
                 Text {
                     objectName: "descriptionText"
                     width: body.width
-                    text: root.dialog.description
+                    text: UIUtil.paragraph(root.dialog.description)
                     visible: text !== ""
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily

@@ -41,7 +41,7 @@ Rectangle {
     Text {
         objectName: "title"
         anchors.centerIn: parent
-        text: root.title
+        text: UIUtil.oneLine(root.title)
         color: AppTheme.textPrimary
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.appBarTitleSize * ScreenAdapter.textScaleFactor

@@ -44,7 +44,7 @@ Item {
                     objectName: "tagText"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: text !== ""
-                    text: tagBox.tag.text
+                    text: UIUtil.oneLine(tagBox.tag.text)
                     color: tagBox.tag.textColor
                     font.pixelSize: 14
                 }
@@ -58,7 +58,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: text !== ""
-                    text: tagBox.tag.trailingText
+                    text: UIUtil.oneLine(tagBox.tag.trailingText)
                     color: tagBox.tag.textColor
                     font.pixelSize: 14
                 }
@@ -86,7 +86,7 @@ Item {
 
                 objectName: "address"
                 width: parent.width - 8 - navigation.width
-                text: body.address
+                text: UIUtil.paragraph(body.address)
                 color: "black"
                 font.pixelSize: 16
                 wrapMode: Text.Wrap

@@ -34,7 +34,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, Math.max(0, root.width - 30 - rightEnd.width - 10 - tags.width - left.spacing))
             elide: Text.ElideRight
-            text: header.title
+            text: UIUtil.oneLine(header.title)
             font.pixelSize: 16
             font.weight: 700
             color: "black"
@@ -63,7 +63,7 @@ Item {
                         id: pillText
 
                         anchors.centerIn: parent
-                        text: pill.modelData.text
+                        text: UIUtil.oneLine(pill.modelData.text)
                         color: pill.modelData.textColor
                         font.pixelSize: 14
                         font.strikeout: pill.modelData.struckThrough
@@ -90,7 +90,7 @@ Item {
             objectName: "finishTime"
             anchors.right: parent.right
             visible: header.finished
-            text: header.finishText
+            text: UIUtil.oneLine(header.finishText)
             color: header.finishColor
             font.pixelSize: 14
         }

@@ -58,7 +58,7 @@ Item {
                         Text {
                             anchors.centerIn: parent
                             anchors.verticalCenterOffset: row.index > 0 ? 0.5 : 0
-                            text: row.modelData
+                            text: UIUtil.oneLine(row.modelData)
                             color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: root.sheet.textSize

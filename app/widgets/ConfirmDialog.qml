@@ -47,7 +47,7 @@ Item {
                     objectName: "titleText"
                     visible: !titleLoader.active
                     width: parent.width
-                    text: root.dialog.title
+                    text: UIUtil.paragraph(root.dialog.title)
                     color: Qt.rgba(0, 0, 0, 0.87)
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17
@@ -92,7 +92,7 @@ Item {
                     objectName: "contentText"
                     visible: !contentLoader.active
                     width: parent.width
-                    text: root.dialog.content
+                    text: UIUtil.paragraph(root.dialog.content)
                     color: root.dialog.mainColor
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15

@@ -57,7 +57,7 @@ Rectangle {
         anchors.right: trailing.left
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        text: root.text
+        text: UIUtil.oneLine(root.text)
         color: AppTheme.textPrimary
         font.family: AppTheme.fontFamily
         font.pixelSize: 15
@@ -77,7 +77,7 @@ Rectangle {
             objectName: "rowNote"
             visible: root.note !== ""
             anchors.verticalCenter: parent.verticalCenter
-            text: root.note
+            text: UIUtil.oneLine(root.note)
             color: root.noteColor
             font.family: AppTheme.fontFamily
             font.pixelSize: 13

@@ -52,7 +52,7 @@ Row {
     Text {
         objectName: "label"
         anchors.verticalCenter: parent.verticalCenter
-        text: root.label
+        text: UIUtil.oneLine(root.label)
         color: root.labelColor
         font.pixelSize: root.labelSize
     }

@@ -97,6 +97,8 @@ Rectangle {
         }
 
         Rectangle {
+            id: counters
+
             objectName: "counters"
             width: column.width
             height: 34 * root.unit
@@ -116,7 +118,8 @@ Rectangle {
 
                     x: counter.index * column.width / 3
                     width: column.width / 3
-                    height: parent.height
+                    // The box by its id: a delegate the list is dropping has no parent any more.
+                    height: counters.height
 
                     Text {
                         objectName: "counterText"

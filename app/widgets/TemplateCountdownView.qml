@@ -46,7 +46,7 @@ Item {
         Text {
             objectName: "countdownText"
             anchors.verticalCenter: parent.verticalCenter
-            text: labelState.text
+            text: UIUtil.oneLine(labelState.text)
             color: labelState.color
             font.pixelSize: 14
         }

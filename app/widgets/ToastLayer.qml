@@ -37,7 +37,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(label.implicitWidth,
                             root.width - 2 * OverlayState.toastEdgeMargin - 2 * OverlayState.toastPaddingH)
-            text: OverlayState.toastText
+            text: UIUtil.paragraph(OverlayState.toastText)
             color: OverlayState.toastTextColor
             font.pixelSize: OverlayState.toastFontSize
             wrapMode: Text.Wrap

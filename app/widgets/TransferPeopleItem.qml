@@ -54,7 +54,7 @@ Item {
             width: Math.max(0, Math.min(implicitWidth, line.width - tick.width - stateTag.width - 2 * line.spacing))
             elide: Text.ElideRight
             maximumLineCount: 1
-            text: root.name
+            text: UIUtil.oneLine(root.name)
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16

@@ -31,7 +31,7 @@ Rectangle {
         }
         Text {
             objectName: "value"
-            text: root.value
+            text: UIUtil.oneLine(root.value)
             color: root.valueColor
             font.family: AppTheme.fontFamily
             font.pixelSize: 15

@@ -29,7 +29,7 @@ Rectangle {
         Text {
             objectName: "name"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.worker.name || ""
+            text: UIUtil.oneLine(root.worker.name)
             color: AppTheme.primaryColor
             font.family: AppTheme.fontFamily
             font.pixelSize: 17

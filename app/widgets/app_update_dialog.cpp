@@ -2,6 +2,7 @@
 
 #include "pagekit/navigator.h"
 #include "pagekit/route.h"
+#include "utils/common_util.h"
 #include "widgets/url_util.h"
 
 namespace app {
@@ -15,7 +16,8 @@ AppUpdateDialogState::AppUpdateDialogState(AppInfoContent offer, AppUpdateDialog
 
 QString AppUpdateDialogState::title() const
 {
-    return QStringLiteral("是否升级到") + m_offer.version.value_or(QString()) + QStringLiteral("版本？");
+    return QStringLiteral("是否升级到") + CommonUtil::oneLine(m_offer.version.value_or(QString()))
+           + QStringLiteral("版本？");
 }
 
 void AppUpdateDialogState::updateTapped()

@@ -1,6 +1,7 @@
 #include "bar_chart_geometry.h"
 
 #include "app_theme.h"
+#include "utils/common_util.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -114,8 +115,10 @@ Geometry columnChart(const QList<ChartData> &data, QSizeF size, double progress,
         bar.gradientEnd = QPointF(x, base - length);
         bar.value = {QRectF(x - kBarThickness / 2, base - length - kColumnValueGap, 2 * kBarThickness, kLineHeight),
                      valueLabel(data[i].value, progress, 0), Qt::AlignHCenter, kValueColor};
+        // The name wraps in its slot: bounded like any wrapped server text, and to one line's
+        // worth of characters, which is more than the slot's lines hold.
         bar.name = {QRectF(middle - kColumnSlot / 2, base + kColumnNameGap, kColumnSlot, kNameRoom - kColumnNameGap),
-                    data[i].name,
+                    CommonUtil::oneLine(data[i].name),
                     Qt::AlignHCenter,
                     kTintColor,
                     true,

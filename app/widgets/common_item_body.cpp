@@ -74,7 +74,8 @@ QString CommonItemBody::fixAutoLines(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    return graphemes(text).join(kZeroWidthSpace);
+    // Only what a wrapped text can show is split: a huge text would cost its whole length.
+    return graphemes(CommonUtil::paragraph(text)).join(kZeroWidthSpace);
 }
 
 QString CommonItemBody::oneDecimal(double value)

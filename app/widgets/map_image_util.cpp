@@ -1,5 +1,6 @@
 #include "widgets/map_image_util.h"
 
+#include "utils/common_util.h"
 #include "utils/ui_util.h"
 #include "widgets/pain_bubble_painter.h"
 
@@ -48,7 +49,7 @@ qreal MapImageUtil::computeTextWidth(const QString &text, const QFont &font)
 QSizeF MapImageUtil::bubbleSize(const CustomMarkerViewModel &model)
 {
     const qreal k = PainBubblePainter::screenFactor();
-    const qreal label = computeTextWidth(model.label.value_or(QString()), labelFont());
+    const qreal label = computeTextWidth(CommonUtil::oneLine(model.label.value_or(QString())), labelFont());
     return {label * k + 52 * k, 57 * k};
 }
 
@@ -63,7 +64,7 @@ void MapImageUtil::genImage(const CustomMarkerViewModel &model, QObject *context
     painter.borderColor = model.borderColor.value_or(QColor::fromRgba(0x0a999999));
     painter.badgeText = model.badgeText;
     painter.badgeColor = model.badgeColor;
-    painter.label = model.label.value_or(QString());
+    painter.label = CommonUtil::oneLine(model.label.value_or(QString()));
 
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([painter, size, r, guard, done = std::move(done)] {

@@ -19,8 +19,8 @@ QString headingFor(const QString &title, const QString &name)
         return QStringLiteral("<font color=\"#333333\">%1</font>").arg(text.toHtmlEscaped());
     };
     const auto bold = [](const QString &text) { return QStringLiteral("<b>%1</b>").arg(text.toHtmlEscaped()); };
-    return plain(QStringLiteral("确认要将 ")) + bold(title) + plain(QStringLiteral(" 改派给 "))
-           + bold(name + QLatin1Char(' ')) + plain(QStringLiteral("? "));
+    return plain(QStringLiteral("确认要将 ")) + bold(CommonUtil::oneLine(title)) + plain(QStringLiteral(" 改派给 "))
+           + bold(CommonUtil::oneLine(name) + QLatin1Char(' ')) + plain(QStringLiteral("? "));
 }
 
 } // namespace

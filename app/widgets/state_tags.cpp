@@ -142,13 +142,28 @@ qreal UIUtilQml::currentScreenWidth()
     return UIUtil::currentScreenWidth();
 }
 
-QString UIUtilQml::oneLine(const QVariant &text)
+namespace {
+
+/// The text of a server's value as a Text shows it: a string or a number; "" for anything else.
+QString serverTextOf(const QVariant &text)
 {
     const auto type = text.typeId();
     if (type != QMetaType::QString && type != QMetaType::Int && type != QMetaType::LongLong
         && type != QMetaType::Double)
         return {};
-    return CommonUtil::oneLine(text.toString());
+    return text.toString();
+}
+
+} // namespace
+
+QString UIUtilQml::oneLine(const QVariant &text)
+{
+    return CommonUtil::oneLine(serverTextOf(text));
+}
+
+QString UIUtilQml::paragraph(const QVariant &text)
+{
+    return CommonUtil::paragraph(serverTextOf(text));
 }
 
 QString UIUtilQml::limitCharacters(const QString &text, int max)

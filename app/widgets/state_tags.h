@@ -49,6 +49,9 @@ public:
     /// A server's text (a string or a number; "" for anything else) bounded for one line of a
     /// row (CommonUtil::oneLine): give a row's Text this, never the text itself.
     Q_INVOKABLE [[nodiscard]] static QString oneLine(const QVariant &text);
+    /// A server's text (as oneLine takes it) bounded for a wrapped, multi-line text
+    /// (CommonUtil::paragraph): give a wrapped Text this, never the text itself.
+    Q_INVOKABLE [[nodiscard]] static QString paragraph(const QVariant &text);
     /// `text` cut to at most `max` characters as a person counts them (CommonUtil::limitCharacters).
     Q_INVOKABLE [[nodiscard]] static QString limitCharacters(const QString &text, int max);
 };

@@ -3,6 +3,7 @@
 #include "pagekit/controller.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "widgets/dialog_util.h"
 
@@ -19,7 +20,8 @@ QString OrderAssignment::pathFor(const TaskModel &order)
 
 QString OrderAssignment::confirmText(const TaskModel &order, const QString &assigneeName)
 {
-    return QStringLiteral("确定要将") + order.title.value_or(QString()) + QStringLiteral("派给") + assigneeName;
+    return QStringLiteral("确定要将") + CommonUtil::oneLine(order.title.value_or(QString())) + QStringLiteral("派给")
+           + CommonUtil::oneLine(assigneeName);
 }
 
 void OrderAssignment::start(pagekit::Controller *owner, const TaskModel &order, int type, qint64 extraValue,

@@ -265,8 +265,15 @@ QImage renderLinesLayer(const MapIconStore &icons, const QHash<QString, MapLineE
     return image;
 }
 
-QImage renderBubble(const QString &title, qreal dpr)
+QImage renderBubble(const QString &fullTitle, qreal dpr)
 {
+    // The bubble shows at most 240 points of its title: measuring and eliding a huge title whole
+    // would cost seconds, so only a head of it is measured (not ending inside a surrogate pair).
+    constexpr qsizetype kShownUnits = 200;
+    qsizetype cut = std::min(fullTitle.size(), kShownUnits);
+    if (cut < fullTitle.size() && fullTitle.at(cut - 1).isHighSurrogate())
+        --cut;
+    const QString title = cut < fullTitle.size() ? fullTitle.left(cut) + QChar(0x2026) : fullTitle;
     QFont font;
     font.setPixelSize(14);
     const QFontMetricsF metrics(font);

@@ -17,6 +17,8 @@ const { kSmsCommands } = require('../routes/veh_manager_sms');
 const { kControlCommands: kVehicleDetailCommands } = require('../routes/vehicle_detail');
 const { kControlCommands: kStaffSettingsCommands } = require('../routes/staff_settings');
 
+const { kDefaultSize: kHugeTextSize } = require('./huge_texts');
+
 const kControlPrefix = '/__sim/';
 const kMaxLogsListed = 200;
 
@@ -178,6 +180,23 @@ const kOrderWorldCommands = {
     help: 'change fields of a rider, loader, butler or vehicle (kind=, id=) in place: field=value ...;'
       + ' values are JSON ("null" removes a field), "now+N" texts become epoch seconds',
     run: (sim, args) => setFields(sim.station, args),
+  },
+  'huge-texts': {
+    positional: ['mode'],
+    help: `enlarge every display text of the API's replies (on [size=N], default ${kHugeTextSize} characters) or`
+      + ' send them as they are (off); without arguments the current size (0: off)',
+    run: (sim, args) => {
+      if (args.mode === 'on') {
+        const size = optionalInt(args, 'size') ?? kHugeTextSize;
+        if (size < 1 || size > 4 * 1024 * 1024) throw new ApiError(Codes.badField, 'size 必须在 1 到 4194304 之间');
+        sim.hugeTexts = size;
+      } else if (args.mode === 'off') {
+        sim.hugeTexts = 0;
+      } else if (args.mode !== undefined) {
+        throw new ApiError(Codes.badField, 'huge-texts: on 或 off');
+      }
+      return { size: sim.hugeTexts };
+    },
   },
   'clear-requests': {
     positional: [],

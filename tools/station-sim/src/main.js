@@ -11,7 +11,7 @@ const exactJson = require('./exact_json');
 const kDefaultPort = 6500;
 const kDefaultOrderTickMs = 5000;
 const kForcedExitMs = 2000; // a shutdown that has not finished by then exits anyway
-const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval MS] [--order-tick MS] [--seed N] [--mqtt-url URL] [--state FILE] [--update-port N] [--exit-on-stdin-close]
+const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval MS] [--order-tick MS] [--seed N] [--mqtt-url URL] [--state FILE] [--update-port N] [--huge-texts N] [--exit-on-stdin-close]
   --port N              API and socket.io port on ${kHost} (default ${kDefaultPort}, env STATION_SIM_PORT; 0 picks a free one)
   --fixture FILE        station fixture (default fixtures/station.json, env STATION_SIM_FIXTURE)
   --count-interval MS   period of the "order_count" push (default ${kDefaultCountIntervalMs}, env STATION_SIM_COUNT_INTERVAL_MS; 0 = only on changes)
@@ -20,6 +20,7 @@ const kUsage = `usage: station-sim [--port N] [--fixture FILE] [--count-interval
   --mqtt-url URL        MQTT broker of the simulated vehicles, mqtt://HOST:PORT (env STATION_SIM_MQTT_URL; without it the vehicles are not on MQTT)
   --state FILE          keep the login sessions in FILE across restarts (default: in memory only)
   --update-port N       also serve the app update server on ${kHost}:N (env STATION_SIM_UPDATE_PORT; 0 picks a free one; default: none)
+  --huge-texts N        enlarge every display text of the API's replies to N characters (env STATION_SIM_HUGE_TEXTS; 0 = off, the default)
   --exit-on-stdin-close exit when stdin ends
 Control: stdin lines "<command> [args]" or HTTP /__sim/<command>; "help" lists the commands.`;
 
@@ -36,10 +37,11 @@ function parseArgs(argv, env) {
     seed: env.STATION_SIM_SEED ?? '1',
     stateFile: null,
     updatePort: env.STATION_SIM_UPDATE_PORT ?? null,
+    hugeTexts: env.STATION_SIM_HUGE_TEXTS ?? '0',
   };
   const valued = { '--port': 'port', '--fixture': 'fixture', '--count-interval': 'countInterval',
     '--order-tick': 'orderTick', '--seed': 'seed', '--mqtt-url': 'mqttUrl',
-    '--state': 'stateFile', '--update-port': 'updatePort' };
+    '--state': 'stateFile', '--update-port': 'updatePort', '--huge-texts': 'hugeTexts' };
   for (let i = 0; i < argv.length; i++) {
     const [flag, inline] = argv[i].split(/=(.*)/s);
     if (flag === '--help' || flag === '-h') return { help: true };
@@ -62,6 +64,7 @@ function parseArgs(argv, env) {
   if (options.mqttUrl !== null && !/^mqtts?:\/\/[^\s/]+(:\d+)?\/?$/.test(options.mqttUrl)) {
     throw new Error(`bad MQTT URL (mqtt://HOST:PORT): ${options.mqttUrl}`);
   }
+  if (!/^\d+$/.test(String(options.hugeTexts))) throw new Error(`bad huge text size: ${options.hugeTexts}`);
   for (const key of ['orderTick', 'seed']) {
     if (!/^\d+$/.test(String(options[key]))) throw new Error(`bad ${key === 'seed' ? 'seed' : 'order tick'}: ${options[key]}`);
   }
@@ -82,6 +85,7 @@ function parseArgs(argv, env) {
     mqttUrl: options.mqttUrl,
     exitOnStdinClose: options.exitOnStdinClose,
     stateFile: options.stateFile,
+    hugeTexts: Number(options.hugeTexts),
   };
 }
 

@@ -23,6 +23,7 @@ const { BleAir, kPath: kBleAirPath } = require('./vehicles/ble_air');
 const { RtcRooms } = require('./rtc_rooms');
 const { PushService } = require('./push_service');
 const { UpdateServer } = require('./update_server');
+const { enlargeTexts } = require('./huge_texts');
 
 /** Thrown by a request whose connection a test asked to drop: no reply is sent. */
 class Dropped extends Error {}
@@ -37,16 +38,21 @@ const kMaxAppLogs = 1000;
  * The station simulator. Options: port (0 picks a free one), fixture (path), countIntervalMs
  * (period of the "order_count" push; 0 turns it off), log (a function taking one line),
  * mqttUrl (the broker of the simulated vehicles; without it they are on the BLE air only),
- * updatePort (the app update server's own port, 0 picks a free one; null: no update server).
+ * updatePort (the app update server's own port, 0 picks a free one; null: no update server),
+ * hugeTexts (the size every display text of a reply is enlarged to; 0: none).
  */
 class Simulator {
   constructor({ port = 0, fixture = kDefaultFixture, countIntervalMs = kDefaultCountIntervalMs,
-    orderTickMs = 0, seed = 1, log = () => {}, mqttUrl = null, stateFile = null, updatePort = null } = {}) {
+    orderTickMs = 0, seed = 1, log = () => {}, mqttUrl = null, stateFile = null, updatePort = null,
+    hugeTexts = 0 } = {}) {
     this.requestedPort = port;
     this.fixture = fixture;
     this.countIntervalMs = countIntervalMs;
     this.log = log;
     this.port = null;
+    // With a size (UTF-16 units), every display text of the API's replies is enlarged to it
+    // (huge_texts.js); 0 sends the texts as they are.
+    this.hugeTexts = hugeTexts;
     this.appLogs = []; // {receivedAt, uid, record}, newest last, bounded by kMaxAppLogs
     this.sessions = new Sessions({ stateFile });
     this.wire = new Wire();
@@ -226,7 +232,7 @@ class Simulator {
     const out = data === undefined ? {} : data;
     // A reply that succeeds but lacks one key, as a server may send it.
     if (rule.missing && out && typeof out === 'object') delete out[rule.missing];
-    return out;
+    return this.hugeTexts > 0 ? enlargeTexts(out, this.hugeTexts) : out;
   }
 
   send(res, status, reply) {

@@ -102,7 +102,7 @@ Rectangle {
                     objectName: "mobileText"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: root.controller.mobile
+                    text: UIUtil.oneLine(root.controller.mobile)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 20

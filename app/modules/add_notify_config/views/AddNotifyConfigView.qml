@@ -37,7 +37,7 @@ Rectangle {
         }
         Text {
             width: previewLine.width - x
-            text: previewLine.text
+            text: UIUtil.paragraph(previewLine.text)
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: 13
@@ -108,7 +108,7 @@ Rectangle {
                         x: 10
                         width: parent.width - 20
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.controller.stationsText === "" ? "请选择站点" : root.controller.stationsText
+                        text: UIUtil.paragraph(root.controller.stationsText === "" ? "请选择站点" : root.controller.stationsText)
                         color: root.controller.stationsText === "" ? AppTheme.greyInactive : AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 15

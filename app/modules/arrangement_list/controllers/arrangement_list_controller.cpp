@@ -2,6 +2,7 @@
 
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "utils/num_display_util.h"
 #include "utils/page_registry.h"
@@ -37,7 +38,8 @@ QString ArrangementListController::pathFor(const QDateTime &day)
 QString ArrangementListController::shiftTimeText(const ArrangeItem &shift)
 {
     if (shift.arrangeId)
-        return shift.beginAt.value_or(QString()) + QLatin1Char('-') + shift.endAt.value_or(QString());
+        return CommonUtil::oneLine(shift.beginAt.value_or(QString())) + QLatin1Char('-')
+               + CommonUtil::oneLine(shift.endAt.value_or(QString()));
     return shift.innerShopArrangeEnabled ? QStringLiteral("暂无排班") : QStringLiteral("未开启排班");
 }
 

@@ -111,7 +111,7 @@ Rectangle {
                         anchors.right: parent.right
                         anchors.rightMargin: 15
                         anchors.verticalCenter: parent.verticalCenter
-                        text: row.isHeader ? row.modelData.timeText : ""
+                        text: row.isHeader ? UIUtil.oneLine(row.modelData.timeText) : ""
                         color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
@@ -147,7 +147,7 @@ Rectangle {
                                                                    - (row.hasWorkType ? workType.width + nameLine.spacing : 0)))
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        text: row.isHeader ? "" : row.modelData.name
+                        text: row.isHeader ? "" : UIUtil.oneLine(row.modelData.name)
                         color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 17

@@ -3,6 +3,7 @@
 #include "modules/common/day_label.h"
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
 #include "utils/num_display_util.h"
@@ -101,7 +102,7 @@ QString AttendanceRecordController::shiftsText() const
         return QStringLiteral("暂无班次");
     QStringList texts;
     for (const QVariant &entry : m_record.arranges)
-        texts.append(entryText(entry));
+        texts.append(CommonUtil::oneLine(entryText(entry)));
     return texts.join(QLatin1Char(','));
 }
 

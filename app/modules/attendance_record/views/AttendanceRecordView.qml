@@ -43,7 +43,7 @@ Rectangle {
             width: Math.min(implicitWidth, card.width * 0.6)
             horizontalAlignment: Text.AlignRight
             elide: Text.ElideRight
-            text: card.value
+            text: UIUtil.oneLine(card.value)
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: card.valueSize

@@ -4,6 +4,7 @@
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
 #include "services/user_service.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 
 #include <QJsonObject>
@@ -15,8 +16,9 @@ void CameraPlayController::onInit()
     m_vehicle = pagekit::Navigator::instance().arguments().value(QStringLiteral("vehicle")).value<VehicleModel>();
     QString shopName;
     if (const auto users = pagekit::Container::instance().find<UserService>())
-        shopName = users->currentUser().shopName.value_or(QString());
-    pagekit::assign(this, m_title, m_vehicle.name.value_or(QString()) + QStringLiteral("-") + shopName,
+        shopName = CommonUtil::oneLine(users->currentUser().shopName.value_or(QString()));
+    pagekit::assign(this, m_title,
+                    CommonUtil::oneLine(m_vehicle.name.value_or(QString())) + QStringLiteral("-") + shopName,
                     &CameraPlayController::titleChanged);
     getRtcInfo();
 }

@@ -82,7 +82,7 @@ Flickable {
                     objectName: "cameraName"
                     x: 12 * root.unit
                     y: 10 * root.unit
-                    text: tile.entry.cameraName ?? ""
+                    text: UIUtil.oneLine(tile.entry.cameraName)
                     color: "white"
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14 * ScreenAdapter.scaleText

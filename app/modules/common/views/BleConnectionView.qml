@@ -22,7 +22,7 @@ Item {
         Text {
             objectName: "connectText"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: root.controller.connectText
+            text: UIUtil.oneLine(root.controller.connectText)
             color: AppTheme.danger
             font.pixelSize: 14
         }

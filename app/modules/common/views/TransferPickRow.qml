@@ -38,7 +38,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, root.width - 220 * root.unit)
             elide: Text.ElideRight
-            text: root.name
+            text: UIUtil.oneLine(root.name)
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 15 * ScreenAdapter.scaleText

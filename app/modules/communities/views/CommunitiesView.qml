@@ -87,7 +87,7 @@ Rectangle {
                     objectName: "communityName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: row.width - 55
-                    text: row.modelData.name
+                    text: UIUtil.oneLine(row.modelData.name)
                     color: !root.controller.canModify || row.modelData.selected ? AppTheme.primaryColor : AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15

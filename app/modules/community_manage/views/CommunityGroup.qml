@@ -35,7 +35,7 @@ Column {
             x: 35
             width: parent.width - 50
             anchors.verticalCenter: parent.verticalCenter
-            text: root.group.name ?? ""
+            text: UIUtil.oneLine(root.group.name)
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
@@ -76,7 +76,7 @@ Column {
 
                     Text {
                         objectName: "butlerName"
-                        text: entry.modelData
+                        text: UIUtil.oneLine(entry.modelData)
                         color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
@@ -144,7 +144,7 @@ Column {
                 x: 40
                 width: parent.width - 55
                 anchors.verticalCenter: parent.verticalCenter
-                text: community.modelData
+                text: UIUtil.oneLine(community.modelData)
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14

@@ -66,7 +66,7 @@ Rectangle {
                         id: typeName
 
                         objectName: "typeName"
-                        text: entry.modelData.typeName
+                        text: UIUtil.oneLine(entry.modelData.typeName)
                         color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 15 * ScreenAdapter.textScaleFactor
@@ -84,7 +84,7 @@ Rectangle {
                 Text {
                     objectName: "message"
                     width: parent.width
-                    text: entry.modelData.message
+                    text: UIUtil.paragraph(entry.modelData.message)
                     wrapMode: Text.Wrap
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily

@@ -4,6 +4,7 @@
 #include "pagekit/guarded.h"
 #include "pagekit/navigator.h"
 #include "services/user_service.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "widgets/dialog_util.h"
 
@@ -20,7 +21,7 @@ QString communitiesText(const OptArray &communities)
     QStringList names;
     if (communities) {
         for (const QJsonValue &name : *communities)
-            names.append(name.toString());
+            names.append(CommonUtil::oneLine(name.toString()));
     }
     return names.isEmpty() ? QStringLiteral("暂无派送区域") : names.join(QLatin1Char('+'));
 }
@@ -149,7 +150,8 @@ void DispatchOrderController::dispatchOthers()
 {
     DialogUtil::showDialog(
         {.title = QStringLiteral("提示"),
-         .content = QStringLiteral("确定要将") + m_order.title.value_or(QString()) + QStringLiteral("派给蜂鸟?"),
+         .content = QStringLiteral("确定要将") + CommonUtil::oneLine(m_order.title.value_or(QString()))
+                    + QStringLiteral("派给蜂鸟?"),
          .onConfirm = pagekit::guarded(this, [this] {
              sendAndClose(kDispatchPath, {{QStringLiteral("type"), 2}, {QStringLiteral("extraValue"), 0}});
          })});
@@ -161,7 +163,8 @@ void DispatchOrderController::backAutoDispatch()
         return;
     m_notAutoDispatch = false;
     DialogUtil::showDialog(
-        {.title = QStringLiteral("确认要将 ") + m_order.title.value_or(QString()) + QStringLiteral(" 派回台面？"),
+        {.title = QStringLiteral("确认要将 ") + CommonUtil::oneLine(m_order.title.value_or(QString()))
+                  + QStringLiteral(" 派回台面？"),
          .contentWidget =
              DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/modules/dispatch_order/views/BackToCounterContent.qml")),
                           {{QStringLiteral("controller"), QVariant::fromValue(this)}}},

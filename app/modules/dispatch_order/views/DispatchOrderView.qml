@@ -276,7 +276,7 @@ Rectangle {
                     width: parent.width - 20 * root.unit
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
-                    text: root.controller.dispatchLabel
+                    text: UIUtil.oneLine(root.controller.dispatchLabel)
                     color: root.controller.hasPick ? bottomBar.color : AppTheme.primaryColor
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16 * ScreenAdapter.scaleText

@@ -50,7 +50,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, content.width - tag.width - count.implicitWidth - 50 * root.unit)
                     elide: Text.ElideRight
-                    text: root.row.name
+                    text: UIUtil.oneLine(root.row.name)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15 * ScreenAdapter.scaleText
@@ -83,7 +83,7 @@ Rectangle {
             x: 30 * root.unit
             width: parent.width - x
             wrapMode: Text.Wrap
-            text: root.row.communities
+            text: UIUtil.paragraph(root.row.communities)
             color: AppTheme.textTertiary
             font.family: AppTheme.fontFamily
             font.pixelSize: 13 * ScreenAdapter.scaleText

@@ -35,7 +35,7 @@ Rectangle {
             objectName: "name"
             x: 15
             anchors.verticalCenter: parent.verticalCenter
-            text: root.loader.name
+            text: UIUtil.oneLine(root.loader.name)
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16

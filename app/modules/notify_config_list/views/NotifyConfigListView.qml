@@ -42,7 +42,7 @@ Rectangle {
             anchors.right: trailingSlot.left
             anchors.rightMargin: 8
             y: 12
-            text: line.value
+            text: UIUtil.paragraph(line.value)
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14
@@ -187,7 +187,7 @@ Rectangle {
 
                 CardLine {
                     label: "通知号码"
-                    value: card.modelData.phone + "  " + card.modelData.name
+                    value: UIUtil.oneLine(card.modelData.phone) + "  " + UIUtil.oneLine(card.modelData.name)
 
                     Image {
                         objectName: "editIcon"

@@ -41,7 +41,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: 14
             y: 10
-            text: line.value
+            text: UIUtil.paragraph(line.value)
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14

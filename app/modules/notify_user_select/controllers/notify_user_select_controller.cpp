@@ -1,6 +1,7 @@
 #include "modules/notify_user_select/controllers/notify_user_select_controller.h"
 
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 #include "utils/page_registry.h"
 #include "utils/page_routes.h"
@@ -22,10 +23,11 @@ QVariantList NotifyUserSelectController::rows() const
     for (const NotifyUser &u : m_offered) {
         const bool selected = std::any_of(m_selection.begin(), m_selection.end(),
                                           [&](const NotifyUser &s) { return s.id == u.id; });
-        out.append(QVariantMap{{QStringLiteral("text"), u.name.value_or(QString()) + QStringLiteral("  ")
-                                                            + u.phone.value_or(QString()) + QStringLiteral(" - ")
-                                                            + u.notifyTypeText.value_or(QString())},
-                               {QStringLiteral("selected"), selected}});
+        out.append(QVariantMap{
+            {QStringLiteral("text"), CommonUtil::oneLine(u.name.value_or(QString())) + QStringLiteral("  ")
+                                         + CommonUtil::oneLine(u.phone.value_or(QString())) + QStringLiteral(" - ")
+                                         + CommonUtil::oneLine(u.notifyTypeText.value_or(QString()))},
+            {QStringLiteral("selected"), selected}});
     }
     return out;
 }

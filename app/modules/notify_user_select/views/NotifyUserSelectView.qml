@@ -83,7 +83,7 @@ Rectangle {
                 objectName: "userText"
                 x: 46
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.modelData.text
+                text: UIUtil.oneLine(row.modelData.text)
                 color: AppTheme.textPrimary
                 font.pixelSize: 15
             }

@@ -161,7 +161,8 @@ void OrderDetailController::selfPickFinish()
 
 void OrderDetailController::cancelOrder()
 {
-    confirmAndPost(QStringLiteral("确认取消") + m_taskModel.title.value_or(QString()) + QStringLiteral("?"),
+    confirmAndPost(QStringLiteral("确认取消") + CommonUtil::oneLine(m_taskModel.title.value_or(QString()))
+                       + QStringLiteral("?"),
                    kAbnormalCancelPath);
 }
 

@@ -1,6 +1,7 @@
 #include "modules/order_detail/controllers/order_detail_display.h"
 
 #include "data/view_models/order_list_model.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 
 namespace app {
@@ -65,18 +66,18 @@ QStringList OrderDetailDisplay::packageTags(const TaskModel &task)
     const qint64 packages = extension ? extension->packageCount.value_or(0) : 0;
     const qint64 orders = extension ? extension->orderCount.value_or(0) : 0;
     return {QStringLiteral("包裹 %1箱 %2单").arg(packages).arg(orders),
-            OrderListModel::shortVehicleName(textOf(task.vehicleName)) + QStringLiteral("车")};
+            CommonUtil::oneLine(OrderListModel::shortVehicleName(textOf(task.vehicleName))) + QStringLiteral("车")};
 }
 
 QVariantList OrderDetailDisplay::cargoLines(const OrderDetail &detail)
 {
     QVariantList lines;
     for (const Goods &goods : detail.cargoList.value_or(QList<Goods>{})) {
-        lines.append(
-            QVariantMap{{QStringLiteral("name"), textOf(goods.cargoName)},
-                        {QStringLiteral("spec"), textOf(goods.cargoSpec)},
-                        {QStringLiteral("count"),
-                         QStringLiteral("x%1 %2").arg(goods.cargoNum.value_or(1)).arg(textOf(goods.cargoUnit))}});
+        lines.append(QVariantMap{{QStringLiteral("name"), textOf(goods.cargoName)},
+                                 {QStringLiteral("spec"), textOf(goods.cargoSpec)},
+                                 {QStringLiteral("count"), QStringLiteral("x%1 %2")
+                                                               .arg(goods.cargoNum.value_or(1))
+                                                               .arg(CommonUtil::oneLine(textOf(goods.cargoUnit)))}});
     }
     return lines;
 }

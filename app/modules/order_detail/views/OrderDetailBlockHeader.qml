@@ -32,7 +32,7 @@ Item {
         Text {
             objectName: "blockTitle"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.header.title
+            text: UIUtil.oneLine(root.header.title)
             color: AppTheme.textPrimary
             font.pixelSize: 15 * ScreenAdapter.textScaleFactor
             font.weight: Font.Bold
@@ -91,7 +91,7 @@ Item {
         width: Math.min(implicitWidth, root.width - left.width - 45 * root.unit)
         elide: Text.ElideRight
         maximumLineCount: 1
-        text: root.header.content
+        text: UIUtil.oneLine(root.header.content)
         color: root.header.contentLong ? AppTheme.primaryColor : "black"
         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
         MouseArea {

@@ -35,7 +35,7 @@ Item {
         // From the row, not from `visible`: a covered page is hidden, and the value would widen.
         width: root.width - x - 15 * root.unit - (root.row.showCopy ? copy.width + 8 * root.unit : 0)
                - (root.row.hasTail ? tail.width + 8 * root.unit : 0)
-        text: root.row.value
+        text: UIUtil.paragraph(root.row.value)
         color: AppTheme.textPrimary
         wrapMode: Text.Wrap
         maximumLineCount: 5
@@ -90,7 +90,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, 96 * root.unit)
                 clip: true
-                text: root.row.tailStr
+                text: UIUtil.oneLine(root.row.tailStr)
                 color: root.row.hasTailAction ? AppTheme.primaryColor : AppTheme.textSecondary
                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
 

@@ -98,7 +98,7 @@ Rectangle {
 
                                         objectName: "packageTagText"
                                         anchors.centerIn: parent
-                                        text: tag.modelData
+                                        text: UIUtil.oneLine(tag.modelData)
                                         color: tag.index === 0 ? AppTheme.warning : AppTheme.primaryColor
                                         font.pixelSize: 12 * ScreenAdapter.textScaleFactor
                                     }
@@ -139,7 +139,7 @@ Rectangle {
                                 x: 15 * root.unit
                                 y: 8 * root.unit
                                 width: Math.min(implicitWidth, line.width - 140 * root.unit)
-                                text: line.modelData.name
+                                text: UIUtil.paragraph(line.modelData.name)
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
@@ -149,7 +149,7 @@ Rectangle {
                             Text {
                                 x: cargoName.x + cargoName.width + 6 * root.unit
                                 y: 8 * root.unit
-                                text: line.modelData.spec
+                                text: UIUtil.oneLine(line.modelData.spec)
                                 color: AppTheme.textTertiary
                                 font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                             }
@@ -158,7 +158,7 @@ Rectangle {
                                 anchors.right: parent.right
                                 anchors.rightMargin: 15 * root.unit
                                 y: 8 * root.unit
-                                text: line.modelData.count
+                                text: UIUtil.oneLine(line.modelData.count)
                                 color: AppTheme.textPrimary
                                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                             }
@@ -252,7 +252,7 @@ Rectangle {
                             objectName: "customerName"
                             x: 85 * root.unit
                             anchors.verticalCenter: parent.verticalCenter
-                            text: root.controller.customerName
+                            text: UIUtil.oneLine(root.controller.customerName)
                             color: AppTheme.textPrimary
                             font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                         }

@@ -90,7 +90,7 @@ Item {
             Text {
                 objectName: "panelTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.controller.panelTitle
+                text: UIUtil.oneLine(root.controller.panelTitle)
                 color: root.textColor
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 16 * root.textUnit
@@ -198,7 +198,7 @@ Item {
                                     width: parent.width - 4 * root.unit
                                     horizontalAlignment: Text.AlignHCenter
                                     elide: Text.ElideRight
-                                    text: originCell.modelData.name + originCell.modelData.rate
+                                    text: UIUtil.oneLine(originCell.modelData.name) + originCell.modelData.rate
                                     color: AppTheme.textSecondary
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 12 * root.textUnit

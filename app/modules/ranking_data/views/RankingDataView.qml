@@ -129,7 +129,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width / 2)
                     elide: Text.ElideRight
-                    text: root.controller.shopName
+                    text: UIUtil.oneLine(root.controller.shopName)
                     color: AppTheme.textTertiary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 13 * root.textUnit

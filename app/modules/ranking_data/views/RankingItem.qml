@@ -51,7 +51,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, root.width - 250 * root.unit)
             elide: Text.ElideRight
-            text: root.row.name
+            text: UIUtil.oneLine(root.row.name)
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 15 * root.textUnit

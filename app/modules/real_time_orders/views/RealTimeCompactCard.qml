@@ -56,7 +56,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - countdown.implicitWidth - 10 * root.unit)
                     elide: Text.ElideRight
-                    text: root.title
+                    text: UIUtil.oneLine(root.title)
                     color: "black"
                     font.pixelSize: 16 * ScreenAdapter.textScaleFactor
                     font.weight: 700
@@ -95,7 +95,7 @@ Item {
 
                             objectName: "packageTag"
                             anchors.centerIn: parent
-                            text: root.packageTag
+                            text: UIUtil.oneLine(root.packageTag)
                             color: AppTheme.warning
                             font.pixelSize: 12 * ScreenAdapter.textScaleFactor
                         }
@@ -112,7 +112,7 @@ Item {
 
                             objectName: "vehicleTag"
                             anchors.centerIn: parent
-                            text: root.vehicleShortName + "车"
+                            text: UIUtil.oneLine(root.vehicleShortName) + "车"
                             color: AppTheme.primaryColor
                             font.pixelSize: 12 * ScreenAdapter.textScaleFactor
                         }
@@ -123,7 +123,7 @@ Item {
                     visible: root.cabinetCode !== ""
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.cabinetCode
+                    text: UIUtil.oneLine(root.cabinetCode)
                     color: AppTheme.greenCabinet
                     font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                 }

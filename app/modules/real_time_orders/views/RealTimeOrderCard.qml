@@ -143,7 +143,7 @@ Item {
                         width: Math.min(implicitWidth, bottom.width - 30 * root.unit - button.width - 10 * root.unit)
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        text: "社区:  " + root.community
+                        text: "社区:  " + UIUtil.oneLine(root.community)
                         color: AppTheme.textSecondary
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                     }

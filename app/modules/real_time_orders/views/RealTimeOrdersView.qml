@@ -60,7 +60,7 @@ Rectangle {
         Text {
             objectName: "title"
             anchors.centerIn: parent
-            text: root.controller.title
+            text: UIUtil.oneLine(root.controller.title)
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.appBarTitleSize * ScreenAdapter.textScaleFactor

@@ -47,7 +47,7 @@ Item {
                                                        - (!root.phoneOnlyWithName || root.named ? phone.width : 0)))
             elide: Text.ElideRight
             maximumLineCount: 1
-            text: root.named ? root.name : root.fallback
+            text: root.named ? UIUtil.oneLine(root.name) : root.fallback
             color: AppTheme.primaryColor
             font.pixelSize: 13 * ScreenAdapter.textScaleFactor
         }

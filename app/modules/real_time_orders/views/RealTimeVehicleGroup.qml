@@ -76,7 +76,7 @@ Item {
                                                                    - 2 * headerRow.spacing))
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        text: root.headerName
+                        text: UIUtil.oneLine(root.headerName)
                         color: AppTheme.textPrimary
                         font.pixelSize: 16 * ScreenAdapter.textScaleFactor
                         font.weight: Font.Bold
@@ -126,7 +126,7 @@ Item {
                         width: Math.min(implicitWidth, transferLine.width / 3)
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        text: root.operationName
+                        text: UIUtil.oneLine(root.operationName)
                         color: AppTheme.primaryColor
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                     }
@@ -136,7 +136,7 @@ Item {
                         width: Math.max(0, Math.min(implicitWidth, transferLine.width - operationText.width))
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        text: "将本车全部订单转移到" + root.transferTarget
+                        text: "将本车全部订单转移到" + UIUtil.oneLine(root.transferTarget)
                         color: AppTheme.dangerText
                         font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                     }

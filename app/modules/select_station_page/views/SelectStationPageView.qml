@@ -52,7 +52,7 @@ Rectangle {
                 x: 41
                 width: parent.width - 57
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.modelData.name
+                text: UIUtil.oneLine(row.modelData.name)
                 color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15

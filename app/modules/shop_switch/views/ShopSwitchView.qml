@@ -117,7 +117,7 @@ Rectangle {
                 x: 41
                 width: parent.width - 57
                 anchors.verticalCenter: parent.verticalCenter
-                text: shopRow.modelData.name
+                text: UIUtil.oneLine(shopRow.modelData.name)
                 color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15

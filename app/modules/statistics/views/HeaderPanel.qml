@@ -143,7 +143,7 @@ Item {
                                     width: parent.width - 4 * root.unit
                                     horizontalAlignment: Text.AlignHCenter
                                     elide: Text.ElideRight
-                                    text: cell.modelData.name + " " + cell.modelData.rate
+                                    text: UIUtil.oneLine(cell.modelData.name) + " " + cell.modelData.rate
                                     color: AppTheme.textSecondary
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 12 * root.textUnit

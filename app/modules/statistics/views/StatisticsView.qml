@@ -59,7 +59,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, bar.width - 140 * root.unit)
                 elide: Text.ElideRight
-                text: root.controller.shopName
+                text: UIUtil.oneLine(root.controller.shopName)
                 color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: AppTheme.appBarTitleSize * ScreenAdapter.textScaleFactor

@@ -6,6 +6,7 @@
 #include "services/user_service.h"
 #include "toolkit/binding.h"
 #include "toolkit/method_channel.h"
+#include "utils/common_util.h"
 #include "widgets/map_image_util.h"
 #include "utils/page_routes.h"
 #include "utils/ui_util.h"
@@ -126,8 +127,8 @@ QString ThirdVehicleInfoController::title() const
 {
     QString shop;
     if (const auto users = pagekit::Container::instance().find<UserService>())
-        shop = users->currentUser().shopName.value_or(QString());
-    return vehicle().name.value_or(QString()) + QStringLiteral(" - ") + shop;
+        shop = CommonUtil::oneLine(users->currentUser().shopName.value_or(QString()));
+    return CommonUtil::oneLine(vehicle().name.value_or(QString())) + QStringLiteral(" - ") + shop;
 }
 
 void ThirdVehicleInfoController::setExpanded(bool expanded)

@@ -1,6 +1,7 @@
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_display.h"
 
 #include "modules/common/vehicle_display.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/ui_util.h"
 
@@ -49,19 +50,19 @@ VehicleHeaderStrip ThirdVehicleInfoDisplay::headerStrip(const QString &alertMsg,
     VehicleHeaderStrip out;
     if (!alertMsg.isEmpty()) {
         out.kind = QStringLiteral("alert");
-        out.text = alertMsg;
+        out.text = CommonUtil::oneLine(alertMsg);
         return out;
     }
     if (standing.id) {
         out.kind = QStringLiteral("standing");
         out.workingState = state;
-        out.text = QStringLiteral("当前停靠 【%1】").arg(standing.name.value_or(QString()));
+        out.text = QStringLiteral("当前停靠 【%1】").arg(CommonUtil::oneLine(standing.name.value_or(QString())));
         return out;
     }
     if (!plan.currentTarget || !plan.currentTarget->id)
         return out;
     const CurrentTarget &t = *plan.currentTarget;
-    const QString name = t.name.value_or(QString());
+    const QString name = CommonUtil::oneLine(t.name.value_or(QString()));
     out.kind = QStringLiteral("target");
     out.workingState = state;
     if (t.isArrived.value_or(false)) {

@@ -272,7 +272,7 @@ Item {
                                         width: Math.max(0, Math.min(implicitWidth, cntText.x - 8 - x))
                                         elide: Text.ElideRight
                                         maximumLineCount: 1
-                                        text: stopRow.modelData.name
+                                        text: UIUtil.oneLine(stopRow.modelData.name)
                                         color: AppTheme.textPrimary
                                         font.pixelSize: 16
                                         font.weight: Font.DemiBold
@@ -286,7 +286,7 @@ Item {
                                         width: Math.min(implicitWidth, stopRow.width - 20 - 60)
                                         elide: Text.ElideMiddle
                                         maximumLineCount: 1
-                                        text: stopRow.modelData.cnt
+                                        text: UIUtil.oneLine(stopRow.modelData.cnt)
                                         color: AppTheme.textPrimary
                                         font.pixelSize: 14
                                     }

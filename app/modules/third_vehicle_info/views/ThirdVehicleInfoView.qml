@@ -57,7 +57,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, bar.width - 110)
                 elide: Text.ElideRight
-                text: root.controller.title
+                text: UIUtil.oneLine(root.controller.title)
                 color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 17

@@ -54,7 +54,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(implicitWidth, bar.width - 110)
                 elide: Text.ElideRight
-                text: root.controller.shopName
+                text: UIUtil.oneLine(root.controller.shopName)
                 color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 18

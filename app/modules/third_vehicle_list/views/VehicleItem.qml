@@ -59,7 +59,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: column.width - 50
                     elide: Text.ElideRight
-                    text: root.row.alertMsg
+                    text: UIUtil.oneLine(root.row.alertMsg)
                     color: "white"
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 14
@@ -97,7 +97,7 @@ Rectangle {
                                                                - 3 * nameRow.spacing))
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    text: root.row.shortName
+                    text: UIUtil.oneLine(root.row.shortName)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17
@@ -170,7 +170,7 @@ Rectangle {
                     width: parent.width
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    text: root.row.targetText
+                    text: UIUtil.oneLine(root.row.targetText)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
@@ -182,7 +182,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
                     maximumLineCount: 2
-                    text: root.row.standingText
+                    text: UIUtil.paragraph(root.row.standingText)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16

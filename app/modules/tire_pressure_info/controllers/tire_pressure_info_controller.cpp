@@ -4,6 +4,7 @@
 #include "pagekit/navigator.h"
 #include "pagekit/observable.h"
 #include "services/user_service.h"
+#include "utils/common_util.h"
 #include "utils/http_util.h"
 
 #include <QJsonObject>
@@ -89,7 +90,8 @@ void TirePressureInfoController::onInit()
     QString shopName;
     if (const auto users = pagekit::Container::instance().find<UserService>())
         shopName = users->currentUser().shopName.value_or(QString());
-    pagekit::assign(this, m_title, m_vehicle.name.value_or(QString()) + QStringLiteral(" -") + shopName,
+    pagekit::assign(this, m_title,
+                    CommonUtil::oneLine(m_vehicle.name.value_or(QString())) + QStringLiteral(" -") + shopName,
                     &TirePressureInfoController::titleChanged);
     fetchData(true);
     m_poll.start();

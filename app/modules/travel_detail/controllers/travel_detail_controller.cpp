@@ -2,6 +2,7 @@
 
 #include "modules/common/trip_status.h"
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
 #include "widgets/map_image_util.h"
@@ -66,7 +67,7 @@ void TravelDetailController::onInit()
 
 QString TravelDetailController::title() const
 {
-    return m_vehicle.name.value_or(QString()) + QStringLiteral("-行程详情");
+    return CommonUtil::oneLine(m_vehicle.name.value_or(QString())) + QStringLiteral("-行程详情");
 }
 
 QString TravelDetailController::statusText() const

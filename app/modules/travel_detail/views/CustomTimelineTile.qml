@@ -53,7 +53,7 @@ Item {
 
                         anchors.right: parent.right
                         horizontalAlignment: Text.AlignRight
-                        text: modelData
+                        text: UIUtil.oneLine(modelData)
                         color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
@@ -82,7 +82,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 10
                         elide: Text.ElideRight
-                        text: root.row.name
+                        text: UIUtil.oneLine(root.row.name)
                         color: root.primary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
@@ -105,7 +105,7 @@ Item {
 
                         Text {
                             objectName: "receiver" + receiver.index
-                            text: receiver.modelData.name + " " + receiver.modelData.phone
+                            text: UIUtil.oneLine(receiver.modelData.name) + " " + UIUtil.oneLine(receiver.modelData.phone)
                             color: root.primary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 12
@@ -138,7 +138,7 @@ Item {
                         id: line1
 
                         objectName: "rightText1"
-                        text: root.row.rightText1 || ""
+                        text: UIUtil.oneLine(root.row.rightText1)
                         color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
@@ -146,7 +146,7 @@ Item {
                     Text {
                         objectName: "rightText1Extra"
                         anchors.right: parent.right
-                        text: root.row.rightText1_extra || ""
+                        text: UIUtil.oneLine(root.row.rightText1_extra)
                         color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
@@ -157,7 +157,7 @@ Item {
                         objectName: "rightText1ExtraMore"
                         anchors.right: parent.right
                         anchors.top: line1.bottom
-                        text: root.row.rightText1_extra_more || ""
+                        text: UIUtil.oneLine(root.row.rightText1_extra_more)
                         color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
@@ -166,7 +166,7 @@ Item {
                 Text {
                     objectName: "rightText2"
                     visible: root.row.rightText2 !== undefined
-                    text: root.row.rightText2 || ""
+                    text: UIUtil.oneLine(root.row.rightText2)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 12

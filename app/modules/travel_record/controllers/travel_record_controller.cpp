@@ -3,6 +3,7 @@
 #include "modules/common/trip_days.h"
 #include "modules/common/trip_status.h"
 #include "pagekit/navigator.h"
+#include "utils/common_util.h"
 #include "utils/date_util.h"
 #include "utils/http_util.h"
 #include "utils/page_registry.h"
@@ -44,7 +45,8 @@ QString TravelRecordController::shortestDecimal(double value)
 
 QString TravelRecordController::filterSummary() const
 {
-    return m_selectedVehicle.name.value_or(QString()) + QStringLiteral(" | ") + summaryStatusText(m_status);
+    return CommonUtil::oneLine(m_selectedVehicle.name.value_or(QString())) + QStringLiteral(" | ")
+           + summaryStatusText(m_status);
 }
 
 QString TravelRecordController::totalsText() const

@@ -110,7 +110,7 @@ Rectangle {
 
                         Text {
                             objectName: "summaryLine"
-                            text: root.controller.filterSummary
+                            text: UIUtil.oneLine(root.controller.filterSummary)
                             color: AppTheme.primaryColor
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 14 * root.textUnit
@@ -223,7 +223,7 @@ Rectangle {
                         anchors.rightMargin: 8 * root.unit
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
-                        text: card.modelData.vehicle
+                        text: UIUtil.oneLine(card.modelData.vehicle)
                         color: AppTheme.textPrimary
                         font.pixelSize: 14 * root.textUnit
                         font.bold: true
@@ -281,7 +281,7 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: ScreenAdapter.screenWidth - (stop.modelData.arrive !== "" ? 180 : 100) * root.unit
                                     elide: Text.ElideRight
-                                    text: stop.modelData.name
+                                    text: UIUtil.oneLine(stop.modelData.name)
                                     color: AppTheme.textPrimary
                                     font.pixelSize: 13 * root.textUnit
                                 }

@@ -34,7 +34,7 @@ Rectangle {
             id: chipText
 
             anchors.centerIn: parent
-            text: chip.label
+            text: UIUtil.oneLine(chip.label)
             color: chip.selected ? AppTheme.primaryColor : AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14 * root.textUnit

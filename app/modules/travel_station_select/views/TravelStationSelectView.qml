@@ -45,7 +45,7 @@ Rectangle {
                 objectName: "stationName"
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.modelData
+                text: UIUtil.oneLine(row.modelData)
                 color: AppTheme.textPrimary
                 font.pixelSize: 16
             }

@@ -35,7 +35,7 @@ Item {
             Text {
                 objectName: "vehicleName"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.panel.vehicleName
+                text: UIUtil.oneLine(root.panel.vehicleName)
                 font.pixelSize: 20
                 font.bold: true
                 color: AppTheme.navy

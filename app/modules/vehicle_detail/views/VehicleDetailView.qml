@@ -206,7 +206,7 @@ Rectangle {
                         Text {
                             objectName: "shortName"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: root.header.shortName
+                            text: UIUtil.oneLine(root.header.shortName)
                             color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 17
@@ -259,7 +259,7 @@ Rectangle {
                         }
                         Text {
                             objectName: "dispatchStateName"
-                            text: root.header.dispatchStateName
+                            text: UIUtil.oneLine(root.header.dispatchStateName)
                             color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 17
@@ -289,7 +289,7 @@ Rectangle {
 
                             Text {
                                 objectName: "cabinetTitle"
-                                text: card.modelData.title
+                                text: UIUtil.oneLine(card.modelData.title)
                                 color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 17

@@ -109,7 +109,7 @@ Rectangle {
                     objectName: "currentPwd"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: "当前密码: " + root.controller.currentPwd
+                    text: "当前密码: " + UIUtil.oneLine(root.controller.currentPwd)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 17 * ScreenAdapter.scaleText

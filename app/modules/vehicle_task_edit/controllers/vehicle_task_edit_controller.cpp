@@ -113,9 +113,10 @@ QStringList VehicleTaskEditController::receiverLines(const QList<NotifyUser> &us
 {
     QStringList lines;
     for (const NotifyUser &u : users) {
-        QString line = u.name.value_or(QString()) + QLatin1Char(' ') + u.phone.value_or(QString());
+        QString line = CommonUtil::oneLine(u.name.value_or(QString())) + QLatin1Char(' ')
+                       + CommonUtil::oneLine(u.phone.value_or(QString()));
         if (withType)
-            line += QStringLiteral(" - ") + u.notifyTypeText.value_or(QString());
+            line += QStringLiteral(" - ") + CommonUtil::oneLine(u.notifyTypeText.value_or(QString()));
         lines.append(line);
     }
     return lines;

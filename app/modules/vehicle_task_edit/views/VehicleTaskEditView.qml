@@ -124,7 +124,7 @@ Rectangle {
                             y: 14
                             width: card.width - 44 - 150
                             elide: Text.ElideRight
-                            text: card.modelData.hasStation ? card.modelData.name : "请选择收货点"
+                            text: card.modelData.hasStation ? UIUtil.oneLine(card.modelData.name) : "请选择收货点"
                             color: card.modelData.hasStation ? AppTheme.textPrimary : AppTheme.textTertiary
                             font.pixelSize: 16
                             font.weight: Font.Medium
@@ -199,7 +199,7 @@ Rectangle {
                                 delegate: Text {
                                     required property string modelData
                                     objectName: "receiverLine"
-                                    text: modelData
+                                    text: UIUtil.oneLine(modelData)
                                     color: AppTheme.textSecondary
                                     font.pixelSize: 13
                                 }
@@ -287,7 +287,7 @@ Rectangle {
                                                                        : "qrc:/assets/images/unselect_square.png"
                                 }
                                 Text {
-                                    text: "最后返回: " + root.controller.shopName
+                                    text: "最后返回: " + UIUtil.oneLine(root.controller.shopName)
                                     color: AppTheme.textPrimary
                                     font.pixelSize: 15
                                 }
@@ -316,7 +316,7 @@ Rectangle {
                                     model: root.controller.shopReceivers
                                     delegate: Text {
                                         required property string modelData
-                                        text: modelData
+                                        text: UIUtil.oneLine(modelData)
                                         color: AppTheme.textSecondary
                                         font.pixelSize: 14
                                     }
@@ -501,7 +501,7 @@ Rectangle {
                                     id: stationText
                                     x: 20
                                     Text {
-                                        text: stationRow.modelData.name
+                                        text: UIUtil.oneLine(stationRow.modelData.name)
                                         color: AppTheme.textPrimary
                                         font.pixelSize: 15
                                         font.bold: true
@@ -510,7 +510,7 @@ Rectangle {
                                         model: stationRow.modelData.receivers
                                         delegate: Text {
                                             required property string modelData
-                                            text: modelData
+                                            text: UIUtil.oneLine(modelData)
                                             color: AppTheme.textSecondary
                                             font.pixelSize: 13
                                         }

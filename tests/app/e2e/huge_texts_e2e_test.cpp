@@ -1,0 +1,378 @@
+// Every page that shows the server's lists or texts, for both accounts, with the simulator
+// sending every display text 100 kB long: no page may block the UI thread for a second or more
+// (the watchdog names the step of each block), no Text may hold a server text unbounded, and
+// none prints a QML warning on the way.
+#include "e2e_fixture.h"
+
+#include "data/models/order_status.h"
+#include "modules/real_time_orders/controllers/real_time_orders_controller.h"
+#include "modules/travel_record/views/travel_record_view.h"
+#include "support/ui_watchdog.h"
+#include "utils/common_util.h"
+
+#include <QJsonArray>
+
+using e2e::AppE2E;
+using pagekit::Navigator;
+
+namespace {
+
+constexpr int kHugeText = 102400;
+
+class HugeTextsE2E : public AppE2E
+{
+protected:
+    void SetUp() override
+    {
+        AppE2E::SetUp();
+        ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+        ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
+        const QJsonObject on =
+            sim->control(QStringLiteral("huge-texts"), {{"mode", "on"}, {"size", kHugeText}}).toObject();
+        ASSERT_EQ(on.value("size").toInt(), kHugeText);
+        watchdog = std::make_unique<UiWatchdog>();
+    }
+
+    void TearDown() override
+    {
+        if (watchdog) {
+            EXPECT_EQ(watchdog->stallLines(), QStringList()) << "the UI thread blocked for a second or more";
+            watchdog.reset();
+        }
+        sim->control(QStringLiteral("huge-texts"), {{"mode", "off"}});
+        sim->control(QStringLiteral("reset"));
+        AppE2E::TearDown();
+    }
+
+    /// Names the step the UI thread is in from now on (the watchdog reports blocks by it).
+    void step(const QString &name) { watchdog->setStep(name); }
+
+    /// Waits until the page on top is `route`, names the step after it and lets the page show its
+    /// data (a reply arrives and is laid out within that time).
+    /// With `ready`, also waits until the page shows an item of that name (its data has come).
+    void arrive(const QString &route, const QString &what = {}, const char *ready = nullptr)
+    {
+        step(what.isEmpty() ? route : route + QStringLiteral(" ") + what);
+        ASSERT_TRUE(waitForRoute(route)) << route.toStdString() << " is not on top but "
+                                         << Navigator::instance().currentRoute().toStdString();
+        if (ready)
+            EXPECT_NE(firstShown(topItem(), QString::fromLatin1(ready)), nullptr)
+                << route.toStdString() << " " << ready;
+        settle(ready ? 300 : 700);
+        expectAllBounded(watchdog->step());
+    }
+
+    /// Lets the page's replies arrive and its frames be drawn.
+    static void settle(int ms = 700) { QTest::qWait(ms); }
+
+    /// Goes back one page and waits until `route` is on top again.
+    void backTo(const QString &route)
+    {
+        step(QStringLiteral("back to ") + route);
+        Navigator::instance().back();
+        ASSERT_TRUE(waitForRoute(route)) << route.toStdString();
+    }
+
+    /// The first visible item named `name` under `in`, once there is one.
+    QQuickItem *firstShown(QQuickItem *in, const QString &name) const
+    {
+        QQuickItem *found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QQuickItem *item : findAllItems(in, name)) {
+                    if (item->isVisible() && item->width() > 0) {
+                        found = item;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kWaitMs);
+        return found;
+    }
+
+    /// Every Text under `in` that holds more than the paragraph bound could give it (in UTF-16
+    /// units: twice the characters, for pairs and the address's break hints): a server text that
+    /// reached a Text unbounded, which Qt lays out whole, however fast this machine does it.
+    static QStringList unboundedTexts(QQuickItem *in)
+    {
+        QStringList out;
+        if (!in)
+            return out;
+        for (QQuickItem *item : in->childItems()) {
+            if (item->inherits("QQuickText")) {
+                const QString text = item->property("text").toString();
+                if (text.size() > 2 * app::CommonUtil::kParagraphCharacters + 1)
+                    out.append(QStringLiteral("%1 \"%2…\" (%3 characters)")
+                                   .arg(item->objectName().isEmpty() ? QStringLiteral("a Text") : item->objectName(),
+                                        text.left(12))
+                                   .arg(text.size()));
+            }
+            out += unboundedTexts(item);
+        }
+        return out;
+    }
+
+    /// Fails the step on each text of the page on top that is not bounded.
+    void expectAllBounded(const QString &where) const
+    {
+        EXPECT_EQ(unboundedTexts(topItem()), QStringList())
+            << where.toStdString() << ": a server text is shown unbounded";
+    }
+
+    /// The texts are enlarged indeed: some text under `in` is a bounded cut of a long one.
+    static bool showsACutText(QQuickItem *in)
+    {
+        if (!in)
+            return false;
+        for (QQuickItem *item : in->childItems()) {
+            const QString text = item->property("text").toString();
+            if ((text.endsWith(QChar(0x2026)) && text.size() > 100) || showsACutText(item))
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<UiWatchdog> watchdog;
+};
+
+} // namespace
+
+TEST_F(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
+{
+    step(QStringLiteral("log in as the station master"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/MainTabView"), QStringLiteral("statistics tab")));
+
+    // The people and vehicle tabs, each with its working and resting lists, and a detail of each.
+    struct Tab
+    {
+        int index;
+        const char *nameItem;
+        const char *detailRoute;
+    };
+    for (const Tab &tab : {Tab{1, "name", "/RiderDetailWithMapView"}, Tab{2, "name", "/LoaderDetailView"},
+                           Tab{3, "name", "/ButlerDetailView"}, Tab{4, "shortName", "/VehicleDetailView"}}) {
+        const QString label = QStringLiteral("home tab %1").arg(tab.index);
+        step(label);
+        tap(e2e::pageChild(home, QStringLiteral("tabItem%1").arg(tab.index)));
+        QQuickItem *tabPage = e2e::pageChild(home, QStringLiteral("tabPage%1").arg(tab.index));
+        ASSERT_NE(tabPage, nullptr) << label.toStdString();
+        settle();
+        step(label + QStringLiteral(" resting"));
+        tap(e2e::pageChild(tabPage, QStringLiteral("innerTab1")));
+        settle();
+        step(label + QStringLiteral(" working"));
+        tap(e2e::pageChild(tabPage, QStringLiteral("innerTab0")));
+        settle(400);
+        QQuickItem *row = firstShown(e2e::pageChild(tabPage, QStringLiteral("page0")),
+                                     QString::fromLatin1(tab.nameItem));
+        ASSERT_NE(row, nullptr) << label.toStdString();
+        EXPECT_TRUE(showsACutText(tabPage)) << label.toStdString();
+        expectAllBounded(label);
+        step(label + QStringLiteral(" detail"));
+        tap(row);
+        ASSERT_NO_FATAL_FAILURE(arrive(QString::fromLatin1(tab.detailRoute)));
+        if (tab.index == 3) {
+            // The butler's communities.
+            step(QStringLiteral("butler communities"));
+            tap(pageItem("openCommunities"));
+            ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/CommunitiesView"), {}, "communityName"));
+            ASSERT_NO_FATAL_FAILURE(backTo(QString::fromLatin1(tab.detailRoute)));
+        }
+        ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/MainTabView")));
+    }
+
+    // Settings: the shop's community groups and the shops to switch to.
+    step(QStringLiteral("settings"));
+    tap(e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage4")), QStringLiteral("settingsButton")));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/SettingPageView")));
+    tap(pageItem("communityRow"));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/CommunityManageView"), {}, "groupName"));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/SettingPageView")));
+    settle(400);
+    tap(pageItem("shopRow"));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/ShopSwitchView")));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/SettingPageView")));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/MainTabView")));
+
+    // The shift schedule and a person's attendance.
+    step(QStringLiteral("shift schedule"));
+    Navigator::instance().toNamed(QStringLiteral("/arrangement-list"));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/arrangement-list"), {}, "shiftTime"));
+    QQuickItem *person = firstShown(topItem(), QStringLiteral("personCard"));
+    ASSERT_NE(person, nullptr);
+    EXPECT_TRUE(showsACutText(topItem()));
+    step(QStringLiteral("attendance"));
+    tap(person);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().currentRoute().contains("ttendance"); }, kWaitMs));
+    settle();
+    step(QStringLiteral("back from attendance"));
+    Navigator::instance().back();
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/MainTabView")));
+
+    // Each order board on every tab, an order's detail from it and the dispatch page.
+    step(QStringLiteral("statistics tab"));
+    tap(e2e::pageChild(home, QStringLiteral("tabItem0")));
+    settle(400);
+    bool dispatched = false;
+    for (const app::OrderGroup &group : app::orderGroups()) {
+        const app::OrderStatus status = group.entries.first().status;
+        QQuickItem *tile = e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status)));
+        ASSERT_NE(tile, nullptr) << group.name.toStdString();
+        for (int i = 0; i < 6 && tile->mapToScene(QPointF(0, tile->height())).y() > window()->height() - 60; ++i) {
+            dragBy(QPoint(window()->width() / 2, window()->height() * 2 / 3), -250);
+            QTest::qWait(600);
+        }
+        step(QStringLiteral("board ") + group.name);
+        tap(tile);
+        ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/RealTimeOrdersView"), group.name));
+        for (int tab = 0; tab < group.entries.size(); ++tab) {
+            step(QStringLiteral("board %1 tab %2").arg(group.name).arg(tab));
+            QQuickItem *tabItem = pageItem(QStringLiteral("tab%1").arg(tab).toLatin1().constData());
+            ASSERT_NE(tabItem, nullptr);
+            // A long strip scrolls: bring the tab into view first.
+            if (QQuickItem *strip = pageItem("tabStrip")) {
+                const qreal most = std::max(0.0, strip->property("contentWidth").toReal() - strip->width());
+                strip->setProperty("contentX",
+                                   std::clamp(tabItem->x() + (tabItem->width() - strip->width()) / 2, 0.0, most));
+                QTest::qWait(100);
+            }
+            tap(tabItem);
+            settle();
+            QQuickItem *page = pageItem(QStringLiteral("page%1").arg(tab).toLatin1().constData());
+            QQuickItem *card = page ? firstShown(page, QStringLiteral("card")) : nullptr;
+            if (!card)
+                continue;
+            if (!dispatched) {
+                QQuickItem *action = findItem(card, QStringLiteral("actionButton"));
+                if (action && action->isVisible() && e2e::textOf(findItem(action, "actionLabel")) == "派单") {
+                    step(QStringLiteral("dispatch from board ") + group.name);
+                    tap(action);
+                    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/DispatchOrderView")));
+                    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/RealTimeOrdersView")));
+                    dispatched = true;
+                }
+            }
+            step(QStringLiteral("order detail from board %1 tab %2").arg(group.name).arg(tab));
+            tap(findItem(card, QStringLiteral("header")));
+            ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/OrderDetailView"), {}, "customerName"));
+            EXPECT_TRUE(showsACutText(topItem()));
+            ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/RealTimeOrdersView")));
+        }
+        ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/MainTabView")));
+    }
+    EXPECT_TRUE(dispatched) << "no board offered 派单";
+
+    // The rankings, and the history of the finished and cancelled orders with one detail.
+    step(QStringLiteral("ranking"));
+    QQuickItem *ranking = pageItem("rankingLink");
+    for (int i = 0; ranking && i < 6 && ranking->mapToScene(QPointF(0, ranking->height())).y() < 80; ++i) {
+        dragBy(QPoint(window()->width() / 2, window()->height() / 3), 250);
+        QTest::qWait(600);
+    }
+    tap(ranking);
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/RankingDataView")));
+    step(QStringLiteral("order history"));
+    tap(pageItem("canceledCell"));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/OrderListPageView")));
+    QQuickItem *historyCard = firstShown(topItem(), QStringLiteral("orderCard0"));
+    ASSERT_NE(historyCard, nullptr);
+    step(QStringLiteral("order detail from the history"));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, historyCard->mapToScene(QPointF(40, 24)).toPoint());
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/OrderDetailView"), {}, "customerName"));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/OrderListPageView")));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/RankingDataView")));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/MainTabView")));
+
+    step(QStringLiteral("log out"));
+    ASSERT_NO_FATAL_FAILURE(logOut());
+}
+
+TEST_F(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
+{
+    step(QStringLiteral("log in as the vehicle manager"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
+    QPointer<QQuickItem> home = topItem();
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/TenantModeTabView"), QStringLiteral("vehicles")));
+    QQuickItem *list = e2e::pageChild(home, QStringLiteral("tabPage0"));
+    ASSERT_NE(firstShown(list, QStringLiteral("vehicleCard")), nullptr);
+    EXPECT_TRUE(showsACutText(list));
+
+    step(QStringLiteral("overview map"));
+    tap(e2e::pageChild(list, QStringLiteral("mapButton")));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/VehicleOverviewMapView")));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/TenantModeTabView")));
+
+    // A vehicle with a running trip (its stops and receivers) and one without, whose route
+    // opens the trip editor with the recent lines, the stations and the receivers.
+    const QList<QQuickItem *> cards = findAllItems(list, QStringLiteral("vehicleCard"));
+    ASSERT_GE(cards.size(), 2);
+    for (int index : {1, 0}) {
+        step(QStringLiteral("vehicle page %1").arg(index));
+        tap(findAllItems(list, QStringLiteral("vehicleCard")).value(index));
+        ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/ThirdVehicleInfoView")));
+        QQuickItem *route = pageItem("routeButton");
+        if (route && route->isVisible()) {
+            step(QStringLiteral("trip editor of vehicle %1").arg(index));
+            tap(route);
+            ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/VehicleTaskEditView"), {}, "recentLine"));
+            QQuickItem *stop = pageItem("stopName");
+            if (stop && stop->isVisible()) {
+                step(QStringLiteral("station picker"));
+                tap(stop);
+                ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/TravelStationSelectView"), {}, "stationRow"));
+                ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/VehicleTaskEditView")));
+            }
+            ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/ThirdVehicleInfoView")));
+        }
+        ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/TenantModeTabView")));
+    }
+
+    // "我的": notification settings, one setting's editor, the notification history.
+    step(QStringLiteral("mine"));
+    tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
+    settle(400);
+    tap(e2e::pageChild(home, QStringLiteral("notifyRow")));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/NotifyConfigListView"), {}, "card0"));
+    QPointer<QQuickItem> settings = topItem();
+    QQuickItem *card = firstShown(settings, QStringLiteral("card0"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(showsACutText(settings));
+    step(QStringLiteral("notification setting editor"));
+    tap(e2e::pageChild(card, QStringLiteral("editIcon")));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/AddNotifyConfigView")));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/NotifyConfigListView")));
+    step(QStringLiteral("notification history"));
+    tap(e2e::pageChild(settings, QStringLiteral("historyBar")));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/NotifyHistoryView"), {}, "record0"));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/NotifyConfigListView")));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/TenantModeTabView")));
+
+    // Trip records, their filter, a trip's detail and the statistics.
+    step(QStringLiteral("trip records"));
+    QQuickItem *records = firstShown(home, QStringLiteral("travelRecordRow"));
+    ASSERT_NE(records, nullptr);
+    tap(records);
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/TravelRecordView"), {}, "recordCard0"));
+    step(QStringLiteral("trip record filter"));
+    tap(pageItem("filterButton"));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/TravelRecordFilterView"), {}, "vehicleChip0"));
+    EXPECT_TRUE(showsACutText(topItem()));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/TravelRecordView")));
+    step(QStringLiteral("trip detail"));
+    QQuickItem *trip = firstShown(topItem(), QStringLiteral("recordCard0"));
+    ASSERT_NE(trip, nullptr);
+    tap(trip);
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/TravelDetailView")));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/TravelRecordView")));
+    step(QStringLiteral("trip statistics"));
+    tap(pageItem("statisticsButton"));
+    ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/StatisticalChartView")));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/TravelRecordView")));
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/TenantModeTabView")));
+
+    step(QStringLiteral("log out"));
+    ASSERT_NO_FATAL_FAILURE(logOut());
+}
