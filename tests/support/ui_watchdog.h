@@ -17,6 +17,12 @@ class QTimer;
 /// limit, with the step that was current when the gap began (setStep). A gap still open when
 /// the watchdog goes, or when stalls() is read, counts too; the watcher also prints a line the
 /// moment a gap passes the limit, so a block that never ends still names its step in the log.
+///
+/// A gap counts the time the UI thread was away from its event loop: running or waiting in a
+/// call. The time it stood ready while other processes had the processors (the kernel's
+/// run-queue time of the thread, /proc/self/task/<tid>/schedstat) is left out, so a loaded
+/// machine running many tests at once does not make a block of the app's own out of ordinary
+/// work. Where the kernel keeps no such time, the whole gap counts.
 class UiWatchdog : public QObject
 {
 public:
@@ -46,10 +52,17 @@ private:
     void beat();
     void watch();
     static qint64 nowMs();
+    /// How long the UI thread has stood ready without a processor since it started, in ms; -1
+    /// where the kernel does not tell.
+    [[nodiscard]] qint64 readyMs() const;
+    /// The length of a gap from the last beat to `now`, less the time the thread stood ready.
+    [[nodiscard]] qint64 awayMs(qint64 now, qint64 readyNow) const;
 
     const qint64 m_limitMs;
     QTimer *m_timer = nullptr;
+    const int m_uiThread; // the kernel's id of the UI thread
     std::atomic<qint64> m_lastBeat;
+    std::atomic<qint64> m_readyAtBeat; // readyMs() at the last beat
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
