@@ -29,6 +29,38 @@ HttpUtil::Timing &timingStorage()
     return timing;
 }
 
+#ifndef NDEBUG
+/// `value` for the console: every text longer than kLoggedTextLimit is cut there and says how
+/// long it was. A reply of huge texts would otherwise be formatted and written whole, megabytes
+/// on the UI thread for each reply.
+constexpr qsizetype kLoggedTextLimit = 500;
+QVariant clippedForHttpLog(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.size() <= kLoggedTextLimit)
+            return value;
+        return QString(text.left(kLoggedTextLimit) + QStringLiteral("… (%1 characters)").arg(text.size()));
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = clippedForHttpLog(it.value());
+        return map;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList list = value.toList();
+        for (QVariant &item : list)
+            item = clippedForHttpLog(item);
+        return list;
+    }
+    default:
+        return value;
+    }
+}
+#endif
+
 QString describe(const http::Error &error)
 {
     return QString::fromLatin1(http::errorKindName(error.kind)) + QStringLiteral(": ")
@@ -147,9 +179,9 @@ void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &cont
             reply = result.response().data.toObject();
 #ifndef NDEBUG
             if (isPost)
-                qCDebug(HttpUtilLog).noquote()
-                    << "post success--url------" << path << "\n---data------" << http::redactValue(data)
-                    << " \n---response------" << http::redactReplyValue(reply->toVariantMap());
+                qCDebug(HttpUtilLog).noquote() << "post success--url------" << path << "\n---data------"
+                                               << clippedForHttpLog(http::redactValue(data)) << " \n---response------"
+                                               << clippedForHttpLog(http::redactReplyValue(reply->toVariantMap()));
 #endif
         } else {
             qCWarning(HttpUtilLog).noquote()

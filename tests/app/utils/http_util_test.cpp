@@ -339,6 +339,53 @@ TEST_F(HttpUtilTest, FormAndQueryEncodingKeepsSpecialCharacters)
     EXPECT_EQ(QJsonDocument::fromJson(json.body).toVariant(), QVariant(QVariantList{QVariantMap{{"a", "张"}}}));
 }
 
+namespace {
+
+/// The lines of the category "app.http" while it lives.
+struct HttpLogLines
+{
+    HttpLogLines() { previous = qInstallMessageHandler(&HttpLogLines::record); }
+    ~HttpLogLines() { qInstallMessageHandler(previous); }
+    static void record(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (context.category && QLatin1String(context.category) == QLatin1String("app.http"))
+            lines().append(message);
+    }
+    static QStringList &lines()
+    {
+        static QStringList recorded;
+        return recorded;
+    }
+    QtMessageHandler previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(HttpUtilTest, AHugeReplyIsLoggedCutAndDeliveredWhole)
+{
+    const QString huge = QStringLiteral("望京花园").repeated(25600);
+    server.route(
+        "POST", "/user/communities",
+        FakeHttpReply::json(
+            QJsonDocument(QJsonObject{{"code", 0},
+                                      {"data", QJsonObject{{"communities",
+                                                            QJsonArray{QJsonObject{{"id", 402}, {"name", huge}}}}}}})
+                .toJson(QJsonDocument::Compact)));
+    app::HttpUtil::setTimingForTesting({kConnectTimeout, 10s, kRetryDelay}); // a large body on a loaded machine
+    HttpLogLines::lines().clear();
+    HttpLogLines log;
+    const HttpUtil::Reply reply = post("/user/communities", QVariantMap{{"remark", huge}});
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->value("communities").toArray().at(0).toObject().value("name").toString(), huge)
+        << "the caller gets the text whole";
+    const QStringList lines = HttpLogLines::lines();
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').left(2000).toStdString();
+    const QString &line = lines.constFirst();
+    EXPECT_LT(line.size(), 3000) << "the logged line holds the reply's and the request's texts cut";
+    EXPECT_EQ(line.count(QStringLiteral("… (102400 characters)")), 2) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("402"))) << "the rest of the reply is logged as it came";
+}
+
 TEST_F(HttpUtilTest, ExpiredLoginLogsOut)
 {
     logIn(12, QStringLiteral("tok"));
