@@ -92,6 +92,11 @@ QString CommonUtil::oneLine(const QString &text)
     return bounded(text, kOneLineCharacters);
 }
 
+QString CommonUtil::oneLine(const std::optional<QString> &text)
+{
+    return text ? oneLine(*text) : QString();
+}
+
 QString CommonUtil::paragraph(const QString &text)
 {
     return bounded(text, kParagraphCharacters);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace app {
 
 /// Shared facilities used across the pages: toasts, the loading overlay and MD5.
@@ -31,6 +33,8 @@ public:
     /// after the cut): more than any row can show, few enough that laying it out costs nothing,
     /// whether or not the row has its width yet.
     [[nodiscard]] static QString oneLine(const QString &text);
+    /// The same for a text the server may leave out: "" when it did.
+    [[nodiscard]] static QString oneLine(const std::optional<QString> &text);
     static constexpr int kOneLineCharacters = 200;
     /// A server's text for a wrapped, multi-line text, cut to kParagraphCharacters characters
     /// (and "…" after the cut): more than any wrapped text of the app shows, few enough that

@@ -16,8 +16,7 @@ AppUpdateDialogState::AppUpdateDialogState(AppInfoContent offer, AppUpdateDialog
 
 QString AppUpdateDialogState::title() const
 {
-    return QStringLiteral("是否升级到") + CommonUtil::oneLine(m_offer.version.value_or(QString()))
-           + QStringLiteral("版本？");
+    return QStringLiteral("是否升级到") + CommonUtil::oneLine(m_offer.version) + QStringLiteral("版本？");
 }
 
 void AppUpdateDialogState::updateTapped()

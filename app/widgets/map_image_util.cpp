@@ -49,7 +49,7 @@ qreal MapImageUtil::computeTextWidth(const QString &text, const QFont &font)
 QSizeF MapImageUtil::bubbleSize(const CustomMarkerViewModel &model)
 {
     const qreal k = PainBubblePainter::screenFactor();
-    const qreal label = computeTextWidth(CommonUtil::oneLine(model.label.value_or(QString())), labelFont());
+    const qreal label = computeTextWidth(CommonUtil::oneLine(model.label), labelFont());
     return {label * k + 52 * k, 57 * k};
 }
 
@@ -64,7 +64,7 @@ void MapImageUtil::genImage(const CustomMarkerViewModel &model, QObject *context
     painter.borderColor = model.borderColor.value_or(QColor::fromRgba(0x0a999999));
     painter.badgeText = model.badgeText;
     painter.badgeColor = model.badgeColor;
-    painter.label = CommonUtil::oneLine(model.label.value_or(QString()));
+    painter.label = CommonUtil::oneLine(model.label);
 
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([painter, size, r, guard, done = std::move(done)] {

@@ -20,7 +20,7 @@ QString OrderAssignment::pathFor(const TaskModel &order)
 
 QString OrderAssignment::confirmText(const TaskModel &order, const QString &assigneeName)
 {
-    return QStringLiteral("确定要将") + CommonUtil::oneLine(order.title.value_or(QString())) + QStringLiteral("派给")
+    return QStringLiteral("确定要将") + CommonUtil::oneLine(order.title) + QStringLiteral("派给")
            + CommonUtil::oneLine(assigneeName);
 }
 

@@ -55,9 +55,10 @@ protected:
         step(what.isEmpty() ? route : route + QStringLiteral(" ") + what);
         ASSERT_TRUE(waitForRoute(route)) << route.toStdString() << " is not on top but "
                                          << Navigator::instance().currentRoute().toStdString();
-        if (ready)
+        if (ready) {
             EXPECT_NE(firstShown(topItem(), QString::fromLatin1(ready)), nullptr)
                 << route.toStdString() << " " << ready;
+        }
         settle(ready ? 300 : 700);
         expectAllBounded(watchdog->step());
     }

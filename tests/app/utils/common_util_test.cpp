@@ -75,4 +75,7 @@ TEST(CommonUtilTest, OneLineAndParagraphCutAHugeTextToTheirBounds)
     EXPECT_EQ(CommonUtil::oneLine(accentedText), accented.repeated(CommonUtil::kOneLineCharacters) + ellipsis);
     EXPECT_EQ(CommonUtil::oneLine(accented.repeated(CommonUtil::kOneLineCharacters)),
               accented.repeated(CommonUtil::kOneLineCharacters));
+    // A text the server left out is no text; one it sent is bounded as any other.
+    EXPECT_EQ(CommonUtil::oneLine(std::optional<QString>()), QString());
+    EXPECT_EQ(CommonUtil::oneLine(std::optional<QString>(huge)), line);
 }

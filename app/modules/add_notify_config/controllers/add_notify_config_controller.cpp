@@ -67,7 +67,7 @@ QString AddNotifyConfigController::stationsText() const
 {
     QStringList names;
     for (const Stations &station : m_stations)
-        names.append(CommonUtil::oneLine(station.name.value_or(QString())));
+        names.append(CommonUtil::oneLine(station.name));
     return names.join(QStringLiteral("、"));
 }
 

@@ -38,8 +38,7 @@ QString ArrangementListController::pathFor(const QDateTime &day)
 QString ArrangementListController::shiftTimeText(const ArrangeItem &shift)
 {
     if (shift.arrangeId)
-        return CommonUtil::oneLine(shift.beginAt.value_or(QString())) + QLatin1Char('-')
-               + CommonUtil::oneLine(shift.endAt.value_or(QString()));
+        return CommonUtil::oneLine(shift.beginAt) + QLatin1Char('-') + CommonUtil::oneLine(shift.endAt);
     return shift.innerShopArrangeEnabled ? QStringLiteral("暂无排班") : QStringLiteral("未开启排班");
 }
 

@@ -16,9 +16,8 @@ void CameraPlayController::onInit()
     m_vehicle = pagekit::Navigator::instance().arguments().value(QStringLiteral("vehicle")).value<VehicleModel>();
     QString shopName;
     if (const auto users = pagekit::Container::instance().find<UserService>())
-        shopName = CommonUtil::oneLine(users->currentUser().shopName.value_or(QString()));
-    pagekit::assign(this, m_title,
-                    CommonUtil::oneLine(m_vehicle.name.value_or(QString())) + QStringLiteral("-") + shopName,
+        shopName = CommonUtil::oneLine(users->currentUser().shopName);
+    pagekit::assign(this, m_title, CommonUtil::oneLine(m_vehicle.name) + QStringLiteral("-") + shopName,
                     &CameraPlayController::titleChanged);
     getRtcInfo();
 }

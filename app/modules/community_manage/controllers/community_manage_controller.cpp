@@ -36,7 +36,7 @@ QString CommunityManageController::butlersLine(const CommunityGroupListItem &gro
         return kNoButler + kSeparator;
     QString line;
     for (const Butlers &butler : *group.butlers)
-        line += CommonUtil::oneLine(butler.name.value_or(QString())) + kSeparator;
+        line += CommonUtil::oneLine(butler.name) + kSeparator;
     return line;
 }
 

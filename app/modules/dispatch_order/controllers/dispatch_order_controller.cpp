@@ -150,8 +150,7 @@ void DispatchOrderController::dispatchOthers()
 {
     DialogUtil::showDialog(
         {.title = QStringLiteral("提示"),
-         .content = QStringLiteral("确定要将") + CommonUtil::oneLine(m_order.title.value_or(QString()))
-                    + QStringLiteral("派给蜂鸟?"),
+         .content = QStringLiteral("确定要将") + CommonUtil::oneLine(m_order.title) + QStringLiteral("派给蜂鸟?"),
          .onConfirm = pagekit::guarded(this, [this] {
              sendAndClose(kDispatchPath, {{QStringLiteral("type"), 2}, {QStringLiteral("extraValue"), 0}});
          })});
@@ -163,8 +162,7 @@ void DispatchOrderController::backAutoDispatch()
         return;
     m_notAutoDispatch = false;
     DialogUtil::showDialog(
-        {.title = QStringLiteral("确认要将 ") + CommonUtil::oneLine(m_order.title.value_or(QString()))
-                  + QStringLiteral(" 派回台面？"),
+        {.title = QStringLiteral("确认要将 ") + CommonUtil::oneLine(m_order.title) + QStringLiteral(" 派回台面？"),
          .contentWidget =
              DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/modules/dispatch_order/views/BackToCounterContent.qml")),
                           {{QStringLiteral("controller"), QVariant::fromValue(this)}}},

@@ -28,7 +28,7 @@ QString NotifyConfigListController::stationsText(const NotifyConfigItem &item)
 {
     QStringList names;
     for (const Stations &station : item.stations.value_or(QList<Stations>()))
-        names.append(CommonUtil::oneLine(station.name.value_or(QString())));
+        names.append(CommonUtil::oneLine(station.name));
     return names.join(QStringLiteral("、"));
 }
 

@@ -23,11 +23,10 @@ QVariantList NotifyUserSelectController::rows() const
     for (const NotifyUser &u : m_offered) {
         const bool selected = std::any_of(m_selection.begin(), m_selection.end(),
                                           [&](const NotifyUser &s) { return s.id == u.id; });
-        out.append(QVariantMap{
-            {QStringLiteral("text"), CommonUtil::oneLine(u.name.value_or(QString())) + QStringLiteral("  ")
-                                         + CommonUtil::oneLine(u.phone.value_or(QString())) + QStringLiteral(" - ")
-                                         + CommonUtil::oneLine(u.notifyTypeText.value_or(QString()))},
-            {QStringLiteral("selected"), selected}});
+        out.append(QVariantMap{{QStringLiteral("text"), CommonUtil::oneLine(u.name) + QStringLiteral("  ")
+                                                            + CommonUtil::oneLine(u.phone) + QStringLiteral(" - ")
+                                                            + CommonUtil::oneLine(u.notifyTypeText)},
+                               {QStringLiteral("selected"), selected}});
     }
     return out;
 }

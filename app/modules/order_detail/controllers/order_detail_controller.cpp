@@ -161,8 +161,7 @@ void OrderDetailController::selfPickFinish()
 
 void OrderDetailController::cancelOrder()
 {
-    confirmAndPost(QStringLiteral("确认取消") + CommonUtil::oneLine(m_taskModel.title.value_or(QString()))
-                       + QStringLiteral("?"),
+    confirmAndPost(QStringLiteral("确认取消") + CommonUtil::oneLine(m_taskModel.title) + QStringLiteral("?"),
                    kAbnormalCancelPath);
 }
 

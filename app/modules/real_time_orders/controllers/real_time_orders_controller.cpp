@@ -279,19 +279,18 @@ void RealTimeOrdersController::rebindRider(const QVariant &order)
     if (!task.id)
         return;
     const qint64 orderId = *task.id;
-    DialogUtil::showDialog({.title = QStringLiteral("确认要将 ") + CommonUtil::oneLine(task.title.value_or(QString()))
-                                     + QStringLiteral(" 派回台面？"),
-                            .onConfirm = pagekit::guarded(this, [this, orderId] {
-                                HttpUtil::create()->post(kReSchedulePath,
-                                                         QVariantMap{{QStringLiteral("orderId"), orderId},
-                                                                     {QStringLiteral("notAutoDispatchTo"), 1}},
-                                                         this,
-                                                         [this](const HttpUtil::Reply &reply) {
-                                                             if (HttpUtil::succeeded(reply))
-                                                                 fetchData();
-                                                         },
-                                                         {.useLoading = true});
-                            })});
+    DialogUtil::showDialog(
+        {.title = QStringLiteral("确认要将 ") + CommonUtil::oneLine(task.title) + QStringLiteral(" 派回台面？"),
+         .onConfirm = pagekit::guarded(this, [this, orderId] {
+             HttpUtil::create()->post(
+                 kReSchedulePath,
+                 QVariantMap{{QStringLiteral("orderId"), orderId}, {QStringLiteral("notAutoDispatchTo"), 1}}, this,
+                 [this](const HttpUtil::Reply &reply) {
+                     if (HttpUtil::succeeded(reply))
+                         fetchData();
+                 },
+                 {.useLoading = true});
+         })});
 }
 
 void RealTimeOrdersController::callPerson(const QString &name, const QString &mobile) const

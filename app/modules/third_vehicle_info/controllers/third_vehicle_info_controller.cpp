@@ -127,8 +127,8 @@ QString ThirdVehicleInfoController::title() const
 {
     QString shop;
     if (const auto users = pagekit::Container::instance().find<UserService>())
-        shop = CommonUtil::oneLine(users->currentUser().shopName.value_or(QString()));
-    return CommonUtil::oneLine(vehicle().name.value_or(QString())) + QStringLiteral(" - ") + shop;
+        shop = CommonUtil::oneLine(users->currentUser().shopName);
+    return CommonUtil::oneLine(vehicle().name) + QStringLiteral(" - ") + shop;
 }
 
 void ThirdVehicleInfoController::setExpanded(bool expanded)

@@ -56,13 +56,13 @@ VehicleHeaderStrip ThirdVehicleInfoDisplay::headerStrip(const QString &alertMsg,
     if (standing.id) {
         out.kind = QStringLiteral("standing");
         out.workingState = state;
-        out.text = QStringLiteral("当前停靠 【%1】").arg(CommonUtil::oneLine(standing.name.value_or(QString())));
+        out.text = QStringLiteral("当前停靠 【%1】").arg(CommonUtil::oneLine(standing.name));
         return out;
     }
     if (!plan.currentTarget || !plan.currentTarget->id)
         return out;
     const CurrentTarget &t = *plan.currentTarget;
-    const QString name = CommonUtil::oneLine(t.name.value_or(QString()));
+    const QString name = CommonUtil::oneLine(t.name);
     out.kind = QStringLiteral("target");
     out.workingState = state;
     if (t.isArrived.value_or(false)) {

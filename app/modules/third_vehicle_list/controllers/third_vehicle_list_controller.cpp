@@ -103,10 +103,10 @@ QVariantMap ThirdVehicleListController::rowOf(const VehicleModel &vehicle)
 {
     const double battery = vehicle.battery.value_or(0.0);
     const QString target = vehicle.currentTarget ? targetText(*vehicle.currentTarget) : QString();
-    const QString standing = vehicle.currentAtStation
-                                 ? QStringLiteral("当前停靠【%1】")
-                                       .arg(CommonUtil::oneLine(vehicle.currentAtStation->name.value_or(QString())))
-                                 : QString();
+    const QString standing =
+        vehicle.currentAtStation
+            ? QStringLiteral("当前停靠【%1】").arg(CommonUtil::oneLine(vehicle.currentAtStation->name))
+            : QString();
     return {
         {QStringLiteral("shortName"), VehicleDisplay::shortName(vehicle.name)},
         {QStringLiteral("alert"), isAlert(vehicle)},

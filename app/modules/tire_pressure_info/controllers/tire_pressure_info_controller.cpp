@@ -90,8 +90,7 @@ void TirePressureInfoController::onInit()
     QString shopName;
     if (const auto users = pagekit::Container::instance().find<UserService>())
         shopName = users->currentUser().shopName.value_or(QString());
-    pagekit::assign(this, m_title,
-                    CommonUtil::oneLine(m_vehicle.name.value_or(QString())) + QStringLiteral(" -") + shopName,
+    pagekit::assign(this, m_title, CommonUtil::oneLine(m_vehicle.name) + QStringLiteral(" -") + shopName,
                     &TirePressureInfoController::titleChanged);
     fetchData(true);
     m_poll.start();

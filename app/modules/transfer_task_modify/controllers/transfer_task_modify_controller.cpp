@@ -121,10 +121,10 @@ void TransferTaskModifyController::confirm()
     const QVariantMap body{{QStringLiteral("from"), from},
                            {QStringLiteral("to"), wireValue(m_transferTask.toVehicleId)},
                            {QStringLiteral("operator"), *m_pickedOperator.id}};
-    DialogUtil::showDialog({.title = QStringLiteral("修改转移任务操作人"),
-                            .content = QStringLiteral("确认要转移任务修改给")
-                                       + CommonUtil::oneLine(m_pickedOperator.name.value_or(QString())),
-                            .onConfirm = pagekit::guarded(this, [this, body] { send(body); })});
+    DialogUtil::showDialog(
+        {.title = QStringLiteral("修改转移任务操作人"),
+         .content = QStringLiteral("确认要转移任务修改给") + CommonUtil::oneLine(m_pickedOperator.name),
+         .onConfirm = pagekit::guarded(this, [this, body] { send(body); })});
 }
 
 void TransferTaskModifyController::send(const QVariantMap &body)

@@ -67,7 +67,7 @@ void TravelDetailController::onInit()
 
 QString TravelDetailController::title() const
 {
-    return CommonUtil::oneLine(m_vehicle.name.value_or(QString())) + QStringLiteral("-行程详情");
+    return CommonUtil::oneLine(m_vehicle.name) + QStringLiteral("-行程详情");
 }
 
 QString TravelDetailController::statusText() const

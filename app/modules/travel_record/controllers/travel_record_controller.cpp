@@ -45,8 +45,7 @@ QString TravelRecordController::shortestDecimal(double value)
 
 QString TravelRecordController::filterSummary() const
 {
-    return CommonUtil::oneLine(m_selectedVehicle.name.value_or(QString())) + QStringLiteral(" | ")
-           + summaryStatusText(m_status);
+    return CommonUtil::oneLine(m_selectedVehicle.name) + QStringLiteral(" | ") + summaryStatusText(m_status);
 }
 
 QString TravelRecordController::totalsText() const

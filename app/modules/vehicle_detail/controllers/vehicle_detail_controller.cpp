@@ -464,8 +464,7 @@ void VehicleDetailController::finishDispatch()
 {
     DialogUtil::showDialog({
         .title = QStringLiteral("提示"),
-        .content = QStringLiteral("确定停止给") + CommonUtil::oneLine(m_vehicle.name.value_or(QString()))
-                   + QStringLiteral("车辆派单?"),
+        .content = QStringLiteral("确定停止给") + CommonUtil::oneLine(m_vehicle.name) + QStringLiteral("车辆派单?"),
         .onConfirm = pagekit::guarded(this,
                                       [this] {
                                           HttpUtil::create()->post(

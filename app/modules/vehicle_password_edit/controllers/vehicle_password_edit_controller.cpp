@@ -43,7 +43,7 @@ void VehiclePasswordEditController::onInit()
     QString shopName;
     if (const auto users = pagekit::Container::instance().find<UserService>())
         shopName = users->currentUser().shopName.value_or(QString());
-    m_title = CommonUtil::oneLine(m_vehicle.name.value_or(QString())) + QStringLiteral(" -") + shopName;
+    m_title = CommonUtil::oneLine(m_vehicle.name) + QStringLiteral(" -") + shopName;
     Q_EMIT vehicleChanged();
 }
 

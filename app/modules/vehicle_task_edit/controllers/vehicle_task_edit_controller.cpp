@@ -113,10 +113,9 @@ QStringList VehicleTaskEditController::receiverLines(const QList<NotifyUser> &us
 {
     QStringList lines;
     for (const NotifyUser &u : users) {
-        QString line = CommonUtil::oneLine(u.name.value_or(QString())) + QLatin1Char(' ')
-                       + CommonUtil::oneLine(u.phone.value_or(QString()));
+        QString line = CommonUtil::oneLine(u.name) + QLatin1Char(' ') + CommonUtil::oneLine(u.phone);
         if (withType)
-            line += QStringLiteral(" - ") + CommonUtil::oneLine(u.notifyTypeText.value_or(QString()));
+            line += QStringLiteral(" - ") + CommonUtil::oneLine(u.notifyTypeText);
         lines.append(line);
     }
     return lines;
