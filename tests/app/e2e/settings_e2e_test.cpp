@@ -16,7 +16,31 @@ using pagekit::Navigator;
 
 namespace {
 
-using SettingsE2E = AppE2E;
+class SettingsE2E : public AppE2E
+{
+protected:
+    /// From the home on top: its riders tab, that tab's settings icon, and the settings page once
+    /// it is on screen (null, with a failure, when it does not come).
+    QQuickItem *openSettingsFromTheHome()
+    {
+        QPointer<QQuickItem> home = topItem();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
+        tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
+        QQuickItem *riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(riders, QStringLiteral("settingsButton")) != nullptr; },
+                                    kWaitMs));
+        QTest::qWait(400);
+        tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
+        if (!waitForRoute(QStringLiteral("/SettingPageView"))) {
+            ADD_FAILURE() << "the settings page did not open";
+            return nullptr;
+        }
+        QPointer<QQuickItem> settings = topItem();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(settings); }, kWaitMs));
+        QTest::qWait(400);
+        return settings;
+    }
+};
 
 } // namespace
 
@@ -104,18 +128,8 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     // 注销账号: 周站长's settings, "申请注销", confirmed; "操作成功" on the login page, and the
     // simulator has neither the account nor a session of it.
     ASSERT_NO_FATAL_FAILURE(logIn("13800000006", QStringLiteral("/MainTabView")));
-    home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
-    tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
-    riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return e2e::pageChild(riders, QStringLiteral("settingsButton")) != nullptr; }, kWaitMs));
-    QTest::qWait(400);
-    tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
-    ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
-    settings = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(settings); }, kWaitMs));
-    QTest::qWait(400);
+    settings = openSettingsFromTheHome();
+    ASSERT_TRUE(found(settings, QStringLiteral("settings page")));
     tap(e2e::pageChild(settings, QStringLiteral("deleteRow")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/AccountDeletionView")));
     QPointer<QQuickItem> deletion = topItem();
@@ -150,18 +164,8 @@ TEST_F(SettingsE2E, ARequestAnsweredExpiredAfterTheLogOutLeavesTheLoginPageAsItI
 {
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
-    QPointer<QQuickItem> home = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
-    tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
-    QQuickItem *riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return e2e::pageChild(riders, QStringLiteral("settingsButton")) != nullptr; }, kWaitMs));
-    QTest::qWait(400);
-    tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
-    ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
-    QPointer<QQuickItem> settings = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(settings); }, kWaitMs));
-    QTest::qWait(400);
+    QPointer<QQuickItem> settings = openSettingsFromTheHome();
+    ASSERT_TRUE(found(settings, QStringLiteral("settings page")));
 
     // A request of the session is on its way; the server answers it 1001 once the log-out is
     // through (a reply held 2.5 s).
