@@ -7,8 +7,11 @@
 // follows the laid-out lines and the alignment, not the item's own width), within the clips of
 // its ancestors; it covers the items under the root it is given, as support/visual_tree.h does.
 //
-// An overlap that is meant (a badge on its icon) is named in TextFitRules by the objectNames of
-// the two items; a text that fades out or is cut by design is named by its objectName.
+// An overlap under an opaque fill painted over both (a row scrolled under a bar) is not seen, so it
+// does not count. An overlap that is meant (a badge on its icon) is named in TextFitRules by the
+// objectNames of the two items; a text that fades out or is cut by design is named by its
+// objectName.
+#include <QColor>
 #include <QList>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,6 +20,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 /// What the check lets pass by design.
@@ -34,12 +38,14 @@ struct TextFitRules
 
 namespace text_fit_detail {
 
-/// One drawn thing the check compares: a text's lines or an icon, in scene coordinates.
+/// One drawn thing the check compares: a text's lines, an icon or an opaque fill, in scene
+/// coordinates, with its place in the order of painting.
 struct Drawn
 {
     QQuickItem *item = nullptr;
     QRectF rect;
     bool isText = false;
+    int order = 0;
 };
 
 /// A clip an item is drawn inside: its rectangle in the scene, the clipping item, and whether it
@@ -134,7 +140,10 @@ struct Walk
     const TextFitRules &rules;
     QRectF window;
     QList<Drawn> drawn;
+    /// The opaque fills (a bar over the foot of a list): what lies under one is not seen.
+    QList<Drawn> opaque;
     QStringList faults;
+    int painted = 0;
 
     void visit(QQuickItem *item, QList<Clip> clips, qreal opacity)
     {
@@ -143,13 +152,20 @@ struct Walk
         opacity *= item->opacity();
         if (opacity < 0.01)
             return;
+        ++painted;
         if (item->inherits("QQuickText"))
             text(item, clips);
         else if (item->inherits("QQuickImage"))
             image(item, clips);
+        else if (item->inherits("QQuickRectangle") && opacity > 0.99)
+            fill(item, clips);
         if (item->clip())
             clips.append({sceneRect(item, QRectF(0, 0, item->width(), item->height())), item, scrollsSideways(item)});
-        for (QQuickItem *child : item->childItems())
+        // Siblings paint in the order of their z, then of the tree.
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(),
+                         [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+        for (QQuickItem *child : children)
             visit(child, clips, opacity);
     }
 
@@ -198,7 +214,7 @@ struct Walk
                 break;
             }
         }
-        drawn.append({item, rect, true});
+        drawn.append({item, rect, true, painted});
     }
 
     void image(QQuickItem *item, const QList<Clip> &clips)
@@ -207,7 +223,24 @@ struct Walk
             return;
         const QRectF rect = shown(sceneRect(item, imageRect(item)), clips);
         if (!rect.isEmpty())
-            drawn.append({item, rect, false});
+            drawn.append({item, rect, false, painted});
+    }
+
+    void fill(QQuickItem *item, const QList<Clip> &clips)
+    {
+        if (item->property("color").value<QColor>().alpha() < 255)
+            return;
+        const QRectF rect = shown(sceneRect(item, QRectF(0, 0, item->width(), item->height())), clips);
+        if (!rect.isEmpty())
+            opaque.append({item, rect, false, painted});
+    }
+
+    /// Whether `place` of `thing` is covered by a fill painted after it.
+    bool hidden(const Drawn &thing, const QRectF &place) const
+    {
+        return std::any_of(opaque.cbegin(), opaque.cend(), [&](const Drawn &fill) {
+            return fill.order > thing.order && fill.rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(place);
+        });
     }
 
     bool meant(const QQuickItem *a, const QQuickItem *b) const
@@ -234,7 +267,8 @@ struct Walk
                 if (!other.isText && other.rect.adjusted(-slack, -slack, slack, slack).contains(text.rect))
                     continue;
                 const QRectF both = text.rect & other.rect;
-                if (both.width() <= slack || both.height() <= slack || meant(text.item, other.item))
+                if (both.width() <= slack || both.height() <= slack || meant(text.item, other.item)
+                    || hidden(text, both) || hidden(other, both))
                     continue;
                 faults.append(QStringLiteral("%1 lies over %2 (%3 x %4)")
                                   .arg(describe(text.item), describe(other.item))

@@ -90,6 +90,16 @@ std::vector<FitCase> fitCases()
                   Item { width: 200; height: 50; clip: true
                          Text { y: 60; text: LONG } })"),
          ""},
+        {"a row under a bar with a fill of its own is not seen",
+         scene(R"(Text { objectName: "communities"; y: 70; text: "a community name" }
+                  Rectangle { objectName: "bar"; y: 60; width: 200; height: 40; color: "white"
+                              Text { objectName: "dispatchLabel"; y: 10; text: "a community name" } })"),
+         ""},
+        {"a row under a bar with no fill shows through it",
+         scene(R"(Text { objectName: "communities"; y: 70; text: "a community name" }
+                  Rectangle { objectName: "bar"; y: 60; width: 200; height: 40; color: "transparent"
+                              Text { objectName: "dispatchLabel"; y: 10; text: "a community name" } })"),
+         "communities lies over dispatchLabel in bar"},
         {"a wrapped paragraph stays in its width", scene(R"(Text { width: 200; wrapMode: Text.Wrap; text: LONG })"),
          ""},
     };

@@ -250,6 +250,7 @@ TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
     tap(e2e::pageChild(home, QStringLiteral("tabItem0")));
     settle(400);
     bool dispatched = false;
+    bool logged = false;
     for (const app::OrderGroup &group : app::orderGroups()) {
         const app::OrderStatus status = group.entries.first().status;
         QQuickItem *tile = e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status)));
@@ -293,11 +294,21 @@ TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
             tap(findItem(card, QStringLiteral("header")));
             ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/OrderDetailView"), {}, "customerName"));
             EXPECT_TRUE(showsACutText(topItem()));
+            QQuickItem *more = pageItem("moreLink");
+            if (!logged && more && more->isVisible()) {
+                // "更多": the order's delivery log.
+                step(QStringLiteral("delivery log from board ") + group.name);
+                tap(more);
+                ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/DeliveryDetailView")));
+                ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/OrderDetailView")));
+                logged = true;
+            }
             ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/RealTimeOrdersView")));
         }
         ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/MainTabView")));
     }
     EXPECT_TRUE(dispatched) << "no board offered 派单";
+    EXPECT_TRUE(logged) << "no order detail offered its delivery log";
 
     // The rankings, and the history of the finished and cancelled orders with one detail.
     step(QStringLiteral("ranking"));
@@ -347,6 +358,12 @@ TEST_P(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
         step(QStringLiteral("vehicle page %1").arg(index));
         tap(findAllItems(list, QStringLiteral("vehicleCard")).value(index));
         ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/ThirdVehicleInfoView")));
+        if (index == 0) {
+            step(QStringLiteral("tyre pressure"));
+            tap(e2e::pageChild(pageItem("action_tyre"), QStringLiteral("actionButton")));
+            ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/TirePressureInfoView")));
+            ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/ThirdVehicleInfoView")));
+        }
         QQuickItem *route = pageItem("routeButton");
         if (route && route->isVisible()) {
             step(QStringLiteral("trip editor of vehicle %1").arg(index));
@@ -359,6 +376,10 @@ TEST_P(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
                 ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/TravelStationSelectView"), {}, "stationRow"));
                 ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/VehicleTaskEditView")));
             }
+            step(QStringLiteral("receiver picker"));
+            tap(pageItem("shopReceiversRow"));
+            ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/NotifyUserSelectView"), {}, "userRow"));
+            ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/VehicleTaskEditView")));
             ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/ThirdVehicleInfoView")));
         }
         ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/TenantModeTabView")));
