@@ -127,10 +127,15 @@ inline QRectF imageRect(QQuickItem *image)
     return QRectF(x, y, painted, paintedHeight);
 }
 
-/// Whether a Flickable can move its content sideways (its content is wider than it).
+/// Whether a Flickable moves its content sideways by any amount (its content is wider than it), so
+/// that a text at its edge is scrolled partly out of view. A pager, a list that moves one whole
+/// page at a time, is not one: at rest its page fills it, and a text cut at its edge is cut.
 inline bool scrollsSideways(QQuickItem *item)
 {
     if (!item->inherits("QQuickFlickable"))
+        return false;
+    constexpr int kSnapOneItem = 2; // ListView.SnapOneItem
+    if (item->property("snapMode").toInt() == kSnapOneItem)
         return false;
     return item->property("contentWidth").toReal() > item->width() + 0.5;
 }

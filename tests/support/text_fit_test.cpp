@@ -72,6 +72,12 @@ std::vector<FitCase> fitCases()
          scene(R"(Flickable { width: 200; height: 30; clip: true; contentWidth: 600
                              Text { x: 150; text: "a tab of some width" } })"),
          ""},
+        {"a line cut at the edge of a pager at rest is cut",
+         scene(R"(ListView { width: 200; height: 30; clip: true; orientation: ListView.Horizontal
+                             snapMode: ListView.SnapOneItem; model: 2
+                             delegate: Item { width: 200; height: 30
+                                              Text { objectName: "tag"; text: LONG } } })"),
+         "tag is cut sideways by QQuickListView"},
         {"a fade named as meant", scene(R"(Item { width: 120; height: 20; clip: true
                         Text { objectName: "customer"; text: LONG } })"),
          "", TextFitRules{{}, {QStringLiteral("customer")}}},
