@@ -31,6 +31,9 @@ Rectangle {
         anchors.bottom: line.top
         width: parent.width
         currentIndex: root.currentIndex
+        // A page stays in the space above the bar: a list scrolled (or pulled up) past the bottom
+        // edge shows no rows through the bar.
+        clip: true
 
         Repeater {
             model: root.tabCount

@@ -158,30 +158,33 @@ void DialogUtil::showControlSheet(const QList<DialogWidget> &items, const QList<
         options);
 }
 
-void DialogUtil::showPowerWaiting(VehicleObservable *vehicle)
+QPointer<pagekit::Route> DialogUtil::showPowerWaiting(VehicleObservable *vehicle)
 {
     if (!vehicle) {
         qCWarning(DialogUtilLog) << "power waiting sheet without a vehicle";
-        return;
+        return nullptr;
     }
     const auto status = vehicle->vehicle().openStatus;
     // A vehicle without a power state follows the start-up sheet too (it derives power_off and
     // moves on with the reloads), rather than showing nothing after the request.
-    if (status != VehicleStatus::Startup && status != VehicleStatus::ShutdownInProgress) {
-        showStartUpProgress(vehicle);
-        return;
-    }
+    if (status != VehicleStatus::Startup && status != VehicleStatus::ShutdownInProgress)
+        return showStartUpProgress(vehicle);
     qCDebug(DialogUtilLog) << "power waiting sheet";
-    pagekit::Navigator::instance().bottomSheet([] { return std::make_unique<PowerWaitingView>(); },
-                                               powerSheetOptions());
+    auto &navigator = pagekit::Navigator::instance();
+    const int depth = navigator.depth();
+    navigator.bottomSheet([] { return std::make_unique<PowerWaitingView>(); }, powerSheetOptions());
+    return pushedOnTop(depth, pagekit::Route::Kind::BottomSheet);
 }
 
-void DialogUtil::showStartUpProgress(VehicleObservable *vehicle)
+QPointer<pagekit::Route> DialogUtil::showStartUpProgress(VehicleObservable *vehicle)
 {
     qCDebug(DialogUtilLog) << "start-up progress sheet";
     QPointer<VehicleObservable> source(vehicle);
-    pagekit::Navigator::instance().bottomSheet(
-        [source] { return std::make_unique<StartUpProgressView>(source.data()); }, powerSheetOptions());
+    auto &navigator = pagekit::Navigator::instance();
+    const int depth = navigator.depth();
+    navigator.bottomSheet([source] { return std::make_unique<StartUpProgressView>(source.data()); },
+                          powerSheetOptions());
+    return pushedOnTop(depth, pagekit::Route::Kind::BottomSheet);
 }
 
 } // namespace app

@@ -123,10 +123,13 @@ public:
                                  std::function<void(int index, bool longPress)> onTap);
     /// Right after a power request: a vehicle that is on or switching off gets the waiting sheet
     /// "车辆关机中，请等待"; one that is off, switching on or of unknown state gets the start-up
-    /// progress sheet following `vehicle`.
-    static void showPowerWaiting(VehicleObservable *vehicle);
-    /// The start-up progress sheet, following `vehicle` while it is open.
-    static void showStartUpProgress(VehicleObservable *vehicle);
+    /// progress sheet following `vehicle`. Returns the sheet's route (null when nothing was
+    /// pushed, or the push was deferred behind a route being built), so that the page that
+    /// asked can close that sheet and no other.
+    static QPointer<pagekit::Route> showPowerWaiting(VehicleObservable *vehicle);
+    /// The start-up progress sheet, following `vehicle` while it is open; returns its route as
+    /// showPowerWaiting does.
+    static QPointer<pagekit::Route> showStartUpProgress(VehicleObservable *vehicle);
     /// The colour of step `position` (1 to 3) at `status`: grey ahead, primary under way,
     /// dark once done.
     [[nodiscard]] static QColor getCurrentColorWithCurrentPosition(StartUpStatus status, int position);

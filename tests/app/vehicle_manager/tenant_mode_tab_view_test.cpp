@@ -1,6 +1,7 @@
 // The vehicle manager's home offscreen: both tab pages made with the home, the bar's sizes and
 // colours, tabs that keep their pages, the bar emptied in landscape and filled again with the
-// same selection, the system bars set even when the platform fails, and renderings for review.
+// same selection, the system bars set even when the platform fails, a scrolled list kept out of
+// the bar, and renderings for review.
 #include "vehicle_manager_fixture.h"
 
 #include "modules/tenant_mine/controllers/tenant_mine_controller.h"
@@ -8,6 +9,8 @@
 #include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
 #include "pagekit/navigator.h"
 #include "pagekit/screen_adapter.h"
+
+#include <QPointer>
 
 using namespace vehiclemanager;
 
@@ -159,4 +162,71 @@ TEST_F(TenantModeTabViewTest, AFailingPlatformCallDoesNotStopTheHome)
     open();
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->controller()->systemBarsSet(); }, kWaitMs));
     EXPECT_EQ(list->count(), 5);
+}
+
+TEST_F(TenantModeTabViewTest, AScrolledListShowsNoCardThroughTheBottomBar)
+{
+    open();
+    const auto sceneRectOf = [](const QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    // The bar over an empty list: how it looks whatever the list holds.
+    answer(app::ThirdVehicleListController::kPath, envelope(QJsonObject{{"vehicles", QJsonArray{}}}));
+    list->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 0; }, kWaitMs));
+    const QImage empty = render("tenant_home_bar_over_empty_list.png");
+
+    // Twelve cards in alert (tinted, with a red strip and border each).
+    QJsonArray vehicles;
+    for (int i = 0; i < 12; ++i)
+        vehicles.append(card(400 + i, QStringLiteral("WJ-%1").arg(400 + i), 1, 50, {{"alertMsg", "急停按钮已按下"}}));
+    answer(app::ThirdVehicleListController::kPath, envelope(QJsonObject{{"vehicles", vehicles}}));
+    list->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 12; }, kWaitMs));
+    QPointer<QQuickItem> listView = findItem(find("tabPage0"), "list");
+    ASSERT_TRUE(found(listView, "list"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findAllItems(listView, "vehicleCard").size() > 1; }, kWaitMs));
+
+    // Scrolled so that the list's bottom edge cuts a card in half, at least 200 down.
+    const QList<QQuickItem *> cards = findAllItems(listView, "vehicleCard");
+    const QRectF first = sceneRectOf(cards.at(0));
+    const double pitch = first.height() + listView->property("spacing").toDouble();
+    const double bottom = sceneRectOf(listView).bottom();
+    double by = first.center().y() - bottom;
+    while (by < 200)
+        by += pitch;
+    listView->setProperty("contentY", listView->property("contentY").toDouble() + by);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!listView)
+                return false;
+            for (QQuickItem *c : findAllItems(listView, "vehicleCard")) {
+                const QRectF r = sceneRectOf(c);
+                if (c->isVisible() && r.top() < bottom - 20 && r.bottom() > bottom + 20)
+                    return true;
+            }
+            return false;
+        },
+        kWaitMs))
+        << "no card reaches past the list's bottom edge";
+    const QImage scrolled = render("tenant_home_bar_over_scrolled_list.png");
+
+    // The card reaches under the bar, yet the bar shows exactly what it shows over no card.
+    QQuickItem *bar = find("bottomBar");
+    ASSERT_TRUE(found(bar, "bottomBar"));
+    ASSERT_EQ(scrolled.size(), empty.size());
+    const double scale = double(scrolled.width()) / window->width();
+    const QRect region = QRectF(sceneRectOf(bar).topLeft() * scale, sceneRectOf(bar).size() * scale)
+                             .toAlignedRect()
+                             .intersected(scrolled.rect());
+    ASSERT_FALSE(region.isEmpty());
+    int differing = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            if (scrolled.pixel(x, y) != empty.pixel(x, y))
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the bar " << region.width() << "×" << region.height()
+                            << " changed by the cards scrolled under it";
 }

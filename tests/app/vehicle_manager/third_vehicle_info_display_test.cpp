@@ -75,32 +75,58 @@ TEST(ThirdVehicleInfoDisplay, StartUpStepFollowsTheFirstRuleThatMatches)
     }
 }
 
-TEST(ThirdVehicleInfoDisplay, ASheetClosesOnlyOverThisPageWithoutAChooserOnceTheChangeSettled)
+TEST(ThirdVehicleInfoDisplay, OnlyThePagesOwnPowerSheetRightOverItClosesWithoutAChooserOnceTheChangeSettled)
 {
+    using Kind = pagekit::Route::Kind;
+    using Stacked = ThirdVehicleInfoDisplay::StackedRoute;
+    // The home, the page (2) and its power sheet (4); a second vehicle page (3) that a link
+    // opened over it; a dialog (5); another page's sheet (6).
+    const Stacked home{1, Kind::Page, "/TenantModeTabView"};
+    const Stacked page{2, Kind::Page, kPageRoute};
+    const Stacked upper{3, Kind::Page, kPageRoute};
+    const Stacked sheet{4, Kind::BottomSheet, {}};
+    const Stacked dialog{5, Kind::Dialog, {}};
+    const Stacked otherSheet{6, Kind::BottomSheet, {}};
+    const Stacked control{2, Kind::Page, "/VehicleControlView"};
     struct Case
     {
-        bool sheet;
+        const char *name;
+        QList<Stacked> stack;
+        quint64 ownSheet;
         bool chooser;
-        QString route;
         int openStatus;
         bool operable;
         bool closes;
     };
+    const QList<Stacked> settled{home, page, sheet};
     const Case cases[] = {
-        {true, false, kPageRoute, 1, true, true},
-        {true, false, kPageRoute, 0, false, true},
-        {true, false, kPageRoute, 1, false, false},
-        {true, false, kPageRoute, 0, true, false},
-        {true, false, kPageRoute, 11, false, false},
-        {true, false, kPageRoute, 12, false, false},
-        {false, false, kPageRoute, 1, true, false},
-        {true, true, kPageRoute, 1, true, false},
-        {true, false, "/VehicleControlView", 1, true, false},
+        {"on and operable", settled, 4, false, 1, true, true},
+        {"off and not operable", settled, 4, false, 0, false, true},
+        {"on, not yet operable", settled, 4, false, 1, false, false},
+        {"off yet operable", settled, 4, false, 0, true, false},
+        {"switching on", settled, 4, false, 11, false, false},
+        {"switching off", settled, 4, false, 12, false, false},
+        {"no sheet of its own", settled, 0, false, 1, true, false},
+        {"its sheet already closed", {home, page}, 4, false, 1, true, false},
+        {"a chooser open", settled, 4, true, 1, true, false},
+        {"not the vehicle page", {home, control, sheet}, 4, false, 1, true, false},
+        {"covered: the upper page's sheet", {home, page, upper, sheet}, 0, false, 1, true, false},
+        {"covered: the upper page's sheet, its own under it",
+         {home, page, otherSheet, upper, sheet},
+         6,
+         false,
+         1,
+         true,
+         false},
+        {"covered, its own sheet on top", {home, page, upper, sheet}, 4, false, 1, true, false},
+        {"a dialog over its sheet", {home, page, sheet, dialog}, 4, false, 1, true, false},
+        {"another sheet over its sheet", {home, page, sheet, otherSheet}, 4, false, 1, true, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sheet << c.chooser << c.route.toStdString() << c.openStatus << c.operable);
+        SCOPED_TRACE(c.name);
         const VehicleModel v = vehicle({{"openStatus", c.openStatus}, {"operateAble", c.operable}});
-        EXPECT_EQ(ThirdVehicleInfoDisplay::closesSheet(c.sheet, c.chooser, c.route, kPageRoute, v), c.closes);
+        EXPECT_EQ(ThirdVehicleInfoDisplay::closesSheet(c.stack, page.id, c.ownSheet, c.chooser, kPageRoute, v),
+                  c.closes);
     }
 }
 

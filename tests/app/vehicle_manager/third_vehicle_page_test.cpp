@@ -2,7 +2,8 @@
 // fake: power by state (off-line, on, off, switching; the log entry even when cancelled),
 // the cellular entry without a position, the Bluetooth entry (no name, a held link, an adapter
 // turning off or off, tap and long press replacing the page with one list reload), the camera
-// rule, the trip cancel; the sheet following the trip; and renderings.
+// rule, the trip cancel; the sheet following the trip; the sheets of a vehicle page stacked over
+// another, which the covered page's poll leaves alone; and renderings.
 #include "vehicle_manager_fixture.h"
 #include "vehicle_replies.h"
 
@@ -16,8 +17,13 @@
 #include "utils/blue_tooth_util.h"
 #include "utils/log_util.h"
 #include "utils/overlay_state.h"
+#include "utils/page_registry.h"
+#include "utils/page_routes.h"
 
 #include <QPointer>
+#include <QSignalSpy>
+
+#include <memory>
 
 using namespace vehiclemanager;
 using app::StartUpStatus;
@@ -162,6 +168,8 @@ TEST_F(ThirdVehiclePageTest, PowerAsksByStateLogsTheQuestionAndSendsOnlyOnConfir
     // Confirmed: the request, then the progress sheet and a load.
     answer(ThirdVehicleInfoController::kOpenPath, envelope({}));
     page->applyReply(pageInfoData(vehicleJson(0, false, 0)), false);
+    // The load after the request finds the vehicle switching on: the sheet stays until it is on.
+    answer(kInfo, envelope(pageInfoData(vehicleJson(11, false, 0))));
     const auto loads = requestsTo(kInfo).size();
     page->changeVehiclePowerStatus();
     answerDialog(true);
@@ -592,4 +600,101 @@ TEST_F(ThirdVehiclePageTest, AHugeCountShowsExactlyAsSentAndStaysInItsBox)
     EXPECT_TRUE(box.contains(sceneRect(name)));
     EXPECT_LE(sceneRect(name).right(), sceneRect(count).left());
     render("vehicle_page_huge_count.png");
+}
+
+TEST_F(ThirdVehiclePageTest, ACoveredVehiclePageLeavesTheSheetsOfThePageOverIt)
+{
+    // Both pages poll often; the fake server answers each vehicle with its own state.
+    ThirdVehicleInfoController::setTimingForTesting({std::chrono::milliseconds(100), std::chrono::milliseconds(100)});
+    auto states = std::make_shared<QHash<QString, QJsonObject>>();
+    const auto setState = [states](int id, int openStatus, bool operable) {
+        QJsonObject v = vehicleJson(openStatus, operable, operable ? 1 : 0);
+        v.insert("id", id);
+        v.insert("name", QStringLiteral("WJ-%1").arg(id));
+        states->insert(QString::number(id), v);
+    };
+    // The covered vehicle is on and ready: each of its replies meets the auto-close rule.
+    setState(301, 1, true);
+    setState(302, 1, true);
+    server.route(kInfo, [states](const FakeHttpRequest &request) {
+        QString id;
+        for (const auto &[key, value] : request.query()) {
+            if (key == "vehicleId")
+                id = value;
+        }
+        return envelope(pageInfoData(states->value(id)));
+    });
+    answer(app::ThirdVehicleListController::kPath, envelope(QJsonObject{{"vehicles", QJsonArray{}}}));
+    showRoot();
+    showPage<app::TenantModeTabView>();
+
+    // 301's page; then, as a link's Bluetooth drive leaves them, 302's page over it, 301's page
+    // keeping its own controller (and its poll).
+    auto &navigator = pagekit::Navigator::instance();
+    const auto openVehicle = [&](int id, bool over) -> QPointer<ThirdVehicleInfoController> {
+        VehicleModel v;
+        v.id = id;
+        v.name = QStringLiteral("WJ-%1").arg(id);
+        const int mapsBefore = recorder.lastViewId();
+        const QVariantMap arguments{{"vehicle", QVariant::fromValue(v)}};
+        if (over) {
+            app::PageRegistry::withdrawController(app::PageRoutes::kThirdVehicleInfo);
+            app::PageRegistry::toOver(app::PageRoutes::kThirdVehicleInfo, arguments);
+        } else {
+            app::PageRegistry::to(app::PageRoutes::kThirdVehicleInfo, arguments);
+        }
+        auto *view = qobject_cast<app::ThirdVehicleInfoView *>(navigator.topRoute()->view());
+        if (!view)
+            return nullptr;
+        QPointer<ThirdVehicleInfoController> controller = view->controller();
+        if (!QTest::qWaitFor([&] { return recorder.lastViewId() != mapsBefore; }, kWaitMs))
+            return nullptr;
+        QSignalSpy loads(controller.data(), &ThirdVehicleInfoController::loaded);
+        recorder.sendCreated(recorder.lastViewId());
+        if (!loads.wait(kWaitMs))
+            return nullptr;
+        return controller;
+    };
+    const QPointer<ThirdVehicleInfoController> lower = openVehicle(301, false);
+    ASSERT_TRUE(lower) << "301's page did not load";
+    const QPointer<ThirdVehicleInfoController> upper = openVehicle(302, true);
+    ASSERT_TRUE(upper) << "302's page did not load";
+    ASSERT_NE(lower, upper);
+    ASSERT_EQ(navigator.depth(), 3);
+    ASSERT_TRUE(lower->isPolling());
+    QSignalSpy lowerLoads(lower.data(), &ThirdVehicleInfoController::loaded);
+    const auto lowerReplies = [&](int count) {
+        lowerLoads.clear();
+        return QTest::qWaitFor([&] { return lower && lowerLoads.count() >= count; }, kWaitMs);
+    };
+
+    // 302's 遥控 chooser stays open through 301's replies.
+    upper->goControl();
+    const QPointer<pagekit::Route> chooser = navigator.topRoute();
+    ASSERT_TRUE(chooser && chooser->kind() == pagekit::Route::Kind::BottomSheet);
+    ASSERT_TRUE(lowerReplies(3)) << "301's page stopped polling";
+    EXPECT_EQ(navigator.topRoute(), chooser.data()) << "301's reply closed 302's chooser";
+    EXPECT_TRUE(upper->chooserOpen());
+    if (chooser)
+        chooser->dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !navigator.isBottomSheetOpen() && !upper->chooserOpen(); }, kWaitMs));
+
+    // 302 switches off: its waiting sheet stays open through 301's replies…
+    answer(ThirdVehicleInfoController::kClosePath, envelope({}));
+    upper->changeVehiclePowerStatus();
+    setState(302, 12, false);
+    answerDialog(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.isBottomSheetOpen(); }, kWaitMs));
+    const QPointer<pagekit::Route> sheet = navigator.topRoute();
+    ASSERT_TRUE(lowerReplies(3)) << "301's page stopped polling";
+    EXPECT_EQ(navigator.topRoute(), sheet.data()) << "301's reply closed 302's power sheet";
+    EXPECT_EQ(upper->vehicle().openStatus, app::VehicleStatus::ShutdownInProgress);
+
+    // …and 302's own reply, once it is off, closes it, leaving 302's page over 301's.
+    setState(302, 0, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull() || !sheet->isActive(); }, kWaitMs));
+    EXPECT_EQ(upper->vehicle().openStatus, app::VehicleStatus::Shutdown);
+    ASSERT_EQ(navigator.depth(), 3);
+    EXPECT_EQ(navigator.topRoute(), upper->ownRoute());
+    EXPECT_FALSE(lower->isClosed());
 }

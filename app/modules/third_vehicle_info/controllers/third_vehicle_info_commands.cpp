@@ -92,7 +92,7 @@ void ThirdVehicleInfoController::changeVehiclePowerStatus()
                        {{QStringLiteral("vid"), v.id.value_or(0)}, {QStringLiteral("msg"), path}});
     DialogUtil::showDialog({.title = question, .onConfirm = pagekit::guarded(this, [this, path] {
                                                    postCommand(path, [this] {
-                                                       DialogUtil::showPowerWaiting(&m_vehicle);
+                                                       m_powerSheet = DialogUtil::showPowerWaiting(&m_vehicle);
                                                        if (m_poll && !m_paused)
                                                            getData(true);
                                                    });

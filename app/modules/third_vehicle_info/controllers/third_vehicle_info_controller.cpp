@@ -244,10 +244,16 @@ void ThirdVehicleInfoController::applyReply(const QJsonObject &reply, bool useLo
             moveCameraToVehicle();
     }
 
+    // Only the power sheet this page opened, right over this page: a covered vehicle page (a
+    // link may open a second one over it) keeps polling, and must leave the sheets above alone.
     auto &navigator = pagekit::Navigator::instance();
-    if (ThirdVehicleInfoDisplay::closesSheet(navigator.isBottomSheetOpen(), m_chooserOpen, navigator.currentRoute(),
-                                             PageRoutes::kThirdVehicleInfo, vehicle()))
-        navigator.back();
+    QList<ThirdVehicleInfoDisplay::StackedRoute> stack;
+    for (const pagekit::Route *route : navigator.routes())
+        stack.append({route->id(), route->kind(), route->name()});
+    const pagekit::Route *page = ownRoute();
+    if (ThirdVehicleInfoDisplay::closesSheet(stack, page ? page->id() : 0, m_powerSheet ? m_powerSheet->id() : 0,
+                                             m_chooserOpen, PageRoutes::kThirdVehicleInfo, vehicle()))
+        navigator.removeRoute(m_powerSheet);
 
     m_startUpStatus = ThirdVehicleInfoDisplay::nextStartUpStatus(vehicle(), m_startUpStatus);
     Q_EMIT dataChanged();

@@ -215,6 +215,8 @@ private:
     bool m_paused = false;
     bool m_loaded = false; ///< the vehicle's data (stations, plan, shop) arrived at least once
     bool m_chooserOpen = false;
+    /// The waiting or progress sheet this page opened after a power request, while it is open.
+    QPointer<pagekit::Route> m_powerSheet;
     Timing m_timing;
 };
 

@@ -171,10 +171,16 @@ StartUpStatus ThirdVehicleInfoDisplay::nextStartUpStatus(const VehicleModel &veh
     return previous;
 }
 
-bool ThirdVehicleInfoDisplay::closesSheet(bool sheetOpen, bool chooserOpen, const QString &currentRoute,
-                                          const QString &pageRoute, const VehicleModel &vehicle)
+bool ThirdVehicleInfoDisplay::closesSheet(const QList<StackedRoute> &stack, quint64 pageId, quint64 sheetId,
+                                          bool chooserOpen, const QString &pageRoute, const VehicleModel &vehicle)
 {
-    if (!sheetOpen || chooserOpen || !currentRoute.contains(pageRoute))
+    if (sheetId == 0 || chooserOpen || stack.size() < 2)
+        return false;
+    const StackedRoute &top = stack.at(stack.size() - 1);
+    const StackedRoute &under = stack.at(stack.size() - 2);
+    if (top.id != sheetId || top.kind != pagekit::Route::Kind::BottomSheet)
+        return false;
+    if (under.id != pageId || under.kind != pagekit::Route::Kind::Page || !under.name.contains(pageRoute))
         return false;
     const bool operable = vehicle.operateAble.value_or(false);
     return (operable && vehicle.openStatus == VehicleStatus::Startup)

@@ -3,6 +3,7 @@
 #include "data/models/trip_plan_models.h"
 #include "data/models/vehicle_models.h"
 #include "map_view/client/map_types.h"
+#include "pagekit/route.h"
 #include "widgets/map_image_util.h"
 #include "widgets/dialog_util.h"
 
@@ -178,10 +179,20 @@ public:
     /// The start-up step after a reply: operable → completed; cellular link → Initializing;
     /// on → connecting; off or switching on → starting; otherwise `previous`.
     [[nodiscard]] static StartUpStatus nextStartUpStatus(const VehicleModel &vehicle, StartUpStatus previous);
-    /// Whether a load closes the open sheet: a sheet is open, no chooser is, the current route
-    /// contains `pageRoute`, and the vehicle is operable and on, or not operable and off.
-    [[nodiscard]] static bool closesSheet(bool sheetOpen, bool chooserOpen, const QString &currentRoute,
-                                          const QString &pageRoute, const VehicleModel &vehicle);
+    /// One route of the navigator's stack, as the sheet auto-close reads it.
+    struct StackedRoute
+    {
+        quint64 id = 0;
+        pagekit::Route::Kind kind = pagekit::Route::Kind::Page;
+        QString name;
+    };
+    /// Whether a load closes the power sheet its page opened: that sheet (`sheetId`, 0 when the
+    /// page has none open) is the top of `stack` (bottom first), the page's own route (`pageId`)
+    /// lies right under it and its name contains `pageRoute`, no chooser of the page is open,
+    /// and the vehicle is operable and on, or not operable and off. Another page's sheet, and a
+    /// sheet with anything pushed over it, stay open.
+    [[nodiscard]] static bool closesSheet(const QList<StackedRoute> &stack, quint64 pageId, quint64 sheetId,
+                                          bool chooserOpen, const QString &pageRoute, const VehicleModel &vehicle);
 
     /// The map rotation of a heading in radians: heading / π × (−180) + 90 degrees.
     [[nodiscard]] static double markerRotation(double heading);
