@@ -21,6 +21,9 @@ Item {
         id: tagBox
 
         required property var tag
+        /// The widest the box may be: the tag row's width. A text too long for it ends in an
+        /// ellipsis inside the box.
+        property real maxWidth: Infinity
 
         implicitWidth: box.width + tagBox.tag.spaceAfter
         implicitHeight: 22
@@ -38,17 +41,26 @@ Item {
             Row {
                 id: content
 
+                // The room inside the box's frame for the texts and the divider.
+                readonly property real room: Math.max(0, tagBox.maxWidth - 12)
+
                 anchors.centerIn: parent
 
                 Text {
                     objectName: "tagText"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: text !== ""
+                    width: Math.max(0, Math.min(implicitWidth, content.room - (tagBox.tag.divider ? divider.width : 0)
+                                                               - (trailing.text !== "" ? trailing.width : 0)))
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: UIUtil.oneLine(tagBox.tag.text)
                     color: tagBox.tag.textColor
                     font.pixelSize: 14
                 }
                 Rectangle {
+                    id: divider
+
                     objectName: "tagDivider"
                     visible: tagBox.tag.divider
                     width: 1
@@ -56,8 +68,13 @@ Item {
                     color: tagBox.tag.textColor
                 }
                 Text {
+                    id: trailing
+
                     anchors.verticalCenter: parent.verticalCenter
                     visible: text !== ""
+                    width: Math.max(0, Math.min(implicitWidth, content.room / 2))
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: UIUtil.oneLine(tagBox.tag.trailingText)
                     color: tagBox.tag.textColor
                     font.pixelSize: 14
@@ -147,6 +164,7 @@ Item {
                 CardTagBox {
                     required property var modelData
                     tag: modelData
+                    maxWidth: column.width
                 }
             }
         }

@@ -17,7 +17,9 @@ Item {
     property int iconIndex
     readonly property TemplateCountdownViewState clockState: labelState
 
-    implicitWidth: row.implicitWidth
+    // The natural width of the icon and the whole sentence; given less, the sentence ends in an
+    // ellipsis within the width.
+    implicitWidth: (labelState.icon.toString() !== "" ? icon.implicitWidth + row.spacing : 0) + sentence.implicitWidth
     implicitHeight: row.implicitHeight
 
     TemplateCountdownViewState {
@@ -35,6 +37,8 @@ Item {
         spacing: 5
 
         TintedSvgIcon {
+            id: icon
+
             objectName: "countdownIcon"
             anchors.verticalCenter: parent.verticalCenter
             visible: labelState.icon.toString() !== ""
@@ -44,8 +48,13 @@ Item {
             color: labelState.color
         }
         Text {
+            id: sentence
+
             objectName: "countdownText"
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, Math.min(implicitWidth, root.width - (labelState.icon.toString() !== "" ? icon.width + row.spacing : 0)))
+            elide: Text.ElideRight
+            maximumLineCount: 1
             text: UIUtil.oneLine(labelState.text)
             color: labelState.color
             font.pixelSize: 14

@@ -18,11 +18,15 @@ Rectangle {
     color: "white"
 
     Row {
+        id: line
+
         x: 15
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
 
         Text {
+            id: label
+
             objectName: "label"
             text: root.label
             color: AppTheme.textTertiary
@@ -31,6 +35,10 @@ Rectangle {
         }
         Text {
             objectName: "value"
+            // One line up to the row's controls; a long value ends in an ellipsis.
+            width: Math.max(0, Math.min(implicitWidth, trailingHolder.x - line.x - label.width - 2 * line.spacing))
+            elide: Text.ElideRight
+            maximumLineCount: 1
             text: UIUtil.oneLine(root.value)
             color: root.valueColor
             font.family: AppTheme.fontFamily

@@ -15,11 +15,15 @@ Rectangle {
     color: "white"
 
     Row {
+        id: line
+
         x: 15
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
 
         Image {
+            id: avatar
+
             anchors.verticalCenter: parent.verticalCenter
             width: 40
             height: 40
@@ -29,6 +33,12 @@ Rectangle {
         Text {
             objectName: "name"
             anchors.verticalCenter: parent.verticalCenter
+            // One line between the avatar and the tag, the tag staying clear of the phone icon;
+            // a long name ends in an ellipsis.
+            width: Math.max(0, Math.min(implicitWidth, phone.x - line.x - avatar.width - tag.width
+                                                       - 3 * line.spacing))
+            elide: Text.ElideRight
+            maximumLineCount: 1
             text: UIUtil.oneLine(root.worker.name)
             color: AppTheme.primaryColor
             font.family: AppTheme.fontFamily
@@ -36,12 +46,16 @@ Rectangle {
             font.bold: true
         }
         WorkTagWithCount {
+            id: tag
+
             anchors.verticalCenter: parent.verticalCenter
             workingState: root.worker.workingState
             workingStateTime: root.worker.workingStateTime
         }
     }
     Item {
+        id: phone
+
         objectName: "phoneButton"
         anchors.right: parent.right
         anchors.rightMargin: 5

@@ -6,6 +6,7 @@
 #include "modules/communities/controllers/communities_controller.h"
 #include "modules/community_manage/controllers/community_manage_controller.h"
 #include "widgets/select_people_popup_view.h"
+#include "support/text_fit.h"
 #include "support/visual_tree.h"
 #include "support/page_scene_test.h"
 #include "pagekit/screen_adapter.h"
@@ -183,4 +184,55 @@ TEST_F(CommunitiesViewTest, GroupCardsFoldAndOpenThePicker)
     scene.render(QStringLiteral("communities"), QStringLiteral("community-manage-picker"));
     Navigator::instance().back();
     frame();
+}
+
+TEST_F(CommunitiesViewTest, AButlersLineTooLongForItsRowEndsInAnEllipsisBeforeTheButton)
+{
+    const auto butlers = [](const QStringList &names) {
+        QJsonArray out;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            out.append(QJsonObject{{"id", 23000 + i}, {"name", names.at(i)}, {"workingState", 1}});
+        return out;
+    };
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many.append(QStringLiteral("值班管家%1").arg(i));
+    const struct
+    {
+        const char *what;
+        QStringList names;
+        qsizetype shown; // -1: some, not all
+        bool cut;
+    } cases[] = {
+        {"two short names", {QStringLiteral("黄管家"), QStringLiteral("吴管家")}, 2, false},
+        {"one name of 1000 characters", {QStringLiteral("黄管家").repeated(334)}, 1, true},
+        {"a real name's length", {QStringLiteral("黄管家").repeated(10)}, 1, true},
+        {"twelve names", many, -1, true},
+    };
+    QJsonArray groups;
+    for (const auto &c : cases)
+        groups.append(QJsonObject{{"id", 700 + groups.size()}, {"name", c.what}, {"butlers", butlers(c.names)}});
+    server.route(CommunityManageController::kGroupsPath, [&](const FakeHttpRequest &) {
+        return envelope(0, {{"communityGroupList", groups}});
+    });
+    push(QStringLiteral("/community-manage"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf("groupName").size() == 4; }, kWaitMs));
+    settle();
+    EXPECT_EQ(textFitFaultsAtRest([this] { return page(); }), QStringList());
+    for (qsizetype i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QList<QQuickItem *> names = visibleItems("butlerName",
+                                                       findItem(page(), QStringLiteral("communityGroup%1").arg(i)));
+        ASSERT_FALSE(names.isEmpty());
+        if (c.shown >= 0)
+            EXPECT_EQ(names.size(), c.shown);
+        else
+            EXPECT_LT(names.size(), c.names.size());
+        // Only the last name shown may be cut, and a line that does not hold every name is.
+        for (qsizetype n = 0; n + 1 < names.size(); ++n)
+            EXPECT_FALSE(names.at(n)->property("truncated").toBool()) << n;
+        EXPECT_EQ(names.last()->property("truncated").toBool(), c.cut);
+    }
+    scene.render(QStringLiteral("communities"), QStringLiteral("community-manage-long-names"));
 }

@@ -30,7 +30,8 @@ const TextFitRules &meantByDesign()
     static const TextFitRules rules{
         // An order with a pick-up or delivery fault gets a large stamp over its card's corner.
         {{QStringLiteral("stamp"), QStringLiteral("card")}, {QStringLiteral("stamp"), QStringLiteral("taskItem")}},
-        {}};
+        // The order detail's customer and the person at a row's end fade out before the phone icon.
+        {QStringLiteral("customerName"), QStringLiteral("tailText")}};
     return rules;
 }
 

@@ -3,6 +3,7 @@
 // package, an abnormal order with photos and a cancelled order for review by eye.
 #include "board_fixture.h"
 
+#include "support/text_fit.h"
 #include "support/ui_steps.h"
 
 #include "modules/order_detail/views/order_detail_view.h"
@@ -265,6 +266,35 @@ TEST_F(DetailViewTest, APackageShowsItsTagsWithoutThePlannedTimeOrAnyButton)
     task.remove("cargoWeight");
     show(task, detail);
     EXPECT_TRUE(visibleTexts("packageTagText").isEmpty());
+}
+
+TEST_F(DetailViewTest, LongNamesKeepToThePlaceTheirRowLeavesThem)
+{
+    // A real name's length, and one the server would have to be cut for.
+    for (const int length : {30, 1000}) {
+        SCOPED_TRACE(length);
+        const auto longText = [length](const QString &word) {
+            return word.repeated(length / word.size() + 1).left(length);
+        };
+        QJsonObject task = riderTask();
+        task.insert("receiverName", longText("王女士"));
+        task.insert("cargoSpace", longText("B-01"));
+        task.insert("cargoNum", 2);
+        task.insert("cargoWeight", 1.5);
+        QJsonObject detail = riderDetail();
+        detail.insert("cargoList", QJsonArray{QJsonObject{{"cargoName", longText("有机牛奶")},
+                                                          {"cargoSpec", longText("1L")},
+                                                          {"cargoNum", 2},
+                                                          {"cargoUnit", longText("盒")}}});
+        show(task, detail);
+        // The customer fades out before the phone icon, as the person at a row's end does.
+        const QStringList faults = textFitFaultsAtRest(
+            [this] { return page; }, TextFitRules{{}, {QStringLiteral("customerName"), QStringLiteral("tailText")}});
+        EXPECT_EQ(faults, QStringList());
+        const QQuickItem *fade = findItem(page, "customerFade");
+        EXPECT_TRUE(fade && fade->isVisible());
+        render(QStringLiteral("long-names-%1").arg(length));
+    }
 }
 
 TEST_F(DetailViewTest, AbnormalReportsShowTheirHeadersPhotosAndLongReasons)

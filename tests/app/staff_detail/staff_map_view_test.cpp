@@ -3,6 +3,7 @@
 // communities entry, and renderings with a plan on the map for review by eye.
 #include "staff_detail_fixture.h"
 
+#include "support/text_fit.h"
 #include "support/ui_steps.h"
 
 #include "map_view/map_view_channel.h"
@@ -138,4 +139,28 @@ TEST_F(StaffMapViewTest, ButlerMapPageShowsItsRowsAndOpensTheCommunities)
     render("butler_detail.png");
     tap(find("openCommunities"));
     EXPECT_TRUE(QTest::qWaitFor([] { return Navigator::instance().currentRoute() == "/CommunitiesView"; }, kWaitMs));
+}
+
+TEST_F(StaffMapViewTest, ALongNameEndsBeforeTheStateTagAndThePhoneIcon)
+{
+    // A real name's length, and one the server would have to be cut for.
+    for (const int length : {30, 1000}) {
+        SCOPED_TRACE(length);
+        open<app::ButlerDetailView>("butler",
+                                    namedRider(QStringLiteral("褚管家").repeated(length / 3 + 1).left(length)));
+        // The sheet opens from below the window: wait until its header is wholly on screen.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem *header = find("header");
+                return header && header->mapToScene(QPointF(0, header->height())).y() <= window->height();
+            },
+            kWaitMs));
+        EXPECT_EQ(textFitFaultsAtRest([&] { return find("header"); }), QStringList());
+        QQuickItem *name = find("name", find("header"));
+        QQuickItem *phone = find("phoneButton", find("header"));
+        ASSERT_TRUE(name && phone);
+        EXPECT_TRUE(name->property("truncated").toBool());
+        EXPECT_LT(name->mapToScene(QPointF(name->width(), 0)).x(), phone->mapToScene(QPointF(0, 0)).x());
+        render(QStringLiteral("butler_detail_long_name_%1.png").arg(length));
+    }
 }

@@ -86,6 +86,8 @@ Rectangle {
                     color: "white"
 
                     Row {
+                        id: shiftTitle
+
                         x: 15
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
@@ -111,6 +113,12 @@ Rectangle {
                         anchors.right: parent.right
                         anchors.rightMargin: 15
                         anchors.verticalCenter: parent.verticalCenter
+                        // One line from the right margin back to "班次"; a long time ends in an
+                        // ellipsis.
+                        width: Math.max(0, Math.min(implicitWidth, parent.width - 15 - shiftTitle.x - shiftTitle.width - 12))
+                        horizontalAlignment: Text.AlignRight
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         text: row.isHeader ? UIUtil.oneLine(row.modelData.timeText) : ""
                         color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily

@@ -60,11 +60,50 @@ Column {
             color: AppTheme.dividerLight
         }
         Row {
+            id: butlersLine
+
             objectName: "butlersLine"
             x: 15
             width: parent.width - button.width - 40
             anchors.verticalCenter: parent.verticalCenter
-            clip: true
+
+            // What each butler's entry shows on the line: whole, cut to a width (its name ends in
+            // an ellipsis), or not at all. The names fill the line in order; the first that does not
+            // fit takes what is left, and when too little is left for even one character the name
+            // before it gives way to the ellipsis, so a line that does not hold every name always
+            // ends in one.
+            readonly property var fits: {
+                const names = root.group.butlerNames ?? [];
+                const room = butlersLine.width;
+                const separator = metrics.advanceWidth(" | ");
+                const least = metrics.advanceWidth("管…");
+                let used = 0;
+                let out = [];
+                for (let i = 0; i < names.length; ++i) {
+                    const whole = metrics.advanceWidth(UIUtil.oneLine(names[i]));
+                    if (used + whole + separator <= room) {
+                        out.push({ shown: true, cut: -1 });
+                        used += whole + separator;
+                        continue;
+                    }
+                    const left = room - used - separator;
+                    if (left >= least || out.length === 0)
+                        out.push({ shown: true, cut: Math.max(0, left) });
+                    else
+                        out[out.length - 1].cut = Math.max(0, metrics.advanceWidth(UIUtil.oneLine(names[i - 1])) - least);
+                    break;
+                }
+                while (out.length < names.length)
+                    out.push({ shown: false, cut: -1 });
+                return out;
+            }
+
+            FontMetrics {
+                id: metrics
+
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 14
+            }
 
             Repeater {
                 model: root.group.butlerNames ?? []
@@ -73,9 +112,16 @@ Column {
                     id: entry
 
                     required property string modelData
+                    required property int index
+                    readonly property var fit: butlersLine.fits[entry.index] ?? ({ shown: false, cut: -1 })
+
+                    visible: entry.fit.shown
 
                     Text {
                         objectName: "butlerName"
+                        width: entry.fit.cut < 0 ? implicitWidth : Math.min(implicitWidth, entry.fit.cut)
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         text: UIUtil.oneLine(entry.modelData)
                         color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily

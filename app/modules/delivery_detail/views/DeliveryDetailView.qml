@@ -66,6 +66,10 @@ Rectangle {
                         id: typeName
 
                         objectName: "typeName"
+                        // One line up to the time; a long name ends in an ellipsis.
+                        width: Math.max(0, Math.min(implicitWidth, parent.width - time.width - 10 * ScreenAdapter.scaleWidth))
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         text: UIUtil.oneLine(entry.modelData.typeName)
                         color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
@@ -73,6 +77,8 @@ Rectangle {
                         font.weight: Font.Medium
                     }
                     Text {
+                        id: time
+
                         objectName: "time"
                         anchors.right: parent.right
                         text: entry.modelData.time

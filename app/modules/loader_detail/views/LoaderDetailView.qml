@@ -35,12 +35,18 @@ Rectangle {
             objectName: "name"
             x: 15
             anchors.verticalCenter: parent.verticalCenter
+            // One line up to the phone icon; a long name ends in an ellipsis.
+            width: Math.max(0, Math.min(implicitWidth, phone.x - x - 10))
+            elide: Text.ElideRight
+            maximumLineCount: 1
             text: UIUtil.oneLine(root.loader.name)
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
         }
         Item {
+            id: phone
+
             objectName: "phoneButton"
             anchors.right: parent.right
             anchors.rightMargin: 5

@@ -77,8 +77,13 @@ Rectangle {
                             width: packageColumn.width
                             task: root.controller.taskModel
                         }
-                        Row {
+                        // The two tags side by side while they fit; each is at most as wide as the
+                        // card's inner width, its text ending in an ellipsis.
+                        Flow {
+                            id: packageTags
+
                             x: 15 * root.unit
+                            width: packageColumn.width - 30 * root.unit
                             spacing: 6 * root.unit
                             Repeater {
                                 model: root.controller.packageTags
@@ -89,7 +94,7 @@ Rectangle {
                                     required property int index
 
                                     objectName: "packageTag"
-                                    width: tagText.implicitWidth + 10 * root.unit
+                                    width: tagText.width + 10 * root.unit
                                     height: 20 * root.unit
                                     radius: 3
                                     color: tag.index === 0 ? AppTheme.warningBackground : AppTheme.primaryTagBackground
@@ -98,6 +103,9 @@ Rectangle {
 
                                         objectName: "packageTagText"
                                         anchors.centerIn: parent
+                                        width: Math.max(0, Math.min(implicitWidth, packageTags.width - 10 * root.unit))
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
                                         text: UIUtil.oneLine(tag.modelData)
                                         color: tag.index === 0 ? AppTheme.warning : AppTheme.primaryColor
                                         font.pixelSize: 12 * ScreenAdapter.textScaleFactor
@@ -128,6 +136,10 @@ Rectangle {
                             id: line
 
                             required property var modelData
+                            // The count keeps the right end (at most a third of the line), the
+                            // name takes what is left beside it (two lines) less the spec's room
+                            // (at most a third of that), and the spec one line up to the count.
+                            readonly property real room: cargoCount.x - 10 * root.unit - cargoName.x
 
                             objectName: "cargoLine"
                             width: cargoColumn.width
@@ -138,7 +150,8 @@ Rectangle {
                                 objectName: "cargoName"
                                 x: 15 * root.unit
                                 y: 8 * root.unit
-                                width: Math.min(implicitWidth, line.width - 140 * root.unit)
+                                width: Math.max(0, Math.min(implicitWidth, line.room - (cargoSpec.text === "" ? 0
+                                                    : Math.min(cargoSpec.implicitWidth, line.room / 3) + 6 * root.unit)))
                                 text: UIUtil.paragraph(line.modelData.name)
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
@@ -147,17 +160,29 @@ Rectangle {
                                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
                             }
                             Text {
+                                id: cargoSpec
+
+                                objectName: "cargoSpec"
                                 x: cargoName.x + cargoName.width + 6 * root.unit
                                 y: 8 * root.unit
+                                width: Math.max(0, Math.min(implicitWidth, cargoCount.x - 10 * root.unit - x))
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
                                 text: UIUtil.oneLine(line.modelData.spec)
                                 color: AppTheme.textTertiary
                                 font.pixelSize: 13 * ScreenAdapter.textScaleFactor
                             }
                             Text {
+                                id: cargoCount
+
                                 objectName: "cargoCount"
                                 anchors.right: parent.right
                                 anchors.rightMargin: 15 * root.unit
                                 y: 8 * root.unit
+                                width: Math.min(implicitWidth, (line.width - 30 * root.unit) / 3)
+                                horizontalAlignment: Text.AlignRight
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
                                 text: UIUtil.oneLine(line.modelData.count)
                                 color: AppTheme.textPrimary
                                 font.pixelSize: 14 * ScreenAdapter.textScaleFactor
@@ -252,11 +277,30 @@ Rectangle {
                             objectName: "customerName"
                             x: 85 * root.unit
                             anchors.verticalCenter: parent.verticalCenter
+                            // One line up to the phone icon; a name too long for it fades out
+                            // at its end.
+                            width: Math.max(0, Math.min(implicitWidth, customerPhone.x - 8 * root.unit - x))
+                            clip: true
                             text: UIUtil.oneLine(root.controller.customerName)
                             color: AppTheme.textPrimary
                             font.pixelSize: 14 * ScreenAdapter.textScaleFactor
+
+                            Rectangle {
+                                objectName: "customerFade"
+                                visible: parent.implicitWidth > parent.width
+                                anchors.right: parent.right
+                                height: parent.height
+                                width: 18 * root.unit
+                                gradient: Gradient {
+                                    orientation: Gradient.Horizontal
+                                    GradientStop { position: 0; color: AppTheme.white0 }
+                                    GradientStop { position: 1; color: "white" }
+                                }
+                            }
                         }
                         Image {
+                            id: customerPhone
+
                             anchors.right: parent.right
                             anchors.rightMargin: 15 * root.unit
                             anchors.verticalCenter: parent.verticalCenter

@@ -79,12 +79,20 @@ Item {
                 height: 22 * root.unit // the column leaves it out when hidden
 
                 Row {
+                    id: tags
+
+                    // The tags keep clear of the cabinet code at the right; each ends in an
+                    // ellipsis inside its box when the room is short.
+                    readonly property real room: lines.width - (root.cabinetCode !== "" ? cabinet.width + 10 * root.unit : 0)
+
                     visible: root.packageTag !== ""
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6 * root.unit
 
                     Rectangle {
-                        width: packageText.implicitWidth + 10 * root.unit
+                        id: packageBox
+
+                        width: packageText.width + 10 * root.unit
                         height: 20 * root.unit
                         radius: 3
                         color: AppTheme.warningBackground
@@ -95,13 +103,16 @@ Item {
 
                             objectName: "packageTag"
                             anchors.centerIn: parent
+                            width: Math.max(0, Math.min(implicitWidth, tags.room / 2 - 10 * root.unit))
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             text: UIUtil.oneLine(root.packageTag)
                             color: AppTheme.warning
                             font.pixelSize: 12 * ScreenAdapter.textScaleFactor
                         }
                     }
                     Rectangle {
-                        width: vehicleText.implicitWidth + 10 * root.unit
+                        width: vehicleText.width + 10 * root.unit
                         height: 20 * root.unit
                         radius: 3
                         color: AppTheme.primaryTagBackground
@@ -112,6 +123,9 @@ Item {
 
                             objectName: "vehicleTag"
                             anchors.centerIn: parent
+                            width: Math.max(0, Math.min(implicitWidth, tags.room - packageBox.width - tags.spacing - 10 * root.unit))
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             text: UIUtil.oneLine(root.vehicleShortName) + "车"
                             color: AppTheme.primaryColor
                             font.pixelSize: 12 * ScreenAdapter.textScaleFactor
@@ -119,10 +133,15 @@ Item {
                     }
                 }
                 Text {
+                    id: cabinet
+
                     objectName: "cabinetCode"
                     visible: root.cabinetCode !== ""
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, lines.width / 2)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: UIUtil.oneLine(root.cabinetCode)
                     color: AppTheme.greenCabinet
                     font.pixelSize: 13 * ScreenAdapter.textScaleFactor

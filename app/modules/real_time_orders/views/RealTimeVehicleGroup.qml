@@ -69,6 +69,8 @@ Item {
                         source: "qrc:/assets/svg/vehicle_icon.svg"
                     }
                     Text {
+                        id: vehicleName
+
                         objectName: "vehicleName"
                         anchors.verticalCenter: parent.verticalCenter
                         // One line up to the countdown, a long name ending in an ellipsis.
@@ -88,6 +90,10 @@ Item {
                     objectName: "vehicleCountdown"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
+                    // Its whole sentence while it fits; the name keeps up to two fifths of the
+                    // header (less when shorter), and the sentence ends in an ellipsis before it.
+                    width: Math.max(0, Math.min(implicitWidth, content.width - headerIcon.width - 2 * headerRow.spacing
+                                                               - Math.min(vehicleName.implicitWidth, content.width * 0.4)))
                     timestamp: root.vehicleState.timestamp
                     normalTemplate: root.vehicleState.normalTemplate
                     overTimeTemplate: root.vehicleState.overTimeTemplate

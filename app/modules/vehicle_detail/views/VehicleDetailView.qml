@@ -192,11 +192,15 @@ Rectangle {
                     color: "white"
 
                     Row {
+                        id: headerLine
+
                         x: 15
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
 
                         Image {
+                            id: vehicleIcon
+
                             anchors.verticalCenter: parent.verticalCenter
                             width: 30
                             height: 30
@@ -206,18 +210,28 @@ Rectangle {
                         Text {
                             objectName: "shortName"
                             anchors.verticalCenter: parent.verticalCenter
+                            // One line between the icon and the state tag, the tag staying clear
+                            // of the battery; a long name ends in an ellipsis.
+                            width: Math.max(0, Math.min(implicitWidth, batteryLine.x - headerLine.x - vehicleIcon.width
+                                                                       - stateTag.width - 4 * headerLine.spacing))
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             text: UIUtil.oneLine(root.header.shortName)
                             color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 17
                         }
                         WorkTagWithCount {
+                            id: stateTag
+
                             anchors.verticalCenter: parent.verticalCenter
                             workingState: root.header.workingState
                             workingStateTime: root.header.workingStateTime
                         }
                     }
                     Row {
+                        id: batteryLine
+
                         anchors.right: parent.right
                         anchors.rightMargin: 15
                         anchors.verticalCenter: parent.verticalCenter
@@ -241,17 +255,23 @@ Rectangle {
                 }
 
                 Rectangle {
+                    id: dispatchRow
+
                     objectName: "dispatchStateRow"
                     width: parent.width
                     height: 52
                     color: "white"
 
                     Row {
+                        id: dispatchLine
+
                         x: 15
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 12
 
                         Text {
+                            id: dispatchLabel
+
                             text: "派单状态"
                             color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
@@ -259,6 +279,11 @@ Rectangle {
                         }
                         Text {
                             objectName: "dispatchStateName"
+                            // One line to the row's right margin; a long state ends in an ellipsis.
+                            width: Math.max(0, Math.min(implicitWidth, dispatchRow.width - 2 * dispatchLine.x
+                                                                       - dispatchLabel.width - dispatchLine.spacing))
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             text: UIUtil.oneLine(root.header.dispatchStateName)
                             color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
