@@ -29,8 +29,9 @@ struct TextFitRules
     /// Pairs of objectNames ("badge", "bellIcon") that may overlap: the items so named, or any item
     /// under an item so named.
     QList<QPair<QString, QString>> meantOverlaps;
-    /// objectNames of the texts (or of an item over them) that may be cut sideways by a clip:
-    /// a line that fades out at its end.
+    /// objectNames of the texts (or of an item over them) that may be cut sideways by the clip
+    /// nearest them (their own, or their fade's box): a line that fades out at its end. Every
+    /// clip further out still counts.
     QStringList meantCuts;
     /// How far two rectangles may overlap, or a text pass an edge, before it counts (points).
     qreal tolerance = 2.0;
@@ -205,7 +206,7 @@ struct Walk
         const bool cutMeant = std::any_of(rules.meantCuts.cbegin(), rules.meantCuts.cend(),
                                           [&](const QString &name) { return namedUp(item, name); });
         for (const Clip &clip : clips) {
-            if (cutMeant || clip.scrollsSideways)
+            if (clip.scrollsSideways || (cutMeant && &clip == &clips.last()))
                 continue;
             const bool cut = lines.left() < clip.rect.left() - slack || lines.right() > clip.rect.right() + slack;
             if (cut) {

@@ -81,6 +81,10 @@ std::vector<FitCase> fitCases()
         {"a fade named as meant", scene(R"(Item { width: 120; height: 20; clip: true
                         Text { objectName: "customer"; text: LONG } })"),
          "", TextFitRules{{}, {QStringLiteral("customer")}}},
+        {"a fade named as meant still counts the clips further out",
+         scene(R"(Item { objectName: "row"; width: 120; height: 20; clip: true
+                        Text { objectName: "customer"; width: 300; clip: true; text: LONG } })"),
+         "customer in row is cut sideways by row", TextFitRules{{}, {QStringLiteral("customer")}}},
         {"a text on its button's picture",
          scene(R"(Image { width: 200; height: 40; source: ICON; fillMode: Image.Stretch
                          Text { anchors.centerIn: parent; text: "确定" } })"),
