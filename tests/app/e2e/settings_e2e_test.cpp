@@ -247,6 +247,8 @@ TEST_F(SettingsE2E, TheEndedLoginsRequestsShowNothingOnTheLoginPage)
         [&](const app::HttpUtil::Reply &reply) { refusedStatus = reply ? reply->value("status").toInt() : -1; });
     app::HttpUtil::setTimingForTesting({});
     ASSERT_TRUE(app::CommonUtil::isLoadingShowing());
+    // A toast of the text already there would not be noticed: start from a text nobody shows.
+    app::CommonUtil::showToast(QStringLiteral("-"));
     QStringList toasts;
     const QMetaObject::Connection recording = QObject::connect(
         &app::OverlayState::instance(), &app::OverlayState::toastChanged,
