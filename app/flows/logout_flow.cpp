@@ -20,6 +20,9 @@ void leaveToLogin(const QString &toastText, LogoutFlow::ToastAt at)
 {
     if (auto socket = pagekit::Container::instance().find<SocketIoService>())
         socket->disconnect();
+    // The ended login's requests still in flight leave the overlay alone when they end (it may
+    // be the next login's by then), so it goes with their pages.
+    CommonUtil::dismissLoading();
     if (at == LogoutFlow::ToastAt::BeforeLoginPage)
         CommonUtil::showToast(toastText);
     pagekit::RouteOptions options;

@@ -11,8 +11,8 @@ class LogoutFlow
 {
 public:
     /// Forgets the stored login (UserService::clearLoginStorage); when that has finished, closes
-    /// the live-counter connection, replaces the whole page stack with the login page without a
-    /// transition and shows `toastText`.
+    /// the live-counter connection, hides the loading overlay, replaces the whole page stack with the login page
+    /// without a transition and shows `toastText`.
     static void logout(const QString &toastText);
 
     /// Where the toast comes in the sequence.

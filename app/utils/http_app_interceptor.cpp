@@ -89,19 +89,51 @@ void HttpAppInterceptor::setLogout(Logout logout)
     logoutStorage() = std::move(logout);
 }
 
+HttpAppInterceptor::RequestLogin HttpAppInterceptor::loginToSend(const http::Request &request) const
+{
+    // Identity headers go only to our own API host: a whole URL on another host (the update
+    // check) never carries the session.
+    if (!m_userService)
+        return {};
+    const UserModel user = m_userService->currentUser();
+    if (!user.hasSession() || !isApiHost(request.url()))
+        return {};
+    return {QByteArray::number(*user.id), user.token->toUtf8()};
+}
+
+void HttpAppInterceptor::keepLogin(http::Request &request, const RequestLogin &login)
+{
+    if (request.extra.contains(QLatin1String(kLoginUidKey)))
+        return;
+    request.extra.insert(QLatin1String(kLoginUidKey), login.uid);
+    request.extra.insert(QLatin1String(kLoginTokenKey), login.token);
+}
+
+HttpAppInterceptor::RequestLogin HttpAppInterceptor::loginOf(const http::Request &request)
+{
+    return {request.extra.value(QLatin1String(kLoginUidKey)).toByteArray(),
+            request.extra.value(QLatin1String(kLoginTokenKey)).toByteArray()};
+}
+
+bool HttpAppInterceptor::hasEnded(const RequestLogin &login) const
+{
+    return !login.isNone() && m_userService && !m_userService->isLiveSession(login.uid, login.token);
+}
+
 void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHandler &handler)
 {
     http::Headers headers = request.headers;
-    // Identity headers go only to our own API host: a whole URL on another host (the update
-    // check) never carries the session.
-    headers.remove("uid");
-    headers.remove("token");
+    const RequestLogin login = loginToSend(request);
+    if (login.isNone()) {
+        headers.remove("uid");
+        headers.remove("token");
+    } else {
+        headers.set("uid", login.uid);
+        headers.set("token", login.token);
+    }
+    // The first attempt's login stays the request's login through its re-sends.
+    keepLogin(request, login);
     if (m_userService) {
-        const UserModel user = m_userService->currentUser();
-        if (user.hasSession() && isApiHost(request.url())) {
-            headers.set("uid", QByteArray::number(*user.id));
-            headers.set("token", user.token->toUtf8());
-        }
         const QString device = m_userService->deviceModel();
         if (device.isEmpty())
             headers.remove("device");
@@ -131,8 +163,15 @@ void HttpAppInterceptor::onResponse(http::Response response, const http::Respons
         return;
     }
     const int code = result->value(kStatusKey).toInt();
-    reactToCode(code, response.data.toObject().value(kMsgKey),
-                code != kCodeLoginExpired || isOfLiveSession(response.request));
+    const QJsonValue msg = response.data.toObject().value(kMsgKey);
+    if (code != kCodeLoginExpired && !isSilentCode(code) && isOfEndedLogin(response.request)) {
+        // The login page (or the next login) is on screen: the message is not for it.
+        qCInfo(HttpAppInterceptorLog).noquote()
+            << "code" << code << "for" << response.request.path
+            << "of a login that has ended; not shown:" << CommonUtil::oneLine(msg.toVariant().toString());
+    } else {
+        reactToCode(code, msg, code != kCodeLoginExpired || isOfLiveSession(response.request));
+    }
     response.data = *std::move(result);
     handler.next(std::move(response));
 }
@@ -146,7 +185,9 @@ bool HttpAppInterceptor::isOfLiveSession(const http::Request &request) const
 
 void HttpAppInterceptor::onError(http::Error error, const http::ErrorHandler &handler)
 {
-    CommonUtil::dismissLoading();
+    // A request of an ended login leaves the overlay to whoever shows it now.
+    if (!isOfEndedLogin(error.request))
+        CommonUtil::dismissLoading();
     handler.next(std::move(error));
 }
 

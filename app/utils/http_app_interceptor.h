@@ -24,9 +24,30 @@ class UserService;
 /// current user before anything else), so the other requests of it that are still in flight,
 /// and every request of a login the user ended himself, come back 1001 to no toast and no
 /// log-out; their callers still receive "status" 1001.
+///
+/// A request keeps the login it was made with (RequestLogin) in its extra values, for all its
+/// attempts. Once that login has ended, nothing the request meets concerns the screen any more:
+/// the login page (or the next login's pages) is there. Its failures show no toast, neither the
+/// server's "msg" nor a transport failure's text (they are still logged), and it leaves the
+/// loading overlay alone: the overlay is one flag that may belong to the next login's request by
+/// then, and the log-out has hidden it already. A request made without a login (the login
+/// page's own) is no ended login's: its failures show as always.
 class HttpAppInterceptor : public http::Interceptor
 {
 public:
+    /// The identity a request carries: its "uid" and "token" headers. Both empty when it went
+    /// without a login (before login, or to another host than the API's).
+    struct RequestLogin
+    {
+        QByteArray uid;
+        QByteArray token;
+
+        [[nodiscard]] bool isNone() const { return uid.isEmpty() || token.isEmpty(); }
+    };
+    /// The extra values that keep a request's RequestLogin.
+    static constexpr char kLoginUidKey[] = "loginUid";
+    static constexpr char kLoginTokenKey[] = "loginToken";
+
     static constexpr int kCodeSuccess = 0;
     static constexpr int kCodeUpdateSuccess = 200;
     static constexpr int kCodeCallerDecides = 30002;
@@ -56,13 +77,27 @@ public:
     using Logout = std::function<void(const QString &toastText)>;
     static void setLogout(Logout logout);
 
+    /// The identity `request` goes out with when it is sent now: the current user's id and
+    /// token when someone is logged in and it goes to the API host, none otherwise.
+    [[nodiscard]] RequestLogin loginToSend(const http::Request &request) const;
+    /// Keeps `login` in `request` as the login it was made with, unless it has one already.
+    static void keepLogin(http::Request &request, const RequestLogin &login);
+    /// The login `request` was made with; none when it was made without one (or has no mark).
+    [[nodiscard]] static RequestLogin loginOf(const http::Request &request);
+    /// Whether `login` was a login and has ended since (the user logged out, an expired login
+    /// was answered, another login replaced it). Without a user service nothing has ended.
+    [[nodiscard]] bool hasEnded(const RequestLogin &login) const;
+    /// Whether `request` was made with a login that has ended since.
+    [[nodiscard]] bool isOfEndedLogin(const http::Request &request) const { return hasEnded(loginOf(request)); }
+
 private:
     /// Shows the server's message of a code that is not silent and logs out on an expired login.
     /// An expired login of a request whose login has ended already (`ofLiveSession` false) shows
     /// nothing and logs nobody out.
     static void reactToCode(int code, const QJsonValue &msg, bool ofLiveSession);
-    /// Whether `request` went out with the identity of the login that is live now. Without a
-    /// user service there is no login to tell apart: every request counts as the live one's.
+    /// Whether `request` went out with the identity of the login that is live now (by the headers
+    /// of this attempt: the server judged those). Without a user service there is no login to
+    /// tell apart: every request counts as the live one's.
     [[nodiscard]] bool isOfLiveSession(const http::Request &request) const;
 
     QPointer<UserService> m_userService;

@@ -84,7 +84,8 @@ HttpUtil::HttpUtil(Lifetime lifetime)
     m_client = new http::Client(std::move(options), this);
 
     auto userService = pagekit::Container::instance().find<UserService>();
-    m_client->addInterceptor(std::make_shared<HttpAppInterceptor>(userService.get()));
+    m_app = std::make_shared<HttpAppInterceptor>(userService.get());
+    m_client->addInterceptor(m_app);
     http::RetryPolicy policy;
     policy.maxRetries = kMaxRetries;
     policy.delay = timing.retryDelay;
@@ -133,20 +134,26 @@ void HttpUtil::send(http::Request request, QObject *context, Done done, bool use
     ++m_running;
     if (useLoading)
         CommonUtil::showLoading();
+    // The request belongs to the login that is live now, however long it waits for the network.
+    const HttpAppInterceptor::RequestLogin login = m_app->loginToSend(request);
+    HttpAppInterceptor::keepLogin(request, login);
     const pagekit::ContextGuard guard(context);
-    plugins::Connectivity::check(this, [this, request = std::move(request), guard, done = std::move(done),
-                                        useLoading](plugins::ConnectivityKind kind) {
+    plugins::Connectivity::check(this, [this, request = std::move(request), guard, done = std::move(done), useLoading,
+                                        login](plugins::ConnectivityKind kind) {
         if (guard.isDestroyed()) {
             // The caller is gone: nothing to deliver, and no overlay of ours may stay behind.
             if (useLoading)
-                CommonUtil::dismissLoading();
+                dismissLoadingOf(login);
             requestEnded();
             return;
         }
         if (!plugins::Connectivity::isConnected(kind)) {
             qCInfo(HttpUtilLog) << "no connectivity; not sending" << request.path;
-            CommonUtil::dismissLoading();
-            CommonUtil::showToast(QStringLiteral("网络故障,请检查手机网络状况"));
+            dismissLoadingOf(login);
+            if (m_app->hasEnded(login))
+                qCInfo(HttpUtilLog) << "its login has ended; not shown";
+            else
+                CommonUtil::showToast(QStringLiteral("网络故障,请检查手机网络状况"));
             if (done && (!guard.isBound() || guard.isLive()))
                 done(std::nullopt);
             requestEnded();
@@ -158,9 +165,10 @@ void HttpUtil::send(http::Request request, QObject *context, Done done, bool use
 
 void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &context, Done done, bool useLoading)
 {
+    const HttpAppInterceptor::RequestLogin login = HttpAppInterceptor::loginOf(request);
     if (context.isDestroyed()) {
         if (useLoading)
-            CommonUtil::dismissLoading();
+            dismissLoadingOf(login);
         requestEnded();
         return;
     }
@@ -172,7 +180,7 @@ void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &cont
 #endif
     // The call ends with its context object; a page that has only closed still gets the client's
     // own part (toasts, overlay, log-out on 1001), and only its continuation is dropped.
-    http::Call *call = m_client->send(std::move(request), context.object(), [=](const http::Result &result) {
+    http::Call *call = m_client->send(std::move(request), context.object(), [=, this](const http::Result &result) {
         *delivered = true;
         Reply reply;
         if (result.isOk()) {
@@ -183,22 +191,36 @@ void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &cont
                                                << clippedForHttpLog(http::redactValue(data)) << " \n---response------"
                                                << clippedForHttpLog(http::redactReplyValue(reply->toVariantMap()));
 #endif
+        } else if (m_app->hasEnded(login)) {
+            // The login page, or the next login's page, is on screen: this failure is not for it.
+            qCWarning(HttpUtilLog).noquote() << (isPost ? "post error---------" : "get error---------") << path
+                                             << describe(result.error()) << "(its login has ended; not shown)";
+            recordError(result.error());
         } else {
             qCWarning(HttpUtilLog).noquote()
                 << (isPost ? "post error---------" : "get error---------") << path << describe(result.error());
             formatError(result.error());
         }
         if (useLoading)
-            CommonUtil::dismissLoading();
+            dismissLoadingOf(login);
         if (done && (!context.isBound() || context.isLive()))
             done(reply);
     });
-    connect(call, &QObject::destroyed, this, [this, delivered, useLoading] {
+    connect(call, &QObject::destroyed, this, [this, delivered, useLoading, login] {
         // Dropped (its context went away): the overlay it showed must not stay behind.
         if (!*delivered && useLoading)
-            CommonUtil::dismissLoading();
+            dismissLoadingOf(login);
         requestEnded();
     });
+}
+
+void HttpUtil::dismissLoadingOf(const HttpAppInterceptor::RequestLogin &login) const
+{
+    if (m_app->hasEnded(login)) {
+        qCDebug(HttpUtilLog) << "a request of a login that has ended leaves the loading overlay as it is";
+        return;
+    }
+    CommonUtil::dismissLoading();
 }
 
 void HttpUtil::requestEnded()
@@ -236,6 +258,11 @@ void HttpUtil::formatError(const http::Error &error)
 {
     CommonUtil::dismissLoading();
     CommonUtil::showToast(toastFor(error.kind));
+    recordError(error);
+}
+
+void HttpUtil::recordError(const http::Error &error)
+{
     static const QString kType = QStringLiteral("http_error");
     // The failure text may quote a URL: secrets in it are masked before it is kept or uploaded.
     const QString text = http::redactText(error.message);

@@ -5,6 +5,7 @@
 #include "http/request.h"
 #include "http/retry_interceptor.h"
 #include "pagekit/guarded.h"
+#include "utils/http_app_interceptor.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace app {
@@ -52,9 +54,13 @@ struct HttpPostOptions
 /// context is a page controller that has closed, or a route that has left the stack, so a late
 /// reply never touches a closed page; the client's own part still runs for it (its toasts, the
 /// overlay going, the log-out on code 1001). When the context object is destroyed, the request
-/// ends with it. The app's flows that outlive any page (log-out, account deletion, links, push,
-/// the update check, the log upload) pass kNoPage, or an object of their own that is no page
-/// controller.
+/// ends with it.
+///
+/// A request belongs to the login that was live when it was made. When that login has ended
+/// before the request ends (the user logged out, an expired login was answered), its failure is
+/// only logged, with no toast, and it leaves the loading overlay as it is: the login page, or the
+/// next login's request, owns the screen by then. The app's flows that outlive any page (log-out, account deletion,
+/// links, push, the update check, the log upload) pass kNoPage, or an object of their own that is no page controller.
 class HttpUtil : public QObject
 {
     Q_OBJECT
@@ -106,6 +112,8 @@ public:
     /// Dismisses the loading overlay and shows the toast for a transport failure; error statuses
     /// and failures of no known kind also go to the event log as "http_error".
     static void formatError(const http::Error &error);
+    /// Only the logging of formatError: the failure of a request whose login has ended.
+    static void recordError(const http::Error &error);
     /// The toast text for a transport failure of `kind`.
     [[nodiscard]] static QString toastFor(http::ErrorKind kind);
 
@@ -123,9 +131,13 @@ private:
     void send(http::Request request, QObject *context, Done done, bool useLoading);
     void transmit(http::Request request, const pagekit::ContextGuard &context, Done done, bool useLoading);
     void requestEnded();
+    /// Hides the loading overlay for a request made with `login`, unless that login has ended:
+    /// the overlay may be the next login's by then.
+    void dismissLoadingOf(const HttpAppInterceptor::RequestLogin &login) const;
 
     Lifetime m_lifetime;
     http::Client *m_client = nullptr;
+    std::shared_ptr<HttpAppInterceptor> m_app;
     int m_running = 0;
 };
 

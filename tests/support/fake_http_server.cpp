@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 
 namespace {
@@ -112,6 +114,13 @@ FakeHttpReply FakeHttpReply::delayed(std::chrono::milliseconds by) const
 {
     FakeHttpReply copy = *this;
     copy.delay = by;
+    return copy;
+}
+
+FakeHttpReply FakeHttpReply::heldBack() const
+{
+    FakeHttpReply copy = *this;
+    copy.held = true;
     return copy;
 }
 
@@ -239,6 +248,10 @@ void FakeHttpServer::handle(QTcpSocket *socket, const FakeHttpRequest &request)
     m_requests.append(request);
     Q_EMIT requestReceived(request);
     const FakeHttpReply reply = replyFor(request);
+    if (reply.held) {
+        m_held.append({socket, request.path, reply});
+        return;
+    }
     if (reply.delay.count() <= 0) {
         act(socket, reply);
         return;
@@ -248,6 +261,29 @@ void FakeHttpServer::handle(QTcpSocket *socket, const FakeHttpRequest &request)
         if (guarded)
             act(guarded, reply);
     });
+}
+
+int FakeHttpServer::release(const QString &path)
+{
+    QList<Held> released;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (it->path == path) {
+            released.append(*it);
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Held &held : std::as_const(released)) {
+        if (held.socket)
+            act(held.socket, held.reply);
+    }
+    return int(released.size());
+}
+
+int FakeHttpServer::heldCount(const QString &path) const
+{
+    return int(std::count_if(m_held.cbegin(), m_held.cend(), [&](const Held &held) { return held.path == path; }));
 }
 
 void FakeHttpServer::act(QTcpSocket *socket, const FakeHttpReply &reply)

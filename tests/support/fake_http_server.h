@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPair>
 #include <QString>
 #include <QTcpServer>
@@ -56,11 +57,15 @@ struct FakeHttpReply
     QByteArray body;
     /// Waits this long before acting.
     std::chrono::milliseconds delay{0};
+    /// Waits until the test releases it (FakeHttpServer::release), then acts.
+    bool held = false;
 
     [[nodiscard]] static FakeHttpReply json(const QByteArray &body, int status = 200);
     [[nodiscard]] static FakeHttpReply text(const QByteArray &body, int status = 200);
     [[nodiscard]] static FakeHttpReply withAction(Action action);
     [[nodiscard]] FakeHttpReply delayed(std::chrono::milliseconds by) const;
+    /// This reply, kept back until the test releases it.
+    [[nodiscard]] FakeHttpReply heldBack() const;
 };
 
 /// HTTP/1.1 server on loopback for tests: answers from routes or a queue, fails on demand and
@@ -95,6 +100,10 @@ public:
     void clearRequests() { m_requests.clear(); }
     /// Runs the event loop until `count` requests have arrived or `timeout` has passed.
     bool waitForRequests(qsizetype count, std::chrono::milliseconds timeout);
+    /// Sends the held replies of the requests for `path` that have come; returns how many.
+    int release(const QString &path);
+    /// How many requests for `path` wait for their held reply.
+    [[nodiscard]] int heldCount(const QString &path) const;
 
 Q_SIGNALS:
     void requestReceived(const FakeHttpRequest &request);
@@ -119,4 +128,11 @@ private:
     FakeHttpReply m_fallback;
     QList<FakeHttpRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        QString path;
+        FakeHttpReply reply;
+    };
+    QList<Held> m_held;
 };

@@ -5,6 +5,7 @@
 // from the settings page and is back on the login page, the account gone from the simulator.
 #include "e2e_fixture.h"
 
+#include "utils/common_util.h"
 #include "utils/overlay_state.h"
 
 #include <QJsonArray>
@@ -209,6 +210,81 @@ TEST_F(SettingsE2E, ARequestAnsweredExpiredAfterTheLogOutLeavesTheLoginPageAsItI
     EXPECT_EQ(e2e::textOf(e2e::pageChild(login, QStringLiteral("phoneField"))), "138 0000 0001");
     EXPECT_EQ(toasts, QStringList{"退出登录"});
     shot(QStringLiteral("settings-logout-then-expired-reply"));
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+    ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
+}
+
+// What the ended login still has in flight leaves the login page to the next user: a request the
+// server holds past the client's time-out and one it refuses with its message come back after the
+// log-out to no toast, and the overlay one of them showed goes with the log-out. The login page's
+// own request shows its overlay until it ends, whatever the ended login's requests do meanwhile,
+// and its refusal as a toast.
+TEST_F(SettingsE2E, TheEndedLoginsRequestsShowNothingOnTheLoginPage)
+{
+    ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
+    QPointer<QQuickItem> settings = openSettingsFromTheHome();
+    ASSERT_TRUE(found(settings, QStringLiteral("settings page")));
+
+    // Two requests of the session: one the server holds past the client's receive time-out,
+    // which comes after the log-out, and one it refuses with its message after the log-out.
+    const QString slow = QStringLiteral("/shop/vehicle/travel_plan");
+    const QString refused = QStringLiteral("/task/search");
+    ASSERT_FALSE(sim->control(QStringLiteral("delay"), {{"path", slow}, {"ms", 12000}, {"times", 1}}).isUndefined());
+    ASSERT_FALSE(
+        sim->control(QStringLiteral("fail"), {{"path", refused}, {"code", 500}, {"msg", "服务器繁忙"}}).isUndefined());
+    ASSERT_FALSE(sim->control(QStringLiteral("delay"), {{"path", refused}, {"ms", 5000}, {"times", 1}}).isUndefined());
+    // Their receive time-out, shorter than the app's, still ends the held one well after the
+    // log-out; the login page's request gets the app's own.
+    app::HttpUtil::setTimingForTesting({app::HttpTiming{}.connectTimeout, std::chrono::milliseconds(8000)});
+    std::optional<bool> slowAnswered;
+    std::optional<int> refusedStatus;
+    app::HttpUtil::create()->post(slow, QVariantMap{{"vehicleId", 301}}, app::HttpUtil::kNoPage,
+                                  [&](const app::HttpUtil::Reply &reply) { slowAnswered = reply.has_value(); },
+                                  {.useLoading = true});
+    app::HttpUtil::create()->post(
+        refused, QVariantMap{{"s", "9000"}}, app::HttpUtil::kNoPage,
+        [&](const app::HttpUtil::Reply &reply) { refusedStatus = reply ? reply->value("status").toInt() : -1; });
+    app::HttpUtil::setTimingForTesting({});
+    ASSERT_TRUE(app::CommonUtil::isLoadingShowing());
+    // A toast of the text already there would not be noticed: start from a text nobody shows.
+    app::CommonUtil::showToast(QStringLiteral("-"));
+    QStringList toasts;
+    const QMetaObject::Connection recording = QObject::connect(
+        &app::OverlayState::instance(), &app::OverlayState::toastChanged,
+        [&] { toasts.append(app::OverlayState::instance().toastText()); });
+
+    tap(e2e::pageChild(settings, QStringLiteral("logoutButton")));
+    QQuickItem *confirm = popupItem("confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    tap(confirm);
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
+    QPointer<QQuickItem> login = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(login); }, kWaitMs));
+    EXPECT_FALSE(app::CommonUtil::isLoadingShowing()) << "the ended login's overlay covers the login page";
+
+    // The login page's own request for a code, held (within its time-out) until after both have
+    // come back.
+    const QString codePath = QStringLiteral("/login/get_verify_code_with_phone");
+    ASSERT_FALSE(
+        sim->control(QStringLiteral("fail"), {{"path", codePath}, {"code", 1}, {"msg", "发送过于频繁"}}).isUndefined());
+    ASSERT_FALSE(sim->control(QStringLiteral("delay"), {{"path", codePath}, {"ms", 9000}, {"times", 1}}).isUndefined());
+    ASSERT_NO_FATAL_FAILURE(typeInto(e2e::pageChild(login, QStringLiteral("phoneField")), "13800000001"));
+    ASSERT_FALSE(slowAnswered.has_value() || refusedStatus.has_value())
+        << "the ended login's requests came back before the login page's request began";
+    ASSERT_NO_FATAL_FAILURE(tap(e2e::pageChild(login, QStringLiteral("codeButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app::CommonUtil::isLoadingShowing(); }, kWaitMs));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slowAnswered.has_value() && refusedStatus.has_value(); }, kWaitMs));
+    EXPECT_EQ(slowAnswered, false) << "the held request ends with the client's time-out";
+    EXPECT_EQ(refusedStatus, 500);
+    EXPECT_TRUE(app::CommonUtil::isLoadingShowing()) << "the login page's request still runs";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() >= 2; }, kWaitMs));
+    QObject::disconnect(recording);
+    EXPECT_EQ(toasts, (QStringList{"退出登录", "发送过于频繁"}));
+    EXPECT_TRUE(onScreen(login));
+    shot(QStringLiteral("settings-logout-then-ended-requests"));
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
 }

@@ -6,6 +6,7 @@
 #include "modules/home/views/home_view.h"
 #include "modules/login/views/login_view.h"
 #include "pagekit/controller.h"
+#include "support/qstring_printer.h"
 #include "support/stalled_listener.h"
 
 #include <QTcpServer>
@@ -613,4 +614,246 @@ TEST_F(HttpUtilTest, AFlowsRequestOutlivesThePageThatStartedItAndAnOpenPageGetsI
     EXPECT_EQ(seenByOpen, 1);
     QTest::qWait(100);
     EXPECT_FALSE(closingRan);
+}
+
+namespace {
+
+/// The login on screen ends while a request of it is in flight: the user logs out.
+void logOutNow()
+{
+    app::LogoutFlow::logoutOf(app::LogoutFlow::liveSession(), QStringLiteral("退出登录"));
+}
+
+/// Answers `path` with `first` for its first request (after each reset) and `again` for the
+/// re-sends after it.
+struct FirstAndAgain
+{
+    int seen = 0;
+    void route(FakeHttpServer &server, const QString &path, FakeHttpReply first, FakeHttpReply again)
+    {
+        server.route(path, [this, first, again](const FakeHttpRequest &) { return seen++ == 0 ? first : again; });
+    }
+};
+
+} // namespace
+
+// Once a login has ended, the login page (or the next login's pages) is on screen: a request of
+// the ended login that fails shows nothing there, though its failure is still logged. A request
+// sent without a login, the login page's own, shows its toast as always.
+TEST_F(HttpUtilTest, AFailedRequestOfAnEndedLoginShowsNoToastAndTheLoginPagesOwnStillDoes)
+{
+    const QString closedPath = QStringLiteral("/order/closed");
+    FirstAndAgain closed;
+    closed.route(server, closedPath, FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply).heldBack(),
+                 FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
+    server.route("POST", "/order/refused", FakeHttpReply::json(R"({"code":500,"msg":"服务器繁忙"})").heldBack());
+    server.route("POST", "/order/gone", FakeHttpReply::text("gone", 404).heldBack());
+    server.route("POST", "/order/slow", FakeHttpReply::withAction(FakeHttpReply::Action::hang));
+    // Long enough for the log-out to come first on a loaded machine.
+    app::HttpUtil::setTimingForTesting({kConnectTimeout, 1500ms, kRetryDelay});
+
+    const struct
+    {
+        const char *name;
+        http::Method method;
+        QString path;
+        bool held; // false: it ends by itself (a time-out)
+        QString toast;
+        QString recordType; // empty: no "http_error" record
+    } failures[] = {
+        {"the server's message", http::Method::post, "/order/refused", true, "服务器繁忙", {}},
+        {"an error status", http::Method::post, "/order/gone", true, "系统出现异常", "ERROR"},
+        {"a receive time-out", http::Method::post, "/order/slow", false, "响应超时", {}},
+        {"a GET closed unanswered, then re-sent twice", http::Method::get, closedPath, true, "未知错误", "UNKNOWN"},
+    };
+    const struct
+    {
+        const char *name;
+        bool sentLoggedIn;
+        std::function<void()> whileInFlight;
+        bool shown;
+    } logins[] = {
+        {"sent without a login (the login page's own request)", false, [] {}, true},
+        {"the user logged out", true, [] { logOutNow(); }, false},
+        {"the user logged out and in again", true,
+         [this] {
+             logOutNow();
+             logIn(12, QStringLiteral("tok2"));
+         },
+         false},
+    };
+    auto &navigator = pagekit::Navigator::instance();
+    for (const auto &login : logins) {
+        for (const auto &failure : failures) {
+            SCOPED_TRACE(std::string(login.name) + ", " + failure.name);
+            userService->clearLoginStorage({});
+            navigator.reset();
+            if (login.sentLoggedIn)
+                logIn(12, QStringLiteral("tok"));
+            closed.seen = 0;
+            server.clearRequests();
+            app::LogUtil::resetForTesting();
+            app::CommonUtil::showToast(QStringLiteral("-"));
+            toasts.clear();
+            HttpLogLines::lines().clear();
+            HttpLogLines log;
+
+            bool ended = false;
+            QObject context;
+            const HttpUtil::Done done = [&](const HttpUtil::Reply &) { ended = true; };
+            if (failure.method == http::Method::get)
+                HttpUtil::create()->get(failure.path, {}, &context, done);
+            else
+                HttpUtil::create()->post(failure.path, QVariantMap{}, &context, done);
+            ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+            EXPECT_EQ(server.requests().at(0).header("token").isEmpty(), !login.sentLoggedIn);
+            login.whileInFlight();
+            if (failure.held) {
+                EXPECT_EQ(server.release(failure.path), 1);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kWaitMs));
+
+            QStringList expected;
+            if (login.sentLoggedIn)
+                expected.append(QStringLiteral("退出登录"));
+            if (login.shown)
+                expected.append(failure.toast);
+            EXPECT_EQ(toasts, expected);
+            // Logged all the same: the console line and, for the kinds that keep one, the record.
+            const QStringList lines = HttpLogLines::lines();
+            EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
+                return line.contains(failure.path);
+            })) << lines.join('\n').toStdString();
+            const QVariantList errors = httpErrors();
+            if (failure.recordType.isEmpty()) {
+                EXPECT_TRUE(errors.isEmpty());
+            } else {
+                ASSERT_EQ(errors.size(), 1);
+                EXPECT_EQ(errors.at(0).toMap().value("type").toString(), failure.recordType);
+            }
+        }
+    }
+}
+
+// The log-out takes the loading overlay away with the ended login's pages, though requests of
+// that login that showed it are still in flight.
+TEST_F(HttpUtilTest, TheLogOutHidesTheLoadingOverlayOfTheEndedLoginsRequests)
+{
+    server.route("POST", "/order/list", FakeHttpReply::json(R"({"code":0})").heldBack());
+    server.route("POST", "/shop/order/count", FakeHttpReply::json(R"({"code":1001,"msg":"登录已失效,请重新登录"})"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> end;
+    } ends[] = {
+        {"the user logs out", [] { logOutNow(); }},
+        {"a reply says the login has expired",
+         [] { HttpUtil::create()->post("/shop/order/count", QVariantMap{}, HttpUtil::kNoPage, {}); }},
+    };
+    auto &navigator = pagekit::Navigator::instance();
+    for (const auto &c : ends) {
+        SCOPED_TRACE(c.name);
+        navigator.reset();
+        logIn(12, QStringLiteral("tok"));
+        server.clearRequests();
+        bool ended = false;
+        QObject context;
+        HttpUtil::create()->post("/order/list", QVariantMap{}, &context, [&](const HttpUtil::Reply &) { ended = true; },
+                                 {.useLoading = true});
+        ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+        ASSERT_TRUE(app::CommonUtil::isLoadingShowing());
+
+        c.end();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return navigator.currentRoute() == "/LoginView"; }, kWaitMs));
+        EXPECT_FALSE(ended);
+        EXPECT_FALSE(app::CommonUtil::isLoadingShowing()) << "the login page is not covered while they run";
+
+        EXPECT_EQ(server.release("/order/list"), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kWaitMs));
+        EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
+    }
+}
+
+// The overlay is one flag. Once the login page's own request has shown it, a request of the
+// ended login that ends, however it ends, leaves it to that request.
+TEST_F(HttpUtilTest, ARequestOfAnEndedLoginLeavesTheOverlayOfTheLoginPagesRequest)
+{
+    FirstAndAgain closed;
+    closed.route(server, "/order/closed",
+                 FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply).heldBack(),
+                 FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply));
+    server.route("POST", "/order/answered", FakeHttpReply::json(R"({"code":0})").heldBack());
+    server.route("POST", "/order/refused", FakeHttpReply::json(R"({"code":500,"msg":"服务器繁忙"})").heldBack());
+    server.route("POST", "/order/gone", FakeHttpReply::text("gone", 404).heldBack());
+    server.route("POST", "/order/slow", FakeHttpReply::withAction(FakeHttpReply::Action::hang));
+    server.route("POST", "/order/dropped", FakeHttpReply::json(R"({"code":0})").heldBack());
+    server.route("POST", "/user/login", FakeHttpReply::json(R"({"code":0})").heldBack());
+
+    enum class End { Released, TimesOut, ItsPageGoes };
+    const struct
+    {
+        const char *name;
+        http::Method method;
+        QString path;
+        End end;
+    } cases[] = {
+        {"answered", http::Method::post, "/order/answered", End::Released},
+        {"the server's message", http::Method::post, "/order/refused", End::Released},
+        {"an error status", http::Method::post, "/order/gone", End::Released},
+        {"a receive time-out", http::Method::post, "/order/slow", End::TimesOut},
+        {"a GET closed unanswered, then re-sent twice", http::Method::get, "/order/closed", End::Released},
+        {"its page goes away", http::Method::post, "/order/dropped", End::ItsPageGoes},
+    };
+    auto &navigator = pagekit::Navigator::instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator.reset();
+        logIn(12, QStringLiteral("tok"));
+        closed.seen = 0;
+        server.clearRequests();
+        // The ended login's request times out, if it does, while the login request still runs.
+        app::HttpUtil::setTimingForTesting({kConnectTimeout, 1500ms, kRetryDelay});
+
+        bool endedOld = false;
+        auto oldContext = std::make_unique<QObject>();
+        QPointer<HttpUtil> oldClient = HttpUtil::create();
+        const HttpUtil::Done oldDone = [&](const HttpUtil::Reply &) { endedOld = true; };
+        if (c.method == http::Method::get)
+            oldClient->get(c.path, {}, oldContext.get(), oldDone, true);
+        else
+            oldClient->post(c.path, QVariantMap{}, oldContext.get(), oldDone, {.useLoading = true});
+        ASSERT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(kWaitMs)));
+        logOutNow();
+        ASSERT_EQ(navigator.currentRoute(), "/LoginView");
+
+        // The login page's request, sent without a login, shows the overlay.
+        app::HttpUtil::setTimingForTesting({kConnectTimeout, 10s, kRetryDelay});
+        bool endedLogin = false;
+        QObject loginContext;
+        HttpUtil::create()->post("/user/login", QVariantMap{{"phone", "13800000001"}}, &loginContext,
+                                 [&](const HttpUtil::Reply &) { endedLogin = true; }, {.useLoading = true});
+        ASSERT_TRUE(app::CommonUtil::isLoadingShowing());
+        ASSERT_TRUE(server.waitForRequests(2, std::chrono::milliseconds(kWaitMs)));
+
+        switch (c.end) {
+        case End::Released:
+            EXPECT_EQ(server.release(c.path), 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return endedOld; }, kWaitMs));
+            break;
+        case End::TimesOut:
+            ASSERT_TRUE(QTest::qWaitFor([&] { return endedOld; }, kWaitMs));
+            break;
+        case End::ItsPageGoes:
+            oldContext.reset();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return oldClient.isNull(); }, kWaitMs));
+            break;
+        }
+        ASSERT_FALSE(endedLogin) << "the login request had ended first";
+        EXPECT_TRUE(app::CommonUtil::isLoadingShowing()) << "the login request still runs";
+
+        EXPECT_EQ(server.release("/user/login"), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return endedLogin; }, kWaitMs));
+        EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
+        server.release(c.path); // the dropped request's reply, that nobody waits for
+    }
 }
