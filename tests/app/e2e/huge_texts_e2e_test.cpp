@@ -1,12 +1,15 @@
 // Every page that shows the server's lists or texts, for both accounts, with the simulator
 // sending every display text 100 kB long: no page may block the UI thread for a second or more
-// (the watchdog names the step of each block), no Text may hold a server text unbounded, and
-// none prints a QML warning on the way.
+// (the watchdog names the step of each block), no Text may hold a server text unbounded, every
+// text fits the place its row leaves it (support/text_fit.h), and none prints a QML warning on the
+// way. The same road runs again with every display text about 30 characters long, as real names
+// and addresses come: a row that only fits short texts shows there.
 #include "e2e_fixture.h"
 
 #include "data/models/order_status.h"
 #include "modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "modules/travel_record/views/travel_record_view.h"
+#include "support/text_fit.h"
 #include "support/ui_watchdog.h"
 #include "utils/common_util.h"
 
@@ -18,8 +21,21 @@ using pagekit::Navigator;
 namespace {
 
 constexpr int kHugeText = 102400;
+/// A long name or address as real records have them.
+constexpr int kLongText = 30;
 
-class HugeTextsE2E : public AppE2E
+/// The overlaps and cuts the pages make on purpose.
+const TextFitRules &meantByDesign()
+{
+    static const TextFitRules rules{
+        // An order with a pick-up or delivery fault gets a large stamp over its card's corner.
+        {{QStringLiteral("stamp"), QStringLiteral("card")}, {QStringLiteral("stamp"), QStringLiteral("taskItem")}},
+        {}};
+    return rules;
+}
+
+/// The length every display text of the replies is enlarged to.
+class HugeTextsE2E : public AppE2E, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
@@ -28,8 +44,8 @@ protected:
         ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
         ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
         const QJsonObject on =
-            sim->control(QStringLiteral("huge-texts"), {{"mode", "on"}, {"size", kHugeText}}).toObject();
-        ASSERT_EQ(on.value("size").toInt(), kHugeText);
+            sim->control(QStringLiteral("huge-texts"), {{"mode", "on"}, {"size", GetParam()}}).toObject();
+        ASSERT_EQ(on.value("size").toInt(), GetParam());
         watchdog = std::make_unique<UiWatchdog>();
     }
 
@@ -61,6 +77,7 @@ protected:
         }
         settle(ready ? 300 : 700);
         expectAllBounded(watchdog->step());
+        expectTextsFit(watchdog->step());
     }
 
     /// Lets the page's replies arrive and its frames be drawn.
@@ -121,14 +138,28 @@ protected:
             << where.toStdString() << ": a server text is shown unbounded";
     }
 
-    /// The texts are enlarged indeed: some text under `in` is a bounded cut of a long one.
-    static bool showsACutText(QQuickItem *in)
+    /// Fails the step on each text of the page on top that does not fit its place, once the page
+    /// is at rest.
+    void expectTextsFit(const QString &where) const
+    {
+        EXPECT_EQ(textFitFaultsAtRest([] { return topItem(); }, meantByDesign()), QStringList())
+            << where.toStdString() << ": a text does not fit its row";
+    }
+
+    /// The texts are enlarged indeed: some text under `in` is a bounded cut of a long one (with
+    /// the short length, nothing is cut: true).
+    bool showsACutText(QQuickItem *in) const
+    {
+        return GetParam() < app::CommonUtil::kParagraphCharacters || cutUnder(in);
+    }
+
+    static bool cutUnder(QQuickItem *in)
     {
         if (!in)
             return false;
         for (QQuickItem *item : in->childItems()) {
             const QString text = item->property("text").toString();
-            if ((text.endsWith(QChar(0x2026)) && text.size() > 100) || showsACutText(item))
+            if ((text.endsWith(QChar(0x2026)) && text.size() > 100) || cutUnder(item))
                 return true;
         }
         return false;
@@ -139,7 +170,7 @@ protected:
 
 } // namespace
 
-TEST_F(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
+TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
 {
     step(QStringLiteral("log in as the station master"));
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
@@ -172,6 +203,7 @@ TEST_F(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
         ASSERT_NE(row, nullptr) << label.toStdString();
         EXPECT_TRUE(showsACutText(tabPage)) << label.toStdString();
         expectAllBounded(label);
+        expectTextsFit(label);
         step(label + QStringLiteral(" detail"));
         tap(row);
         ASSERT_NO_FATAL_FAILURE(arrive(QString::fromLatin1(tab.detailRoute)));
@@ -218,6 +250,7 @@ TEST_F(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
     tap(e2e::pageChild(home, QStringLiteral("tabItem0")));
     settle(400);
     bool dispatched = false;
+    bool logged = false;
     for (const app::OrderGroup &group : app::orderGroups()) {
         const app::OrderStatus status = group.entries.first().status;
         QQuickItem *tile = e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status)));
@@ -242,6 +275,7 @@ TEST_F(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
             }
             tap(tabItem);
             settle();
+            expectTextsFit(watchdog->step());
             QQuickItem *page = pageItem(QStringLiteral("page%1").arg(tab).toLatin1().constData());
             QQuickItem *card = page ? firstShown(page, QStringLiteral("card")) : nullptr;
             if (!card)
@@ -260,11 +294,21 @@ TEST_F(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
             tap(findItem(card, QStringLiteral("header")));
             ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/OrderDetailView"), {}, "customerName"));
             EXPECT_TRUE(showsACutText(topItem()));
+            QQuickItem *more = pageItem("moreLink");
+            if (!logged && more && more->isVisible()) {
+                // "更多": the order's delivery log.
+                step(QStringLiteral("delivery log from board ") + group.name);
+                tap(more);
+                ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/DeliveryDetailView")));
+                ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/OrderDetailView")));
+                logged = true;
+            }
             ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/RealTimeOrdersView")));
         }
         ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/MainTabView")));
     }
     EXPECT_TRUE(dispatched) << "no board offered 派单";
+    EXPECT_TRUE(logged) << "no order detail offered its delivery log";
 
     // The rankings, and the history of the finished and cancelled orders with one detail.
     step(QStringLiteral("ranking"));
@@ -291,7 +335,7 @@ TEST_F(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
     ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
-TEST_F(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
+TEST_P(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
 {
     step(QStringLiteral("log in as the vehicle manager"));
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
@@ -314,6 +358,12 @@ TEST_F(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
         step(QStringLiteral("vehicle page %1").arg(index));
         tap(findAllItems(list, QStringLiteral("vehicleCard")).value(index));
         ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/ThirdVehicleInfoView")));
+        if (index == 0) {
+            step(QStringLiteral("tyre pressure"));
+            tap(e2e::pageChild(pageItem("action_tyre"), QStringLiteral("actionButton")));
+            ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/TirePressureInfoView")));
+            ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/ThirdVehicleInfoView")));
+        }
         QQuickItem *route = pageItem("routeButton");
         if (route && route->isVisible()) {
             step(QStringLiteral("trip editor of vehicle %1").arg(index));
@@ -326,6 +376,10 @@ TEST_F(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
                 ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/TravelStationSelectView"), {}, "stationRow"));
                 ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/VehicleTaskEditView")));
             }
+            step(QStringLiteral("receiver picker"));
+            tap(pageItem("shopReceiversRow"));
+            ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/NotifyUserSelectView"), {}, "userRow"));
+            ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/VehicleTaskEditView")));
             ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/ThirdVehicleInfoView")));
         }
         ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/TenantModeTabView")));
@@ -335,6 +389,7 @@ TEST_F(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
     step(QStringLiteral("mine"));
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
     settle(400);
+    expectTextsFit(watchdog->step());
     tap(e2e::pageChild(home, QStringLiteral("notifyRow")));
     ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/NotifyConfigListView"), {}, "card0"));
     QPointer<QQuickItem> settings = topItem();
@@ -377,3 +432,8 @@ TEST_F(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
     step(QStringLiteral("log out"));
     ASSERT_NO_FATAL_FAILURE(logOut());
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, HugeTextsE2E, ::testing::Values(kHugeText, kLongText),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return info.param == kHugeText ? std::string("Huge") : std::string("Long");
+                         });
