@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
@@ -115,8 +117,9 @@ Geometry columnChart(const QList<ChartData> &data, QSizeF size, double progress,
         bar.gradientEnd = QPointF(x, base - length);
         bar.value = {QRectF(x - kBarThickness / 2, base - length - kColumnValueGap, 2 * kBarThickness, kLineHeight),
                      valueLabel(data[i].value, progress, 0), Qt::AlignHCenter, kValueColor};
-        // The name wraps in its slot: bounded like any wrapped server text, and to one line's
-        // worth of characters, which is more than the slot's lines hold.
+        // The name wraps in its slot (bounded to one line's worth of characters, more than the
+        // slot holds), as many lines as the room under the base line holds, the last ending in
+        // "…" when the name goes on.
         bar.name = {QRectF(middle - kColumnSlot / 2, base + kColumnNameGap, kColumnSlot, kNameRoom - kColumnNameGap),
                     CommonUtil::oneLine(data[i].name),
                     Qt::AlignHCenter,
@@ -179,7 +182,8 @@ Geometry barChart(const QList<ChartData> &data, QSizeF size, double progress, in
         bar.value = {QRectF(labelWidth + length + 5, y + 5, size.width() - length, kLineHeight),
                      valueLabel(data[i].value, progress, fractionDigits), Qt::AlignLeft, kValueColor};
         const QString label = barLabel(data[i].name);
-        bar.name = {QRectF(0, label.size() <= 6 ? y + 4 : y - 2, labelWidth - 5, 2 * kLineHeight),
+        // Two lines, even of glyphs taller than kLineHeight: the box reaches to the next row's box.
+        bar.name = {QRectF(0, label.size() <= 6 ? y + 4 : y - 2, labelWidth - 5, kRowPitch - 6),
                     label,
                     Qt::AlignRight,
                     kTintColor,
@@ -220,26 +224,118 @@ QFont chartFont()
     return font;
 }
 
+namespace {
+
+/// How far the glyphs of a laid-out line reach above and below its baseline.
+struct InkReach
+{
+    qreal above = 0;
+    qreal below = 0;
+};
+
+InkReach inkReach(const QTextLine &line)
+{
+    InkReach reach;
+    const qreal baseline = line.y() + line.ascent();
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < glyphs.size(); ++g) {
+            const QRectF ink = raw.boundingRect(glyphs[g]).translated(positions[g]);
+            if (ink.isEmpty())
+                continue;
+            reach.above = std::max(reach.above, baseline - ink.top());
+            reach.below = std::max(reach.below, ink.bottom() - baseline);
+        }
+    }
+    return reach;
+}
+
+/// Lays `text` out in `layout`: lines from the box's top, each broken at the box's width when
+/// the text wraps, as many as the box's height holds, no more than `maxLines`; a text that needs
+/// more ends its last line in "…". Lines are kLineHeight apart unless the glyphs of this text
+/// (a fallback font's, say) are taller: then one point more than the glyphs, so that no line is
+/// drawn over the next.
+void layOut(QTextLayout &layout, const TextBox &text, const QFont &font)
+{
+    QTextOption option(text.alignment);
+    option.setWrapMode(text.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setFont(font);
+    layout.setTextOption(option);
+    const auto lines = [&](const QString &shown, int limit, qreal first, qreal pitch) {
+        layout.setText(shown);
+        layout.beginLayout();
+        for (int index = 0; index < limit; ++index) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(text.box.width());
+            line.setPosition(QPointF(0, first + pitch * index - line.ascent()));
+        }
+        layout.endLayout();
+    };
+    int most = 1;
+    if (text.wrap) {
+        most = std::max(1, int(std::floor(text.box.height() / kLineHeight + 1e-9)));
+        if (text.maxLines > 0)
+            most = std::min(most, text.maxLines);
+    }
+    // The glyphs placed in a line of kLineHeight as the font's ascent and descent share it,
+    // lower when they reach higher.
+    const QFontMetricsF metrics(font);
+    qreal first = kLineHeight * metrics.ascent() / (metrics.ascent() + metrics.descent());
+    lines(text.text, most, first, kLineHeight);
+    InkReach reach;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const InkReach line = inkReach(layout.lineAt(i));
+        reach.above = std::max(reach.above, line.above);
+        reach.below = std::max(reach.below, line.below);
+    }
+    first = std::max(first, reach.above);
+    const qreal pitch = std::max(kLineHeight, reach.above + reach.below + 1);
+    const int fit = text.wrap ? std::clamp(
+                        1 + int(std::floor((text.box.height() - first - reach.below) / pitch + 1e-9)), 1, most)
+                              : 1;
+    lines(text.text, fit, first, pitch);
+    if (layout.lineCount() == 0)
+        return;
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    if (last.textStart() + last.textLength() >= text.text.size())
+        return;
+    // The last line again, as much of the rest as fits before "…" (a point to spare, so that the
+    // line does not break before the mark).
+    lines(text.text.left(last.textStart())
+              + metrics.elidedText(text.text.mid(last.textStart()), Qt::ElideRight, text.box.width() - 1),
+          fit, first, pitch);
+}
+
+} // namespace
+
+QList<TextLine> textLines(const TextBox &text, const QFont &font)
+{
+    QList<TextLine> lines;
+    if (text.text.isEmpty())
+        return lines;
+    QTextLayout layout;
+    layOut(layout, text, font);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qreal baseline = line.y() + line.ascent();
+        const InkReach reach = inkReach(line);
+        const QRectF advance(line.naturalTextRect().left(), baseline - reach.above, line.naturalTextWidth(),
+                             reach.above + reach.below);
+        lines.append({layout.text().mid(line.textStart(), line.textLength()), advance.translated(text.box.topLeft())});
+    }
+    return lines;
+}
+
 void paintText(QPainter &painter, const TextBox &text, const QFont &font)
 {
     if (text.text.isEmpty())
         return;
-    QTextLayout layout(text.text, font);
-    QTextOption option(text.alignment);
-    option.setWrapMode(text.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    // Lines kLineHeight apart, the glyphs placed in each as the font's ascent and descent share it.
-    const QFontMetricsF metrics(font);
-    const qreal baseline = kLineHeight * metrics.ascent() / (metrics.ascent() + metrics.descent());
-    layout.beginLayout();
-    for (int index = 0; text.maxLines == 0 || index < text.maxLines; ++index) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(text.box.width());
-        line.setPosition(QPointF(0, kLineHeight * index + baseline - line.ascent()));
-    }
-    layout.endLayout();
+    QTextLayout layout;
+    layOut(layout, text, font);
     painter.setPen(QColor::fromRgba(text.color));
     layout.draw(&painter, text.box.topLeft());
 }

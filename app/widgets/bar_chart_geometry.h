@@ -63,8 +63,9 @@ inline constexpr qreal kNameRoom = 50;
 inline constexpr qreal kLabelWidth = 100;
 inline constexpr qreal kRowPitch = 44;
 
-/// A text drawn in a box: lines of kLineHeight from the box's top, broken at the box's width
-/// when `wrap`, at most `maxLines` of them (0: any number).
+/// A text drawn in a box: lines of kLineHeight (more for taller glyphs) from the box's top,
+/// broken at the box's width when `wrap`, as many as the box's height holds and at most
+/// `maxLines` of them (0: no limit but the box's); a text cut short ends in "…".
 struct TextBox
 {
     QRectF box;
@@ -139,6 +140,17 @@ struct Geometry
 
 /// Draws `geometry` (dashes, bars with their gradients, texts) with `painter`.
 void paint(QPainter &painter, const Geometry &geometry);
+
+/// One line of a text box as drawn: its text and its place: across, the advance of its glyphs;
+/// down, as far as its glyphs' outlines reach above and below its baseline.
+struct TextLine
+{
+    QString text;
+    QRectF rect;
+};
+
+/// The lines `text` is drawn as with `font`, in the painting's coordinates.
+[[nodiscard]] QList<TextLine> textLines(const TextBox &text, const QFont &font);
 
 /// Draws one text box.
 void paintText(QPainter &painter, const TextBox &text, const QFont &font);

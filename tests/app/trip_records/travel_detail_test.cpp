@@ -1,8 +1,8 @@
 // The trip detail against a fake API server and the map view's recording stand-in: the zoom
 // table, distances and the camera offset; the stops of each segment; the timeline rows of
 // finished, running and cancelled trips; the route of a segment (pieces, an empty route, a reply
-// without points, a late reply of a segment no longer selected); receivers; and renderings of
-// the page at half and full sheet height for review by eye.
+// without points, a late reply of a segment no longer selected); receivers; a long title between
+// the bar's buttons; and renderings of the page at half and full sheet height for review by eye.
 #include "../vehicle_manager/vehicle_manager_fixture.h"
 
 #include "map_view/map_view_channel.h"
@@ -466,6 +466,33 @@ TEST_F(TravelDetailTest, ReceiversFoldOpenAndCallWithTheirLabel)
     auto *dialog = qobject_cast<app::ConfirmDialogView *>(pagekit::Navigator::instance().topRoute()->view());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->state()->content(), "打给收件人2: 13700000002");
+}
+
+TEST_F(TravelDetailTest, ALongVehicleNameEndsInAnEllipsisBetweenTheBackArrowAndTheStatus)
+{
+    // A name as long as real ones get: the title stays centred between the bar's two buttons.
+    answer(TravelDetailController::kInfoPath,
+           envelope(QJsonObject{
+               {"vehicle",
+                QJsonObject{{"id", 301}, {"name", QStringLiteral("望京西园三区北门无人配送车").repeated(3).left(30)}}},
+               {"planInfo", planJson()}}));
+    ASSERT_NO_FATAL_FAILURE(open(1));
+    QQuickItem *bar = findItem(topItem(), "titleBar");
+    ASSERT_TRUE(found(bar, "titleBar"));
+    const auto sceneRect = [](QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    QQuickItem *title = findItem(bar, "title");
+    QQuickItem *back = findItem(bar, "leading");
+    QQuickItem *status = findItem(bar, "status");
+    ASSERT_TRUE(found(title, "title"));
+    ASSERT_TRUE(found(back, "leading"));
+    ASSERT_TRUE(found(status, "status"));
+    const QRectF text = sceneRect(title);
+    EXPECT_GE(text.left(), sceneRect(back).right());
+    EXPECT_LE(text.right(), sceneRect(status).left());
+    EXPECT_NEAR(text.center().x(), sceneRect(bar).center().x(), 1);
+    EXPECT_TRUE(title->property("truncated").toBool());
 }
 
 TEST_F(TravelDetailTest, TheSheetDragsBetweenHalfAndFullAndSquaresItsCornersAtTheTop)

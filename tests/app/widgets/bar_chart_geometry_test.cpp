@@ -1,6 +1,6 @@
 // The bar charts' drawing as numbers: scale tops, axis labels, bar lengths at every growth,
-// label texts and boxes, the dashed grid and the scrollable width, and the degenerate sizes that
-// must draw nothing instead of looping.
+// label texts and boxes (long names kept apart inside their own boxes), the dashed grid and the
+// scrollable width, and the degenerate sizes that must draw nothing instead of looping.
 #include "widgets/bar_chart_geometry.h"
 
 #include <QImage>
@@ -376,4 +376,56 @@ TEST(BarChartGeometry, ASliceOfTheBarChartPaintsExactlyWhatTheWholeChartPaintsTh
         const QImage expected = whole.copy(0, slice.from, 375, slice.to - slice.from);
         EXPECT_TRUE(part == expected);
     }
+}
+
+TEST(BarChartGeometry, LongColumnNamesStayApartInsideTheirOwnBoxes)
+{
+    // Names as long as a server's may be (cut to 200 characters) and as real names get (about
+    // 30), in Chinese and in Latin letters with and without spaces; a short one stays whole.
+    const QString station = QStringLiteral("望京西园三区北门配送站");
+    const QString latin = QStringLiteral("Wangjing West Garden North Gate ");
+    const QStringList names = {station.repeated(20).left(200),       station.repeated(3).left(30),
+                               latin.repeated(7).left(200),          latin.left(30),
+                               QStringLiteral("gjpqy").repeated(40), QStringLiteral("望京站")};
+    QList<ChartData> data;
+    for (const QString &name : names)
+        data.append({name, 3});
+    const qreal width = bc::columnChartWidth(data.size(), 375);
+    const bc::Geometry chart = bc::columnChart(data, QSizeF(width, 359), 1);
+    ASSERT_EQ(chart.bars.size(), names.size());
+    const QFont font = bc::chartFont();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].size());
+        SCOPED_TRACE(names[i].left(8).toStdString());
+        const bc::TextBox &name = chart.bars[i].name;
+        // Each box in its own slot, inside the painting.
+        if (i + 1 < names.size()) {
+            EXPECT_LE(name.box.right(), chart.bars[i + 1].name.box.left());
+        }
+        EXPECT_LE(name.box.bottom(), 359);
+        const QList<bc::TextLine> lines = bc::textLines(name, font);
+        ASSERT_FALSE(lines.isEmpty());
+        QString shown;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            SCOPED_TRACE(k);
+            // Within the box (half a point for rounding), and below the line before it.
+            EXPECT_TRUE(name.box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(lines[k].rect))
+                << lines[k].rect.x() << "," << lines[k].rect.y() << " " << lines[k].rect.width() << "x"
+                << lines[k].rect.height() << " in " << name.box.x() << "," << name.box.y() << " " << name.box.width()
+                << "x" << name.box.height();
+            if (k > 0) {
+                EXPECT_LE(lines[k - 1].rect.bottom(), lines[k].rect.top());
+            }
+            shown += lines[k].text;
+        }
+        // The name's start; a name cut short ends in "…".
+        if (shown != name.text) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(name.text.startsWith(shown.chopped(1).trimmed())) << shown.toStdString();
+        }
+    }
+    EXPECT_EQ(bc::textLines(chart.bars.last().name, font).size(), 1);
+    EXPECT_EQ(bc::textLines(chart.bars.last().name, font).first().text, QStringLiteral("望京站"));
+    // Two lines of a long Chinese name fit under its bar.
+    EXPECT_EQ(bc::textLines(chart.bars.first().name, font).size(), 2);
 }

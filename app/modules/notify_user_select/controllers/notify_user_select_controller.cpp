@@ -23,9 +23,12 @@ QVariantList NotifyUserSelectController::rows() const
     for (const NotifyUser &u : m_offered) {
         const bool selected = std::any_of(m_selection.begin(), m_selection.end(),
                                           [&](const NotifyUser &s) { return s.id == u.id; });
-        out.append(QVariantMap{{QStringLiteral("text"), CommonUtil::oneLine(u.name) + QStringLiteral("  ")
-                                                            + CommonUtil::oneLine(u.phone) + QStringLiteral(" - ")
-                                                            + CommonUtil::oneLine(u.notifyTypeText)},
+        const QString name = CommonUtil::oneLine(u.name);
+        const QString detail = QStringLiteral("  ") + CommonUtil::oneLine(u.phone) + QStringLiteral(" - ")
+                               + CommonUtil::oneLine(u.notifyTypeText);
+        out.append(QVariantMap{{QStringLiteral("text"), name + detail},
+                               {QStringLiteral("name"), name},
+                               {QStringLiteral("detail"), detail},
                                {QStringLiteral("selected"), selected}});
     }
     return out;

@@ -15,7 +15,8 @@ class NotifyUserSelectController : public pagekit::Controller
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its view")
-    /// One map per receiver on offer: {text, selected}.
+    /// One map per receiver on offer: {text ("name  phone - type"), name, detail (the rest of the text),
+    /// selected}.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
 public:
     static inline const QString kPath = QStringLiteral("/veh_manager/get_sms_in_station");

@@ -40,9 +40,13 @@ Item {
             implicitHeight: 100
 
             Column {
+                id: leftTexts
+
                 objectName: "leftTexts"
                 anchors.right: parent.right
                 anchors.rightMargin: 6
+                // Into the row's left inset of 8 too: a leg's figures fit whole at their size.
+                width: parent.width - 6 + 8
                 y: 25 + Math.max(0, (75 - height) / 2)
 
                 Repeater {
@@ -51,8 +55,13 @@ Item {
                     delegate: Text {
                         required property string modelData
 
-                        anchors.right: parent.right
+                        width: leftTexts.width
                         horizontalAlignment: Text.AlignRight
+                        // A little smaller when the column is too narrow, cut with "…" when even
+                        // that is not enough.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 10
+                        elide: Text.ElideRight
                         text: UIUtil.oneLine(modelData)
                         color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
@@ -99,12 +108,17 @@ Item {
 
                         required property var modelData
                         required property int index
+                        readonly property bool hasToggle: receiver.index === 0 && root.users.length >= 2
 
                         visible: root.expanded || receiver.index === 0
                         spacing: 6
 
                         Text {
                             objectName: "receiver" + receiver.index
+                            // Leaves the toggle its room on the first line.
+                            width: Math.min(implicitWidth, content.width - 10
+                                            - (receiver.hasToggle ? toggle.implicitWidth + receiver.spacing : 0))
+                            elide: Text.ElideRight
                             text: UIUtil.oneLine(receiver.modelData.name) + " " + UIUtil.oneLine(receiver.modelData.phone)
                             color: root.primary
                             font.family: AppTheme.fontFamily
@@ -115,8 +129,10 @@ Item {
                             }
                         }
                         Text {
+                            id: toggle
+
                             objectName: "receiverToggle"
-                            visible: receiver.index === 0 && root.users.length >= 2
+                            visible: receiver.hasToggle
                             text: root.expanded ? "收起 ⌃" : "展开 ⌄"
                             color: root.primary
                             font.family: AppTheme.fontFamily
@@ -138,6 +154,8 @@ Item {
                         id: line1
 
                         objectName: "rightText1"
+                        width: Math.min(implicitWidth, parent.width)
+                        elide: Text.ElideRight
                         text: UIUtil.oneLine(root.row.rightText1)
                         color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
@@ -146,6 +164,10 @@ Item {
                     Text {
                         objectName: "rightText1Extra"
                         anchors.right: parent.right
+                        // Right of the time, never over it.
+                        width: Math.max(0, Math.min(implicitWidth, parent.width - line1.width - 8))
+                        horizontalAlignment: Text.AlignRight
+                        elide: Text.ElideRight
                         text: UIUtil.oneLine(root.row.rightText1_extra)
                         color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
@@ -157,6 +179,9 @@ Item {
                         objectName: "rightText1ExtraMore"
                         anchors.right: parent.right
                         anchors.top: line1.bottom
+                        width: Math.min(implicitWidth, parent.width)
+                        horizontalAlignment: Text.AlignRight
+                        elide: Text.ElideRight
                         text: UIUtil.oneLine(root.row.rightText1_extra_more)
                         color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
@@ -166,6 +191,8 @@ Item {
                 Text {
                     objectName: "rightText2"
                     visible: root.row.rightText2 !== undefined
+                    width: Math.min(implicitWidth, parent.width - 10)
+                    elide: Text.ElideRight
                     text: UIUtil.oneLine(root.row.rightText2)
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily

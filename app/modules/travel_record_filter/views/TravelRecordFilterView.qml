@@ -20,10 +20,12 @@ Rectangle {
 
         property string label
         property bool selected
+        /// The widest the chip may grow (its row's width); a longer label ends in "…".
+        property real maxWidth: body.width
 
         signal tapped()
 
-        width: chipText.implicitWidth + 28 * root.unit
+        width: Math.min(chipText.implicitWidth + 28 * root.unit, chip.maxWidth)
         height: 32 * root.unit
         radius: height / 2
         color: chip.selected ? AppTheme.chipSelectedBackground : "white"
@@ -34,6 +36,8 @@ Rectangle {
             id: chipText
 
             anchors.centerIn: parent
+            width: Math.min(implicitWidth, chip.width - 28 * root.unit)
+            elide: Text.ElideRight
             text: UIUtil.oneLine(chip.label)
             color: chip.selected ? AppTheme.primaryColor : AppTheme.textPrimary
             font.family: AppTheme.fontFamily

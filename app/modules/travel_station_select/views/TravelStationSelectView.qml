@@ -45,6 +45,8 @@ Rectangle {
                 objectName: "stationName"
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter
+                width: row.width - 32
+                elide: Text.ElideRight
                 text: UIUtil.oneLine(row.modelData)
                 color: AppTheme.textPrimary
                 font.pixelSize: 16

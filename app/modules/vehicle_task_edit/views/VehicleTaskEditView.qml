@@ -199,6 +199,8 @@ Rectangle {
                                 delegate: Text {
                                     required property string modelData
                                     objectName: "receiverLine"
+                                    width: receiverLines.width
+                                    elide: Text.ElideRight
                                     text: UIUtil.oneLine(modelData)
                                     color: AppTheme.textSecondary
                                     font.pixelSize: 13
@@ -271,6 +273,8 @@ Rectangle {
                         width: parent.width
 
                         Item {
+                            id: backShopRow
+
                             objectName: "backShopRow"
                             width: parent.width
                             height: 48
@@ -287,6 +291,10 @@ Rectangle {
                                                                        : "qrc:/assets/images/unselect_square.png"
                                 }
                                 Text {
+                                    objectName: "backShopText"
+                                    // Right of the tick, up to the row's right margin.
+                                    width: Math.min(implicitWidth, backShopRow.width - 14 - 18 - 8 - 14)
+                                    elide: Text.ElideRight
                                     text: "最后返回: " + UIUtil.oneLine(root.controller.shopName)
                                     color: AppTheme.textPrimary
                                     font.pixelSize: 15
@@ -305,6 +313,7 @@ Rectangle {
                             Column {
                                 id: shopLines
                                 x: 40
+                                width: parent.width - 40 - 14
                                 anchors.verticalCenter: parent.verticalCenter
                                 Text {
                                     visible: root.controller.shopReceivers.length === 0
@@ -316,6 +325,9 @@ Rectangle {
                                     model: root.controller.shopReceivers
                                     delegate: Text {
                                         required property string modelData
+                                        objectName: "shopReceiverLine"
+                                        width: shopLines.width
+                                        elide: Text.ElideRight
                                         text: UIUtil.oneLine(modelData)
                                         color: AppTheme.textSecondary
                                         font.pixelSize: 14
@@ -500,7 +512,11 @@ Rectangle {
                                 Column {
                                     id: stationText
                                     x: 20
+                                    width: stationRow.width - 20
                                     Text {
+                                        objectName: "recentStationName"
+                                        width: stationText.width
+                                        elide: Text.ElideRight
                                         text: UIUtil.oneLine(stationRow.modelData.name)
                                         color: AppTheme.textPrimary
                                         font.pixelSize: 15
@@ -510,6 +526,9 @@ Rectangle {
                                         model: stationRow.modelData.receivers
                                         delegate: Text {
                                             required property string modelData
+                                            objectName: "recentReceiverLine"
+                                            width: stationText.width
+                                            elide: Text.ElideRight
                                             text: UIUtil.oneLine(modelData)
                                             color: AppTheme.textSecondary
                                             font.pixelSize: 13

@@ -20,4 +20,20 @@ GallerySection {
             shadow: false
         }
     }
+    GalleryCase {
+        caption: "a long title between the back arrow and a button of the page: it ends in …"
+        CenteredTitleBar {
+            title: "望京西园三区北门无人配送车零零一号-行程详情"
+            leadingIcon: "qrc:/assets/public/back_arrow.png"
+
+            Text {
+                anchors.right: parent.right
+                anchors.rightMargin: 15
+                anchors.verticalCenter: parent.verticalCenter
+                text: "进行中"
+                color: AppTheme.primaryColor
+                font.pixelSize: 15
+            }
+        }
+    }
 }
