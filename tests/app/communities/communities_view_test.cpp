@@ -219,7 +219,7 @@ TEST_F(CommunitiesViewTest, AButlersLineTooLongForItsRowEndsInAnEllipsisBeforeTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf("groupName").size() == 4; }, kWaitMs));
     settle();
     EXPECT_EQ(textFitFaultsAtRest([this] { return page(); }), QStringList());
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         const auto &c = cases[i];
         SCOPED_TRACE(c.what);
         const QList<QQuickItem *> names = visibleItems("butlerName",

@@ -79,6 +79,9 @@ protected:
         settle(ready ? 300 : 700);
         expectAllBounded(watchdog->step());
         expectTextsFit(watchdog->step());
+        shot(QStringLiteral("%1-%2")
+                 .arg(GetParam())
+                 .arg(QString(watchdog->step()).replace(QLatin1Char('/'), QLatin1Char('_'))));
     }
 
     /// Lets the page's replies arrive and its frames be drawn.
