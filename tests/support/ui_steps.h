@@ -54,7 +54,7 @@ inline void tap(QQuickItem *item, int settleMs = 100)
 }
 
 /// The name of `item` in a step's messages: its objectName, else its type.
-inline QString nameOf(const QQuickItem *item)
+inline QString itemNameOf(const QQuickItem *item)
 {
     if (!item)
         return QStringLiteral("(none)");
@@ -69,7 +69,7 @@ class HeldItem
 public:
     explicit HeldItem(QQuickItem *item)
         : item_(item)
-        , name_(nameOf(item))
+        , name_(itemNameOf(item))
     {
     }
 
