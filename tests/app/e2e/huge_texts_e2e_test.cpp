@@ -114,6 +114,22 @@ protected:
         ASSERT_NE(list, nullptr) << label.toStdString() << ": the list closed while it loaded";
     }
 
+    /// Waits until the pager under `in` shows its page `pageName` in its place: a tab's tap slides
+    /// the pager there, and a row tapped on the way is left where the click lands.
+    static void waitForPage(QQuickItem *in, const QString &pageName, const QString &label)
+    {
+        const HeldItem under(in);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem *pager = e2e::pageChild(under.get(), QStringLiteral("pager"));
+                QQuickItem *page = pager ? findItem(pager, pageName) : nullptr;
+                return page && qAbs(page->mapToItem(pager, QPointF()).x()) < 1;
+            },
+            kWaitMs))
+            << label.toStdString() << ": the pager did not come to " << pageName.toStdString();
+        ASSERT_TRUE(under.stillThere());
+    }
+
     /// Waits until the order board on top has the reply of its shown tab: the reply rebuilds the
     /// tab's cards, so a tab or card is picked only after it.
     static void waitForBoard(const QString &label)
@@ -203,6 +219,7 @@ TEST_F(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
         step(label + QStringLiteral(" working"));
         tap(e2e::pageChild(tabPage, QStringLiteral("innerTab0")));
         ASSERT_NO_FATAL_FAILURE(waitForStationList(tabPage, label + QStringLiteral(" working")));
+        ASSERT_NO_FATAL_FAILURE(waitForPage(tabPage, QStringLiteral("page0"), label));
         QQuickItem *row = firstShown(e2e::pageChild(tabPage, QStringLiteral("page0")),
                                      QString::fromLatin1(tab.nameItem));
         ASSERT_NE(row, nullptr) << label.toStdString();
@@ -284,6 +301,7 @@ TEST_F(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
             }
             tap(pageItem(tabName.constData()));
             ASSERT_NO_FATAL_FAILURE(waitForBoard(QStringLiteral("%1 tab %2").arg(group.name).arg(tab)));
+            ASSERT_NO_FATAL_FAILURE(waitForPage(topItem(), QString::fromLatin1(pageName), group.name));
             QQuickItem *card = firstShown(pageItem(pageName.constData()), QStringLiteral("card"));
             if (!card)
                 continue;
