@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -125,7 +126,7 @@ protected:
 
     [[nodiscard]] QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const
     {
-        return findItem(under ? under : page, name);
+        return findItem(under ? under : page.data(), name);
     }
     [[nodiscard]] QString textOf(const QString &name, QQuickItem *under = nullptr) const
     {
@@ -134,7 +135,9 @@ protected:
     }
 
     QQuickWindow *window = nullptr;
-    QQuickItem *page = nullptr;
+    /// The page of the last open(); held in a QPointer, as a late reply or a test may close it
+    /// while a step waits: a look-up under a closed page finds nothing.
+    QPointer<QQuickItem> page;
 };
 
 } // namespace orderhistory

@@ -6,6 +6,8 @@
 //
 // A step given a missing item fails the test with a message that names it and returns; the test
 // ends at its next ASSERT (or ASSERT_NO_FATAL_FAILURE around the step), and the program goes on.
+// A step that waits never keeps a bare item pointer across the wait: it holds the item in a
+// HeldItem and fails, naming the item, when the app deleted it meanwhile.
 #include "support/visual_tree.h"
 #include "toolkit/binding.h"
 
@@ -13,8 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,24 +53,117 @@ inline void tap(QQuickItem *item, int settleMs = 100)
     tapAt(item, QPointF(item->width() / 2, item->height() / 2), settleMs);
 }
 
+/// The name of `item` in a step's messages: its objectName, else its type.
+inline QString itemNameOf(const QQuickItem *item)
+{
+    if (!item)
+        return QStringLiteral("(none)");
+    return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
+}
+
+/// An item a step keeps across a wait. While the step waits the app runs on, and a late reply may
+/// delete the item (it rebuilds a list's rows, a Repeater's children, a tab's page): the item is
+/// held in a QPointer with its name, and the step asserts stillThere() after each wait.
+class HeldItem
+{
+public:
+    explicit HeldItem(QQuickItem *item)
+        : item_(item)
+        , name_(itemNameOf(item))
+    {
+    }
+
+    /// The item; null once it is gone.
+    [[nodiscard]] QQuickItem *get() const { return item_.data(); }
+    QQuickItem *operator->() const { return item_.data(); }
+    explicit operator bool() const { return !item_.isNull(); }
+    [[nodiscard]] const QString &name() const { return name_; }
+
+    /// Whether the item is still there; the failure names the item that went away.
+    [[nodiscard]] ::testing::AssertionResult stillThere() const
+    {
+        if (item_)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the item " << name_.toStdString() << " went away during the step";
+    }
+
+private:
+    QPointer<QQuickItem> item_;
+    QString name_;
+};
+
 /// A mouse click at `point` (in `item`'s coordinates) once the item has come to rest inside its
 /// window: a page sliding in or a panel turning moves it, and a click sent meanwhile lands beside it.
+/// An item deleted meanwhile fails the step with its name.
 inline void tapAtRest(QQuickItem *item, QPointF point, int timeoutMs = 5000)
 {
     ASSERT_TRUE(found(item, QStringLiteral("to tap")));
-    QQuickWindow *window = item->window();
-    ASSERT_NE(window, nullptr) << "the item to tap (" << item->objectName().toStdString() << ") is in no window";
+    const HeldItem held(item);
+    const QPointer<QQuickWindow> window = item->window();
+    ASSERT_NE(window, nullptr) << "the item to tap (" << held.name().toStdString() << ") is in no window";
     QPoint at(-1, -1);
-    ASSERT_TRUE(QTest::qWaitFor(
+    const bool still = QTest::qWaitFor(
         [&] {
-            const QPoint now = item->mapToScene(point).toPoint();
-            const bool still = now == at && QRect(QPoint(), window->size()).contains(now);
+            if (!held || !window)
+                return true;
+            const QPoint now = held->mapToScene(point).toPoint();
+            const bool same = now == at && QRect(QPoint(), window->size()).contains(now);
             at = now;
-            return still;
+            return same;
         },
-        timeoutMs))
-        << "the item to tap (" << item->objectName().toStdString() << ") did not come to rest in its window";
+        timeoutMs);
+    ASSERT_TRUE(held.stillThere());
+    ASSERT_NE(window, nullptr) << "the window of " << held.name().toStdString() << " went away during the step";
+    ASSERT_TRUE(still) << "the item to tap (" << held.name().toStdString() << ") did not come to rest in its window";
     QTest::mouseClick(window, Qt::LeftButton, {}, at);
+}
+
+/// A mouse click at the centre of `item` once it stops moving: while a page slides in or a tab's
+/// content scrolls to it, a click at its centre of the moment lands on whatever passes there when
+/// the click arrives. It is at rest when no frame comes within 50 ms or two frames in turn put it
+/// at the same place (at most 100 frames). An item deleted meanwhile fails the step with its name.
+inline void tapCentreAtRest(QQuickItem *item)
+{
+    ASSERT_TRUE(found(item, QStringLiteral("to tap")));
+    const HeldItem held(item);
+    const QPointer<QQuickWindow> window = item->window();
+    ASSERT_NE(window, nullptr) << "the item to tap (" << held.name().toStdString() << ") is in no window";
+    const auto centre = [&held] { return held->mapToScene(QPointF(held->width() / 2, held->height() / 2)); };
+    QPointF at = centre();
+    for (int frame = 0; frame < 100; ++frame) {
+        QSignalSpy frames(window.data(), &QQuickWindow::afterAnimating);
+        const bool framed = frames.wait(50);
+        ASSERT_TRUE(held.stillThere());
+        ASSERT_NE(window, nullptr) << "the window of " << held.name().toStdString() << " went away during the step";
+        const QPointF now = centre();
+        const bool still = !framed || now == at;
+        at = now;
+        if (still)
+            break;
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+}
+
+/// Scrolls the list view `list` to its last row. A list knows the height of the rows it has built
+/// and estimates the rest, so one jump to the estimated end can stop short of it: the jump is
+/// repeated until the list reports that it is at its end. A list deleted meanwhile fails the step
+/// with its name.
+inline void scrollListToEnd(QQuickItem *list, int timeoutMs = 10000)
+{
+    ASSERT_TRUE(found(list, QStringLiteral("to scroll")));
+    const HeldItem held(list);
+    const bool atEnd = QTest::qWaitFor(
+        [&] {
+            if (!held)
+                return true;
+            held->setProperty("contentY", held->property("originY").toReal() + held->property("contentHeight").toReal()
+                                              - held->height());
+            QTest::qWait(50);
+            return !held || held->property("atYEnd").toBool();
+        },
+        timeoutMs);
+    ASSERT_TRUE(held.stillThere());
+    ASSERT_TRUE(atEnd) << "the list " << held.name().toStdString() << " did not reach its end";
 }
 
 /// Lets `settleMs` of transitions pass, then saves what `window` shows as

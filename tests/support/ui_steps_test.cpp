@@ -1,6 +1,7 @@
 // The shared look-ups and steps of the QML tests (visual_tree.h, ui_steps.h) on a small scene of
 // their own: which items a search finds, that a deleted root finds nothing, and that a step on a
-// missing item fails its test with the item's name instead of crashing the program.
+// missing item, or on an item deleted while the step waits, fails its test with the item's name
+// instead of crashing the program.
 #include "support/ui_steps.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -42,6 +44,16 @@ Item {
             MouseArea { anchors.fill: parent; onClicked: taps = taps + 1 }
         }
     }
+    ListView {
+        objectName: "list"
+        x: 100
+        y: 280
+        width: 100
+        height: 20
+        clip: true
+        model: 10
+        delegate: Text { objectName: "entry"; height: 20; text: "entry " + index }
+    }
 }
 )";
 
@@ -69,6 +81,17 @@ protected:
 
 /// The page a step looked in, closed before the step: held as the tests hold pages.
 QPointer<QQuickItem> closedPage;
+
+/// The item a step waits on; a timer deletes it during the wait, as a late reply deletes a row.
+QPointer<QQuickItem> doomed;
+
+/// The step that waits on `doomed`.
+void (*doomedStep)() = nullptr;
+
+void deleteDoomedSoon()
+{
+    QTimer::singleShot(0, [] { delete doomed.data(); });
+}
 
 void readTickOfClosedPage()
 {
@@ -135,6 +158,18 @@ TEST_F(UiStepsTest, TapClicksTheItemsCentreAndRenderSavesTheWindow)
     // A tap above the button lands on a row: no tap.
     tapAt(button, QPointF(5, -5));
     EXPECT_EQ(root->property("taps").toInt(), 2);
+    // The steps that wait for the item to come to rest tap it there.
+    tapCentreAtRest(button);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->property("taps").toInt() == 3; }, 1000));
+    tapAtRest(button, QPointF(5, 95));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->property("taps").toInt() == 4; }, 1000));
+    QQuickItem *list = findItem(root, QStringLiteral("list"));
+    ASSERT_NO_FATAL_FAILURE(scrollListToEnd(list));
+    EXPECT_TRUE(list->property("atYEnd").toBool());
+    QStringList entries;
+    for (QQuickItem *entry : findAllItems(list, QStringLiteral("entry")))
+        entries.append(entry->property("text").toString());
+    EXPECT_TRUE(entries.contains(QStringLiteral("entry 9"))) << entries.join(", ").toStdString();
 
     const QString file = QDir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()))
                              .filePath(QStringLiteral("renders/ui_steps/scene.png"));
@@ -144,4 +179,30 @@ TEST_F(UiStepsTest, TapClicksTheItemsCentreAndRenderSavesTheWindow)
     EXPECT_EQ(QImage(file).convertToFormat(shot.format()), shot);
     // The rows are in the picture, over the window's background under the button.
     EXPECT_NE(shot.pixelColor(10, 10), shot.pixelColor(10, 290));
+}
+
+TEST_F(UiStepsTest, AStepWhoseItemIsDeletedWhileItWaitsFailsNamingTheItemAndTheProgramGoesOn)
+{
+    // Each waiting step on an item that a timer deletes as soon as the step lets events run.
+    const struct
+    {
+        const char *item;
+        void (*step)();
+    } cases[] = {
+        {"button", [] { tapAtRest(doomed, QPointF(5, 5), 3000); }},
+        {"button", [] { tapCentreAtRest(doomed); }},
+        {"list", [] { scrollListToEnd(doomed, 3000); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        doomed = findItem(root, QString::fromLatin1(c.item));
+        ASSERT_TRUE(found(doomed, QString::fromLatin1(c.item)));
+        doomedStep = c.step;
+        deleteDoomedSoon();
+        EXPECT_FATAL_FAILURE(doomedStep(), std::string("the item ") + c.item + " went away during the step");
+        EXPECT_TRUE(doomed.isNull());
+        // The scene again for the next case.
+        delete root.data();
+        ASSERT_NO_FATAL_FAILURE(SetUp());
+    }
 }

@@ -83,6 +83,9 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return (button = findItem(pageItem("page1"), "actionButton")) != nullptr; }, kWaitMs));
     QTest::qWait(400); // the board's pages settle on the tab
+    // A reply meanwhile may have rebuilt the card: its button is looked up again.
+    button = findItem(pageItem("page1"), "actionButton");
+    ASSERT_TRUE(found(button, QStringLiteral("actionButton")));
     EXPECT_EQ(e2e::textOf(findItem(button, "actionLabel")), "派单");
     tap(button);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/DispatchOrderView")));
@@ -207,16 +210,15 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     // waiting for that vehicle and the board no longer lists it under "待取货".
     const auto takingPosition = app::orderGroupOf(OrderStatus::taking);
     ASSERT_TRUE(takingPosition.has_value());
-    QQuickItem *takingCard = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return (takingCard = e2e::itemShowing(
-                        pageItem(QStringLiteral("page%1").arg(takingPosition->index).toLatin1().constData()),
-                        QStringLiteral("card"), order.title.value_or(QString())))
-                   != nullptr;
-        },
-        kWaitMs));
+    const auto findTakingCard = [&] {
+        return e2e::itemShowing(pageItem(QStringLiteral("page%1").arg(takingPosition->index).toLatin1().constData()),
+                                QStringLiteral("card"), order.title.value_or(QString()));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findTakingCard() != nullptr; }, kWaitMs));
     QTest::qWait(400); // the board's pages settle on the tab
+    // A reply meanwhile may have rebuilt the card: it is looked up after the wait.
+    QQuickItem *takingCard = findTakingCard();
+    ASSERT_TRUE(found(takingCard, QStringLiteral("card of the taken order")));
     EXPECT_EQ(e2e::textOf(findItem(takingCard, "actionLabel")), "改派");
     tap(findItem(takingCard, "actionButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/DispatchOrderView")));
@@ -267,10 +269,13 @@ TEST_F(DispatchE2E, ACounterOrderGoesToARiderAndALoadedOrderGetsAButler)
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(12)->count() > 0; }, kWaitMs));
     const auto position = app::orderGroupOf(OrderStatus::loaded);
     ASSERT_TRUE(position.has_value());
-    QQuickItem *page = pageItem(QStringLiteral("page%1").arg(position->index).toLatin1().constData());
-    button = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(page, "actionButton")) != nullptr; }, kWaitMs));
+    const QByteArray pageName = QStringLiteral("page%1").arg(position->index).toLatin1();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return findItem(pageItem(pageName.constData()), "actionButton") != nullptr; }, kWaitMs));
     QTest::qWait(400); // the board's pages settle on the tab
+    // A reply meanwhile may have rebuilt the card: its button is looked up after the wait.
+    button = findItem(pageItem(pageName.constData()), "actionButton");
+    ASSERT_TRUE(found(button, QStringLiteral("actionButton")));
     EXPECT_EQ(e2e::textOf(findItem(button, "actionLabel")), "改派");
     tap(button);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SelectButlerView")));

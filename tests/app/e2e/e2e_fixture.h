@@ -310,52 +310,12 @@ protected:
         return found;
     }
 
-    /// A tap at the centre of `item` where it comes to rest (see centreAtRest).
-    void tap(QQuickItem *item) const
-    {
-        ASSERT_TRUE(found(item, QStringLiteral("to tap")));
-        QTest::mouseClick(window(), Qt::LeftButton, {}, centreAtRest(item).toPoint());
-    }
+    /// A tap at the centre of `item` where it comes to rest (support/ui_steps.h, tapCentreAtRest);
+    /// an item the app deletes meanwhile fails the step with its name.
+    void tap(QQuickItem *item) const { tapCentreAtRest(item); }
 
-    /// The centre of `item` in the window once it stops moving: while a page slides in or a
-    /// tab's content scrolls to it, a tap at its centre of the moment lands on whatever passes
-    /// there when the click arrives. It is at rest when no frame comes within 50 ms or two
-    /// frames in turn put it at the same place.
-    QPointF centreAtRest(QQuickItem *item) const
-    {
-        const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
-        QPointF last = centre();
-        for (int frame = 0; frame < 100; ++frame) {
-            QSignalSpy frames(window(), &QQuickWindow::afterAnimating);
-            if (!frames.wait(50))
-                return centre();
-            const QPointF now = centre();
-            if (now == last)
-                return now;
-            last = now;
-        }
-        return last;
-    }
-
-    /// Scrolls the list view `list` to its last row. A list knows the height of the rows it has
-    /// built and estimates the rest, so one jump to the estimated end can stop short of it: the
-    /// jump is repeated until the list reports that it is at its end.
-    static void scrollToEnd(QQuickItem *list)
-    {
-        ASSERT_NE(list, nullptr);
-        const auto jump = [list] {
-            list->setProperty("contentY", list->property("originY").toReal() + list->property("contentHeight").toReal()
-                                              - list->height());
-        };
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                jump();
-                QTest::qWait(50);
-                return list->property("atYEnd").toBool();
-            },
-            kWaitMs))
-            << "the list did not reach its end";
-    }
+    /// Scrolls the list view `list` to its last row (support/ui_steps.h, scrollListToEnd).
+    static void scrollToEnd(QQuickItem *list) { scrollListToEnd(list, kWaitMs); }
 
     /// Drags with the mouse from `from` by `dy` points in small steps, then lets go.
     void dragBy(QPoint from, int dy) const

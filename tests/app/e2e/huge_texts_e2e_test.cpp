@@ -7,7 +7,9 @@
 #include "e2e_fixture.h"
 
 #include "data/models/order_status.h"
+#include "modules/common/station_list_controller.h"
 #include "modules/real_time_orders/controllers/real_time_orders_controller.h"
+#include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
 #include "modules/travel_record/views/travel_record_view.h"
 #include "support/text_fit.h"
 #include "support/ui_watchdog.h"
@@ -95,22 +97,68 @@ protected:
         ASSERT_TRUE(waitForRoute(route)) << route.toStdString();
     }
 
-    /// The first visible item named `name` under `in`, once there is one.
+    /// The first visible item named `name` under `in`, once there is one; null when none comes, or
+    /// when `in` goes away meanwhile (that fails the step, naming it). The item is found after the
+    /// last wait: a caller that waits again looks it up again or hands it to a step that holds it.
     QQuickItem *firstShown(QQuickItem *in, const QString &name) const
     {
+        const HeldItem under(in);
         QQuickItem *found = nullptr;
         (void)QTest::qWaitFor(
             [&] {
-                for (QQuickItem *item : findAllItems(in, name)) {
+                for (QQuickItem *item : findAllItems(under.get(), name)) {
                     if (item->isVisible() && item->width() > 0) {
                         found = item;
                         return true;
                     }
                 }
-                return false;
+                return !under;
             },
             kWaitMs);
+        if (in)
+            EXPECT_TRUE(under.stillThere()) << "looking for " << name.toStdString();
         return found;
+    }
+
+    /// Waits until the station list in the home's tab page `tabPage` has its reply (it is no longer
+    /// loading): a reply rebuilds the inner tabs (their labels carry the counts) and the rows, so
+    /// a tab or row is picked only after it.
+    void waitForStationList(QQuickItem *tabPage, const QString &label) const
+    {
+        QQuickItem *tabs = e2e::pageChild(tabPage, QStringLiteral("innerTabs"));
+        ASSERT_TRUE(found(tabs, label + QStringLiteral(" innerTabs")));
+        const QPointer<app::StationListController> list = qobject_cast<app::StationListController *>(
+            tabs->parentItem() ? tabs->parentItem()->property("controller").value<QObject *>() : nullptr);
+        ASSERT_NE(list, nullptr) << label.toStdString() << ": no station list";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list || list->loadState() != app::LoadState::loading; }, kWaitMs))
+            << label.toStdString() << ": the list got no reply";
+        ASSERT_NE(list, nullptr) << label.toStdString() << ": the list closed while it loaded";
+    }
+
+    /// Waits until the pager under `in` shows its page `pageName` in its place: a tab's tap slides
+    /// the pager there, and a row tapped on the way is left where the click lands.
+    static void waitForPage(QQuickItem *in, const QString &pageName, const QString &label)
+    {
+        const HeldItem under(in);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem *pager = e2e::pageChild(under.get(), QStringLiteral("pager"));
+                QQuickItem *page = pager ? findItem(pager, pageName) : nullptr;
+                return page && qAbs(page->mapToItem(pager, QPointF()).x()) < 1;
+            },
+            kWaitMs))
+            << label.toStdString() << ": the pager did not come to " << pageName.toStdString();
+        ASSERT_TRUE(under.stillThere());
+    }
+
+    /// Waits until the order board on top has the reply of its shown tab: the reply rebuilds the
+    /// tab's cards, so a tab or card is picked only after it.
+    static void waitForBoard(const QString &label)
+    {
+        const auto board = pagekit::Container::instance().find<app::RealTimeOrdersController>();
+        ASSERT_NE(board, nullptr) << label.toStdString() << ": no board";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board->loadState() != app::LoadState::loading; }, kWaitMs))
+            << label.toStdString() << ": the board got no reply";
     }
 
     /// Every Text under `in` that holds more than the paragraph bound could give it (in UTF-16
@@ -193,21 +241,27 @@ TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
         const QString label = QStringLiteral("home tab %1").arg(tab.index);
         step(label);
         tap(e2e::pageChild(home, QStringLiteral("tabItem%1").arg(tab.index)));
-        QQuickItem *tabPage = e2e::pageChild(home, QStringLiteral("tabPage%1").arg(tab.index));
+        const QPointer<QQuickItem> tabPage = e2e::pageChild(home, QStringLiteral("tabPage%1").arg(tab.index));
         ASSERT_NE(tabPage, nullptr) << label.toStdString();
-        settle();
+        // The first reply shows the working rows; only then are the inner tabs picked.
+        ASSERT_NE(firstShown(e2e::pageChild(tabPage, QStringLiteral("page0")), QString::fromLatin1(tab.nameItem)),
+                  nullptr)
+            << label.toStdString();
+        ASSERT_NO_FATAL_FAILURE(waitForStationList(tabPage, label));
         step(label + QStringLiteral(" resting"));
         tap(e2e::pageChild(tabPage, QStringLiteral("innerTab1")));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(waitForStationList(tabPage, label + QStringLiteral(" resting")));
         step(label + QStringLiteral(" working"));
         tap(e2e::pageChild(tabPage, QStringLiteral("innerTab0")));
-        settle(400);
-        QQuickItem *row = firstShown(e2e::pageChild(tabPage, QStringLiteral("page0")),
-                                     QString::fromLatin1(tab.nameItem));
-        ASSERT_NE(row, nullptr) << label.toStdString();
+        ASSERT_NO_FATAL_FAILURE(waitForStationList(tabPage, label + QStringLiteral(" working")));
+        ASSERT_NO_FATAL_FAILURE(waitForPage(tabPage, QStringLiteral("page0"), label));
         EXPECT_TRUE(showsACutText(tabPage)) << label.toStdString();
         expectAllBounded(label);
         expectTextsFit(label);
+        // Found after the checks, which may wait: the row is tapped at once.
+        QQuickItem *row = firstShown(e2e::pageChild(tabPage, QStringLiteral("page0")),
+                                     QString::fromLatin1(tab.nameItem));
+        ASSERT_NE(row, nullptr) << label.toStdString();
         step(label + QStringLiteral(" detail"));
         tap(row);
         ASSERT_NO_FATAL_FAILURE(arrive(QString::fromLatin1(tab.detailRoute)));
@@ -257,18 +311,24 @@ TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
     bool logged = false;
     for (const app::OrderGroup &group : app::orderGroups()) {
         const app::OrderStatus status = group.entries.first().status;
-        QQuickItem *tile = e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status)));
-        ASSERT_NE(tile, nullptr) << group.name.toStdString();
-        for (int i = 0; i < 6 && tile->mapToScene(QPointF(0, tile->height())).y() > window()->height() - 60; ++i) {
+        // The tiles are made from the live sections: looked up again after each wait.
+        const auto tile = [&] { return e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status))); };
+        ASSERT_NE(tile(), nullptr) << group.name.toStdString();
+        for (int i = 0;
+             i < 6 && tile() && tile()->mapToScene(QPointF(0, tile()->height())).y() > window()->height() - 60; ++i) {
             dragBy(QPoint(window()->width() / 2, window()->height() * 2 / 3), -250);
             QTest::qWait(600);
         }
         step(QStringLiteral("board ") + group.name);
-        tap(tile);
+        tap(tile());
         ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/RealTimeOrdersView"), group.name));
         for (int tab = 0; tab < group.entries.size(); ++tab) {
             step(QStringLiteral("board %1 tab %2").arg(group.name).arg(tab));
-            QQuickItem *tabItem = pageItem(QStringLiteral("tab%1").arg(tab).toLatin1().constData());
+            const QByteArray tabName = QStringLiteral("tab%1").arg(tab).toLatin1();
+            const QByteArray pageName = QStringLiteral("page%1").arg(tab).toLatin1();
+            // The tabs and cards are the board's reply: picked once it has come.
+            ASSERT_NO_FATAL_FAILURE(waitForBoard(group.name));
+            QQuickItem *tabItem = pageItem(tabName.constData());
             ASSERT_NE(tabItem, nullptr);
             // A long strip scrolls: bring the tab into view first.
             if (QQuickItem *strip = pageItem("tabStrip")) {
@@ -277,11 +337,11 @@ TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
                                    std::clamp(tabItem->x() + (tabItem->width() - strip->width()) / 2, 0.0, most));
                 QTest::qWait(100);
             }
-            tap(tabItem);
-            settle();
+            tap(pageItem(tabName.constData()));
+            ASSERT_NO_FATAL_FAILURE(waitForBoard(QStringLiteral("%1 tab %2").arg(group.name).arg(tab)));
+            ASSERT_NO_FATAL_FAILURE(waitForPage(topItem(), QString::fromLatin1(pageName), group.name));
             expectTextsFit(watchdog->step());
-            QQuickItem *page = pageItem(QStringLiteral("page%1").arg(tab).toLatin1().constData());
-            QQuickItem *card = page ? firstShown(page, QStringLiteral("card")) : nullptr;
+            QQuickItem *card = firstShown(pageItem(pageName.constData()), QStringLiteral("card"));
             if (!card)
                 continue;
             if (!dispatched) {
@@ -292,6 +352,10 @@ TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
                     ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/DispatchOrderView")));
                     ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/RealTimeOrdersView")));
                     dispatched = true;
+                    // The board may have loaded again meanwhile: its card is looked up again.
+                    ASSERT_NO_FATAL_FAILURE(waitForBoard(group.name));
+                    card = firstShown(pageItem(pageName.constData()), QStringLiteral("card"));
+                    ASSERT_NE(card, nullptr) << group.name.toStdString();
                 }
             }
             step(QStringLiteral("order detail from board %1 tab %2").arg(group.name).arg(tab));
@@ -316,12 +380,12 @@ TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
 
     // The rankings, and the history of the finished and cancelled orders with one detail.
     step(QStringLiteral("ranking"));
-    QQuickItem *ranking = pageItem("rankingLink");
-    for (int i = 0; ranking && i < 6 && ranking->mapToScene(QPointF(0, ranking->height())).y() < 80; ++i) {
+    const auto ranking = [&] { return pageItem("rankingLink"); };
+    for (int i = 0; ranking() && i < 6 && ranking()->mapToScene(QPointF(0, ranking()->height())).y() < 80; ++i) {
         dragBy(QPoint(window()->width() / 2, window()->height() / 3), 250);
         QTest::qWait(600);
     }
-    tap(ranking);
+    tap(ranking());
     ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/RankingDataView")));
     step(QStringLiteral("order history"));
     tap(pageItem("canceledCell"));
@@ -345,8 +409,10 @@ TEST_P(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     QPointer<QQuickItem> home = topItem();
     ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/TenantModeTabView"), QStringLiteral("vehicles")));
-    QQuickItem *list = e2e::pageChild(home, QStringLiteral("tabPage0"));
+    const QPointer<QQuickItem> list = e2e::pageChild(home, QStringLiteral("tabPage0"));
     ASSERT_NE(firstShown(list, QStringLiteral("vehicleCard")), nullptr);
+    const auto vehicles = pagekit::Container::instance().find<app::ThirdVehicleListController>();
+    ASSERT_NE(vehicles, nullptr);
     EXPECT_TRUE(showsACutText(list));
 
     step(QStringLiteral("overview map"));
@@ -360,6 +426,8 @@ TEST_P(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
     ASSERT_GE(cards.size(), 2);
     for (int index : {1, 0}) {
         step(QStringLiteral("vehicle page %1").arg(index));
+        // The list loads again once the vehicle page is gone, and its reply makes new cards.
+        QSignalSpy reloaded(vehicles.get(), &app::ThirdVehicleListController::vehiclesChanged);
         tap(findAllItems(list, QStringLiteral("vehicleCard")).value(index));
         ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/ThirdVehicleInfoView")));
         if (index == 0) {
@@ -387,6 +455,7 @@ TEST_P(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
             ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/ThirdVehicleInfoView")));
         }
         ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/TenantModeTabView")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reloaded.isEmpty(); }, kWaitMs)) << "the vehicle list did not reload";
     }
 
     // "我的": notification settings, one setting's editor, the notification history.

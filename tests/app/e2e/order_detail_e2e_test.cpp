@@ -71,14 +71,16 @@ protected:
     /// opens its detail.
     void openDetailFromBoard(QQuickItem *home, OrderStatus status, qint64 id, const QString &title)
     {
-        QQuickItem *tile = e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status)));
-        ASSERT_NE(tile, nullptr);
+        // The tiles are made from the live sections: looked up again after each wait.
+        const auto tile = [&] { return e2e::pageChild(home, QStringLiteral("tile_%1").arg(int(status))); };
+        ASSERT_NE(tile(), nullptr);
         // A tile below the fold: the home is scrolled up to it first.
-        for (int i = 0; i < 6 && tile->mapToScene(QPointF(0, tile->height())).y() > window()->height() - 60; ++i) {
+        for (int i = 0;
+             i < 6 && tile() && tile()->mapToScene(QPointF(0, tile()->height())).y() > window()->height() - 60; ++i) {
             dragBy(QPoint(window()->width() / 2, window()->height() * 2 / 3), -250);
             QTest::qWait(600);
         }
-        tap(tile);
+        tap(tile());
         ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
         auto board = pagekit::Container::instance().find<app::RealTimeOrdersController>();
         ASSERT_NE(board, nullptr);

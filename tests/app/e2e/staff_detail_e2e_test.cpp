@@ -29,6 +29,8 @@ TEST_F(StaffDetailE2E, LoaderDetailRoleSwitchMovesTheLoaderToTheButlers)
     QQuickItem *name = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (name = itemWithText(loaders, "name", "陈装货")) != nullptr; }, kWaitMs));
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests")).isUndefined());
+    // The control call above runs the event loop: the row is looked up again after it.
+    name = itemWithText(loaders, "name", "陈装货");
     tap(name);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/LoaderDetailView")));
     QTest::qWait(300);

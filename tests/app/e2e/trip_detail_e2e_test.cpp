@@ -44,15 +44,11 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
     const app::Record record = records->records().at(index);
     QQuickItem *list = pageItem("recordList");
     QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
-    QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return (card = pageItem(QStringLiteral("recordCard%1").arg(index).toLatin1().constData()))
-                   && card->isVisible();
-        },
-        kWaitMs));
+    const QByteArray cardName = QStringLiteral("recordCard%1").arg(index).toLatin1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::isShown(pageItem(cardName.constData())); }, kWaitMs));
     QTest::qWait(200);
-    tap(card);
+    // The list may have rebuilt its cards meanwhile: the card is looked up after the wait.
+    tap(pageItem(cardName.constData()));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelDetailView")));
     auto *detail = qobject_cast<app::TravelDetailView *>(Navigator::instance().topRoute()->view())->controller();
 

@@ -110,7 +110,8 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = pageItem("confirmButton")) != nullptr; }, kWaitMs));
     QTest::qWait(400);
     tap(confirm);
-    QTest::qWait(2500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, "/cabinet/open").size() >= 2; }, kWaitMs));
+    QTest::qWait(2500); // a second sending would have come by now
     EXPECT_EQ(requestsOf(sim, "/cabinet/open").size(), 2);
     EXPECT_FALSE(app::CommonUtil::isLoadingShowing());
 

@@ -442,6 +442,8 @@ TEST_F(DispatchPagesTest, APickSurvivesTabChangesAndEachChangeLoadsOnce)
 
     tap(find("tab1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->tabIndex() == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsTo(DispatchOrderController::kCapacityPath).size() >= 2; }, kWaitMs));
     settle();
     EXPECT_EQ(requestsTo(DispatchOrderController::kCapacityPath).size(), 2);
     EXPECT_FALSE(controller->hasPick());
@@ -456,6 +458,8 @@ TEST_F(DispatchPagesTest, APickSurvivesTabChangesAndEachChangeLoadsOnce)
         QTest::mouseMove(window, from + QPoint(step * 28, 0), 16);
     QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(280, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->tabIndex() == 0; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsTo(DispatchOrderController::kCapacityPath).size() >= 3; }, kWaitMs));
     settle(600);
     EXPECT_EQ(requestsTo(DispatchOrderController::kCapacityPath).size(), 3);
     EXPECT_TRUE(controller->hasPick());

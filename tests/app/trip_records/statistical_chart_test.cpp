@@ -85,7 +85,10 @@ TEST_F(StatisticalChartTest, EachTabLoadsItsChartAndALateReplyOfAnotherTabIsDrop
     tap(find("tab1"));
     EXPECT_TRUE(controller->chartData().isEmpty());
     tap(find("tab2"));
-    settle(800);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller->chartData().size() == 12 && controller->chartData().at(0).name == "stayTime-0"; },
+        kWaitMs));
+    settle(800); // the late reply of "到站次数" comes meanwhile
     ASSERT_EQ(controller->chartData().size(), 12);
     EXPECT_EQ(controller->chartData().at(0).name, "stayTime-0");
     EXPECT_EQ(find("caption")->property("text").toString(), "停靠（分钟）站点平均停靠时长");
@@ -95,6 +98,8 @@ TEST_F(StatisticalChartTest, EachTabLoadsItsChartAndALateReplyOfAnotherTabIsDrop
 
     // A new range keeps the view.
     controller->applyRange(QDate::currentDate().addDays(-30), QDate::currentDate());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsTo(StatisticalChartController::kCountPath).size() >= 4; }, kWaitMs));
     settle(200);
     EXPECT_EQ(controller->selectedView(), 2);
     EXPECT_EQ(requestsTo(StatisticalChartController::kCountPath).size(), 4);

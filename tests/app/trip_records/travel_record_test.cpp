@@ -73,6 +73,16 @@ protected:
     }
     [[nodiscard]] int sentCount() const { return int(requestsTo(TravelRecordController::kRecordsPath).size()); }
 
+    /// Waits until a request for the records came after the `before` ones, then lets its reply be
+    /// shown; the clock only bounds the wait.
+    [[nodiscard]] ::testing::AssertionResult sentAfter(int before)
+    {
+        if (!QTest::qWaitFor([&] { return sentCount() > before; }, kWaitMs))
+            return ::testing::AssertionFailure() << "no request for the records after the first " << before;
+        settle(100);
+        return ::testing::AssertionSuccess();
+    }
+
     QList<FakeHttpReply> replies;
     int pages = 5;
     int lastCount = 7;
@@ -109,11 +119,12 @@ TEST_F(TravelRecordTest, TheQueryCarriesTheRangeTheVehicleAsABareKeyAndTheStatus
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        const int before = sentCount();
         controller->applyFilter({{"startT", "2026-03-01"},
                                  {"endT", "2026-03-15"},
                                  {"selectedVehicle", QVariant::fromValue(c.vehicle.value_or(app::Vehicle()))},
                                  {"sStatus", c.status}});
-        settle(100);
+        ASSERT_TRUE(sentAfter(before));
         EXPECT_EQ(lastQuery(), c.expected);
     }
 }
@@ -209,8 +220,9 @@ TEST_F(TravelRecordTest, TheHeaderSummarisesTheFilterAndTheResetClearsIt)
     render("trip-records-filtered");
 
     // The reset: no vehicle, any status, this month.
+    const int beforeReset = sentCount();
     tap(find("resetFilter"));
-    settle(100);
+    ASSERT_TRUE(sentAfter(beforeReset));
     EXPECT_TRUE(controller->isFilterEmpty());
     EXPECT_EQ(controller->startDate(), app::DateUtil::firstDayOfMonth(QDateTime::currentDateTime()));
     EXPECT_TRUE(lastQuery().endsWith("&vehicleId"));

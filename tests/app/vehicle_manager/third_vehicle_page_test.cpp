@@ -229,7 +229,9 @@ TEST_F(ThirdVehiclePageTest, CellularNeedsAPositionBluetoothNeedsANameAFreeLinkA
         device.adapterState = c.adapter;
         clearToast();
         page->controlChosen(1, false);
-        QTest::qWait(300);
+        if (!c.toast.isEmpty())
+            (void)QTest::qWaitFor([&] { return toast() == c.toast; }, kWaitMs);
+        QTest::qWait(300); // a request or a page that must not come has had its time
         EXPECT_EQ(toast(), c.toast.isEmpty() ? noToast() : c.toast);
         EXPECT_EQ(requestsTo(ThirdVehicleInfoController::kCheckPath).size(), c.checks ? 1 : 0);
         EXPECT_EQ(pagekit::Navigator::instance().currentRoute(), "/ThirdVehicleInfoView");
