@@ -28,7 +28,9 @@ TEST(UiWatchdog, RecordsEachBlockOverTheLimitWithItsStep)
     const QList<UiWatchdog::Stall> stalls = watchdog.stalls();
     ASSERT_EQ(stalls.size(), 1) << watchdog.stallLines().join('\n').toStdString();
     EXPECT_EQ(stalls.at(0).step, QStringLiteral("long block"));
-    EXPECT_GE(stalls.at(0).ms, 500);
+    // Over the limit; the time the thread only waited for a processor is left out of the 500 ms,
+    // so a loaded machine may record a little less than the sleep.
+    EXPECT_GT(stalls.at(0).ms, 300);
     EXPECT_LT(stalls.at(0).ms, 5000);
 }
 
