@@ -205,20 +205,24 @@ struct Walk
         }
         const bool cutMeant = std::any_of(rules.meantCuts.cbegin(), rules.meantCuts.cend(),
                                           [&](const QString &name) { return namedUp(item, name); });
-        for (const Clip &clip : clips) {
-            if (clip.scrollsSideways || (cutMeant && &clip == &clips.last()))
-                continue;
-            const bool cut = lines.left() < clip.rect.left() - slack || lines.right() > clip.rect.right() + slack;
-            if (cut) {
+        // From the nearest clip outwards, each against what the clips inside it left of the lines.
+        QRectF left = lines;
+        for (qsizetype i = clips.size() - 1; i >= 0; --i) {
+            const Clip &clip = clips.at(i);
+            const bool exempt = clip.scrollsSideways || (cutMeant && i == clips.size() - 1);
+            const bool cut = left.left() < clip.rect.left() - slack || left.right() > clip.rect.right() + slack;
+            if (cut && !exempt) {
                 faults.append(
                     QStringLiteral("%1 is cut sideways by %2 (lines %3 to %4, clip %5 to %6)")
                         .arg(describe(item), clip.by == item ? QStringLiteral("its own clip") : describe(clip.by))
-                        .arg(std::lround(lines.left()))
-                        .arg(std::lround(lines.right()))
+                        .arg(std::lround(left.left()))
+                        .arg(std::lround(left.right()))
                         .arg(std::lround(clip.rect.left()))
                         .arg(std::lround(clip.rect.right())));
                 break;
             }
+            left.setLeft(std::max(left.left(), clip.rect.left()));
+            left.setRight(std::min(left.right(), clip.rect.right()));
         }
         drawn.append({item, rect, true, painted});
     }
