@@ -26,7 +26,7 @@ inline QPointer<pagekit::Route> openNotifiedOrder(const QString &orderIds, int w
         pagekit::Route *top = navigator.topRoute();
         return top && top != before.data() && top->name() == app::PageRoutes::kOrderDetail ? top : nullptr;
     };
-    QTest::qWaitFor([&] { return opened() != nullptr; }, waitMs);
+    (void)QTest::qWaitFor([&] { return opened() != nullptr; }, waitMs); // null when it did not open
     return opened();
 }
 

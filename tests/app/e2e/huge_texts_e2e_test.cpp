@@ -115,8 +115,9 @@ protected:
                 return !under;
             },
             kWaitMs);
-        if (in)
+        if (in) {
             EXPECT_TRUE(under.stillThere()) << "looking for " << name.toStdString();
+        }
         return found;
     }
 

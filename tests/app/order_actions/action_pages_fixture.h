@@ -68,7 +68,7 @@ protected:
         QPointer<pagekit::Route> detail = testsupport::openNotifiedOrder(QStringLiteral("900004"), kWaitMs);
         EXPECT_FALSE(closed) << "the reply has not arrived yet";
         // The reply, or long enough for it to have closed the wrong page.
-        QTest::qWaitFor([&] { return closed; }, kWaitMs);
+        (void)QTest::qWaitFor([&] { return closed; }, kWaitMs);
         settle();
         return detail;
     }
