@@ -27,7 +27,7 @@
 struct TextFitRules
 {
     /// Pairs of objectNames ("badge", "bellIcon") that may overlap: the items so named, or any item
-    /// under an item so named.
+    /// under an item so named; an empty name stands for any item (a stamp over whatever it covers).
     QList<QPair<QString, QString>> meantOverlaps;
     /// objectNames of the texts (or of an item over them) that may be cut sideways by the clip
     /// nearest them (their own, or their fade's box): a line that fades out at its end. Every
@@ -96,7 +96,7 @@ inline QString describe(const QQuickItem *item)
 
 inline bool namedUp(const QQuickItem *item, const QString &name)
 {
-    return namesUp(item).contains(name);
+    return name.isEmpty() || namesUp(item).contains(name);
 }
 
 inline bool isAncestor(const QQuickItem *above, const QQuickItem *item)

@@ -92,6 +92,10 @@ std::vector<FitCase> fitCases()
         {"a badge on its icon, named as meant", scene(R"(Image { objectName: "bell"; source: ICON
                          Text { objectName: "badge"; x: 8; y: -4; text: "99" } })"),
          "", TextFitRules{{{QStringLiteral("badge"), QStringLiteral("bell")}}, {}}},
+        {"a stamp named as meant over whatever it covers",
+         scene(R"(Text { objectName: "title"; text: "a title of twenty" }
+                  Image { objectName: "stamp"; x: 20; source: ICON })"),
+         "", TextFitRules{{{QStringLiteral("stamp"), QString()}}, {}}},
         {"a badge on its icon not named", scene(R"(Image { objectName: "bell"; source: ICON
                          Text { objectName: "badge"; x: 8; y: -4; text: "99" } })"),
          "badge in bell lies over bell"},

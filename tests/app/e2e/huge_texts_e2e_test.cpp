@@ -31,7 +31,7 @@ const TextFitRules &meantByDesign()
 {
     static const TextFitRules rules{
         // An order with a pick-up or delivery fault gets a large stamp over its card's corner.
-        {{QStringLiteral("stamp"), QStringLiteral("card")}, {QStringLiteral("stamp"), QStringLiteral("taskItem")}},
+        {{QStringLiteral("stamp"), QString()}},
         // The order detail's customer and the person at a row's end fade out before the phone icon.
         {QStringLiteral("customerName"), QStringLiteral("tailText")}};
     return rules;
@@ -300,6 +300,8 @@ TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
     tap(person);
     ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().currentRoute().contains("ttendance"); }, kWaitMs));
     settle();
+    expectAllBounded(watchdog->step());
+    expectTextsFit(watchdog->step());
     step(QStringLiteral("back from attendance"));
     Navigator::instance().back();
     ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/MainTabView")));
@@ -310,6 +312,7 @@ TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
     settle(400);
     bool dispatched = false;
     bool logged = false;
+    bool searched = false;
     for (const app::OrderGroup &group : app::orderGroups()) {
         const app::OrderStatus status = group.entries.first().status;
         // The tiles are made from the live sections: looked up again after each wait.
@@ -323,6 +326,20 @@ TEST_P(HugeTextsE2E, StationMasterWalksEveryPageWithHugeTexts)
         step(QStringLiteral("board ") + group.name);
         tap(tile());
         ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/RealTimeOrdersView"), group.name));
+        if (!searched) {
+            // The search over the orders' numbers.
+            step(QStringLiteral("search from board ") + group.name);
+            tap(pageItem("searchButton"));
+            ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/SearchPageView")));
+            ASSERT_NO_FATAL_FAILURE(typeInto(pageItem("searchField"), "WJ"));
+            QTest::keyClick(window(), Qt::Key_Return);
+            ASSERT_NE(firstShown(topItem(), QStringLiteral("resultCard0")), nullptr);
+            settle(300);
+            expectAllBounded(watchdog->step());
+            expectTextsFit(watchdog->step());
+            ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/RealTimeOrdersView")));
+            searched = true;
+        }
         for (int tab = 0; tab < group.entries.size(); ++tab) {
             step(QStringLiteral("board %1 tab %2").arg(group.name).arg(tab));
             const QByteArray tabName = QStringLiteral("tab%1").arg(tab).toLatin1();
