@@ -41,6 +41,19 @@ protected:
         QTest::qWait(400);
         return settings;
     }
+
+    /// 退出登录 on the settings page `settings`, confirmed; `login` is the login page once it is
+    /// on screen.
+    void logOutFrom(QQuickItem *settings, QPointer<QQuickItem> &login)
+    {
+        tap(e2e::pageChild(settings, QStringLiteral("logoutButton")));
+        QQuickItem *confirm = popupItem("confirmButton");
+        ASSERT_NE(confirm, nullptr);
+        tap(confirm);
+        ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
+        login = topItem();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(login); }, kWaitMs));
+    }
 };
 
 } // namespace
@@ -188,13 +201,8 @@ TEST_F(SettingsE2E, ARequestAnsweredExpiredAfterTheLogOutLeavesTheLoginPageAsItI
         &Navigator::instance(), &Navigator::routePushed,
         [&](pagekit::Route *route, bool) { loginPages += route->name() == QLatin1String("/LoginView") ? 1 : 0; });
 
-    tap(e2e::pageChild(settings, QStringLiteral("logoutButton")));
-    QQuickItem *confirm = popupItem("confirmButton");
-    ASSERT_NE(confirm, nullptr);
-    tap(confirm);
-    ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
-    QPointer<QQuickItem> login = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(login); }, kWaitMs));
+    QPointer<QQuickItem> login;
+    ASSERT_NO_FATAL_FAILURE(logOutFrom(settings, login));
     ASSERT_FALSE(status.has_value()) << "the held reply came before the log-out was through";
     ASSERT_NO_FATAL_FAILURE(typeInto(e2e::pageChild(login, QStringLiteral("phoneField")), "138000"));
 
@@ -254,13 +262,8 @@ TEST_F(SettingsE2E, TheEndedLoginsRequestsShowNothingOnTheLoginPage)
         &app::OverlayState::instance(), &app::OverlayState::toastChanged,
         [&] { toasts.append(app::OverlayState::instance().toastText()); });
 
-    tap(e2e::pageChild(settings, QStringLiteral("logoutButton")));
-    QQuickItem *confirm = popupItem("confirmButton");
-    ASSERT_NE(confirm, nullptr);
-    tap(confirm);
-    ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
-    QPointer<QQuickItem> login = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(login); }, kWaitMs));
+    QPointer<QQuickItem> login;
+    ASSERT_NO_FATAL_FAILURE(logOutFrom(settings, login));
     EXPECT_FALSE(app::CommonUtil::isLoadingShowing()) << "the ended login's overlay covers the login page";
 
     // The login page's own request for a code, held (within its time-out) until after both have
