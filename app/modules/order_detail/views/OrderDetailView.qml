@@ -136,9 +136,10 @@ Rectangle {
                             id: line
 
                             required property var modelData
-                            // The count keeps the right end (at most a third of the line), the
-                            // name takes what is left beside it (two lines) less the spec's room
-                            // (at most a third of that), and the spec one line up to the count.
+                            // The count keeps the right end (at most a third of the line); the
+                            // goods name takes what is left beside it (two lines) less the room of
+                            // the size text after it (at most a third of that), which runs one
+                            // line up to the count.
                             readonly property real room: cargoCount.x - 10 * root.unit - cargoName.x
 
                             objectName: "cargoLine"
