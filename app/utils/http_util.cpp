@@ -34,6 +34,14 @@ HttpUtil::Timing &timingStorage()
 /// and says how long it was, while the line is written (a reply of huge texts would otherwise be
 /// converted, formatted and written whole, megabytes on the UI thread for each reply).
 constexpr http::LogCut kConsoleCut{.textLimit = 500};
+
+/// What the console shows of a reply: its result as the caller gets it, from the preview the
+/// client made of the body with every text already cut (converting the whole result here would
+/// cost the UI thread as much as the reply is long).
+QJsonValue shownReply(const http::Response &response)
+{
+    return HttpAppInterceptor::resultOf(response.preview).value_or(QJsonObject());
+}
 #endif
 
 QString describe(const http::Error &error)
@@ -56,6 +64,9 @@ HttpUtil::HttpUtil(Lifetime lifetime)
         {"app_name", kAppName}, {"version", HttpAppInterceptor::kDefaultVersion}, {"platform", kPlatform}};
     options.connectTimeout = timing.connectTimeout;
     options.receiveTimeout = timing.receiveTimeout;
+#ifndef NDEBUG
+    options.previewTextLimit = kConsoleCut.textLimit;
+#endif
     m_client = new http::Client(std::move(options), this);
 
     auto userService = pagekit::Container::instance().find<UserService>();
@@ -165,7 +176,7 @@ void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &cont
                 qCDebug(HttpUtilLog).noquote()
                     << "post success--url------" << path << "\n---data------"
                     << http::loggedValue(QJsonValue::fromVariant(data), kConsoleCut) << " \n---response------"
-                    << http::loggedReply(QJsonValue(*reply), {}, {}, kConsoleCut);
+                    << http::loggedReply(shownReply(result.response()), {}, {}, {});
 #endif
         } else if (m_app->hasEnded(login)) {
             // The login page, or the next login's page, is on screen: this failure is not for it.

@@ -367,12 +367,13 @@ void Call::onReplyFinished()
         qCDebug(lcHttpWire).noquote() << "reply" << response.status << "in" << elapsed << "ms";
         const int generation = m_generation;
         ReplyDecoder::ofThisThread().decode(
-            this, std::move(chunks),
+            this, std::move(chunks), m_client ? m_client->options().previewTextLimit : 0,
             [this, generation, response = std::move(response), networkError, sends](DecodedBody decoded) mutable {
                 if (!acceptsStep(generation))
                     return;
                 response.body = std::move(decoded.body);
                 response.data = std::move(decoded.data);
+                response.preview = std::move(decoded.preview);
                 onResponseRead(std::move(response), networkError, sends);
             });
         return;
@@ -391,9 +392,12 @@ void Call::onReplyFinished()
 void Call::onResponseRead(Response response, QNetworkReply::NetworkError networkError, int sends)
 {
 #ifndef NDEBUG
+    // From the preview when the client makes one: its texts are cut already.
     qCDebug(lcHttpWire).noquote() << "reply body"
-                                  << loggedReply(response.data, response.body, response.headers.value("Content-Type"),
-                                                 {.textLimit = kLoggedReplyChars});
+                                  << (response.preview.isUndefined() ? loggedReply(
+                                          response.data, response.body, response.headers.value("Content-Type"),
+                                          {.textLimit = kLoggedReplyChars})
+                                                                     : loggedReply(response.preview, {}, {}, {}));
 #endif
     if (isTruncated(response)) {
         Error error = Error::make(ErrorKind::unreadableReply,

@@ -124,14 +124,8 @@ private:
 
     void text(const QString &text)
     {
-        qsizetype shown = text.size();
-        if (m_cut.textLimit > 0 && shown > m_cut.textLimit) {
-            shown = m_cut.textLimit;
-            if (text.at(shown - 1).isHighSurrogate())
-                --shown; // never half a character
-        }
         m_out += u'"';
-        for (const QChar c : QStringView(text).left(shown)) {
+        for (const QChar c : cutForLog(text, m_cut.textLimit)) {
             switch (c.unicode()) {
             case u'"':
                 m_out += u"\\\"";
@@ -155,8 +149,6 @@ private:
                     m_out += c;
             }
         }
-        if (shown < text.size())
-            m_out += QStringLiteral("… (%1 characters)").arg(text.size());
         m_out += u'"';
     }
 
@@ -165,6 +157,16 @@ private:
 };
 
 } // namespace
+
+QString cutForLog(const QString &text, qsizetype limit)
+{
+    if (limit <= 0 || text.size() <= limit)
+        return text;
+    qsizetype shown = limit;
+    if (text.at(shown - 1).isHighSurrogate())
+        --shown; // never half a character
+    return text.left(shown) + QStringLiteral("… (%1 characters)").arg(text.size());
+}
 
 bool isSecretKey(QStringView key)
 {

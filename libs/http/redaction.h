@@ -40,13 +40,17 @@ inline constexpr char kRedacted[] = "***";
 /// A reply body for the log: a JSON body as redactReplyValue, any other as redactBody.
 [[nodiscard]] QString redactReplyBody(const QByteArray &body, const QByteArray &contentType);
 
-/// How a log line shows a value: each text cut after `textLimit` characters, saying how long it
-/// was, and the whole line stopped after about `lineLimit` characters (0: no limit). Both are
+/// `text` for a log line: at most `limit` characters (never half of one), followed by
+/// "… (N characters)" with its whole length when it was longer; as it is with a limit of 0.
+[[nodiscard]] QString cutForLog(const QString &text, qsizetype limit);
+
+/// How a log line shows a value: each text cut after `textLimit` characters (0: whole), saying
+/// how long it was, and the line stopped after about `lineLimit` characters (0: no limit). Both are
 /// applied while the line is written, so a value of huge texts costs what the line costs, not
 /// what converting or copying the value would.
 struct LogCut
 {
-    qsizetype textLimit = 500;
+    qsizetype textLimit = 0;
     qsizetype lineLimit = 0;
 };
 

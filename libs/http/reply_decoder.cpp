@@ -1,6 +1,10 @@
 #include "http/reply_decoder.h"
 
+#include "http/redaction.h"
+
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QMutex>
 #include <QThreadPool>
@@ -35,9 +39,33 @@ qsizetype totalSize(const QList<QByteArray> &chunks)
     return size;
 }
 
+// `value` with every text longer than `limit` cut for a log line.
+QJsonValue previewOf(const QJsonValue &value, qsizetype limit)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return cutForLog(value.toString(), limit);
+    case QJsonValue::Array: {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(previewOf(item, limit));
+        return out;
+    }
+    case QJsonValue::Object: {
+        QJsonObject out;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            out.insert(it.key(), previewOf(it.value(), limit));
+        return out;
+    }
+    default:
+        return value;
+    }
+}
+
 } // namespace
 
-DecodedBody decodeBody(QList<QByteArray> chunks)
+DecodedBody decodeBody(QList<QByteArray> chunks, qsizetype previewTextLimit)
 {
     DecodedBody decoded;
     if (chunks.size() == 1) {
@@ -52,8 +80,11 @@ DecodedBody decodeBody(QList<QByteArray> chunks)
         return decoded;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(decoded.body, &parseError);
-    if (parseError.error == QJsonParseError::NoError)
-        decoded.data = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    if (parseError.error != QJsonParseError::NoError)
+        return decoded;
+    decoded.data = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    if (previewTextLimit > 0)
+        decoded.preview = previewOf(decoded.data, previewTextLimit);
     return decoded;
 }
 
@@ -98,10 +129,10 @@ ReplyDecoder::~ReplyDecoder()
     m_mailbox->receiver = nullptr;
 }
 
-void ReplyDecoder::decode(QObject *guard, QList<QByteArray> chunks, Deliver deliver)
+void ReplyDecoder::decode(QObject *guard, QList<QByteArray> chunks, qsizetype previewTextLimit, Deliver deliver)
 {
     if (m_queue.empty() && totalSize(chunks) <= kInlineBytes) {
-        deliver(decodeBody(std::move(chunks)));
+        deliver(decodeBody(std::move(chunks), previewTextLimit));
         return;
     }
     static quint64 lastSerial = 0;
@@ -112,9 +143,9 @@ void ReplyDecoder::decode(QObject *guard, QList<QByteArray> chunks, Deliver deli
     slot->deliver = std::move(deliver);
     m_queue.push_back(slot);
 
-    decodingWorker().start([result = slot->result, chunks = std::move(chunks), mailbox = m_mailbox,
+    decodingWorker().start([result = slot->result, chunks = std::move(chunks), previewTextLimit, mailbox = m_mailbox,
                             serial = slot->serial, this]() mutable {
-        result->value = decodeBody(std::move(chunks));
+        result->value = decodeBody(std::move(chunks), previewTextLimit);
         result.reset();
         const QMutexLocker lock(&mailbox->mutex);
         if (!mailbox->receiver)

@@ -13,15 +13,17 @@
 namespace http {
 
 /// A finished reply's body: the bytes as they came and, when they are JSON (an object or an
-/// array), the parsed document.
+/// array), the parsed document and, when asked for, its preview (Response::preview).
 struct DecodedBody
 {
     QByteArray body;
     QJsonValue data = QJsonValue(QJsonValue::Undefined);
+    QJsonValue preview = QJsonValue(QJsonValue::Undefined);
 };
 
-/// Joins the pieces of a body read while it arrived and parses them as JSON.
-[[nodiscard]] DecodedBody decodeBody(QList<QByteArray> chunks);
+/// Joins the pieces of a body read while it arrived and parses them as JSON; with a
+/// `previewTextLimit` above 0 also makes the preview, each text cut at that limit.
+[[nodiscard]] DecodedBody decodeBody(QList<QByteArray> chunks, qsizetype previewTextLimit = 0);
 
 /// Hands the ends of the calls of one thread back to it in the order the calls finished, and
 /// decodes their bodies on a worker thread on the way: a reply of tens of megabytes is parsed
@@ -46,9 +48,9 @@ public:
     ReplyDecoder(const ReplyDecoder &) = delete;
     ReplyDecoder &operator=(const ReplyDecoder &) = delete;
 
-    /// Decodes `chunks` and runs `deliver` with the result on this thread, after the steps of
+    /// Decodes `chunks` (decodeBody) and runs `deliver` with the result on this thread, after the steps of
     /// everything submitted before; nothing runs once `guard` is gone.
-    void decode(QObject *guard, QList<QByteArray> chunks, Deliver deliver);
+    void decode(QObject *guard, QList<QByteArray> chunks, qsizetype previewTextLimit, Deliver deliver);
     /// Runs `step` on this thread after everything submitted before (at once when nothing waits);
     /// nothing runs once `guard` is gone.
     void then(QObject *guard, Step step);
