@@ -93,12 +93,9 @@ HttpAppInterceptor::RequestLogin HttpAppInterceptor::loginToSend(const http::Req
 {
     // Identity headers go only to our own API host: a whole URL on another host (the update
     // check) never carries the session.
-    if (!m_userService)
+    if (!m_userService || !isApiHost(request.url()))
         return {};
-    const UserModel user = m_userService->currentUser();
-    if (!user.hasSession() || !isApiHost(request.url()))
-        return {};
-    return {QByteArray::number(*user.id), user.token->toUtf8()};
+    return m_userService->liveSession();
 }
 
 void HttpAppInterceptor::keepLogin(http::Request &request, const RequestLogin &login)
@@ -117,7 +114,7 @@ HttpAppInterceptor::RequestLogin HttpAppInterceptor::loginOf(const http::Request
 
 bool HttpAppInterceptor::hasEnded(const RequestLogin &login) const
 {
-    return !login.isNone() && m_userService && !m_userService->isLiveSession(login.uid, login.token);
+    return m_userService && m_userService->hasEnded(login);
 }
 
 void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHandler &handler)
@@ -180,7 +177,7 @@ bool HttpAppInterceptor::isOfLiveSession(const http::Request &request) const
 {
     if (!m_userService)
         return true;
-    return m_userService->isLiveSession(request.headers.value("uid"), request.headers.value("token"));
+    return m_userService->isLive({request.headers.value("uid"), request.headers.value("token")});
 }
 
 void HttpAppInterceptor::onError(http::Error error, const http::ErrorHandler &handler)

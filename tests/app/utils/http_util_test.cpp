@@ -571,7 +571,7 @@ TEST_F(HttpUtilTest, ALogOutTheServerConfirmsAfterAnExpiredReplyLoggedOutIsNotRu
     auto &navigator = pagekit::Navigator::instance();
     navigator.to([] { return std::make_unique<app::HomeView>(); });
     // The log-out button takes the login it ends when it asks the server to end it ...
-    const app::LogoutFlow::Session session = app::LogoutFlow::liveSession();
+    const app::UserSession session = app::LogoutFlow::liveSession();
     EXPECT_FALSE(session.token.isEmpty());
     // ... and before the server's answer comes, another request's 1001 logs out.
     server.route("POST", "/shop/order/count", FakeHttpReply::json(R"({"code":1001,"msg":"登录已失效,请重新登录"})"));
