@@ -1,6 +1,7 @@
 #include "utils/http_app_interceptor.h"
 
 #include "env/env.h"
+#include "http/retry_interceptor.h"
 #include "services/user_service.h"
 #include "utils/common_util.h"
 #include "utils/push_registration_id.h"
@@ -119,6 +120,16 @@ bool HttpAppInterceptor::hasEnded(const RequestLogin &login) const
 
 void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHandler &handler)
 {
+    if (isOfEndedLogin(request)) {
+        // The identity below would be the next login's, or none: the request is not sent under
+        // it. A re-send that stops here leaves its caller the failure that started it.
+        qCInfo(HttpAppInterceptorLog).noquote()
+            << "not sending" << request.path << "(attempt" << http::RetryPolicy::retriesOf(request) + 1
+            << "): the login it was made with has ended";
+        handler.reject(
+            http::Error::make(http::ErrorKind::cancel, QStringLiteral("Its login has ended"), request, true));
+        return;
+    }
     http::Headers headers = request.headers;
     const RequestLogin login = loginToSend(request);
     if (login.isNone()) {

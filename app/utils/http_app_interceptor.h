@@ -28,11 +28,13 @@ class UserService;
 ///
 /// A request keeps the login it was made with (a UserSession) in its extra values, for all its
 /// attempts. Once that login has ended, nothing the request meets concerns the screen any more:
-/// the login page (or the next login's pages) is there. Its failures show no toast, neither the
-/// server's "msg" nor a transport failure's text (they are still logged), and it leaves the
-/// loading overlay alone: the overlay is one flag that may belong to the next login's request by
-/// then, and the log-out has hidden it already. A request made without a login (the login
-/// page's own) is no ended login's: its failures show as always.
+/// the login page (or the next login's pages) is there. It is not sent again: a re-send would go
+/// out as whoever is logged in by then (or as nobody), so the failure it had is its end. Its
+/// failures show no toast, neither the server's "msg" nor a transport failure's text (they are
+/// still logged), and it leaves the loading overlay alone: the overlay is one flag that may
+/// belong to the next login's request by then, and the log-out has hidden it already. A request
+/// made without a login (the login page's own) is no ended login's: it is re-sent, and its
+/// failures show, as always.
 class HttpAppInterceptor : public http::Interceptor
 {
 public:
