@@ -165,9 +165,8 @@ void ReplyDecoder::decode(QObject *guard, QList<QByteArray> chunks, qsizetype pr
         deliver(decodeBody(std::move(chunks), previewTextLimit));
         return;
     }
-    static quint64 lastSerial = 0;
     auto slot = std::make_shared<Slot>();
-    slot->serial = ++lastSerial;
+    slot->serial = ++m_lastSerial;
     slot->guard = guard;
     slot->result = std::make_shared<DecodingResult>();
     slot->deliver = std::move(deliver);

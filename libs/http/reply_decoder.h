@@ -67,6 +67,7 @@ private:
     void deliverReady();
 
     std::deque<std::shared_ptr<Slot>> m_queue;
+    quint64 m_lastSerial = 0;
     std::shared_ptr<Mailbox> m_mailbox;
     QObject m_receiver; // lives in this decoder's thread; the worker's results are posted to it
 };

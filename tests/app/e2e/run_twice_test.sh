@@ -65,7 +65,7 @@ grep -q "^run: no XDG_RUNTIME_DIR: the run's runtime folder is $TMPDIR/bootvane-
   || fail "the login exchange is not written exactly once" "$work/run1.log"
 ! grep -Eq '^lib\.http(\.wire)?: (sending|headers|body|reply|finished)' "$work/run1.log" \
   || fail "an exchange is written a second time" "$work/run1.log"
-grep -qF '(code, QVariant(QString, ***))' "$work/run1.log" || fail "the SMS code is not masked" "$work/run1.log"
+grep -qF '"code":"***"' "$work/run1.log" || fail "the SMS code is not masked" "$work/run1.log"
 token="$(node -e 'const s = require(process.argv[1]); const t = JSON.stringify(s).match(/"token":"([^"]+)"/); console.log(t ? t[1] : "")' \
   "$STATION_SIM_STATE")"
 [ -n "$token" ] || fail "no session token in the simulator's state"

@@ -168,6 +168,20 @@ TEST_F(DecodingTest, ALaterEndWaitsForTheEarlierReplysDecoding)
     }
 }
 
+// A large body that is not JSON reaches the caller whole and without a document, as a small one
+// does (what the caller makes of it is the caller's).
+TEST_F(DecodingTest, ALargeBodyThatIsNotJsonArrivesWholeWithoutADocument)
+{
+    const QByteArray notJson = largeBody().left(largeBody().size() - 3);
+    server.route("GET", QStringLiteral("/cut"), FakeHttpReply::json(notJson));
+    Client client(options);
+    const auto result = waitFor([&](Callback done) { client.get(QStringLiteral("/cut"), {}, nullptr, done); });
+    ASSERT_TRUE(result.has_value() && result->isOk());
+    EXPECT_EQ(result->response().body, notJson);
+    EXPECT_TRUE(result->response().data.isUndefined());
+    EXPECT_TRUE(result->response().preview.isUndefined());
+}
+
 // A call whose caller went away while its body decoded delivers nothing, and holds up no one.
 TEST_F(DecodingTest, ACallWhoseContextWentAwayWhileItsBodyDecodedDeliversNothing)
 {
