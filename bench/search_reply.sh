@@ -12,5 +12,5 @@ for bench in search_reply_bench http_reply_bench; do
   [ -x "$build/bin/$bench" ] || { echo "build first: $build/bin/$bench is missing" >&2; exit 1; }
 done
 export QT_QPA_PLATFORM=offscreen
-"$build/bin/search_reply_bench" 2>/dev/null | grep -v '^\['
+"$build/bin/search_reply_bench" 2>/dev/null | grep -E '^(round|[0-9]|longest)'
 "$build/bin/http_reply_bench" 2>/dev/null
