@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QThreadPool>
 
+#include <functional>
+
 namespace http {
 
 namespace {
@@ -39,49 +41,23 @@ qsizetype totalSize(const QList<QByteArray> &chunks)
     return size;
 }
 
-// `value` with every text longer than `limit` cut for a log line.
-QJsonValue previewOf(const QJsonValue &value, qsizetype limit)
+// `value` rebuilt with each text replaced by what `text` makes of it.
+QJsonValue withTexts(const QJsonValue &value, const std::function<QString(QString)> &text)
 {
     switch (value.type()) {
     case QJsonValue::String:
-        return cutForLog(value.toString(), limit);
+        return text(value.toString());
     case QJsonValue::Array: {
         QJsonArray out;
         for (const QJsonValue &item : value.toArray())
-            out.append(previewOf(item, limit));
+            out.append(withTexts(item, text));
         return out;
     }
     case QJsonValue::Object: {
         QJsonObject out;
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
-            out.insert(it.key(), previewOf(it.value(), limit));
-        return out;
-    }
-    default:
-        return value;
-    }
-}
-
-// `value` rebuilt from its texts as QStrings. The parser keeps a text that is not plain ASCII as
-// UTF-8, which every read then converts; rebuilt, it is kept as UTF-16 and a read is a copy, so
-// the thread that builds its models from a large reply spends a fraction of the time on it.
-QJsonValue withWideTexts(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Array: {
-        QJsonArray out;
-        for (const QJsonValue &item : value.toArray())
-            out.append(withWideTexts(item));
-        return out;
-    }
-    case QJsonValue::Object: {
-        QJsonObject out;
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            out.insert(it.key(), withWideTexts(it.value()));
+            out.insert(it.key(), withTexts(it.value(), text));
         return out;
     }
     default:
@@ -112,9 +88,13 @@ DecodedBody decodeBody(QList<QByteArray> chunks, qsizetype previewTextLimit)
     // A small body costs little to read or cut where it is used: only a large one is prepared.
     if (decoded.body.size() <= ReplyDecoder::kInlineBytes)
         return decoded;
-    decoded.data = withWideTexts(decoded.data);
+    // The parser keeps a text that is not plain ASCII as UTF-8, which every read converts; a text
+    // set again from a QString is kept as UTF-16, and a read is a copy: the thread that builds its
+    // models from a large reply spends a fraction of the time on it.
+    decoded.data = withTexts(decoded.data, [](QString text) { return text; });
     if (previewTextLimit > 0)
-        decoded.preview = previewOf(decoded.data, previewTextLimit);
+        decoded.preview = withTexts(decoded.data,
+                                    [previewTextLimit](QString text) { return cutForLog(text, previewTextLimit); });
     return decoded;
 }
 
