@@ -69,9 +69,9 @@ struct Drawn
     const QQuickItem *scroller = nullptr;
 };
 
-/// A clip an item is drawn inside: its rectangle in the scene, the clipping item, and whether it
-/// scrolls sideways (a tab strip: a text cut at its edge is scrolled away, not cut) or up and down
-/// (a list: a row at its foot is scrolled partly out of view, not cut).
+/// A clip an item is drawn inside: its rectangle in the scene, the clipping item, and whether what
+/// it holds scrolls sideways inside it (a tab strip: a text cut at its edge is scrolled away, not
+/// cut) or up and down (a list: a row at its foot is scrolled partly out of view, not cut).
 struct Clip
 {
     QRectF rect;
@@ -262,7 +262,15 @@ struct Walk
             place.clips.append({sceneRect(item), item, scrollsSideways(item), scrollsVertically(item)});
         if (item->inherits("QQuickFlickable")) {
             place.scroller = item;
-            place.scrollsVertically = place.scrollsVertically || scrollsVertically(item);
+            // What this Flickable moves, moves against every clip around it too: a row at the foot of
+            // a list is scrolled partly out of the pager's clip, not cut by it.
+            const bool sideways = scrollsSideways(item);
+            const bool vertically = scrollsVertically(item);
+            for (Clip &clip : place.clips) {
+                clip.scrollsSideways = clip.scrollsSideways || sideways;
+                clip.scrollsVertically = clip.scrollsVertically || vertically;
+            }
+            place.scrollsVertically = place.scrollsVertically || vertically;
         }
         // Siblings paint in the order of their z, then of the tree.
         QList<QQuickItem *> children = item->childItems();

@@ -143,6 +143,11 @@ std::vector<FitCase> fitCases()
          scene(R"(ListView { width: 200; height: 50; clip: true; model: 6
                              delegate: Text { width: 200; height: 20; text: "row " + index } })"),
          ""},
+        {"a row at the foot of a list in a pager's clip is scrolled away, not cut",
+         scene(R"(Item { width: 200; height: 50; clip: true
+                        ListView { anchors.fill: parent; model: 6
+                                   delegate: Text { width: 200; height: 20; text: "row " + index } } })"),
+         ""},
         {"a wrapped text running below the window", scene(R"(Text { objectName: "address"; y: 70; width: 200
                                                                     wrapMode: Text.Wrap; text: LONG })"),
          "address runs out of the window"},
