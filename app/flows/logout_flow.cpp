@@ -55,19 +55,16 @@ void LogoutFlow::logout(const QString &toastText, ToastAt at)
     userService->clearLoginStorage([toastText, at] { leaveToLogin(toastText, at); });
 }
 
-LogoutFlow::Session LogoutFlow::liveSession()
+UserSession LogoutFlow::liveSession()
 {
     auto userService = pagekit::Container::instance().find<UserService>();
-    if (!userService || !userService->isLoggedIn())
-        return {};
-    const UserModel user = userService->currentUser();
-    return {QByteArray::number(*user.id), user.token->toUtf8()};
+    return userService ? userService->liveSession() : UserSession{};
 }
 
-void LogoutFlow::logoutOf(const Session &session, const QString &toastText, ToastAt at)
+void LogoutFlow::logoutOf(const UserSession &session, const QString &toastText, ToastAt at)
 {
     auto userService = pagekit::Container::instance().find<UserService>();
-    if (userService && !userService->isLiveSession(session.uid, session.token)) {
+    if (userService && !userService->isLive(session)) {
         qCInfo(LogoutFlowLog) << "that login has ended already; nothing to log out";
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "services/user_session.h"
+
 #include <QString>
 
 namespace app {
@@ -21,18 +22,13 @@ public:
     /// leaves for the login page).
     static void logout(const QString &toastText, ToastAt at);
 
-    /// The login a log-out button ends, taken when it asks the server to end it.
-    struct Session
-    {
-        QByteArray uid;
-        QByteArray token;
-    };
-    /// The login that is live now (empty when nobody is logged in).
-    [[nodiscard]] static Session liveSession();
+    /// The login that is live now (none when nobody is logged in): what a log-out button takes
+    /// as the login it ends when it asks the server to end it.
+    [[nodiscard]] static UserSession liveSession();
     /// The sequence for a login the user ended himself, once the server agreed: nothing when
     /// `session` is no longer the live login, because an expired-login reply that came meanwhile
     /// has logged out already (one log-out, one login page).
-    static void logoutOf(const Session &session, const QString &toastText, ToastAt at = ToastAt::AfterLoginPage);
+    static void logoutOf(const UserSession &session, const QString &toastText, ToastAt at = ToastAt::AfterLoginPage);
 };
 
 } // namespace app

@@ -98,10 +98,16 @@ bool UserService::isLoggedIn() const
     return m_currentUser.hasSession();
 }
 
-bool UserService::isLiveSession(const QByteArray &uid, const QByteArray &token) const
+UserSession UserService::liveSession() const
 {
-    return m_currentUser.hasSession() && uid == QByteArray::number(*m_currentUser.id)
-           && token == m_currentUser.token->toUtf8();
+    if (!m_currentUser.hasSession())
+        return {};
+    return {QByteArray::number(*m_currentUser.id), m_currentUser.token->toUtf8()};
+}
+
+bool UserService::isLive(const UserSession &session) const
+{
+    return !session.isNone() && session == liveSession();
 }
 
 void UserService::handOverLogin() const

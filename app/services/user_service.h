@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/user_model.h"
+#include "services/user_session.h"
 #include "toolkit/lifecycle.h"
 
 #include <QObject>
@@ -53,10 +54,14 @@ public:
     void setCurrentUser(const UserModel &user);
     /// True when the current user has an id and a token (UserModel::hasSession).
     [[nodiscard]] bool isLoggedIn() const;
-    /// Whether `uid` and `token`, as a request carried them, are the login that is live now. A
-    /// request of a login that has ended since (the user logged out, an expired login was
+    /// The login that is live now: the current user's id and token; none when nobody is logged in.
+    [[nodiscard]] UserSession liveSession() const;
+    /// Whether `session` (as a request carried it, or as a log-out button took it) is the login
+    /// that is live now. One that has ended since (the user logged out, an expired login was
     /// answered, another login replaced it) is not: nothing its reply says concerns this login.
-    [[nodiscard]] bool isLiveSession(const QByteArray &uid, const QByteArray &token) const;
+    [[nodiscard]] bool isLive(const UserSession &session) const;
+    /// Whether `session` was a login and is no longer the live one. No login has not ended.
+    [[nodiscard]] bool hasEnded(const UserSession &session) const { return !session.isNone() && !isLive(session); }
 
     [[nodiscard]] bool isWorking() const { return m_isWorking; }
     [[nodiscard]] bool inReview() const { return m_inReview; }

@@ -1,6 +1,7 @@
 #include "utils/http_app_interceptor.h"
 
 #include "env/env.h"
+#include "http/retry_interceptor.h"
 #include "services/user_service.h"
 #include "utils/common_util.h"
 #include "utils/push_registration_id.h"
@@ -93,12 +94,9 @@ HttpAppInterceptor::RequestLogin HttpAppInterceptor::loginToSend(const http::Req
 {
     // Identity headers go only to our own API host: a whole URL on another host (the update
     // check) never carries the session.
-    if (!m_userService)
+    if (!m_userService || !isApiHost(request.url()))
         return {};
-    const UserModel user = m_userService->currentUser();
-    if (!user.hasSession() || !isApiHost(request.url()))
-        return {};
-    return {QByteArray::number(*user.id), user.token->toUtf8()};
+    return m_userService->liveSession();
 }
 
 void HttpAppInterceptor::keepLogin(http::Request &request, const RequestLogin &login)
@@ -117,11 +115,21 @@ HttpAppInterceptor::RequestLogin HttpAppInterceptor::loginOf(const http::Request
 
 bool HttpAppInterceptor::hasEnded(const RequestLogin &login) const
 {
-    return !login.isNone() && m_userService && !m_userService->isLiveSession(login.uid, login.token);
+    return m_userService && m_userService->hasEnded(login);
 }
 
 void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHandler &handler)
 {
+    if (isOfEndedLogin(request)) {
+        // The identity below would be the next login's, or none: the request is not sent under
+        // it. A re-send that stops here leaves its caller the failure that started it.
+        qCInfo(HttpAppInterceptorLog).noquote()
+            << "not sending" << request.path << "(attempt" << http::RetryPolicy::retriesOf(request) + 1
+            << "): the login it was made with has ended";
+        handler.reject(
+            http::Error::make(http::ErrorKind::cancel, QStringLiteral("Its login has ended"), request, true));
+        return;
+    }
     http::Headers headers = request.headers;
     const RequestLogin login = loginToSend(request);
     if (login.isNone()) {
@@ -180,7 +188,7 @@ bool HttpAppInterceptor::isOfLiveSession(const http::Request &request) const
 {
     if (!m_userService)
         return true;
-    return m_userService->isLiveSession(request.headers.value("uid"), request.headers.value("token"));
+    return m_userService->isLive({request.headers.value("uid"), request.headers.value("token")});
 }
 
 void HttpAppInterceptor::onError(http::Error error, const http::ErrorHandler &handler)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/interceptor.h"
+#include "services/user_session.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -25,25 +26,21 @@ class UserService;
 /// and every request of a login the user ended himself, come back 1001 to no toast and no
 /// log-out; their callers still receive "status" 1001.
 ///
-/// A request keeps the login it was made with (RequestLogin) in its extra values, for all its
+/// A request keeps the login it was made with (a UserSession) in its extra values, for all its
 /// attempts. Once that login has ended, nothing the request meets concerns the screen any more:
-/// the login page (or the next login's pages) is there. Its failures show no toast, neither the
-/// server's "msg" nor a transport failure's text (they are still logged), and it leaves the
-/// loading overlay alone: the overlay is one flag that may belong to the next login's request by
-/// then, and the log-out has hidden it already. A request made without a login (the login
-/// page's own) is no ended login's: its failures show as always.
+/// the login page (or the next login's pages) is there. It is not sent again: a re-send would go
+/// out as whoever is logged in by then (or as nobody), so the failure it had is its end. Its
+/// failures show no toast, neither the server's "msg" nor a transport failure's text (they are
+/// still logged), and it leaves the loading overlay alone: the overlay is one flag that may
+/// belong to the next login's request by then, and the log-out has hidden it already. A request
+/// made without a login (the login page's own) is no ended login's: it is re-sent, and its
+/// failures show, as always.
 class HttpAppInterceptor : public http::Interceptor
 {
 public:
-    /// The identity a request carries: its "uid" and "token" headers. Both empty when it went
-    /// without a login (before login, or to another host than the API's).
-    struct RequestLogin
-    {
-        QByteArray uid;
-        QByteArray token;
-
-        [[nodiscard]] bool isNone() const { return uid.isEmpty() || token.isEmpty(); }
-    };
+    /// The login a request was made with: the identity its "uid" and "token" headers carried.
+    /// None when it went without a login (before login, or to another host than the API's).
+    using RequestLogin = UserSession;
     /// The extra values that keep a request's RequestLogin.
     static constexpr char kLoginUidKey[] = "loginUid";
     static constexpr char kLoginTokenKey[] = "loginToken";
@@ -84,8 +81,8 @@ public:
     static void keepLogin(http::Request &request, const RequestLogin &login);
     /// The login `request` was made with; none when it was made without one (or has no mark).
     [[nodiscard]] static RequestLogin loginOf(const http::Request &request);
-    /// Whether `login` was a login and has ended since (the user logged out, an expired login
-    /// was answered, another login replaced it). Without a user service nothing has ended.
+    /// Whether `login` was a login and has ended since (UserService::hasEnded). Without a user
+    /// service nothing has ended.
     [[nodiscard]] bool hasEnded(const RequestLogin &login) const;
     /// Whether `request` was made with a login that has ended since.
     [[nodiscard]] bool isOfEndedLogin(const http::Request &request) const { return hasEnded(loginOf(request)); }

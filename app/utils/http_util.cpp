@@ -30,34 +30,17 @@ HttpUtil::Timing &timingStorage()
 }
 
 #ifndef NDEBUG
-/// `value` for the console: every text longer than kLoggedTextLimit is cut there and says how
-/// long it was. A reply of huge texts would otherwise be formatted and written whole, megabytes
-/// on the UI thread for each reply.
-constexpr qsizetype kLoggedTextLimit = 500;
-QVariant clippedForHttpLog(const QVariant &value)
+/// How the console shows a request's data and its reply: every text longer than this is cut there
+/// and says how long it was, while the line is written (a reply of huge texts would otherwise be
+/// converted, formatted and written whole, megabytes on the UI thread for each reply).
+constexpr http::LogCut kConsoleCut{.textLimit = 500};
+
+/// What the console shows of a reply: its result as the caller gets it, from the preview the
+/// client made of the body with every text already cut (converting the whole result here would
+/// cost the UI thread as much as the reply is long).
+QJsonValue shownReply(const http::Response &response)
 {
-    switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        if (text.size() <= kLoggedTextLimit)
-            return value;
-        return QString(text.left(kLoggedTextLimit) + QStringLiteral("… (%1 characters)").arg(text.size()));
-    }
-    case QMetaType::QVariantMap: {
-        QVariantMap map = value.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            it.value() = clippedForHttpLog(it.value());
-        return map;
-    }
-    case QMetaType::QVariantList: {
-        QVariantList list = value.toList();
-        for (QVariant &item : list)
-            item = clippedForHttpLog(item);
-        return list;
-    }
-    default:
-        return value;
-    }
+    return HttpAppInterceptor::resultOf(response.preview).value_or(QJsonObject());
 }
 #endif
 
@@ -81,6 +64,9 @@ HttpUtil::HttpUtil(Lifetime lifetime)
         {"app_name", kAppName}, {"version", HttpAppInterceptor::kDefaultVersion}, {"platform", kPlatform}};
     options.connectTimeout = timing.connectTimeout;
     options.receiveTimeout = timing.receiveTimeout;
+#ifndef NDEBUG
+    options.previewTextLimit = kConsoleCut.textLimit;
+#endif
     m_client = new http::Client(std::move(options), this);
 
     auto userService = pagekit::Container::instance().find<UserService>();
@@ -187,9 +173,10 @@ void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &cont
             reply = result.response().data.toObject();
 #ifndef NDEBUG
             if (isPost)
-                qCDebug(HttpUtilLog).noquote() << "post success--url------" << path << "\n---data------"
-                                               << clippedForHttpLog(http::redactValue(data)) << " \n---response------"
-                                               << clippedForHttpLog(http::redactReplyValue(reply->toVariantMap()));
+                qCDebug(HttpUtilLog).noquote()
+                    << "post success--url------" << path << "\n---data------"
+                    << http::loggedValue(QJsonValue::fromVariant(data), kConsoleCut) << " \n---response------"
+                    << http::loggedReply(shownReply(result.response()), {}, {}, {});
 #endif
         } else if (m_app->hasEnded(login)) {
             // The login page, or the next login's page, is on screen: this failure is not for it.

@@ -2,11 +2,8 @@
 
 #include "http/http_logging.h"
 #include "http/redaction.h"
+#include "http/reply_decoder.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QNetworkRequest>
 
 #include <cstring>
@@ -178,8 +175,9 @@ void Call::finish(Result result)
         QString reply;
         if (error.response && !error.response->body.isEmpty())
             reply = QStringLiteral(" reply ")
-                    + redactReplyBody(error.response->body, error.response->headers.value("Content-Type"))
-                          .left(kLoggedReplyChars);
+                    + loggedReply(error.response->data, error.response->body,
+                                  error.response->headers.value("Content-Type"),
+                                  {.textLimit = kLoggedReplyChars, .lineLimit = kLoggedReplyChars});
         qCInfo(lcHttp).noquote() << "failed" << what << errorKindName(error.kind)
                                  << (error.beforeSend ? "before sending" : "after sending")
                                  << redactText(error.message) + reply;
@@ -207,6 +205,7 @@ void Call::transmit(const Request &request)
     m_wireSends = 0;
     m_abortReason.reset();
     m_refusedRedirect.reset();
+    m_bodyChunks.clear();
 
     const QUrl url = request.url();
     QNetworkRequest networkRequest(url);
@@ -258,7 +257,7 @@ void Call::transmit(const Request &request)
     });
     // Any sign of a reply also proves the request went out (e.g. after a redirect).
     connect(reply, &QNetworkReply::metaDataChanged, this, &Call::markSent);
-    connect(reply, &QNetworkReply::readyRead, this, &Call::markSent);
+    connect(reply, &QNetworkReply::readyRead, this, &Call::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &Call::onReplyFinished);
     connect(reply, &QNetworkReply::redirected, this, &Call::onRedirected);
 }
@@ -270,6 +269,7 @@ void Call::onRedirected(const QUrl &target)
     const QUrl origin = m_sentRequest.url();
     const auto port = [](const QUrl &url) { return url.port(url.scheme() == u"https" ? 443 : 80); };
     if (target.scheme() == origin.scheme() && target.host() == origin.host() && port(target) == port(origin)) {
+        m_bodyChunks.clear(); // what came was the redirect's, not the reply's
         Q_EMIT m_reply->redirectAllowed();
         return;
     }
@@ -309,19 +309,13 @@ void Call::dropReply()
     }
 }
 
-Response Call::readResponse(QNetworkReply *reply, const Request &request) const
+void Call::onReadyRead()
 {
-    Response response;
-    response.request = request;
-    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    for (const QNetworkReply::RawHeaderPair &pair : reply->rawHeaderPairs())
-        response.headers.set(pair.first, pair.second);
-    response.body = reply->readAll();
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
-    if (parseError.error == QJsonParseError::NoError)
-        response.data = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    return response;
+    markSent();
+    // Taken as it arrives: each piece is small, and the whole body is joined and parsed away
+    // from this thread once it is complete.
+    if (m_reply && m_reply->bytesAvailable() > 0)
+        m_bodyChunks.append(m_reply->readAll());
 }
 
 void Call::onReplyFinished()
@@ -342,7 +336,7 @@ void Call::onReplyFinished()
             QStringLiteral("Redirect to another origin refused: %1").arg(redactUrl(*m_refusedRedirect)), m_sentRequest);
         dropReply();
         error.sends = sends;
-        runError(0, std::move(error));
+        failAfterEarlierReplies(std::move(error));
         return;
     }
 
@@ -356,38 +350,32 @@ void Call::onReplyFinished()
         error.networkError = QNetworkReply::TimeoutError;
         dropReply();
         error.sends = sends;
-        runError(0, std::move(error));
+        failAfterEarlierReplies(std::move(error));
         return;
     }
 
     if (statusAttribute.isValid()) {
-        Response response = readResponse(reply, m_sentRequest);
+        Response response;
+        response.request = m_sentRequest;
+        response.status = statusAttribute.toInt();
+        for (const QNetworkReply::RawHeaderPair &pair : reply->rawHeaderPairs())
+            response.headers.set(pair.first, pair.second);
+        onReadyRead(); // what is left of the body
+        QList<QByteArray> chunks = std::move(m_bodyChunks);
+        m_bodyChunks.clear();
         dropReply();
         qCDebug(lcHttpWire).noquote() << "reply" << response.status << "in" << elapsed << "ms";
-#ifndef NDEBUG
-        qCDebug(lcHttpWire).noquote() << "reply body"
-                                      << redactReplyBody(response.body, response.headers.value("Content-Type"));
-#endif
-        if (isTruncated(response)) {
-            Error error = Error::make(ErrorKind::unreadableReply,
-                                      QStringLiteral("Reply body cut short: %1 of %2 bytes")
-                                          .arg(response.body.size())
-                                          .arg(QString::fromLatin1(response.headers.value("Content-Length"))),
-                                      m_sentRequest);
-            error.response = std::move(response);
-            error.sends = sends;
-            runError(0, std::move(error));
-            return;
-        }
-        if (response.status >= kFirstAcceptedStatus && response.status <= kLastAcceptedStatus) {
-            runResponse(0, std::move(response));
-            return;
-        }
-        Error error = Error::make(ErrorKind::badResponse, statusMessage(response.status), m_sentRequest);
-        error.networkError = networkError;
-        error.response = std::move(response);
-        error.sends = sends;
-        runError(0, std::move(error));
+        const int generation = m_generation;
+        ReplyDecoder::ofThisThread().decode(
+            this, std::move(chunks), m_client ? m_client->options().previewTextLimit : 0,
+            [this, generation, response = std::move(response), networkError, sends](DecodedBody decoded) mutable {
+                if (!acceptsStep(generation))
+                    return;
+                response.body = std::move(decoded.body);
+                response.data = std::move(decoded.data);
+                response.preview = std::move(decoded.preview);
+                onResponseRead(std::move(response), networkError, sends);
+            });
         return;
     }
 
@@ -398,7 +386,49 @@ void Call::onReplyFinished()
     error.networkError = networkError;
     dropReply();
     error.sends = sends;
+    failAfterEarlierReplies(std::move(error));
+}
+
+void Call::onResponseRead(Response response, QNetworkReply::NetworkError networkError, int sends)
+{
+#ifndef NDEBUG
+    // From the preview when the client makes one: its texts are cut already.
+    qCDebug(lcHttpWire).noquote() << "reply body"
+                                  << (response.preview.isUndefined() ? loggedReply(
+                                          response.data, response.body, response.headers.value("Content-Type"),
+                                          {.textLimit = kLoggedReplyChars})
+                                                                     : loggedReply(response.preview, {}, {}, {}));
+#endif
+    if (isTruncated(response)) {
+        Error error = Error::make(ErrorKind::unreadableReply,
+                                  QStringLiteral("Reply body cut short: %1 of %2 bytes")
+                                      .arg(response.body.size())
+                                      .arg(QString::fromLatin1(response.headers.value("Content-Length"))),
+                                  m_sentRequest);
+        error.response = std::move(response);
+        error.sends = sends;
+        runError(0, std::move(error));
+        return;
+    }
+    if (response.status >= kFirstAcceptedStatus && response.status <= kLastAcceptedStatus) {
+        runResponse(0, std::move(response));
+        return;
+    }
+    Error error = Error::make(ErrorKind::badResponse, statusMessage(response.status), m_sentRequest);
+    error.networkError = networkError;
+    error.response = std::move(response);
+    error.sends = sends;
     runError(0, std::move(error));
+}
+
+void Call::failAfterEarlierReplies(Error error)
+{
+    // A failure is an end too: it reaches the caller after the replies that finished before it.
+    const int generation = m_generation;
+    ReplyDecoder::ofThisThread().then(this, [this, generation, error = std::move(error)]() mutable {
+        if (acceptsStep(generation))
+            runError(0, std::move(error));
+    });
 }
 
 } // namespace http

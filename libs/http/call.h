@@ -49,9 +49,11 @@ private:
     void markSent();
     void onTimeout(ErrorKind kind);
     void onRedirected(const QUrl &target);
+    void onReadyRead();
     void onReplyFinished();
+    void onResponseRead(Response response, QNetworkReply::NetworkError networkError, int sends);
+    void failAfterEarlierReplies(Error error);
     void dropReply();
-    [[nodiscard]] Response readResponse(QNetworkReply *reply, const Request &request) const;
 
     QPointer<Client> m_client;
     Request m_request;
@@ -68,6 +70,7 @@ private:
     int m_wireSends = 0; // how often the current reply has written the request
     std::optional<ErrorKind> m_abortReason;
     std::optional<QUrl> m_refusedRedirect;
+    QList<QByteArray> m_bodyChunks; // the reply's body as it arrived, decoded once it is complete
     QTimer m_connectTimer;
     QTimer m_receiveTimer;
     QElapsedTimer m_clock;

@@ -1,9 +1,12 @@
 #include "http/redaction.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QList>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <QRegularExpression>
 
@@ -24,7 +27,146 @@ QStringView innermostName(QStringView key)
     return key;
 }
 
+constexpr QStringView kEnvelopeKeys[] = {u"code", u"status", u"msg"};
+
+bool isEnvelopeKey(QStringView key)
+{
+    return std::any_of(std::begin(kEnvelopeKeys), std::end(kEnvelopeKeys),
+                       [&](QStringView name) { return name == key; });
+}
+
+// Writes a JSON value for a log line, cutting as it goes.
+class CutJsonWriter
+{
+public:
+    explicit CutJsonWriter(const LogCut &cut)
+        : m_cut(cut)
+    {
+    }
+
+    // `envelope`: the top level of a reply, whose scalar "code", "status" and "msg" stay readable.
+    void value(const QJsonValue &value, bool envelope = false)
+    {
+        if (full())
+            return;
+        switch (value.type()) {
+        case QJsonValue::Null:
+        case QJsonValue::Undefined:
+            m_out += u"null";
+            break;
+        case QJsonValue::Bool:
+            m_out += value.toBool() ? u"true" : u"false";
+            break;
+        case QJsonValue::Double:
+            number(value.toDouble());
+            break;
+        case QJsonValue::String:
+            text(value.toString());
+            break;
+        case QJsonValue::Array: {
+            m_out += u'[';
+            const QJsonArray array = value.toArray();
+            bool first = true;
+            for (const QJsonValue &item : array) {
+                if (full())
+                    break;
+                if (!first)
+                    m_out += u',';
+                first = false;
+                this->value(item);
+            }
+            m_out += u']';
+            break;
+        }
+        case QJsonValue::Object: {
+            m_out += u'{';
+            const QJsonObject object = value.toObject();
+            bool first = true;
+            for (auto it = object.begin(); it != object.end() && !full(); ++it) {
+                if (!first)
+                    m_out += u',';
+                first = false;
+                const QString key = it.key();
+                text(key);
+                m_out += u':';
+                const QJsonValue item = it.value();
+                if (envelope && isEnvelopeKey(key) && !item.isObject() && !item.isArray())
+                    this->value(item);
+                else if (isSecretKey(key))
+                    text(QString::fromLatin1(kRedacted));
+                else
+                    this->value(item);
+            }
+            m_out += u'}';
+            break;
+        }
+        }
+    }
+
+    QString take()
+    {
+        if (full())
+            m_out += u'…';
+        return std::move(m_out);
+    }
+
+private:
+    bool full() const { return m_cut.lineLimit > 0 && m_out.size() >= m_cut.lineLimit; }
+
+    void number(double number)
+    {
+        constexpr double kExactIntegers = 9007199254740992.0; // 2^53
+        if (std::isfinite(number) && std::floor(number) == number && std::fabs(number) <= kExactIntegers)
+            m_out += QString::number(static_cast<qint64>(number));
+        else
+            m_out += QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+
+    void text(const QString &text)
+    {
+        m_out += u'"';
+        for (const QChar c : cutForLog(text, m_cut.textLimit)) {
+            switch (c.unicode()) {
+            case u'"':
+                m_out += u"\\\"";
+                break;
+            case u'\\':
+                m_out += u"\\\\";
+                break;
+            case u'\n':
+                m_out += u"\\n";
+                break;
+            case u'\r':
+                m_out += u"\\r";
+                break;
+            case u'\t':
+                m_out += u"\\t";
+                break;
+            default:
+                if (c.unicode() < 0x20)
+                    m_out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                else
+                    m_out += c;
+            }
+        }
+        m_out += u'"';
+    }
+
+    LogCut m_cut;
+    QString m_out;
+};
+
 } // namespace
+
+QString cutForLog(const QString &text, qsizetype limit)
+{
+    if (limit <= 0 || text.size() <= limit)
+        return text;
+    qsizetype shown = limit;
+    if (text.at(shown - 1).isHighSurrogate())
+        --shown; // never half a character
+    return text.left(shown) + QStringLiteral("… (%1 characters)").arg(text.size());
+}
 
 bool isSecretKey(QStringView key)
 {
@@ -113,14 +255,11 @@ QString redactBody(const QByteArray &body, const QByteArray &contentType)
 
 QVariant redactReplyValue(const QVariant &value)
 {
-    static constexpr QStringView kEnvelopeKeys[] = {u"code", u"status", u"msg"};
     if (value.metaType().id() != QMetaType::QVariantMap)
         return redactValue(value);
     QVariantMap map = value.toMap();
     for (auto it = map.begin(); it != map.end(); ++it) {
-        const bool envelope = std::any_of(std::begin(kEnvelopeKeys), std::end(kEnvelopeKeys),
-                                          [&](QStringView key) { return key == it.key(); });
-        if (envelope && it.value().metaType().id() != QMetaType::QVariantMap
+        if (isEnvelopeKey(it.key()) && it.value().metaType().id() != QMetaType::QVariantMap
             && it.value().metaType().id() != QMetaType::QVariantList)
             continue;
         it.value() = isSecretKey(it.key()) ? QVariant(QString::fromLatin1(kRedacted)) : redactValue(it.value());
@@ -136,6 +275,30 @@ QString redactReplyBody(const QByteArray &body, const QByteArray &contentType)
         return redactBody(body, contentType);
     const QVariant redacted = redactReplyValue(document.toVariant());
     return QString::fromUtf8(QJsonDocument::fromVariant(redacted).toJson(QJsonDocument::Compact));
+}
+
+QString loggedValue(const QJsonValue &value, const LogCut &cut)
+{
+    CutJsonWriter writer(cut);
+    writer.value(value);
+    return writer.take();
+}
+
+QString loggedReply(const QJsonValue &data, const QByteArray &body, const QByteArray &contentType, const LogCut &cut)
+{
+    if (data.isObject() || data.isArray()) {
+        CutJsonWriter writer(cut);
+        writer.value(data, true);
+        return writer.take();
+    }
+    // Not JSON: a form is shown from its start, anything else by its size.
+    if (!contentType.toLower().startsWith("application/x-www-form-urlencoded"))
+        return body.isEmpty() ? QString() : QStringLiteral("<%1 bytes>").arg(body.size());
+    const bool cutShort = cut.lineLimit > 0 && body.size() > cut.lineLimit;
+    QString shown = QString::fromUtf8(redactForm(cutShort ? body.left(cut.lineLimit) : body));
+    if (cutShort)
+        shown += u'…';
+    return shown;
 }
 
 QString redactText(const QString &text)

@@ -3,6 +3,7 @@
 #include "http/headers.h"
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -38,6 +39,29 @@ inline constexpr char kRedacted[] = "***";
 
 /// A reply body for the log: a JSON body as redactReplyValue, any other as redactBody.
 [[nodiscard]] QString redactReplyBody(const QByteArray &body, const QByteArray &contentType);
+
+/// `text` for a log line: at most `limit` characters (never half of one), followed by
+/// "… (N characters)" with its whole length when it was longer; as it is with a limit of 0.
+[[nodiscard]] QString cutForLog(const QString &text, qsizetype limit);
+
+/// How a log line shows a value: each text cut after `textLimit` characters (0: whole), saying
+/// how long it was, and the line stopped after about `lineLimit` characters (0: no limit). Both are
+/// applied while the line is written, so a value of huge texts costs what the line costs, not
+/// what converting or copying the value would.
+struct LogCut
+{
+    qsizetype textLimit = 0;
+    qsizetype lineLimit = 0;
+};
+
+/// `value` as compact JSON for a log line, the values of secret keys replaced at any depth (as
+/// redactValue), cut as `cut` says.
+[[nodiscard]] QString loggedValue(const QJsonValue &value, const LogCut &cut);
+
+/// A reply for a log line, cut as `cut` says: `data` (the parsed body) redacted as
+/// redactReplyValue; a body that is not JSON as redactBody.
+[[nodiscard]] QString loggedReply(const QJsonValue &data, const QByteArray &body, const QByteArray &contentType,
+                                  const LogCut &cut);
 
 /// Free text (e.g. an error message quoting a URL) with secret "key=value" pairs replaced.
 [[nodiscard]] QString redactText(const QString &text);

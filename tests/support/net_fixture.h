@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace nettest {
@@ -44,6 +45,8 @@ struct FakePlatform
     /// What the connectivity half answers; empty: it answers with a channel error.
     QString connectivity = QStringLiteral("wifi");
     int connectivityChecks = 0;
+    /// Runs as each check is asked, before it is answered.
+    std::function<void()> whileChecking;
 
     void install()
     {
@@ -67,6 +70,8 @@ struct FakePlatform
                     return;
                 }
                 ++connectivityChecks;
+                if (whileChecking)
+                    whileChecking();
                 if (connectivity.isEmpty())
                     r.error("UNAVAILABLE", "no network service");
                 else

@@ -214,3 +214,48 @@ TEST_F(UserServiceTest, SettersWriteTheStoreAndClearLoginStorageKeepsKeyControl)
     EXPECT_TRUE(again->useKeyControl());
     EXPECT_FALSE(again->inReview());
 }
+
+// A login ends when the user leaves it or another takes its place, and only a login can end.
+TEST_F(UserServiceTest, ASessionIsLiveUntilItsLoginEnds)
+{
+    auto service = start();
+    const auto logIn = [&](std::optional<qint64> id, std::optional<QString> token) {
+        UserModel user;
+        user.id = id;
+        user.token = token;
+        service->setCurrentUser(user);
+    };
+    EXPECT_TRUE(service->liveSession().isNone()) << "nobody logged in";
+    logIn(12, QStringLiteral("tok"));
+    const app::UserSession taken = service->liveSession();
+    EXPECT_EQ(taken, (app::UserSession{"12", "tok"}));
+    EXPECT_TRUE(service->isLive(taken));
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        bool live;
+    } cases[] = {
+        {"unchanged", [] {}, true},
+        {"the same user set again (the shop name changed)", [&] { logIn(12, QStringLiteral("tok")); }, true},
+        {"another token for the same user", [&] { logIn(12, QStringLiteral("tok2")); }, false},
+        {"another user with the same token", [&] { logIn(13, QStringLiteral("tok")); }, false},
+        {"logged out", [&] { service->clearLoginStorage(); }, false},
+        {"a user without a token", [&] { logIn(12, std::nullopt); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(12, QStringLiteral("tok"));
+        c.change();
+        EXPECT_EQ(service->isLive(taken), c.live);
+        EXPECT_EQ(service->hasEnded(taken), !c.live);
+        EXPECT_EQ(service->liveSession() == taken, c.live);
+    }
+    // No login is never live, and never ends.
+    for (const app::UserSession &none : {app::UserSession{}, app::UserSession{"12", ""}, app::UserSession{"", "tok"}}) {
+        logIn(12, QStringLiteral("tok"));
+        EXPECT_FALSE(service->isLive(none));
+        EXPECT_FALSE(service->hasEnded(none));
+    }
+}

@@ -571,7 +571,7 @@ TEST_F(HttpUtilTest, ALogOutTheServerConfirmsAfterAnExpiredReplyLoggedOutIsNotRu
     auto &navigator = pagekit::Navigator::instance();
     navigator.to([] { return std::make_unique<app::HomeView>(); });
     // The log-out button takes the login it ends when it asks the server to end it ...
-    const app::LogoutFlow::Session session = app::LogoutFlow::liveSession();
+    const app::UserSession session = app::LogoutFlow::liveSession();
     EXPECT_FALSE(session.token.isEmpty());
     // ... and before the server's answer comes, another request's 1001 logs out.
     server.route("POST", "/shop/order/count", FakeHttpReply::json(R"({"code":1001,"msg":"登录已失效,请重新登录"})"));
@@ -664,7 +664,8 @@ TEST_F(HttpUtilTest, AFailedRequestOfAnEndedLoginShowsNoToastAndTheLoginPagesOwn
         {"the server's message", http::Method::post, "/order/refused", true, "服务器繁忙", {}},
         {"an error status", http::Method::post, "/order/gone", true, "系统出现异常", "ERROR"},
         {"a receive time-out", http::Method::post, "/order/slow", false, "响应超时", {}},
-        {"a GET closed unanswered, then re-sent twice", http::Method::get, closedPath, true, "未知错误", "UNKNOWN"},
+        {"a GET closed unanswered (re-sent unless its login has ended)", http::Method::get, closedPath, true,
+         "未知错误", "UNKNOWN"},
     };
     const struct
     {
@@ -733,6 +734,195 @@ TEST_F(HttpUtilTest, AFailedRequestOfAnEndedLoginShowsNoToastAndTheLoginPagesOwn
             }
         }
     }
+}
+
+namespace {
+
+/// The last link of a request's chain: sees each attempt as the app's step lets it go out (with
+/// its identity headers set), counts them and, on the first, runs `whileFirst`, then fails that
+/// attempt as a refused connection when `refuseFirst` (a request that never reached the server).
+struct FirstAttemptHook : http::Interceptor
+{
+    bool refuseFirst = false;
+    std::function<void()> whileFirst;
+    int attempts = 0;
+    void onRequest(http::Request request, const http::RequestHandler &handler) override
+    {
+        if (attempts++ > 0) {
+            handler.next(std::move(request));
+            return;
+        }
+        whileFirst();
+        if (refuseFirst)
+            handler.reject(http::Error::make(http::ErrorKind::connectionRefused, QStringLiteral("Connection refused"),
+                                             request, true));
+        else
+            handler.next(std::move(request));
+    }
+};
+
+/// The identity a request reached the server with.
+app::UserSession sessionOf(const FakeHttpRequest &request)
+{
+    return {request.header("uid"), request.header("token")};
+}
+
+} // namespace
+
+// A request keeps the login it was made with. A re-send goes out as whoever is logged in when it
+// is sent, so once that login has ended the request is not sent again: its first failure is its
+// end, logged and not shown. A request made without a login is re-sent as always.
+TEST_F(HttpUtilTest, ARequestOfAnEndedLoginIsNotSentAgain)
+{
+    const app::UserSession first{"12", "tok"};
+    // Every attempt under the identity the request was made with fails; any other identity is
+    // answered, as the server answers another user.
+    app::UserSession madeWith;
+    const auto failUnderMadeWith = [&](const FakeHttpReply &fail) {
+        return [&madeWith, fail](const FakeHttpRequest &request) {
+            return sessionOf(request) == madeWith ? fail : FakeHttpReply::json(R"({"code":0,"data":{"n":1}})");
+        };
+    };
+    server.route("/order/read", failUnderMadeWith(FakeHttpReply::text("not an envelope")));
+    server.route("/order/write",
+                 failUnderMadeWith(FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply)));
+
+    const struct
+    {
+        const char *name;
+        http::Method method;
+        QString path;
+        bool refuseFirst;
+    } failures[] = {
+        {"a GET whose reply could not be read", http::Method::get, "/order/read", false},
+        {"a POST refused before it was sent", http::Method::post, "/order/write", true},
+    };
+    const struct
+    {
+        const char *name;
+        bool sentLoggedIn;
+        std::function<void()> whileFirst;
+        bool sentAgain;
+        bool answered; // a re-send under another identity than the first attempt's is answered
+        QStringList toasts;
+    } logins[] = {
+        {"its login is still live", true, [] {}, true, false, {"未知错误"}},
+        {"made without a login (the login page's own)", false, [] {}, true, false, {"未知错误"}},
+        {"made without a login; the user logs in meanwhile",
+         false,
+         [this] { logIn(13, QStringLiteral("tok2")); },
+         true,
+         true,
+         {}},
+        {"the user logged out", true, [] { logOutNow(); }, false, false, {"退出登录"}},
+        {"the user logged out and another logged in",
+         true,
+         [this] {
+             logOutNow();
+             logIn(13, QStringLiteral("tok2"));
+         },
+         false,
+         false,
+         {"退出登录"}},
+        {"another login replaced it (a shop switch)",
+         true,
+         [this] { logIn(13, QStringLiteral("tok")); },
+         false,
+         false,
+         {}},
+    };
+    auto &navigator = pagekit::Navigator::instance();
+    for (const auto &failure : failures) {
+        for (const auto &login : logins) {
+            SCOPED_TRACE(std::string(failure.name) + ", " + login.name);
+            userService->clearLoginStorage({});
+            navigator.reset();
+            if (login.sentLoggedIn)
+                logIn(12, QStringLiteral("tok"));
+            madeWith = login.sentLoggedIn ? first : app::UserSession{};
+            server.clearRequests();
+            app::LogUtil::resetForTesting();
+            app::CommonUtil::showToast(QStringLiteral("-"));
+            toasts.clear();
+
+            auto hook = std::make_shared<FirstAttemptHook>();
+            hook->refuseFirst = failure.refuseFirst;
+            hook->whileFirst = login.whileFirst;
+            const HttpUtil::Reply reply = await([&](QObject *context, HttpUtil::Done done) {
+                HttpUtil *util = HttpUtil::create();
+                util->client()->addInterceptor(hook);
+                if (failure.method == http::Method::get)
+                    util->get(failure.path, {}, context, std::move(done));
+                else
+                    util->post(failure.path, QVariantMap{{"k", "v"}}, context, std::move(done));
+            });
+            QTest::qWait(3 * kRetryDelay.count()); // a re-send would have come by now
+
+            QList<app::UserSession> reached;
+            for (const FakeHttpRequest &request : server.requests()) {
+                if (request.path == failure.path)
+                    reached.append(sessionOf(request));
+            }
+            EXPECT_EQ(reply.has_value(), login.answered);
+            if (login.sentAgain) {
+                EXPECT_GE(hook->attempts, 2);
+                EXPECT_GE(reached.size(), failure.refuseFirst ? 1 : 2) << "the re-send reached the server";
+            } else {
+                EXPECT_EQ(hook->attempts, 1);
+                // The first attempt alone reached the server, as the login it was made with: none
+                // went as the next login, or as nobody.
+                EXPECT_EQ(reached.isEmpty(), failure.refuseFirst);
+                for (const app::UserSession &session : reached) {
+                    EXPECT_EQ(session, first) << session.uid.constData() << " " << session.token.constData();
+                }
+                // The failure that started the re-sends is the answer: logged, not shown.
+                EXPECT_EQ(httpErrors().size(), 1);
+            }
+            EXPECT_EQ(toasts, login.toasts);
+        }
+    }
+}
+
+// The same holds for the first attempt: a request whose login ends while the network is looked
+// at goes out no more, neither as the next login nor as nobody.
+TEST_F(HttpUtilTest, ARequestWhoseLoginEndsBeforeItGoesOutIsNotSent)
+{
+    server.setFallback(FakeHttpReply::json(R"({"code":0,"data":{"n":1}})"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> whileChecking;
+        QStringList toasts;
+    } ends[] = {
+        {"the user logged out", [] { logOutNow(); }, {"退出登录"}},
+        {"the user logged out and another logged in",
+         [this] {
+             logOutNow();
+             logIn(13, QStringLiteral("tok2"));
+         },
+         {"退出登录"}},
+    };
+    for (const auto &c : ends) {
+        SCOPED_TRACE(c.name);
+        pagekit::Navigator::instance().reset();
+        logIn(12, QStringLiteral("tok"));
+        server.clearRequests();
+        app::CommonUtil::showToast(QStringLiteral("-"));
+        toasts.clear();
+        platform.whileChecking = c.whileChecking;
+        const int checks = platform.connectivityChecks;
+        EXPECT_FALSE(post("/order/x").has_value());
+        platform.whileChecking = {};
+        EXPECT_EQ(platform.connectivityChecks, checks + 1) << "the login ended while the network was looked at";
+        QTest::qWait(3 * kRetryDelay.count());
+        EXPECT_EQ(server.requestCount(), 0);
+        EXPECT_EQ(toasts, c.toasts);
+        EXPECT_TRUE(httpErrors().isEmpty());
+    }
+    // A request of the live login goes out as ever.
+    server.clearRequests();
+    EXPECT_TRUE(post("/order/x").has_value());
+    EXPECT_EQ(server.requestCount(), 1);
 }
 
 // The log-out takes the loading overlay away with the ended login's pages, though requests of

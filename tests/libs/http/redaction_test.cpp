@@ -4,6 +4,8 @@
 #include "http_test_util.h"
 #include "support/fake_http_server.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <gtest/gtest.h>
 
@@ -167,4 +169,84 @@ TEST(Redaction, ASuccessfulExchangeWritesNothingUnlessTheWireTraceIsAskedFor)
     qInstallMessageHandler(previous);
     ASSERT_TRUE(result && result->isOk());
     EXPECT_TRUE(g_logged.isEmpty()) << g_logged.join(u'\n').toStdString();
+}
+
+// A value written for a log line: secrets masked as redactValue / redactReplyValue do, texts cut
+// while they are written (never half a character), and the line stopped at its limit.
+TEST(Redaction, CutLogLinesTable)
+{
+    const QString pair = QStringLiteral("\U0001F69A"); // one character, two UTF-16 units
+    const struct
+    {
+        const char *what;
+        QJsonValue value;
+        bool reply;
+        LogCut cut;
+        QString expected;
+    } cases[] = {
+        {"scalars and escapes",
+         QJsonObject{{"a", 1}, {"b", 2.5}, {"c", true}, {"d", QJsonValue()}, {"e", "x\"\\\n\t\x01"}},
+         false,
+         {},
+         QStringLiteral(R"({"a":1,"b":2.5,"c":true,"d":null,"e":"x\"\\\n\t\u0001"})")},
+        {"secrets at any depth",
+         QJsonObject{{"token", "t"}, {"list", QJsonArray{QJsonObject{{"pwd", "p"}, {"n", "m"}}}}},
+         false,
+         {},
+         QStringLiteral(R"({"list":[{"n":"m","pwd":"***"}],"token":"***"})")},
+        {"a secret map is masked whole",
+         QJsonObject{{"code", QJsonObject{{"n", 1}}}},
+         false,
+         {},
+         QStringLiteral(R"({"code":"***"})")},
+        {"a reply keeps its outcome",
+         QJsonObject{{"code", 1001}, {"msg", "过期"}, {"data", QJsonObject{{"code", "9"}}}},
+         true,
+         {},
+         QStringLiteral(R"({"code":1001,"data":{"code":"***"},"msg":"过期"})")},
+        {"only the reply's top level is its envelope",
+         QJsonObject{{"a", QJsonObject{{"code", 5}}}},
+         true,
+         {},
+         QStringLiteral(R"({"a":{"code":"***"}})")},
+        {"a long text is cut and says its length",
+         QJsonArray{QString(12, u'站')},
+         false,
+         {.textLimit = 5},
+         QStringLiteral(R"x(["站站站站站… (12 characters)"])x")},
+        {"no half character at the cut",
+         QJsonArray{QStringLiteral("abcd") + pair + QStringLiteral("ef")},
+         false,
+         {.textLimit = 5},
+         QStringLiteral(R"x(["abcd… (8 characters)"])x")},
+        {"a key is cut like a text",
+         QJsonObject{{QString(8, u'k'), 1}},
+         false,
+         {.textLimit = 3},
+         QStringLiteral(R"x({"kkk… (8 characters)":1})x")},
+        {"the line stops at its limit",
+         QJsonArray{1, 2, 3, 4, 5, 6, 7, 8, 9},
+         false,
+         {.lineLimit = 6},
+         QStringLiteral("[1,2,3]…")},
+    };
+    for (const auto &c : cases) {
+        const QString line = c.reply ? loggedReply(c.value, {}, {}, c.cut) : loggedValue(c.value, c.cut);
+        EXPECT_EQ(line, c.expected) << c.what;
+    }
+    EXPECT_EQ(loggedReply({}, "a=1&pwd=2", "application/x-www-form-urlencoded", {}), QStringLiteral("a=1&pwd=***"));
+    EXPECT_EQ(loggedReply({}, QByteArray(2048, 'x'), "text/html", {}), QStringLiteral("<2048 bytes>"));
+}
+
+// Writing the line of a reply with huge texts costs what the line costs: each text is cut as it
+// is written, so the line of a 100 MB reply is as short as the one of its first kilobytes.
+TEST(Redaction, AHugeReplysLineHoldsEveryTextCut)
+{
+    QJsonArray tasks;
+    for (int i = 0; i < 20; ++i)
+        tasks.append(QJsonObject{{"id", i}, {"remark", QString(100 * 1024, u'京')}});
+    const QString line = loggedReply(QJsonObject{{"code", 0}, {"tasks", tasks}}, {}, {}, {.textLimit = 500});
+    EXPECT_EQ(line.count(QStringLiteral("… (102400 characters)")), 20);
+    EXPECT_LT(line.size(), 20 * 600);
+    EXPECT_TRUE(line.contains(QStringLiteral(R"({"id":19,"remark":")")));
 }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace http {
+
+/// A finished reply's body: the bytes as they came and, when they are JSON (an object or an
+/// array), the parsed document and, when asked for, its preview (Response::preview).
+struct DecodedBody
+{
+    QByteArray body;
+    QJsonValue data = QJsonValue(QJsonValue::Undefined);
+    QJsonValue preview = QJsonValue(QJsonValue::Undefined);
+};
+
+/// Joins the pieces of a body read while it arrived and parses them as JSON; with a
+/// `previewTextLimit` above 0 also makes the preview, each text cut at that limit.
+[[nodiscard]] DecodedBody decodeBody(QList<QByteArray> chunks, qsizetype previewTextLimit = 0);
+
+/// Hands the ends of the calls of one thread back to it in the order the calls finished, and
+/// decodes their bodies on a worker thread on the way: a reply of tens of megabytes is parsed
+/// there while the thread that sent it goes on (drawing, timers, other replies arriving). A later
+/// call's end waits for an earlier call's decoding, so callers see replies in the order they came,
+/// as if everything ran on the calling thread. A small body with nothing waiting ahead of it is
+/// decoded where it arrives: parsing it costs less than the trip to the worker and back.
+class ReplyDecoder
+{
+public:
+    using Deliver = std::function<void(DecodedBody)>;
+    using Step = std::function<void()>;
+
+    /// Bodies up to this size are parsed on the calling thread when nothing waits ahead of them.
+    static constexpr qsizetype kInlineBytes = 64 * 1024;
+
+    /// The decoder of the calling thread (made on first use, gone with the thread).
+    static ReplyDecoder &ofThisThread();
+
+    ReplyDecoder();
+    ~ReplyDecoder();
+    ReplyDecoder(const ReplyDecoder &) = delete;
+    ReplyDecoder &operator=(const ReplyDecoder &) = delete;
+
+    /// Decodes `chunks` (decodeBody) and runs `deliver` with the result on this thread, after the steps of
+    /// everything submitted before; nothing runs once `guard` is gone.
+    void decode(QObject *guard, QList<QByteArray> chunks, qsizetype previewTextLimit, Deliver deliver);
+    /// Runs `step` on this thread after everything submitted before (at once when nothing waits);
+    /// nothing runs once `guard` is gone.
+    void then(QObject *guard, Step step);
+
+    /// How many submissions wait for their turn (decoding or behind one that decodes).
+    [[nodiscard]] std::size_t waiting() const { return m_queue.size(); }
+
+private:
+    struct Slot;
+    struct Mailbox;
+
+    void deliverReady();
+
+    std::deque<std::shared_ptr<Slot>> m_queue;
+    std::shared_ptr<Mailbox> m_mailbox;
+    QObject m_receiver; // lives in this decoder's thread; the worker's results are posted to it
+};
+
+} // namespace http
