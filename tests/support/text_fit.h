@@ -325,12 +325,13 @@ struct Walk
             const Clip &clip = clips.at(i);
             const bool nearest = i == clips.size() - 1;
             const bool cutSideways = left.left() < clip.rect.left() - slack || left.right() > clip.rect.right() + slack;
-            const bool cutAtFoot = left.top() < clip.rect.top() - slack || left.bottom() > clip.rect.bottom() + slack;
+            const bool cutVertically = left.top() < clip.rect.top() - slack
+                                       || left.bottom() > clip.rect.bottom() + slack;
             const bool fades = cutSideways && cutMeant && nearest;
             if (fades && rules.elideIsFault && !elideMeant)
                 faults.append(QStringLiteral("%1 fades out (\"%2\")").arg(describe(item), shortText(item)));
             const bool faultSideways = cutSideways && !clip.scrollsSideways && !fades;
-            const bool faultUpDown = cutAtFoot && !clip.scrollsVertically;
+            const bool faultUpDown = cutVertically && !clip.scrollsVertically;
             if (faultSideways || faultUpDown) {
                 faults.append(QStringLiteral("%1 is cut %2 by %3 (lines %4, clip %5)")
                                   .arg(describe(item),
