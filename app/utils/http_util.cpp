@@ -35,12 +35,15 @@ HttpUtil::Timing &timingStorage()
 /// converted, formatted and written whole, megabytes on the UI thread for each reply).
 constexpr http::LogCut kConsoleCut{.textLimit = 500};
 
-/// What the console shows of a reply: its result as the caller gets it, from the preview the
-/// client made of the body with every text already cut (converting the whole result here would
-/// cost the UI thread as much as the reply is long).
-QJsonValue shownReply(const http::Response &response)
+/// The console's text of a reply: its result as the caller gets it. A large reply is written
+/// from the preview the client made of it with every text already cut (converting the whole
+/// result here would cost the UI thread as much as the reply is long); a small one is cut as it
+/// is written.
+QString shownReply(const http::Response &response, const QJsonObject &result)
 {
-    return HttpAppInterceptor::resultOf(response.preview).value_or(QJsonObject());
+    if (response.preview.isUndefined())
+        return http::loggedReply(result, {}, {}, kConsoleCut);
+    return http::loggedReply(HttpAppInterceptor::resultOf(response.preview).value_or(QJsonObject()), {}, {}, {});
 }
 #endif
 
@@ -173,10 +176,9 @@ void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &cont
             reply = result.response().data.toObject();
 #ifndef NDEBUG
             if (isPost)
-                qCDebug(HttpUtilLog).noquote()
-                    << "post success--url------" << path << "\n---data------"
-                    << http::loggedValue(QJsonValue::fromVariant(data), kConsoleCut) << " \n---response------"
-                    << http::loggedReply(shownReply(result.response()), {}, {}, {});
+                qCDebug(HttpUtilLog).noquote() << "post success--url------" << path << "\n---data------"
+                                               << http::loggedValue(QJsonValue::fromVariant(data), kConsoleCut)
+                                               << " \n---response------" << shownReply(result.response(), *reply);
 #endif
         } else if (m_app->hasEnded(login)) {
             // The login page, or the next login's page, is on screen: this failure is not for it.

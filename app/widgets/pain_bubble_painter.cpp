@@ -3,6 +3,7 @@
 #include "pagekit/screen_adapter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -58,6 +59,17 @@ std::vector<float> blurPass(const std::vector<float> &in, int w, int h, const st
 qreal PainBubblePainter::screenFactor()
 {
     return pagekit::ScreenAdapter::instance().scaleWidth();
+}
+
+QPointF PainBubblePainter::badgeCentreOf(qreal h, qreal p) const
+{
+    const qreal b = 30 * k * p;
+    return {kBadgeInset * k * p + b / 2, h / 2};
+}
+
+qreal PainBubblePainter::labelLeft(qreal p) const
+{
+    return 30 * k * p + kLabelInset * k * p;
 }
 
 QPainterPath PainBubblePainter::bubblePath(QSizeF devicePixels, qreal p, qreal k)
@@ -137,17 +149,22 @@ void PainBubblePainter::paint(QPainter &painter, QSizeF logical, qreal p) const
     // The body.
     painter.fillPath(path, fillColor);
 
-    // The badge and its character.
+    // The badge and its character, whose ink is centred on the disc (a line box would put a
+    // CJK character's ink below the middle).
+    const QPointF badgeCentre = badgeCentreOf(h, p);
     painter.setPen(Qt::NoPen);
     painter.setBrush(badgeColor);
-    painter.drawEllipse(QPointF(20 * k + b / 2, h / 2), b / 2, b / 2);
+    painter.drawEllipse(badgeCentre, b / 2, b / 2);
 
-    QFont badgeFont = painter.font();
-    badgeFont.setPixelSize(std::max(1, int(std::lround(b / 2))));
-    painter.setFont(badgeFont);
-    painter.setPen(QColor::fromRgba(kBadgeTextColor));
-    const QRectF badgeBox(20 * k, 20 * k + b / 5, b, b);
-    painter.drawText(badgeBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, badgeText);
+    if (!badgeText.isEmpty()) {
+        QFont badgeFont = painter.font();
+        badgeFont.setPixelSize(std::max(1, int(std::lround(b / 2))));
+        painter.setFont(badgeFont);
+        painter.setPen(QColor::fromRgba(kBadgeTextColor));
+        painter.setLayoutDirection(Qt::LeftToRight);
+        const QRectF ink = QFontMetricsF(badgeFont, painter.device()).tightBoundingRect(badgeText);
+        painter.drawText(badgeCentre - ink.center(), badgeText);
+    }
 
     // The label, laid out no wider than the body, centred vertically on it.
     if (!label.isEmpty()) {
@@ -167,7 +184,7 @@ void PainBubblePainter::paint(QPainter &painter, QSizeF logical, qreal p) const
         }
         layout.endLayout();
         painter.setPen(QColor::fromRgba(kLabelColor));
-        layout.draw(&painter, QPointF(b + 10 * k * p, (h - height) / 2));
+        layout.draw(&painter, QPointF(labelLeft(p), (h - height) / 2));
     }
     painter.restore();
 }

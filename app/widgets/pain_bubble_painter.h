@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
@@ -27,6 +28,10 @@ public:
 
     static constexpr QRgb kBadgeTextColor = 0xffffffff;
     static constexpr QRgb kLabelColor = 0xff333333;
+    /// The badge's left edge and the label's left edge past the badge's width, in design units
+    /// (× k·p in device pixels): the badge ends 4 units before the label at every pixel ratio.
+    static constexpr qreal kBadgeInset = 6;
+    static constexpr qreal kLabelInset = 10;
 
     /// The screen adapter's width factor now.
     [[nodiscard]] static qreal screenFactor();
@@ -34,6 +39,12 @@ public:
     /// Paints the bubble for a picture of `logical` size at pixel ratio `p`; the painter draws
     /// in device pixels (a QImage of logical × p).
     void paint(QPainter &painter, QSizeF logical, qreal p) const;
+
+    /// The badge's centre in device pixels, for a body `h` device pixels high at pixel ratio `p`:
+    /// its left edge 6k·p from the picture's, halfway down the body.
+    [[nodiscard]] QPointF badgeCentreOf(qreal h, qreal p) const;
+    /// Where the label starts, in device pixels: the badge's diameter (30k·p) and 10k·p.
+    [[nodiscard]] qreal labelLeft(qreal p) const;
 
     /// The outline for a body of `devicePixels` (W × H): corners of radius 10k·p drawn as
     /// quadratic curves, a pointer 2r wide and r deep under the middle of the bottom edge, the

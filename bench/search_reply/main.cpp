@@ -87,7 +87,9 @@ protected:
 TEST_F(SearchReplyBench, LongestBlockWhileTheReplyArrivesAndShows)
 {
     const QByteArray textSize = qgetenv("SEARCH_BENCH_TEXT").isEmpty() ? "102400" : qgetenv("SEARCH_BENCH_TEXT");
-    const int rounds = qEnvironmentVariableIsEmpty("SEARCH_BENCH_ROUNDS") ? 5 : qEnvironmentVariableIntValue("SEARCH_BENCH_ROUNDS");
+    const int rounds = qEnvironmentVariableIsEmpty("SEARCH_BENCH_ROUNDS")
+                           ? 5
+                           : qEnvironmentVariableIntValue("SEARCH_BENCH_ROUNDS");
     ASSERT_EQ(sim.start({QStringLiteral("--huge-texts"), QString::fromLatin1(textSize)}), QString());
     QNetworkAccessManager network;
     const QString base = sim.baseUrl();
@@ -96,10 +98,10 @@ TEST_F(SearchReplyBench, LongestBlockWhileTheReplyArrivesAndShows)
                               .value("bizId")
                               .toVariant()
                               .toString();
-    const QJsonObject userInfo =
-        simPost(network, base, "/login/login_with_verify_code", {{"mobile", mobile}, {"bizId", bizId}, {"code", "1234"}})
-            .value("userInfo")
-            .toObject();
+    const QJsonObject userInfo = simPost(network, base, "/login/login_with_verify_code",
+                                         {{"mobile", mobile}, {"bizId", bizId}, {"code", "1234"}})
+                                     .value("userInfo")
+                                     .toObject();
     const app::UserModel user = app::UserModel::fromJson(userInfo);
     ASSERT_TRUE(user.hasSession()) << "no login";
     userService->setCurrentUser(user);
@@ -137,6 +139,6 @@ TEST_F(SearchReplyBench, LongestBlockWhileTheReplyArrivesAndShows)
         std::fflush(stdout);
     }
     std::sort(blocks.begin(), blocks.end());
-    std::printf("longest UI block over %d rounds: median %.0f ms, worst %.0f ms\n", rounds, blocks.at(blocks.size() / 2),
-                blocks.last());
+    std::printf("longest UI block over %d rounds: median %.0f ms, worst %.0f ms\n", rounds,
+                blocks.at(blocks.size() / 2), blocks.last());
 }

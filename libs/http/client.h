@@ -32,8 +32,9 @@ struct ClientOptions
     Headers headers;
     std::chrono::milliseconds connectTimeout = kConnectTimeout;
     std::chrono::milliseconds receiveTimeout = kReceiveTimeout;
-    /// When above 0, each reply also carries Response::preview: its JSON with every text longer
-    /// than this cut (made with the body, away from the client's thread), for log lines.
+    /// When above 0, each large reply (ReplyDecoder::kInlineBytes) also carries
+    /// Response::preview: its JSON with every text longer than this cut (made with the body, away
+    /// from the client's thread), for log lines.
     qsizetype previewTextLimit = 0;
 };
 

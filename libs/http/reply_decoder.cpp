@@ -63,6 +63,32 @@ QJsonValue previewOf(const QJsonValue &value, qsizetype limit)
     }
 }
 
+// `value` rebuilt from its texts as QStrings. The parser keeps a text that is not plain ASCII as
+// UTF-8, which every read then converts; rebuilt, it is kept as UTF-16 and a read is a copy, so
+// the thread that builds its models from a large reply spends a fraction of the time on it.
+QJsonValue withWideTexts(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Array: {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(withWideTexts(item));
+        return out;
+    }
+    case QJsonValue::Object: {
+        QJsonObject out;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            out.insert(it.key(), withWideTexts(it.value()));
+        return out;
+    }
+    default:
+        return value;
+    }
+}
+
 } // namespace
 
 DecodedBody decodeBody(QList<QByteArray> chunks, qsizetype previewTextLimit)
@@ -83,6 +109,10 @@ DecodedBody decodeBody(QList<QByteArray> chunks, qsizetype previewTextLimit)
     if (parseError.error != QJsonParseError::NoError)
         return decoded;
     decoded.data = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    // A small body costs little to read or cut where it is used: only a large one is prepared.
+    if (decoded.body.size() <= ReplyDecoder::kInlineBytes)
+        return decoded;
+    decoded.data = withWideTexts(decoded.data);
     if (previewTextLimit > 0)
         decoded.preview = previewOf(decoded.data, previewTextLimit);
     return decoded;

@@ -21,8 +21,10 @@ struct DecodedBody
     QJsonValue preview = QJsonValue(QJsonValue::Undefined);
 };
 
-/// Joins the pieces of a body read while it arrived and parses them as JSON; with a
-/// `previewTextLimit` above 0 also makes the preview, each text cut at that limit.
+/// Joins the pieces of a body read while it arrived and parses them as JSON. A body larger than
+/// ReplyDecoder::kInlineBytes is also made ready for the thread that reads it: its texts kept as
+/// UTF-16 (a read is a copy, not a conversion) and, with a `previewTextLimit` above 0, its
+/// preview made with each text cut at that limit.
 [[nodiscard]] DecodedBody decodeBody(QList<QByteArray> chunks, qsizetype previewTextLimit = 0);
 
 /// Hands the ends of the calls of one thread back to it in the order the calls finished, and

@@ -17,10 +17,10 @@ struct Response
     /// The body parsed as JSON (an object or an array) when it is JSON, else undefined.
     /// Response interceptors may replace it with what the caller should receive.
     QJsonValue data = QJsonValue(QJsonValue::Undefined);
-    /// The body's JSON with every text cut as cutForLog does at the client's previewTextLimit,
-    /// for log lines (it costs the calling thread nothing to write); undefined without that
-    /// limit or when the body is not JSON. It follows the body, not what interceptors make of
-    /// `data`.
+    /// For a large body, its JSON with every text cut as cutForLog does at the client's
+    /// previewTextLimit, for log lines (writing it costs the calling thread little); undefined
+    /// for a small body (cut it while writing it), without that limit, or when the body is not
+    /// JSON. It follows the body, not what interceptors make of `data`.
     QJsonValue preview = QJsonValue(QJsonValue::Undefined);
     /// The request as it was sent (after the request interceptors).
     Request request;

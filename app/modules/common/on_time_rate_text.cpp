@@ -11,4 +11,15 @@ OnTimeRateText OnTimeRateText::of(qint64 finished, qint64 overtime)
     return {QString::number(share * 100, 'f', 1) + QLatin1Char('%'), share < kTarget};
 }
 
+QVariantList OnTimeRateText::originCells(const QList<OnTimeRate> &rates)
+{
+    QVariantList cells;
+    for (const OnTimeRate &rate : rates) {
+        cells.append(
+            QVariantMap{{QStringLiteral("name"), rate.originName.value_or(QString())},
+                        {QStringLiteral("rate"), rate.rate ? *rate.rate + QLatin1Char('%') : QStringLiteral("-")}});
+    }
+    return cells;
+}
+
 } // namespace app

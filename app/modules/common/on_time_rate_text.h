@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/models/board_models.h"
+
+#include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 namespace app {
@@ -17,6 +21,11 @@ struct OnTimeRateText
     bool low = false;
 
     [[nodiscard]] static OnTimeRateText of(qint64 finished, qint64 overtime);
+
+    /// The cells of the per-origin row, one map a rate in the list's order: "name", the origin
+    /// (empty when absent), and "rate", its figure with "%" ("-" when absent). The two are shown
+    /// apart, so a narrow cell cuts the name and never the figure.
+    [[nodiscard]] static QVariantList originCells(const QList<OnTimeRate> &rates);
 };
 
 } // namespace app

@@ -346,9 +346,13 @@ protected:
         window()->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
+    /// How a login accepts the agreement: by its tick before 登录, or by 同意并登录 in the consent
+    /// dialog that 登录 opens without it.
+    enum class Consent { Tick, Dialog };
+
     /// Logs in on the login page that is on screen, as a person would. Fails (and returns) when
     /// the login page is not on top; callers wrap it in ASSERT_NO_FATAL_FAILURE.
-    void logIn(const char *mobile, const QString &expectedHome)
+    void logIn(const char *mobile, const QString &expectedHome, Consent consent = Consent::Tick)
     {
         ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));
         QPointer<QQuickItem> page = topItem();
@@ -362,9 +366,20 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return textOf(pageItem("codeLabel")).contains(QStringLiteral("已发送")); }, kWaitMs));
         ASSERT_NO_FATAL_FAILURE(typeInto(pageItem("codeField"), "1234"));
-        ASSERT_NO_FATAL_FAILURE(tap(pageItem("agreementToggle")));
+        if (consent == Consent::Tick) {
+            ASSERT_NO_FATAL_FAILURE(tap(pageItem("agreementToggle")));
+        }
         shot(QStringLiteral("login-%1").arg(QString::fromLatin1(mobile)));
         ASSERT_NO_FATAL_FAILURE(tap(pageItem("loginButton")));
+        if (consent == Consent::Dialog) {
+            QQuickItem *sentence = popupItem("consentText");
+            ASSERT_TRUE(found(sentence, QStringLiteral("the consent dialog's sentence")));
+            EXPECT_TRUE(textOf(sentence).contains(QStringLiteral("《用户协议》")));
+            QQuickItem *agree = popupItem("confirmButton");
+            ASSERT_TRUE(found(agree, QStringLiteral("同意并登录")));
+            shot(QStringLiteral("login-consent-%1").arg(QString::fromLatin1(mobile)));
+            ASSERT_NO_FATAL_FAILURE(tap(agree));
+        }
         ASSERT_TRUE(waitForRoute(expectedHome)) << Navigator::instance().currentRoute().toStdString();
     }
 

@@ -76,8 +76,9 @@ TEST_F(LoginFlowE2E, StationMasterAndVehicleManagerLogInSeeTheirHomesAndLogOut)
     ASSERT_NO_FATAL_FAILURE(logOut());
     shot(QStringLiteral("03-logged-out"));
 
-    // The vehicle manager reaches the vehicle-manager home.
-    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
+    // The vehicle manager reaches the vehicle-manager home, accepting the agreement in the
+    // consent dialog that 登录 opens without the tick.
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView"), Consent::Dialog));
     shot(QStringLiteral("04-vehicle-manager-home"));
     EXPECT_EQ(*Container::instance().find<app::UserService>()->currentUser().userType, 7);
     ASSERT_NO_FATAL_FAILURE(logOut());

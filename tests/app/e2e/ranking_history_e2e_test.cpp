@@ -5,6 +5,7 @@
 
 #include "modules/order_list_page/views/order_list_page_view.h"
 #include "modules/ranking_data/views/ranking_data_view.h"
+#include "support/figure_shown.h"
 #include "widgets/date_picker_view.h"
 
 #include <QJsonArray>
@@ -36,6 +37,20 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     // Store data and ranking answer in either order.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !ranking->rankingRows().isEmpty() && ranking->finishedCount() > 0; }, kWaitMs));
+    // The station's own origins (four this month): each cell of the row shows its rate whole.
+    const auto expectEveryRateWhole = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ranking->onTimeRateCells().size() >= 2; }, kWaitMs));
+        QTest::qWait(100); // the row's layout
+        const QVariantList origins = ranking->onTimeRateCells();
+        QList<QQuickItem *> cells = findAllItems(pageItem("originRow"), QStringLiteral("originCell"));
+        ASSERT_EQ(cells.size(), origins.size());
+        std::sort(cells.begin(), cells.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const FigureShown rate = figureShown(cells.at(i), origins.at(i).toMap().value("rate").toString());
+            EXPECT_TRUE(rate.whole) << i << ": " << rate.looked.join(" | ").toStdString();
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(expectEveryRateWhole());
     shot(QStringLiteral("20-ranking-today"));
 
     // This month: its store data and the delivery board of the month.
@@ -46,6 +61,7 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     EXPECT_EQ(paramsSentTo(sim, "/shop/ranking").at(0).value("period").toString(), "2");
     EXPECT_EQ(paramsSentTo(sim, "/shop/order/history").at(0).value("period").toString(), "2");
     EXPECT_EQ(e2e::textOf(pageItem("panelTitle")), "本月门店数据(单）");
+    ASSERT_NO_FATAL_FAILURE(expectEveryRateWhole());
     shot(QStringLiteral("21-ranking-month"));
 
     // A custom range picked in the range picker: its first selectable day through today.

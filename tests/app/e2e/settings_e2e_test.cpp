@@ -234,16 +234,20 @@ TEST_F(SettingsE2E, TheEndedLoginsRequestsShowNothingOnTheLoginPage)
     QPointer<QQuickItem> settings = openSettingsFromTheHome();
     ASSERT_TRUE(found(settings, QStringLiteral("settings page")));
 
-    // Two requests of the session: one the server holds past the client's receive time-out,
-    // which comes after the log-out, and one it refuses with its message after the log-out.
+    // Two requests of the session, both held by the server until the test lets them go: one
+    // past the client's receive time-out, which ends it after the log-out, and one it refuses with
+    // its message once the login page's own request runs.
     const QString slow = QStringLiteral("/shop/vehicle/travel_plan");
     const QString refused = QStringLiteral("/task/search");
-    ASSERT_FALSE(sim->control(QStringLiteral("delay"), {{"path", slow}, {"ms", 12000}, {"times", 1}}).isUndefined());
+    const auto heldAt = [](const QString &path) {
+        return int(sim->control(QStringLiteral("held"), {{"path", path}}).toArray().size());
+    };
+    ASSERT_FALSE(sim->control(QStringLiteral("hold"), {{"path", slow}, {"times", 1}}).isUndefined());
     ASSERT_FALSE(
         sim->control(QStringLiteral("fail"), {{"path", refused}, {"code", 500}, {"msg", "服务器繁忙"}}).isUndefined());
-    ASSERT_FALSE(sim->control(QStringLiteral("delay"), {{"path", refused}, {"ms", 5000}, {"times", 1}}).isUndefined());
+    ASSERT_FALSE(sim->control(QStringLiteral("hold"), {{"path", refused}, {"times", 1}}).isUndefined());
     // Their receive time-out, shorter than the app's, still ends the held one well after the
-    // log-out; the login page's request gets the app's own.
+    // log-out; the login page's request gets the app's own, so it outlasts this one.
     app::HttpUtil::setTimingForTesting({app::HttpTiming{}.connectTimeout, std::chrono::milliseconds(8000)});
     std::optional<bool> slowAnswered;
     std::optional<int> refusedStatus;
@@ -255,6 +259,8 @@ TEST_F(SettingsE2E, TheEndedLoginsRequestsShowNothingOnTheLoginPage)
         [&](const app::HttpUtil::Reply &reply) { refusedStatus = reply ? reply->value("status").toInt() : -1; });
     app::HttpUtil::setTimingForTesting({});
     ASSERT_TRUE(app::CommonUtil::isLoadingShowing());
+    // Both reach the server while their login is live.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldAt(slow) == 1 && heldAt(refused) == 1; }, kWaitMs));
     // A toast of the text already there would not be noticed: start from a text nobody shows.
     app::CommonUtil::showToast(QStringLiteral("-"));
     QStringList toasts;
@@ -266,22 +272,27 @@ TEST_F(SettingsE2E, TheEndedLoginsRequestsShowNothingOnTheLoginPage)
     ASSERT_NO_FATAL_FAILURE(logOutFrom(settings, login));
     EXPECT_FALSE(app::CommonUtil::isLoadingShowing()) << "the ended login's overlay covers the login page";
 
-    // The login page's own request for a code, held (within its time-out) until after both have
-    // come back.
+    // The login page's own request for a code, held until both have come back.
     const QString codePath = QStringLiteral("/login/get_verify_code_with_phone");
     ASSERT_FALSE(
         sim->control(QStringLiteral("fail"), {{"path", codePath}, {"code", 1}, {"msg", "发送过于频繁"}}).isUndefined());
-    ASSERT_FALSE(sim->control(QStringLiteral("delay"), {{"path", codePath}, {"ms", 9000}, {"times", 1}}).isUndefined());
+    ASSERT_FALSE(sim->control(QStringLiteral("hold"), {{"path", codePath}, {"times", 1}}).isUndefined());
     ASSERT_NO_FATAL_FAILURE(typeInto(e2e::pageChild(login, QStringLiteral("phoneField")), "13800000001"));
     ASSERT_FALSE(slowAnswered.has_value() || refusedStatus.has_value())
         << "the ended login's requests came back before the login page's request began";
     ASSERT_NO_FATAL_FAILURE(tap(e2e::pageChild(login, QStringLiteral("codeButton"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return app::CommonUtil::isLoadingShowing(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldAt(codePath) == 1; }, kWaitMs));
 
+    // While it runs, the refusal comes back, and the held one ends with the client's time-out.
+    const QJsonObject let = sim->control(QStringLiteral("release"), {{"path", refused}}).toObject();
+    ASSERT_EQ(let.value("released").toArray().size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return slowAnswered.has_value() && refusedStatus.has_value(); }, kWaitMs));
     EXPECT_EQ(slowAnswered, false) << "the held request ends with the client's time-out";
     EXPECT_EQ(refusedStatus, 500);
     EXPECT_TRUE(app::CommonUtil::isLoadingShowing()) << "the login page's request still runs";
+    ASSERT_EQ(heldAt(codePath), 1) << "the login page's request ended before the test let it";
+    ASSERT_FALSE(sim->control(QStringLiteral("release"), {{"path", codePath}}).isUndefined());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() >= 2; }, kWaitMs));
     QObject::disconnect(recording);

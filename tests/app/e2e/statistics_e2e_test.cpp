@@ -5,6 +5,7 @@
 
 #include "data/models/order_status.h"
 #include "modules/statistics/views/statistics_view.h"
+#include "support/figure_shown.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,6 +57,20 @@ TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tileCounts(page) == expectedTiles(counts); }, kWaitMs))
         << QJsonDocument(tileCounts(page)).toJson().toStdString();
     EXPECT_EQ(e2e::textOf(pageItem("shopName")), "望京配送站");
+
+    // The station's own origins: each cell of the row shows its rate whole.
+    auto *view = qobject_cast<app::StatisticsView *>(Navigator::instance().topRoute()->view());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->controller()->onTimeRateCells().size() >= 2; }, kWaitMs));
+    QTest::qWait(100); // the row's layout
+    const QVariantList origins = view->controller()->onTimeRateCells();
+    QList<QQuickItem *> cells = findAllItems(pageItem("originRow"), QStringLiteral("originCell"));
+    ASSERT_EQ(cells.size(), origins.size());
+    std::sort(cells.begin(), cells.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const FigureShown rate = figureShown(cells.at(i), origins.at(i).toMap().value("rate").toString());
+        EXPECT_TRUE(rate.whole) << i << ": " << rate.looked.join(" | ").toStdString();
+    }
     shot(QStringLiteral("10-statistics"));
 
     // An order at the counter is handed to a rider: the push moves both tiles.

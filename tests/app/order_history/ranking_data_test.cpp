@@ -3,9 +3,13 @@
 // restricted user's page, and renderings for review by eye.
 #include "support/order_history_fixture.h"
 
+#include "support/figure_shown.h"
+
 #include "modules/ranking_data/controllers/ranking_display.h"
 #include "modules/ranking_data/views/ranking_data_view.h"
 #include "support/qml_warning_collector.h"
+
+#include <QScopeGuard>
 
 using namespace orderhistory;
 using app::RankingDataController;
@@ -388,6 +392,39 @@ TEST_F(RankingDataTest, ThePanelAndRowsOpenAndShowWhatTheControllerHolds)
     EXPECT_TRUE(find("customRangeNotice")->isVisible());
     EXPECT_EQ(find("rankingRows")->property("count").toInt(), 0);
     render("ranking-custom-range");
+    EXPECT_EQ(warnings.warnings(), QStringList());
+}
+
+TEST_F(RankingDataTest, EveryOriginsRateStaysWholeInANarrowWindowAndItsNameGivesWay)
+{
+    QmlWarningCollector warnings;
+    // The simulator's four origins, in a window 360 points wide.
+    QJsonObject data = historyData(100);
+    data["onTimeRates"] = QJsonArray{QJsonObject{{"type", 1}, {"originName", "自营商城"}, {"rate", "97.5"}},
+                                     QJsonObject{{"type", 2}, {"originName", "社区团购"}, {"rate", "90.2"}},
+                                     QJsonObject{{"type", 3}, {"originName", "外部平台"}, {"rate", "87.1"}},
+                                     QJsonObject{{"type", 4}, {"originName", "集单配送"}, {"rate", "74.3"}}};
+    historyReplies[1] = ok(data);
+    auto &binding = toolkit::Binding::ensureInitialized();
+    const QSize saved = binding.windowSize();
+    const auto restore = qScopeGuard([&] { binding.setWindowSize(saved); });
+    ASSERT_NE(start(), nullptr);
+    binding.setWindowSize({360, 780});
+    settle();
+    ASSERT_EQ(window->width(), 360);
+    QList<QQuickItem *> cells = findAllItems(find("originRow"), "originCell");
+    ASSERT_EQ(cells.size(), 4);
+    std::sort(cells.begin(), cells.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    const QStringList origins{"自营商城", "社区团购", "外部平台", "集单配送"};
+    const QStringList rates{"97.5%", "90.2%", "87.1%", "74.3%"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(origins.at(i).toStdString());
+        const FigureShown rate = figureShown(cells.at(i), rates.at(i));
+        EXPECT_TRUE(rate.whole) << rate.looked.join(" | ").toStdString();
+        EXPECT_EQ(textOf("figureName", cells.at(i)), origins.at(i));
+        EXPECT_TRUE(find("figureName", cells.at(i))->isVisible());
+    }
+    render("ranking-origins-360");
     EXPECT_EQ(warnings.warnings(), QStringList());
 }
 

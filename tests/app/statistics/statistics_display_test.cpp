@@ -5,6 +5,7 @@
 
 #include "support/qstring_printer.h"
 
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using app::OrderStatus;
@@ -124,4 +125,17 @@ TEST(StatisticsDisplay, OnTimeRateHasOneDecimalAndIsLowBelowNinetyFivePercent)
         EXPECT_EQ(rate.text, QString::fromLatin1(c.text));
         EXPECT_EQ(rate.low, c.low);
     }
+}
+
+TEST(StatisticsDisplay, OriginCellsHoldTheNameAndTheRateApartWithADashForNoRate)
+{
+    // The statistics tab and the ranking page build their per-origin rows from these cells.
+    const auto rate = [](QJsonObject json) { return app::OnTimeRate::fromJson(json); };
+    const QVariantList cells = app::OnTimeRateText::originCells(
+        {rate({{"type", 1}, {"originName", "自营商城"}, {"rate", "97.5"}}), rate({{"type", 2}, {"rate", 90}}),
+         rate({{"type", 3}, {"originName", "外部平台"}})});
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells.at(0).toMap(), (QVariantMap{{"name", "自营商城"}, {"rate", "97.5%"}}));
+    EXPECT_EQ(cells.at(1).toMap(), (QVariantMap{{"name", ""}, {"rate", "90%"}}));
+    EXPECT_EQ(cells.at(2).toMap(), (QVariantMap{{"name", "外部平台"}, {"rate", "-"}}));
 }

@@ -3,6 +3,7 @@
 // and renderings of both kinds of user for review by eye.
 #include "statistics_fixture.h"
 
+#include "support/figure_shown.h"
 #include "support/ui_steps.h"
 
 #include "modules/statistics/views/statistics_view.h"
@@ -27,11 +28,14 @@ protected:
     void TearDown() override
     {
         app::setNotLimited(true);
+        if (savedWindowSize.isValid())
+            toolkit::Binding::ensureInitialized().setWindowSize(savedWindowSize);
         StatisticsFixture::TearDown();
     }
 
-    /// Opens the tab for a user of shop 望京配送站 and waits for its start-up loads.
-    void open(bool notLimited)
+    /// Opens the tab for a user of shop 望京配送站 and waits for its start-up loads; in a window of
+    /// `windowSize` points when one is given.
+    void open(bool notLimited, QSize windowSize = {})
     {
         app::UserModel user;
         user.shopName = QStringLiteral("望京配送站");
@@ -41,6 +45,10 @@ protected:
         ASSERT_NE(binding.runApp(QUrl(QStringLiteral("qrc:/qt/qml/App/AppRoot.qml"))), nullptr);
         window = binding.window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (windowSize.isValid()) {
+            savedWindowSize = binding.windowSize();
+            binding.setWindowSize(windowSize);
+        }
         pagekit::Navigator::instance().offAll(pagekit::builder<app::StatisticsView>(), {},
                                               pagekit::RouteOptions::of(pagekit::Route::Transition::None));
         auto *view = qobject_cast<app::StatisticsView *>(pagekit::Navigator::instance().topRoute()->view());
@@ -110,6 +118,7 @@ protected:
     QQuickWindow *window = nullptr;
     QQuickItem *page = nullptr;
     StatisticsController *controller = nullptr;
+    QSize savedWindowSize;
 };
 
 } // namespace
@@ -202,7 +211,8 @@ TEST_F(StatisticsViewTest, StoreDataShowsTheRateInRedBelowTargetAndOriginsFromTw
     QList<QQuickItem *> cells = findAllItems(find("originRow"), "originCell");
     ASSERT_EQ(cells.size(), 2);
     std::sort(cells.begin(), cells.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
-    EXPECT_EQ(textIn(cells.at(0), "originText"), "美团 97.5%");
+    EXPECT_EQ(textIn(cells.at(0), "figureName"), "美团");
+    EXPECT_EQ(textIn(cells.at(0), "figure"), "97.5%");
     EXPECT_TRUE(findItem(cells.at(0), "originBorder")->isVisible());
     EXPECT_FALSE(findItem(cells.at(1), "originBorder")->isVisible());
 
@@ -213,6 +223,38 @@ TEST_F(StatisticsViewTest, StoreDataShowsTheRateInRedBelowTargetAndOriginsFromTw
     ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(page, "onTimeRate") == "95.0%"; }, kWaitMs));
     EXPECT_EQ(find("onTimeRate")->property("color").value<QColor>(), QColor(0x33, 0x33, 0x33));
     EXPECT_FALSE(find("originRow")->isVisible());
+}
+
+TEST_F(StatisticsViewTest, EveryOriginsRateStaysWholeInANarrowWindowAndItsNameGivesWay)
+{
+    QmlWarningCollector warnings;
+    // The simulator's four origins, in a window 360 points wide.
+    answer(StatisticsController::kPeriodHistoryPath, FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":90,
+        "deliveredCount":88,"overtimeCount":10,"unfinishCount":3,"canceledCount":1,"onTimeRates":[
+        {"type":1,"originName":"自营商城","rate":"97.5"},{"type":2,"originName":"社区团购","rate":"90.2"},
+        {"type":3,"originName":"外部平台","rate":"87.1"},{"type":4,"originName":"集单配送","rate":"74.3"}]}})"));
+    open(true, QSize(360, 780));
+    ASSERT_EQ(window->width(), 360);
+    QList<QQuickItem *> cells = findAllItems(find("originRow"), "originCell");
+    ASSERT_EQ(cells.size(), 4);
+    std::sort(cells.begin(), cells.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    const QStringList origins{"自营商城", "社区团购", "外部平台", "集单配送"};
+    const QStringList rates{"97.5%", "90.2%", "87.1%", "74.3%"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(origins.at(i).toStdString());
+        const FigureShown rate = figureShown(cells.at(i), rates.at(i));
+        EXPECT_TRUE(rate.whole) << rate.looked.join(" | ").toStdString();
+        // The name keeps what the rate leaves it: its first character at least, then "…".
+        QQuickItem *name = findItem(cells.at(i), "figureName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_EQ(name->property("text").toString(), origins.at(i));
+        QQuickItem *figure = findItem(cells.at(i), "figure");
+        ASSERT_NE(figure, nullptr);
+        EXPECT_LE(name->mapToScene({name->property("contentWidth").toReal(), 0}).x(), figure->mapToScene({0, 0}).x());
+    }
+    render("statistics-origins-360.png");
+    EXPECT_EQ(warnings.warnings(), QStringList());
 }
 
 TEST_F(StatisticsViewTest, PullingDownReloadsBothAndEndsTheIndicatorAtOnce)

@@ -8,6 +8,7 @@
 #include "map_view/map_view_channel.h"
 #include "modules/travel_detail/views/travel_detail_view.h"
 #include "modules/travel_record/views/travel_record_view.h"
+#include "support/figure_shown.h"
 #include "support/qml_warning_collector.h"
 #include "support/recording_map_view.h"
 #include "utils/date_util.h"
@@ -466,6 +467,35 @@ TEST_F(TravelDetailTest, ReceiversFoldOpenAndCallWithTheirLabel)
     auto *dialog = qobject_cast<app::ConfirmDialogView *>(pagekit::Navigator::instance().topRoute()->view());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->state()->content(), "打给收件人2: 13700000002");
+}
+
+TEST_F(TravelDetailTest, AReceiversLongNameGivesWayToThePhoneNumberBesideTheToggle)
+{
+    // The first of four receivers, whose line also holds "展开": the name is longer than the room.
+    QJsonObject plan = planJson();
+    QJsonArray stops = plan["travelStations"].toArray();
+    QJsonObject stop = stops[1].toObject();
+    QJsonArray users = stop["smsUsers"].toArray();
+    QJsonObject first = users[0].toObject();
+    first["name"] = QStringLiteral("望京西园三区北门快递驿站代收王女士");
+    users[0] = first;
+    stop["smsUsers"] = users;
+    stops[1] = stop;
+    plan["travelStations"] = stops;
+    answer(TravelDetailController::kInfoPath,
+           envelope(QJsonObject{{"vehicle", QJsonObject{{"id", 301}, {"name", QStringLiteral("无人车01")}}},
+                                {"planInfo", plan}}));
+    ASSERT_NO_FATAL_FAILURE(open(1));
+    QQuickItem *four = row(3);
+    ASSERT_TRUE(found(four, "timelineRow3"));
+    const FigureShown phone = figureShown(four, "13700000001");
+    EXPECT_TRUE(phone.whole) << phone.looked.join(" | ").toStdString();
+    QQuickItem *line = findItem(four, "receiver0");
+    QQuickItem *toggle = findItem(four, "receiverToggle");
+    ASSERT_TRUE(found(line, "receiver0"));
+    ASSERT_TRUE(found(toggle, "receiverToggle"));
+    EXPECT_LE(line->mapToScene({line->width(), 0}).x(), toggle->mapToScene({0, 0}).x());
+    render("trip-detail-long-receiver.png");
 }
 
 TEST_F(TravelDetailTest, ALongVehicleNameEndsInAnEllipsisBetweenTheBackArrowAndTheStatus)

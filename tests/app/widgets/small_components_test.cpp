@@ -9,6 +9,9 @@
 
 #include "toolkit/media_data.h"
 
+#include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -264,9 +267,9 @@ TEST(PainBubblePainter, DrawsTheRimOutsideTheBodyTheFillInsideAndTheBadge)
     EXPECT_LT(image.pixelColor(0, 0).alpha(), 20);
     // Inside the body, away from the badge: the fill, opaque.
     EXPECT_EQ(image.pixelColor(int(p + 80 * p), int(p + 10)), QColor(0xff, 0xff, 0xff));
-    // The badge's centre: (20k + b/2, H/2) with b = 30k·p.
+    // The badge's centre: (6k·p + b/2, H/2) with b = 30k·p.
     const qreal b = 30 * p;
-    EXPECT_EQ(image.pixelColor(int(20 + b / 2), int(h / 2)), QColor(0x08, 0x55, 0xf2));
+    EXPECT_EQ(image.pixelColor(int(6 * p + b / 2), int(h / 2)), QColor(0x08, 0x55, 0xf2));
     // The pointer's tip region is rim-coloured beyond the body and the fill inside.
     EXPECT_EQ(image.pixelColor(int(p + (92 - 2) * p / 2), int(p + h + 10)), QColor(0xff, 0xff, 0xff));
 }
@@ -301,4 +304,89 @@ TEST(PainBubblePainter, LabelStartsAfterTheBadgeAndIsCentredOnTheBody)
     EXPECT_GE(left, 120);
     EXPECT_LE(left, 120 + 8);
     EXPECT_NEAR((top + bottom) / 2.0, h / 2, 12);
+}
+
+namespace {
+
+/// What a rendered bubble shows, found by colour: the badge's disc (pixels of exactly its colour),
+/// the character's white pixels and the label's dark ones.
+struct BubbleInk
+{
+    QRect badge;
+    QList<QPoint> character;
+    QRect label;
+};
+
+BubbleInk inkOf(const QImage &image, const QColor &badgeColor)
+{
+    BubbleInk ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() != 255)
+                continue;
+            if (c == badgeColor)
+                ink.badge |= QRect(x, y, 1, 1);
+            else if (c.red() >= 0xf0 && c.green() >= 0xf0 && c.blue() >= 0xf0)
+                ink.character.append(QPoint(x, y));
+            else if (c.red() < 0x80 && c.green() < 0x80 && c.blue() < 0x80)
+                ink.label |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST(PainBubblePainter, DrawsTheCharacterInsideItsBadgeAndTheLabelRightOfItAtEveryPixelRatio)
+{
+    const QColor orange(0xff, 0x8a, 0x1f);
+    for (const qreal k : {1.0, 414.0 / 375.0}) {
+        for (const qreal p : {1.0, 2.0, 3.0}) {
+            SCOPED_TRACE(testing::Message() << "k " << k << ", pixel ratio " << p);
+            PainBubblePainter bubble;
+            bubble.k = k;
+            // A light fill that is neither the character's white nor the label's grey.
+            bubble.fillColor = QColor(0xe0, 0xe8, 0xf0);
+            bubble.borderColor = Qt::transparent;
+            bubble.badgeColor = orange;
+            bubble.badgeText = QStringLiteral("发");
+            bubble.label = QStringLiteral("良渚站");
+            // The size the marker-image utility gives it: the label's width + 52k by 57k.
+            QFont labelFont;
+            labelFont.setPixelSize(int(std::lround(16 * k)));
+            const QSizeF logical(QFontMetricsF(labelFont).horizontalAdvance(bubble.label) + 52 * k, 57 * k);
+            const QImage image = renderBubble(bubble, logical, p);
+            QDir renders(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
+            renders.mkpath(QStringLiteral("renders/small_components"));
+            image.save(renders.filePath(
+                QStringLiteral("renders/small_components/bubble-k%1-p%2.png").arg(k, 0, 'f', 2).arg(int(p))));
+
+            const BubbleInk ink = inkOf(image, orange);
+            const qreal b = 30 * k * p;
+            ASSERT_FALSE(ink.badge.isEmpty()) << "no badge drawn";
+            EXPECT_NEAR(ink.badge.width(), b, 2);
+            EXPECT_NEAR(ink.badge.height(), b, 2);
+            ASSERT_GE(ink.character.size(), 10 * p * p) << "no character drawn";
+            ASSERT_FALSE(ink.label.isEmpty()) << "no label drawn";
+
+            // Every white pixel of the character lies on the badge's disc...
+            const QPointF centre = QRectF(ink.badge).center();
+            const qreal radius = b / 2;
+            QRect characterBox;
+            int outside = 0;
+            for (const QPoint &pixel : ink.character) {
+                characterBox |= QRect(pixel, QSize(1, 1));
+                if (QLineF(centre, QPointF(pixel) + QPointF(0.5, 0.5)).length() > radius)
+                    ++outside;
+            }
+            EXPECT_EQ(outside, 0) << "of " << ink.character.size() << " pixels of the character";
+            // ...and the character is centred on it.
+            EXPECT_NEAR(QRectF(characterBox).center().x(), centre.x(), b / 10);
+            EXPECT_NEAR(QRectF(characterBox).center().y(), centre.y(), b / 10);
+            // The label starts right of the badge and ends inside the body.
+            EXPECT_GT(ink.label.left(), ink.badge.right());
+            EXPECT_LT(ink.label.right(), (logical.width() - 1) * p);
+        }
+    }
 }

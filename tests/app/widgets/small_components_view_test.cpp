@@ -1,6 +1,6 @@
 // The small shared components' QML in a window, driven by pointer events as a finger would:
 // the press feedback, the tick square, the blinking text's idle frames, the position reporter
-// inside a scrolled list, the "取消" button and the timeline row.
+// inside a scrolled list, the "取消" button, the timeline row and the name with its figure.
 #include "widgets/scale_tap.h"
 
 #include "support/qml_warning_collector.h"
@@ -10,6 +10,7 @@
 #include "wait_until.h"
 
 #include <QDir>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -110,6 +111,15 @@ Item {
             leading: Item { implicitHeight: 12 }
             card: Item { implicitHeight: 12 }
         }
+    }
+    NamedFigure {
+        objectName: "namedFigure"
+        x: 20
+        y: 480
+        width: 200
+        name: "自营商城"
+        figure: "97.5%"
+        pixelSize: 12
     }
 }
 )";
@@ -266,4 +276,69 @@ TEST_F(SmallComponentsViewTest, TimelineRowsStretchToTheirTallestPartAndTheLastH
     EXPECT_TRUE(findItem(last, QStringLiteral("dot"))->isVisible());
     // The card begins after the leading box and the dot column.
     EXPECT_EQ(findItem(first, QStringLiteral("card"))->x(), 65 + 12);
+}
+
+TEST_F(SmallComponentsViewTest, ANamedFigureCutsItsNameFirstAndSetsItsFigureSmallerRatherThanCutIt)
+{
+    QQuickItem *pair = item("namedFigure");
+    QQuickItem *name = findItem(pair, QStringLiteral("figureName"));
+    QQuickItem *figure = findItem(pair, QStringLiteral("figure"));
+    ASSERT_TRUE(name && figure);
+    const qreal figureWidth = figure->implicitWidth();
+    const qreal bothWidth = pair->implicitWidth();
+    ASSERT_GT(figureWidth, 20);
+    // The size the figure is set at (fontInfo follows the fitting; font.pixelSize stays).
+    const auto fontSize = [&] {
+        return figure->property("fontInfo").value<QJSValue>().property("pixelSize").toNumber();
+    };
+    const struct
+    {
+        const char *name;
+        qreal width;
+        int alignment;
+        bool nameShown;
+        bool nameCut;
+        bool figureSmaller;
+    } cases[] = {
+        {"room for both, centred", bothWidth + 20, Qt::AlignHCenter, true, false, false},
+        {"room for both, at the left", bothWidth + 20, Qt::AlignLeft, true, false, false},
+        {"room for both, at the right", bothWidth + 20, Qt::AlignRight, true, false, false},
+        {"the name ends in an ellipsis", figureWidth + 3 + 30, Qt::AlignHCenter, true, true, false},
+        {"no room for a character of the name", figureWidth + 8, Qt::AlignHCenter, false, false, false},
+        {"the figure alone is set smaller", figureWidth * 0.9, Qt::AlignHCenter, false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pair->setProperty("alignment", c.alignment);
+        pair->setWidth(c.width);
+        QTest::qWait(20);
+        // The figure is whole and inside the item.
+        EXPECT_FALSE(figure->property("truncated").toBool());
+        EXPECT_EQ(figure->property("text").toString(), "97.5%");
+        EXPECT_GE(figure->x(), -0.5);
+        EXPECT_LE(figure->x() + figure->width(), c.width + 0.5);
+        EXPECT_LE(figure->property("contentWidth").toReal(), figure->width() + 0.5);
+        if (c.figureSmaller) {
+            EXPECT_LT(fontSize(), 12);
+            EXPECT_GE(fontSize(), 10);
+        } else {
+            EXPECT_EQ(fontSize(), 12);
+        }
+        // The name before it, whole or cut, or gone.
+        EXPECT_EQ(name->isVisible(), c.nameShown);
+        if (c.nameShown) {
+            EXPECT_EQ(name->property("truncated").toBool(), c.nameCut);
+            EXPECT_GE(name->x(), -0.5);
+            // The figure follows what the name draws, a cut one too, after the spacing.
+            EXPECT_NEAR(figure->x() - (name->x() + name->property("contentWidth").toReal()), 3, 0.5);
+        }
+        const qreal left = c.nameShown ? name->x() : figure->x();
+        const qreal right = figure->x() + figure->width();
+        if (c.alignment == Qt::AlignLeft)
+            EXPECT_NEAR(left, 0, 0.5);
+        else if (c.alignment == Qt::AlignRight)
+            EXPECT_NEAR(right, c.width, 0.5);
+        else
+            EXPECT_NEAR(left, c.width - right, 1);
+    }
 }

@@ -165,6 +165,26 @@ const kOrderWorldCommands = {
       return sim.wire.set(apiPath(args), 'delay', { ms, times: ms === 0 ? 0 : timesOf(args, Infinity) });
     },
   },
+  hold: {
+    positional: ['path', 'times'],
+    help: 'hold the next replies of an API path until `release` sends them (times= default "always"; 0 clears'
+      + ' the rule, replies already held stay held)',
+    run: (sim, args) => sim.wire.set(apiPath(args), 'hold', { times: timesOf(args, Infinity) }),
+  },
+  held: {
+    positional: ['path'],
+    help: 'the replies held now (of one API path), oldest first: {seq, path, at}; seq is the request\'s in `requests`',
+    run: (sim, args) => sim.wire.listHeld(args.path ? apiPath(args) : null),
+  },
+  release: {
+    positional: ['path', 'count'],
+    help: 'send the held replies of an API path (count= the oldest ones; default all); returns {released, held}',
+    run: (sim, args) => {
+      const count = optionalInt(args, 'count');
+      if (count !== undefined && count < 1) throw new ApiError(Codes.badField, 'count 必须大于 0');
+      return sim.wire.release(apiPath(args), count ?? Infinity);
+    },
+  },
   drop: {
     positional: ['path', 'times'],
     help: 'close the connection of the next requests of an API path without a reply (times= default 1; 0 clears)',
@@ -200,7 +220,8 @@ const kOrderWorldCommands = {
   },
   'clear-requests': {
     positional: [],
-    help: 'forget the received requests (and the fail, delay and drop rules with rules=true)',
+    help: 'forget the received requests (and the fail, delay, hold and drop rules with rules=true, sending'
+      + ' every held reply)',
     run: (sim, args) => {
       if (args.rules === true || args.rules === 'true') sim.wire.reset();
       return { cleared: sim.wire.clear() };

@@ -166,6 +166,10 @@ class Simulator {
       reply = fail(err.code, err.message);
       status = err.httpStatus;
     }
+    if (req.simHold && !(await this.wire.hold(req.simSeq, pathname, res))) {
+      this.log(`${req.method} ${pathname} held; the client went away before its release`);
+      return;
+    }
     if (req.simDelayMs) await new Promise((resolve) => setTimeout(resolve, req.simDelayMs));
     this.send(res, status, reply);
     if (!pathname.startsWith(kControlPrefix)) {
@@ -214,6 +218,8 @@ class Simulator {
     // The registration id the app's push service gave it, as the app reports it.
     if (session && typeof req.headers.rid === 'string') this.pushService.noteReported(req.headers.rid, session.uid);
     const rule = this.wire.take(url.pathname);
+    req.simSeq = this.wire.seq;
+    req.simHold = rule.hold;
     req.simDelayMs = rule.delayMs;
     if (rule.drop) throw new Dropped();
     if (rule.fail) throw new ApiError(rule.fail.code, rule.fail.msg);

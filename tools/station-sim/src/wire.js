@@ -1,6 +1,7 @@
 'use strict';
-// What tests can do to the wire: refuse, hold or drop the next replies of a path, and read the
-// requests that arrived with their exact fields.
+// What tests can do to the wire: refuse, delay, hold or drop the next replies of a path, and read
+// the requests that arrived with their exact fields. A held reply waits until a test releases it,
+// so a test orders what the app sees by its own steps rather than by timers.
 
 const kMaxRequests = 2000;
 
@@ -8,7 +9,8 @@ class Wire {
   constructor() {
     this.requests = []; // {seq, at, method, path, uid, contentType, query, body, params, rid?}, oldest first
     this.seq = 0;
-    this.rules = new Map(); // path -> {fail: {code, times}, missing: {key, times}, delay: {ms, times}, drop: {times}}
+    this.rules = new Map(); // path -> {fail, missing, delay, hold: {times}, drop: {times}}
+    this.held = []; // {seq, path, at, release}, oldest first: replies waiting for `release`
   }
 
   /** Remembers one API request with the fields as they were received. */
@@ -41,7 +43,7 @@ class Wire {
     return count;
   }
 
-  /** Sets (or, with times 0, clears) a rule of a path: kind "fail", "missing", "delay" or "drop". */
+  /** Sets (or, with times 0, clears) a rule of a path: kind "fail", "missing", "delay", "hold" or "drop". */
   set(path, kind, rule) {
     const rules = this.rules.get(path) || {};
     if (rule.times === 0) delete rules[kind];
@@ -51,7 +53,7 @@ class Wire {
     return this.describe();
   }
 
-  /** Takes one use of each rule of a path: {fail, missing (a key), delayMs, drop}. */
+  /** Takes one use of each rule of a path: {fail, missing (a key), delayMs, hold, drop}. */
   take(path) {
     const rules = this.rules.get(path);
     if (!rules) return {};
@@ -66,8 +68,44 @@ class Wire {
       fail: out.fail,
       missing: out.missing ? out.missing.key : undefined,
       delayMs: out.delay ? out.delay.ms : 0,
+      hold: Boolean(out.hold),
       drop: Boolean(out.drop),
     };
+  }
+
+  /**
+   * Parks the reply of request `seq` on `path` until `release` lets it go; resolves then, or at
+   * once with false when the client goes away meanwhile (`res` closes), true otherwise.
+   */
+  hold(seq, path, res) {
+    return new Promise((resolve) => {
+      const entry = { seq, path, at: Date.now(), release: () => resolve(true) };
+      const gone = () => {
+        const i = this.held.indexOf(entry);
+        if (i < 0) return;
+        this.held.splice(i, 1);
+        resolve(false);
+      };
+      this.held.push(entry);
+      res.once('close', gone);
+    });
+  }
+
+  /** The held replies (of one path), oldest first: {seq, path, at}. */
+  listHeld(path) {
+    return this.held.filter((h) => !path || h.path === path).map(({ seq, path: p, at }) => ({ seq, path: p, at }));
+  }
+
+  /** Sends the oldest `count` (default all) held replies of `path` (of every path without one). */
+  release(path, count = Infinity) {
+    const going = [];
+    for (const entry of this.held) {
+      if (going.length >= count) break;
+      if (!path || entry.path === path) going.push(entry);
+    }
+    this.held = this.held.filter((h) => !going.includes(h));
+    for (const entry of going) entry.release();
+    return { released: going.map((h) => h.seq), held: this.listHeld(path) };
   }
 
   describe() {
@@ -75,8 +113,10 @@ class Wire {
       rules, (k, v) => (v === Infinity ? 'always' : v)))]));
   }
 
+  /** Clears every rule and lets every held reply go. */
   reset() {
     this.rules.clear();
+    this.release(null);
   }
 }
 

@@ -364,6 +364,62 @@ describe('station-sim order world', { timeout: 60000 }, () => {
     assert.equal((await sim.control('requests', { path: '/order/detail' })).length, 5);
   });
 
+  it('holds the replies of a path until they are released, refused ones too', async () => {
+    const orderId = await firstIn(0);
+    await sim.control('clear-requests');
+    const heldCount = async (path) => (await sim.control('held', path ? { path } : {})).length;
+    const until = async (what, check) => {
+      for (let i = 0; i < 200; i++) {
+        if (await check()) return;
+        await new Promise((r) => setTimeout(r, 25));
+      }
+      assert.fail(`waited in vain: ${what}`);
+    };
+    await sim.control('hold', { path: '/order/detail', times: 2 });
+    await sim.control('fail', { path: '/order/logs', code: 5005, msg: '服务繁忙' });
+    await sim.control('hold', { path: '/order/logs', times: 1 });
+    const answered = [];
+    const track = (name, reply) => reply.then((body) => { answered.push(name); return body; });
+    const first = track('detail 1', post('/order/detail', { orderId }));
+    await until('the first detail held', async () => (await heldCount('/order/detail')) === 1);
+    const second = track('detail 2', post('/order/detail', { orderId }));
+    const refused = track('logs', post('/order/logs', { orderId }));
+    await until('three replies held', async () => (await heldCount()) === 3);
+    const held = await sim.control('held');
+    const seqs = (await sim.control('requests')).map((r) => r.seq);
+    assert.deepEqual(held.map((h) => h.seq), seqs, 'each held reply names its request, oldest first');
+    // Other paths, and a path whose holds are used up, answer meanwhile.
+    assert.equal((await post('/order/logs', { orderId })).code, 0);
+    assert.deepEqual(answered, []);
+
+    assert.deepEqual((await sim.control('release', { path: '/order/logs' })).held, []);
+    assert.deepEqual(await refused, { code: 5005, msg: '服务繁忙', data: null });
+    const one = await sim.control('release', { path: '/order/detail', count: 1 });
+    assert.deepEqual(one.released, [held[0].seq]);
+    assert.deepEqual(one.held.map((h) => h.seq), [held[1].seq]);
+    assert.equal((await first).code, 0);
+    assert.deepEqual(answered, ['logs', 'detail 1']);
+    await sim.control('release', { path: '/order/detail' });
+    assert.equal((await second).data.id, orderId);
+    // The rule was for two replies: the third comes at once.
+    assert.equal((await post('/order/detail', { orderId })).code, 0);
+
+    // A held reply whose client went away is dropped; clearing the rules sends the others.
+    await sim.control('hold', { path: '/order/detail' });
+    const giveUp = new AbortController();
+    const abandoned = sim.request('/order/detail', { form: { orderId }, headers: master, signal: giveUp.signal });
+    await until('the abandoned request held', async () => (await heldCount('/order/detail')) === 1);
+    giveUp.abort();
+    await assert.rejects(abandoned);
+    await until('the abandoned reply dropped', async () => (await heldCount('/order/detail')) === 0);
+    const waiting = post('/order/detail', { orderId });
+    await until('the next one held', async () => (await heldCount('/order/detail')) === 1);
+    await sim.control('clear-requests', { rules: true });
+    assert.equal((await waiting).code, 0);
+    assert.deepEqual(await sim.control('held'), []);
+    assert.equal((await post('/order/detail', { orderId })).code, 0);
+  });
+
   it('pushes "order_count" exactly when a counter changed, also for a tick and seeded orders', async () => {
     const socket = io(`${sim.base}/user`, { transports: ['websocket'], extraHeaders: master, reconnection: false, forceNew: true });
     const got = [];

@@ -60,11 +60,12 @@ class SimProcess {
   }
 
   /**
-   * Sends a request; `form` (object) or `json` (any) or `raw` ({body, type}) give the body.
+   * Sends a request; `form` (object) or `json` (any) or `raw` ({body, type}) give the body;
+   * `signal` (an AbortSignal) lets the caller give up on it.
    * Resolves to {status, body (the reply parsed), text (the reply as sent)}.
    */
-  async request(pathname, { method = 'POST', headers = {}, form, json, raw } = {}) {
-    const init = { method, headers: { ...headers } };
+  async request(pathname, { method = 'POST', headers = {}, form, json, raw, signal } = {}) {
+    const init = { method, headers: { ...headers }, signal };
     if (form !== undefined) {
       init.headers['content-type'] = 'application/x-www-form-urlencoded;charset=utf-8';
       init.body = new URLSearchParams(form).toString();

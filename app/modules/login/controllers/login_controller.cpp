@@ -290,7 +290,8 @@ void LoginController::showConsentDialog()
     DialogOptions options;
     options.title = QStringLiteral("提示");
     options.contentWidget = DialogWidget{QUrl(QStringLiteral("qrc:/qt/qml/App/modules/login/views/ConsentContent.qml")),
-                                         {{QStringLiteral("controller"), QVariant::fromValue(this)}}};
+                                         {{QStringLiteral("consentText"), consentRichText()},
+                                          {QStringLiteral("controller"), QVariant::fromValue(this)}}};
     options.cancelBtnTitle = QStringLiteral("不同意");
     options.confirmBtnTitle = QStringLiteral("同意并登录");
     options.onConfirm = pagekit::guarded(this, [this] {

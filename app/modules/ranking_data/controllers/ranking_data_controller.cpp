@@ -86,12 +86,7 @@ QVariantList RankingDataController::rankingRows() const
 
 QVariantList RankingDataController::onTimeRateCells() const
 {
-    QVariantList cells;
-    for (const OnTimeRate &rate : m_onTimeRates) {
-        cells.append(QVariantMap{{QStringLiteral("name"), rate.originName.value_or(QString())},
-                                 {QStringLiteral("rate"), rate.rate.value_or(QStringLiteral("-")) + QLatin1Char('%')}});
-    }
-    return cells;
+    return OnTimeRateText::originCells(m_onTimeRates);
 }
 
 QString RankingDataController::onTimeRateText() const

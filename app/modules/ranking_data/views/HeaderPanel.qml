@@ -193,17 +193,20 @@ Item {
                                 width: origins.width / root.controller.onTimeRateCells.length
                                 height: 20 * root.unit
 
-                                Text {
+                                // The origin gives way to its rate in a narrow cell.
+                                NamedFigure {
+                                    objectName: "originText"
                                     anchors.centerIn: parent
                                     width: parent.width - 4 * root.unit
-                                    horizontalAlignment: Text.AlignHCenter
-                                    elide: Text.ElideRight
-                                    text: UIUtil.oneLine(originCell.modelData.name) + originCell.modelData.rate
+                                    alignment: Qt.AlignHCenter
+                                    spacing: 3 * root.unit
+                                    name: UIUtil.oneLine(originCell.modelData.name)
+                                    figure: UIUtil.oneLine(originCell.modelData.rate)
                                     color: AppTheme.textSecondary
-                                    font.family: AppTheme.fontFamily
-                                    font.pixelSize: 12 * root.textUnit
+                                    pixelSize: 12 * root.textUnit
                                 }
                                 Rectangle {
+                                    objectName: "originBorder"
                                     visible: originCell.index < root.controller.onTimeRateCells.length - 1
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter

@@ -80,13 +80,7 @@ QVariantList StatisticsController::onTimeRatesQml() const
 
 QVariantList StatisticsController::onTimeRateCells() const
 {
-    QVariantList cells;
-    for (const OnTimeRate &rate : m_onTimeRates) {
-        cells.append(
-            QVariantMap{{QStringLiteral("name"), rate.originName.value_or(QString())},
-                        {QStringLiteral("rate"), rate.rate ? *rate.rate + QLatin1Char('%') : QStringLiteral("-")}});
-    }
-    return cells;
+    return OnTimeRateText::originCells(m_onTimeRates);
 }
 
 QString StatisticsController::onTimeRateText() const

@@ -52,19 +52,14 @@ Item {
                 Repeater {
                     model: root.row.leftTexts
 
-                    delegate: Text {
+                    // A leg's figures: a little smaller when the column is too narrow.
+                    delegate: FigureText {
                         required property string modelData
 
                         width: leftTexts.width
                         horizontalAlignment: Text.AlignRight
-                        // A little smaller when the column is too narrow, cut with "…" when even
-                        // that is not enough.
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 10
-                        elide: Text.ElideRight
                         text: UIUtil.oneLine(modelData)
                         color: AppTheme.textSecondary
-                        font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                     }
                 }
@@ -113,16 +108,17 @@ Item {
                         visible: root.expanded || receiver.index === 0
                         spacing: 6
 
-                        Text {
+                        // The name gives way to the phone number.
+                        NamedFigure {
                             objectName: "receiver" + receiver.index
                             // Leaves the toggle its room on the first line.
                             width: Math.min(implicitWidth, content.width - 10
                                             - (receiver.hasToggle ? toggle.implicitWidth + receiver.spacing : 0))
-                            elide: Text.ElideRight
-                            text: UIUtil.oneLine(receiver.modelData.name) + " " + UIUtil.oneLine(receiver.modelData.phone)
+                            height: implicitHeight
+                            name: UIUtil.oneLine(receiver.modelData.name)
+                            figure: UIUtil.oneLine(receiver.modelData.phone)
                             color: root.primary
-                            font.family: AppTheme.fontFamily
-                            font.pixelSize: 12
+                            pixelSize: 12
 
                             TapHandler {
                                 onTapped: root.receiverTapped(receiver.modelData.name, receiver.modelData.phone)

@@ -6,7 +6,7 @@ GallerySection {
     component: "PainBubblePainter"
 
     GalleryCase {
-        caption: "marker pictures at pixel ratio 2 and 3: no label, short and long labels"
+        caption: "marker pictures at pixel ratio 1, 2 and 3: no label, short and long labels"
         // A map-coloured ground, so that the white body and its faint rim show.
         Rectangle {
             x: 8
@@ -21,6 +21,24 @@ GallerySection {
             x: 16
             y: 12
             spacing: 10
+            Row {
+                spacing: 10
+                BubblePicture {
+                    badgeText: "发"
+                    pixelRatio: 1
+                }
+                BubblePicture {
+                    badgeText: "始"
+                    label: "良渚站"
+                    pixelRatio: 1
+                }
+                BubblePicture {
+                    badgeText: "站"
+                    badgeColor: "#FF8A1F"
+                    label: "杭州西站 3 号门"
+                    pixelRatio: 1
+                }
+            }
             Row {
                 spacing: 10
                 BubblePicture {
