@@ -2,9 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import App
 
-// The header of an order card: the title in bold with the tags that apply on the left; on the
-// right the finish time of a finished order, or the countdown to its deadline. What it shows is
-// CommonItemHeaderState's.
+// The header of an order card: the title in bold (up to two lines) with the tags that apply on
+// the left; on the right the finish time of a finished order, or the countdown to its deadline.
+// What it shows is CommonItemHeaderState's.
 Item {
     id: root
 
@@ -33,6 +33,10 @@ Item {
             objectName: "title"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, Math.max(0, root.width - 30 - rightEnd.width - 10 - tags.width - left.spacing))
+            // A title that does not fit beside the tags and the deadline takes a second line (the
+            // room number at its end is what tells two orders of one building apart).
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             text: UIUtil.oneLine(header.title)
             font.pixelSize: 16

@@ -3,7 +3,9 @@
 // (the watchdog names the step of each block), no Text may hold a server text unbounded, every
 // text fits the place its row leaves it (support/text_fit.h), and none prints a QML warning on the
 // way. The same road runs again with every display text about 30 characters long, as real names
-// and addresses come: a row that only fits short texts shows there.
+// and addresses come: a row that only fits short texts shows there. A third run keeps the
+// simulator's own texts: there a text that gives way ("…" or a fade) is a fault too, unless the
+// road names it as meant.
 #include "e2e_fixture.h"
 
 #include "data/models/order_status.h"
@@ -25,15 +27,18 @@ namespace {
 constexpr int kHugeText = 102400;
 /// A long name or address as real records have them.
 constexpr int kLongText = 30;
+/// The simulator's own texts, at their ordinary lengths.
+constexpr int kNormalText = 0;
 
-/// The overlaps and cuts the pages make on purpose.
-const TextFitRules &meantByDesign()
+/// The overlaps and cuts the pages make on purpose. At the ordinary lengths a text that gives way
+/// ("…" or a fade) is a fault too, unless it is named here.
+TextFitRules meantByDesign(int length)
 {
-    static const TextFitRules rules{
-        // An order with a pick-up or delivery fault gets a large stamp over its card's corner.
-        {{QStringLiteral("stamp"), QString()}},
-        // The order detail's customer and the person at a row's end fade out before the phone icon.
-        {QStringLiteral("customerName"), QStringLiteral("tailText")}};
+    TextFitRules rules{// An order with a pick-up or delivery fault gets a large stamp over its card's corner.
+                       {{QStringLiteral("stamp"), QString()}},
+                       // The order detail's customer and the person at a row's end fade out before the phone icon.
+                       {QStringLiteral("customerName"), QStringLiteral("tailText")}};
+    rules.elideIsFault = length == kNormalText;
     return rules;
 }
 
@@ -47,7 +52,9 @@ protected:
         ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());
         ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
         const QJsonObject on =
-            sim->control(QStringLiteral("huge-texts"), {{"mode", "on"}, {"size", GetParam()}}).toObject();
+            GetParam() == kNormalText
+                ? sim->control(QStringLiteral("huge-texts"), {{"mode", "off"}}).toObject()
+                : sim->control(QStringLiteral("huge-texts"), {{"mode", "on"}, {"size", GetParam()}}).toObject();
         ASSERT_EQ(on.value("size").toInt(), GetParam());
         watchdog = std::make_unique<UiWatchdog>();
     }
@@ -195,7 +202,7 @@ protected:
     /// is at rest.
     void expectTextsFit(const QString &where) const
     {
-        EXPECT_EQ(textFitFaultsAtRest([] { return topItem(); }, meantByDesign()), QStringList())
+        EXPECT_EQ(textFitFaultsAtRest([] { return topItem(); }, meantByDesign(GetParam())), QStringList())
             << where.toStdString() << ": a text does not fit its row";
     }
 
@@ -524,7 +531,9 @@ TEST_P(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
     ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, HugeTextsE2E, ::testing::Values(kHugeText, kLongText),
+INSTANTIATE_TEST_SUITE_P(Lengths, HugeTextsE2E, ::testing::Values(kHugeText, kLongText, kNormalText),
                          [](const ::testing::TestParamInfo<int> &info) {
-                             return info.param == kHugeText ? std::string("Huge") : std::string("Long");
+                             return info.param == kHugeText   ? std::string("Huge")
+                                    : info.param == kLongText ? std::string("Long")
+                                                              : std::string("Normal");
                          });

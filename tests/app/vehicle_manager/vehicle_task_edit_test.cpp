@@ -12,6 +12,7 @@
 #include "modules/third_vehicle_list/views/third_vehicle_list_view.h"
 #include "pagekit/navigator.h"
 #include "support/notified_order.h"
+#include "support/text_fit.h"
 #include "utils/overlay_state.h"
 
 #include <QPointer>
@@ -399,6 +400,50 @@ TEST_F(VehicleTaskEditTest, TappingTheReceiverLineOpensThePickerAndALongCountSta
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return pagekit::Navigator::instance().currentRoute() == "/NotifyUserSelectView"; }, kWaitMs))
         << pagekit::Navigator::instance().currentRoute().toStdString();
+}
+
+TEST_F(VehicleTaskEditTest, AStopCardGrowsWithItsReceiversAndItsHandleStillMovesIt)
+{
+    answer("/veh_manager/get_vehicles", envelope(QJsonObject{{"vehicles", QJsonArray{}}}));
+    answer(VehicleTaskEditController::kRecentLinesPath, envelope(QJsonObject{{"recentLines", QJsonArray{}}}));
+    showRoot();
+    showPage<app::ThirdVehicleListView>();
+    const QList<NotifyUser> three{user(1, QStringLiteral("张三")), user(2, QStringLiteral("李四")),
+                                  user(3, QStringLiteral("王五"))};
+    pagekit::Navigator::instance().to(
+        pagekit::builder<app::VehicleTaskEditView>(),
+        arguments({stop(501, 3, false, three), stop(502, 1, false, {user(4)}), stop(503)}, stop(500), 7));
+    auto *view = qobject_cast<app::VehicleTaskEditView *>(pagekit::Navigator::instance().topRoute()->view());
+    ASSERT_NE(view, nullptr);
+    QPointer<VehicleTaskEditController> editor = view->controller();
+    const QPointer<QQuickItem> page = topItem();
+    QTest::qWait(300);
+
+    // Three receivers on one stop: every line on its card, the cards one under the other.
+    EXPECT_EQ(textFitFaultsAtRest([&] { return page.get(); }), QStringList());
+    render("trip_editor_three_receivers.png");
+    const QList<QQuickItem *> cards = findAllItems(page, "stopCard");
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_EQ(findAllItems(cards.at(0), "receiverLine").size(), 3);
+    for (int i = 1; i < cards.size(); ++i) {
+        const qreal above = cards.at(i - 1)->mapToScene(QPointF(0, cards.at(i - 1)->height())).y();
+        EXPECT_GT(cards.at(i)->mapToScene(QPointF()).y(), above) << "card " << i;
+    }
+
+    // The tall card dragged by its handle to the second stop's place moves below it.
+    QQuickItem *handle = findItem(cards.at(0), "dragHandle");
+    ASSERT_NE(handle, nullptr);
+    const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    const qreal distance = cards.at(1)->mapToScene(QPointF()).y() - cards.at(0)->mapToScene(QPointF()).y();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, from + QPoint(0, qRound(distance * step / 10)));
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(0, qRound(distance)));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(ids(editor->travelStations()), (QList<qint64>{502, 501, 503}));
+    EXPECT_EQ(textFitFaultsAtRest([&] { return page.get(); }), QStringList());
 }
 
 TEST_F(VehicleTaskEditTest, ASavedPlanClosesTheEditorNotADetailANotificationOpenedOverIt)

@@ -11,12 +11,14 @@
 #include "services/time_center_service.h"
 #include "support/app_services.h"
 #include "support/qml_warning_collector.h"
+#include "support/text_fit.h"
 #include "toolkit/media_data.h"
 #include "toolkit/system_feedback.h"
 #include "support/ui_steps.h"
 #include "wait_until.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -252,6 +254,47 @@ TEST_F(OrderCardViewTest, LaysOutTheCardAsItsModelSays)
     EXPECT_FALSE(inCard("unlocated", "finishTime")->isVisible());
     EXPECT_TRUE(inCard("unlocated", "countdown")->isVisible());
     EXPECT_FALSE(inCard("located", "countdown")->isVisible());
+}
+
+// An order's title as the station's orders have them, beside the vehicle tag and the deadline of
+// a phone's width: it shows whole, on a second line where the first is full.
+constexpr auto kTitleScene = R"(
+import QtQuick
+import App
+
+Rectangle {
+    width: 375
+    height: 640
+    color: "#F4F6FA"
+    OrderTaskItem {
+        objectName: "card"
+        width: parent.width
+        task: ({title: "#1 望京花园 2号楼2单元202", isInner: true, deliveryAddress: "北京市朝阳区望京花园2号楼2单元202",
+                taskType: 1, planFinishTime: PLAN_FINISH})
+    }
+}
+)";
+
+class OrderCardTitleTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        const QByteArray due = QByteArray::number(QDateTime::currentSecsSinceEpoch() + 14 * 60);
+        load(QByteArray(kTitleScene).replace("PLAN_FINISH", due));
+    }
+};
+
+TEST_F(OrderCardTitleTest, AnOrdinaryTitleShowsWholeBesideItsTagAndDeadline)
+{
+    QQuickItem *title = findItem(item("card"), u"title"_s);
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(findItem(item("card"), u"countdown"_s)->isVisible());
+    TextFitRules ordinaryLengths;
+    ordinaryLengths.elideIsFault = true;
+    EXPECT_EQ(textFitFaultsAtRest([&] { return root.get(); }, ordinaryLengths), QStringList());
+    EXPECT_FALSE(title->property("truncated").toBool());
+    save(u"order_card_title"_s);
 }
 
 constexpr auto kContainerScene = R"(

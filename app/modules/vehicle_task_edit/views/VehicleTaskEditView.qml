@@ -56,199 +56,220 @@ Rectangle {
             width: flick.width - 24
             spacing: 12
 
-            // The stops.
-            Item {
+            // The stops: each card as tall as its lines (one per receiver), in a column; a card
+            // being dragged moves within its place and lands in the place nearest its top.
+            Column {
                 id: stopArea
 
                 objectName: "stopArea"
                 width: column.width
-                height: Math.max(0, root.controller.stops.length * (root.cardHeight + root.cardGap) - root.cardGap)
+                spacing: root.cardGap
 
                 Repeater {
+                    id: stopPlaces
+
                     model: root.controller.stops
 
-                    delegate: Rectangle {
-                        id: card
+                    delegate: Item {
+                        id: place
 
                         required property var modelData
                         required property int index
-                        property bool dragging: false
-                        property real dragStart: 0
 
-                        objectName: "stopCard"
                         z: card.dragging ? 2 : 1
-                        y: card.dragging ? y : card.index * (root.cardHeight + root.cardGap)
                         width: stopArea.width
-                        height: root.cardHeight
-                        radius: 8
-                        color: card.modelData.finished ? AppTheme.taskCardFinished : "white"
-
-                        function drop() {
-                            const target = Math.max(0, Math.min(root.controller.stops.length - 1,
-                                Math.round(card.y / (root.cardHeight + root.cardGap))));
-                            card.dragging = false;
-                            card.y = Qt.binding(() => card.index * (root.cardHeight + root.cardGap));
-                            if (target !== card.index)
-                                root.controller.moveStation(card.index, target > card.index ? target + 1 : target);
-                        }
-
-                        // A long press on the card drags it too.
-                        MouseArea {
-                            anchors.fill: parent
-                            pressAndHoldInterval: 400
-                            onPressAndHold: mouse => { card.dragging = true; card.dragStart = mouse.y; flick.interactive = false }
-                            onPositionChanged: mouse => { if (card.dragging) card.y += mouse.y - card.dragStart }
-                            onReleased: if (card.dragging) { flick.interactive = true; card.drop() }
-                        }
+                        height: card.height
 
                         Rectangle {
-                            objectName: "badge"
-                            x: 12
-                            y: 14
-                            width: 22
-                            height: 22
-                            radius: 11
-                            color: card.modelData.finished ? AppTheme.dotFinished : AppTheme.green
+                            id: card
 
-                            Text {
-                                anchors.centerIn: parent
-                                text: card.index + 1
-                                color: "white"
-                                font.pixelSize: 13
-                                font.bold: true
+                            readonly property var modelData: place.modelData
+                            readonly property int index: place.index
+                            property bool dragging: false
+                            property real dragStart: 0
+
+                            objectName: "stopCard"
+                            y: 0
+                            width: stopArea.width
+                            height: Math.max(root.cardHeight, receiverLines.y + receiverLines.height + 14)
+                            radius: 8
+                            color: card.modelData.finished ? AppTheme.taskCardFinished : "white"
+
+                            function drop() {
+                                const top = place.y + card.y;
+                                let target = card.index;
+                                let nearest = Math.abs(card.y);
+                                for (let i = 0; i < stopPlaces.count; ++i) {
+                                    const other = stopPlaces.itemAt(i);
+                                    if (other && Math.abs(other.y - top) < nearest) {
+                                        nearest = Math.abs(other.y - top);
+                                        target = i;
+                                    }
+                                }
+                                card.dragging = false;
+                                card.y = 0;
+                                if (target !== card.index)
+                                    root.controller.moveStation(card.index, target > card.index ? target + 1 : target);
                             }
-                        }
-                        Text {
-                            objectName: "stopName"
-                            x: 44
-                            y: 14
-                            width: card.width - 44 - 150
-                            elide: Text.ElideRight
-                            text: card.modelData.hasStation ? UIUtil.oneLine(card.modelData.name) : "请选择收货点"
-                            color: card.modelData.hasStation ? AppTheme.textPrimary : AppTheme.textTertiary
-                            font.pixelSize: 16
-                            font.weight: Font.Medium
 
+                            // A long press on the card drags it too.
                             MouseArea {
                                 anchors.fill: parent
-                                enabled: !card.modelData.finished
-                                onClicked: root.controller.selectStation(card.index)
+                                pressAndHoldInterval: 400
+                                onPressAndHold: mouse => { card.dragging = true; card.dragStart = mouse.y; flick.interactive = false }
+                                onPositionChanged: mouse => { if (card.dragging) card.y += mouse.y - card.dragStart }
+                                onReleased: if (card.dragging) { flick.interactive = true; card.drop() }
                             }
-                        }
-                        Rectangle {
-                            x: card.width - 150
-                            y: 8
-                            width: 100
-                            height: 32
-                            radius: 4
-                            color: AppTheme.pageBackground
 
-                            TextInput {
-                                id: count
-
-                                objectName: "countField"
-                                anchors.fill: parent
-                                anchors.leftMargin: 4
-                                anchors.rightMargin: 24
-                                // A long count stays inside its field.
-                                clip: true
-                                horizontalAlignment: TextInput.AlignHCenter
-                                verticalAlignment: TextInput.AlignVCenter
-                                enabled: !card.modelData.finished
-                                inputMethodHints: Qt.ImhDigitsOnly
-                                validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
-                                text: card.modelData.cnt
-                                font.pixelSize: 15
-                                color: AppTheme.textPrimary
-                                onTextEdited: root.controller.onNumTextChange(count.text, card.index)
+                            Rectangle {
+                                objectName: "badge"
+                                x: 12
+                                y: 14
+                                width: 22
+                                height: 22
+                                radius: 11
+                                color: card.modelData.finished ? AppTheme.dotFinished : AppTheme.green
 
                                 Text {
-                                    visible: count.text === ""
                                     anchors.centerIn: parent
-                                    text: "件数"
-                                    color: AppTheme.textHint
+                                    text: card.index + 1
+                                    color: "white"
+                                    font.pixelSize: 13
+                                    font.bold: true
+                                }
+                            }
+                            Text {
+                                objectName: "stopName"
+                                x: 44
+                                y: 14
+                                width: card.width - 44 - 150
+                                elide: Text.ElideRight
+                                text: card.modelData.hasStation ? UIUtil.oneLine(card.modelData.name) : "请选择收货点"
+                                color: card.modelData.hasStation ? AppTheme.textPrimary : AppTheme.textTertiary
+                                font.pixelSize: 16
+                                font.weight: Font.Medium
+
+                                MouseArea {
+                                    anchors.fill: parent
+                                    enabled: !card.modelData.finished
+                                    onClicked: root.controller.selectStation(card.index)
+                                }
+                            }
+                            Rectangle {
+                                x: card.width - 150
+                                y: 8
+                                width: 100
+                                height: 32
+                                radius: 4
+                                color: AppTheme.pageBackground
+
+                                TextInput {
+                                    id: count
+
+                                    objectName: "countField"
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 4
+                                    anchors.rightMargin: 24
+                                    // A long count stays inside its field.
+                                    clip: true
+                                    horizontalAlignment: TextInput.AlignHCenter
+                                    verticalAlignment: TextInput.AlignVCenter
+                                    enabled: !card.modelData.finished
+                                    inputMethodHints: Qt.ImhDigitsOnly
+                                    validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+                                    text: card.modelData.cnt
+                                    font.pixelSize: 15
+                                    color: AppTheme.textPrimary
+                                    onTextEdited: root.controller.onNumTextChange(count.text, card.index)
+
+                                    Text {
+                                        visible: count.text === ""
+                                        anchors.centerIn: parent
+                                        text: "件数"
+                                        color: AppTheme.textHint
+                                        font.pixelSize: 14
+                                    }
+                                }
+                                Text {
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 6
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: "件"
+                                    color: AppTheme.textSecondary
                                     font.pixelSize: 14
                                 }
                             }
-                            Text {
-                                anchors.right: parent.right
-                                anchors.rightMargin: 6
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "件"
-                                color: AppTheme.textSecondary
-                                font.pixelSize: 14
-                            }
-                        }
-                        Column {
-                            id: receiverLines
+                            Column {
+                                id: receiverLines
 
-                            objectName: "receivers"
-                            x: 44
-                            y: 46
-                            width: card.width - 44 - 50
+                                objectName: "receivers"
+                                x: 44
+                                y: 46
+                                width: card.width - 44 - 50
 
-                            Text {
-                                objectName: "receiverHint"
-                                visible: card.modelData.receivers.length === 0
-                                text: "请选择收件人（可多选）"
-                                color: AppTheme.textTertiary
-                                font.pixelSize: 13
-                            }
-                            Repeater {
-                                model: card.modelData.receivers
-                                delegate: Text {
-                                    required property string modelData
-                                    objectName: "receiverLine"
-                                    width: receiverLines.width
-                                    elide: Text.ElideRight
-                                    text: UIUtil.oneLine(modelData)
-                                    color: AppTheme.textSecondary
+                                Text {
+                                    objectName: "receiverHint"
+                                    visible: card.modelData.receivers.length === 0
+                                    text: "请选择收件人（可多选）"
+                                    color: AppTheme.textTertiary
                                     font.pixelSize: 13
                                 }
+                                Repeater {
+                                    model: card.modelData.receivers
+                                    delegate: Text {
+                                        required property string modelData
+                                        objectName: "receiverLine"
+                                        width: receiverLines.width
+                                        elide: Text.ElideRight
+                                        text: UIUtil.oneLine(modelData)
+                                        color: AppTheme.textSecondary
+                                        font.pixelSize: 13
+                                    }
+                                }
                             }
-                        }
-                        // Over the receivers (a Column would place it below them).
-                        MouseArea {
-                            objectName: "receiversTapArea"
-                            x: receiverLines.x
-                            y: receiverLines.y - 4
-                            width: receiverLines.width
-                            height: Math.max(40, receiverLines.height + 8)
-                            enabled: !card.modelData.finished
-                            onClicked: root.controller.selectNotifyUserAt(card.index)
-                        }
-                        Text {
-                            objectName: "deleteMark"
-                            anchors.right: parent.right
-                            anchors.rightMargin: 14
-                            y: 10
-                            text: card.modelData.finished ? "✓" : "✕"
-                            color: card.modelData.finished ? AppTheme.green : AppTheme.textTertiary
-                            font.pixelSize: 18
-
+                            // Over the receivers (a Column would place it below them).
                             MouseArea {
-                                anchors.fill: parent
-                                anchors.margins: -8
-                                onClicked: root.controller.deleteStation(card.index)
-                            }
-                        }
-                        Text {
-                            objectName: "dragHandle"
-                            anchors.right: parent.right
-                            anchors.rightMargin: 12
-                            anchors.bottom: parent.bottom
-                            anchors.bottomMargin: 10
-                            text: "≡"
-                            color: card.modelData.finished ? AppTheme.greyMedium : AppTheme.textSecondary
-                            font.pixelSize: 22
-
-                            MouseArea {
-                                anchors.fill: parent
-                                anchors.margins: -8
+                                objectName: "receiversTapArea"
+                                x: receiverLines.x
+                                y: receiverLines.y - 4
+                                width: receiverLines.width
+                                height: Math.max(40, receiverLines.height + 8)
                                 enabled: !card.modelData.finished
-                                onPressed: mouse => { card.dragging = true; card.dragStart = mouse.y; flick.interactive = false }
-                                onPositionChanged: mouse => { if (card.dragging) card.y += mouse.y - card.dragStart }
-                                onReleased: { flick.interactive = true; card.drop() }
+                                onClicked: root.controller.selectNotifyUserAt(card.index)
+                            }
+                            Text {
+                                objectName: "deleteMark"
+                                anchors.right: parent.right
+                                anchors.rightMargin: 14
+                                y: 10
+                                text: card.modelData.finished ? "✓" : "✕"
+                                color: card.modelData.finished ? AppTheme.green : AppTheme.textTertiary
+                                font.pixelSize: 18
+
+                                MouseArea {
+                                    anchors.fill: parent
+                                    anchors.margins: -8
+                                    onClicked: root.controller.deleteStation(card.index)
+                                }
+                            }
+                            Text {
+                                objectName: "dragHandle"
+                                anchors.right: parent.right
+                                anchors.rightMargin: 12
+                                anchors.bottom: parent.bottom
+                                anchors.bottomMargin: 10
+                                text: "≡"
+                                color: card.modelData.finished ? AppTheme.greyMedium : AppTheme.textSecondary
+                                font.pixelSize: 22
+
+                                MouseArea {
+                                    anchors.fill: parent
+                                    anchors.margins: -8
+                                    enabled: !card.modelData.finished
+                                    onPressed: mouse => { card.dragging = true; card.dragStart = mouse.y; flick.interactive = false }
+                                    onPositionChanged: mouse => { if (card.dragging) card.y += mouse.y - card.dragStart }
+                                    onReleased: { flick.interactive = true; card.drop() }
+                                }
                             }
                         }
                     }
