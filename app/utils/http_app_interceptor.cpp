@@ -90,7 +90,7 @@ void HttpAppInterceptor::setLogout(Logout logout)
     logoutStorage() = std::move(logout);
 }
 
-HttpAppInterceptor::RequestLogin HttpAppInterceptor::loginToSend(const http::Request &request) const
+UserSession HttpAppInterceptor::loginToSend(const http::Request &request) const
 {
     // Identity headers go only to our own API host: a whole URL on another host (the update
     // check) never carries the session.
@@ -99,7 +99,7 @@ HttpAppInterceptor::RequestLogin HttpAppInterceptor::loginToSend(const http::Req
     return m_userService->liveSession();
 }
 
-void HttpAppInterceptor::keepLogin(http::Request &request, const RequestLogin &login)
+void HttpAppInterceptor::keepLogin(http::Request &request, const UserSession &login)
 {
     if (request.extra.contains(QLatin1String(kLoginUidKey)))
         return;
@@ -107,13 +107,13 @@ void HttpAppInterceptor::keepLogin(http::Request &request, const RequestLogin &l
     request.extra.insert(QLatin1String(kLoginTokenKey), login.token);
 }
 
-HttpAppInterceptor::RequestLogin HttpAppInterceptor::loginOf(const http::Request &request)
+UserSession HttpAppInterceptor::loginOf(const http::Request &request)
 {
     return {request.extra.value(QLatin1String(kLoginUidKey)).toByteArray(),
             request.extra.value(QLatin1String(kLoginTokenKey)).toByteArray()};
 }
 
-bool HttpAppInterceptor::hasEnded(const RequestLogin &login) const
+bool HttpAppInterceptor::hasEnded(const UserSession &login) const
 {
     return m_userService && m_userService->hasEnded(login);
 }
@@ -131,7 +131,7 @@ void HttpAppInterceptor::onRequest(http::Request request, const http::RequestHan
         return;
     }
     http::Headers headers = request.headers;
-    const RequestLogin login = loginToSend(request);
+    const UserSession login = loginToSend(request);
     if (login.isNone()) {
         headers.remove("uid");
         headers.remove("token");

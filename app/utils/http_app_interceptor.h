@@ -38,10 +38,9 @@ class UserService;
 class HttpAppInterceptor : public http::Interceptor
 {
 public:
-    /// The login a request was made with: the identity its "uid" and "token" headers carried.
-    /// None when it went without a login (before login, or to another host than the API's).
-    using RequestLogin = UserSession;
-    /// The extra values that keep a request's RequestLogin.
+    /// The extra values that keep the login a request was made with (a UserSession: the identity
+    /// its "uid" and "token" headers carried; an empty one when it went without a login, before
+    /// login or to another host than the API's).
     static constexpr char kLoginUidKey[] = "loginUid";
     static constexpr char kLoginTokenKey[] = "loginToken";
 
@@ -76,14 +75,14 @@ public:
 
     /// The identity `request` goes out with when it is sent now: the current user's id and
     /// token when someone is logged in and it goes to the API host, none otherwise.
-    [[nodiscard]] RequestLogin loginToSend(const http::Request &request) const;
+    [[nodiscard]] UserSession loginToSend(const http::Request &request) const;
     /// Keeps `login` in `request` as the login it was made with, unless it has one already.
-    static void keepLogin(http::Request &request, const RequestLogin &login);
+    static void keepLogin(http::Request &request, const UserSession &login);
     /// The login `request` was made with; none when it was made without one (or has no mark).
-    [[nodiscard]] static RequestLogin loginOf(const http::Request &request);
+    [[nodiscard]] static UserSession loginOf(const http::Request &request);
     /// Whether `login` was a login and has ended since (UserService::hasEnded). Without a user
     /// service nothing has ended.
-    [[nodiscard]] bool hasEnded(const RequestLogin &login) const;
+    [[nodiscard]] bool hasEnded(const UserSession &login) const;
     /// Whether `request` was made with a login that has ended since.
     [[nodiscard]] bool isOfEndedLogin(const http::Request &request) const { return hasEnded(loginOf(request)); }
 

@@ -124,7 +124,7 @@ void HttpUtil::send(http::Request request, QObject *context, Done done, bool use
     if (useLoading)
         CommonUtil::showLoading();
     // The request belongs to the login that is live now, however long it waits for the network.
-    const HttpAppInterceptor::RequestLogin login = m_app->loginToSend(request);
+    const UserSession login = m_app->loginToSend(request);
     HttpAppInterceptor::keepLogin(request, login);
     const pagekit::ContextGuard guard(context);
     plugins::Connectivity::check(this, [this, request = std::move(request), guard, done = std::move(done), useLoading,
@@ -154,7 +154,7 @@ void HttpUtil::send(http::Request request, QObject *context, Done done, bool use
 
 void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &context, Done done, bool useLoading)
 {
-    const HttpAppInterceptor::RequestLogin login = HttpAppInterceptor::loginOf(request);
+    const UserSession login = HttpAppInterceptor::loginOf(request);
     if (context.isDestroyed()) {
         if (useLoading)
             dismissLoadingOf(login);
@@ -203,7 +203,7 @@ void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &cont
     });
 }
 
-void HttpUtil::dismissLoadingOf(const HttpAppInterceptor::RequestLogin &login) const
+void HttpUtil::dismissLoadingOf(const UserSession &login) const
 {
     if (m_app->hasEnded(login)) {
         qCDebug(HttpUtilLog) << "a request of a login that has ended leaves the loading overlay as it is";

@@ -5,6 +5,7 @@
 #include "http/request.h"
 #include "http/retry_interceptor.h"
 #include "pagekit/guarded.h"
+#include "services/user_session.h"
 #include "utils/http_app_interceptor.h"
 
 #include <QJsonObject>
@@ -133,7 +134,7 @@ private:
     void requestEnded();
     /// Hides the loading overlay for a request made with `login`, unless that login has ended:
     /// the overlay may be the next login's by then.
-    void dismissLoadingOf(const HttpAppInterceptor::RequestLogin &login) const;
+    void dismissLoadingOf(const UserSession &login) const;
 
     Lifetime m_lifetime;
     http::Client *m_client = nullptr;
