@@ -8,6 +8,9 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 /// What figureShown found under one row.
 struct FigureShown
@@ -51,4 +54,23 @@ inline FigureShown figureShown(QQuickItem *row, const QString &figure)
         return out;
     figure_shown_detail::collect(row, figure, row->mapRectToScene(QRectF(0, 0, row->width(), row->height())), out);
     return out;
+}
+
+/// The items named `name` under `row`, left to right.
+inline QList<QQuickItem *> itemsLeftToRight(QQuickItem *row, const QString &name)
+{
+    QList<QQuickItem *> items = findAllItems(row, name);
+    std::sort(items.begin(), items.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    return items;
+}
+
+/// Expects as many cells as figures, each cell showing the figure at its place whole; a failure
+/// names the figure and what its cell showed.
+inline void expectEachFigureWhole(const QList<QQuickItem *> &cells, const QStringList &figures)
+{
+    ASSERT_EQ(cells.size(), figures.size());
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const FigureShown shown = figureShown(cells.at(i), figures.at(i));
+        EXPECT_TRUE(shown.whole) << figures.at(i).toStdString() << ": " << shown.looked.join(" | ").toStdString();
+    }
 }

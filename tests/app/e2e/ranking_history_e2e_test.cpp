@@ -41,14 +41,11 @@ TEST_F(RankingHistoryE2E, StoreDataRankingsAndTheHistoryOfAPickedRange)
     const auto expectEveryRateWhole = [&] {
         ASSERT_TRUE(QTest::qWaitFor([&] { return ranking->onTimeRateCells().size() >= 2; }, kWaitMs));
         QTest::qWait(100); // the row's layout
-        const QVariantList origins = ranking->onTimeRateCells();
-        QList<QQuickItem *> cells = findAllItems(pageItem("originRow"), QStringLiteral("originCell"));
-        ASSERT_EQ(cells.size(), origins.size());
-        std::sort(cells.begin(), cells.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            const FigureShown rate = figureShown(cells.at(i), origins.at(i).toMap().value("rate").toString());
-            EXPECT_TRUE(rate.whole) << i << ": " << rate.looked.join(" | ").toStdString();
-        }
+        QStringList rates;
+        for (const QVariant &origin : ranking->onTimeRateCells())
+            rates.append(origin.toMap().value("rate").toString());
+        ASSERT_NO_FATAL_FAILURE(
+            expectEachFigureWhole(itemsLeftToRight(pageItem("originRow"), QStringLiteral("originCell")), rates));
     };
     ASSERT_NO_FATAL_FAILURE(expectEveryRateWhole());
     shot(QStringLiteral("20-ranking-today"));

@@ -63,14 +63,11 @@ TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->controller()->onTimeRateCells().size() >= 2; }, kWaitMs));
     QTest::qWait(100); // the row's layout
-    const QVariantList origins = view->controller()->onTimeRateCells();
-    QList<QQuickItem *> cells = findAllItems(pageItem("originRow"), QStringLiteral("originCell"));
-    ASSERT_EQ(cells.size(), origins.size());
-    std::sort(cells.begin(), cells.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        const FigureShown rate = figureShown(cells.at(i), origins.at(i).toMap().value("rate").toString());
-        EXPECT_TRUE(rate.whole) << i << ": " << rate.looked.join(" | ").toStdString();
-    }
+    QStringList rates;
+    for (const QVariant &origin : view->controller()->onTimeRateCells())
+        rates.append(origin.toMap().value("rate").toString());
+    ASSERT_NO_FATAL_FAILURE(
+        expectEachFigureWhole(itemsLeftToRight(pageItem("originRow"), QStringLiteral("originCell")), rates));
     shot(QStringLiteral("10-statistics"));
 
     // An order at the counter is handed to a rider: the push moves both tiles.

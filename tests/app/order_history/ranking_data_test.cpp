@@ -412,15 +412,11 @@ TEST_F(RankingDataTest, EveryOriginsRateStaysWholeInANarrowWindowAndItsNameGives
     binding.setWindowSize({360, 780});
     settle();
     ASSERT_EQ(window->width(), 360);
-    QList<QQuickItem *> cells = findAllItems(find("originRow"), "originCell");
-    ASSERT_EQ(cells.size(), 4);
-    std::sort(cells.begin(), cells.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    const QList<QQuickItem *> cells = itemsLeftToRight(find("originRow"), "originCell");
     const QStringList origins{"自营商城", "社区团购", "外部平台", "集单配送"};
-    const QStringList rates{"97.5%", "90.2%", "87.1%", "74.3%"};
+    ASSERT_NO_FATAL_FAILURE(expectEachFigureWhole(cells, {"97.5%", "90.2%", "87.1%", "74.3%"}));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(origins.at(i).toStdString());
-        const FigureShown rate = figureShown(cells.at(i), rates.at(i));
-        EXPECT_TRUE(rate.whole) << rate.looked.join(" | ").toStdString();
         EXPECT_EQ(textOf("figureName", cells.at(i)), origins.at(i));
         EXPECT_TRUE(find("figureName", cells.at(i))->isVisible());
     }

@@ -235,15 +235,11 @@ TEST_F(StatisticsViewTest, EveryOriginsRateStaysWholeInANarrowWindowAndItsNameGi
         {"type":3,"originName":"外部平台","rate":"87.1"},{"type":4,"originName":"集单配送","rate":"74.3"}]}})"));
     open(true, QSize(360, 780));
     ASSERT_EQ(window->width(), 360);
-    QList<QQuickItem *> cells = findAllItems(find("originRow"), "originCell");
-    ASSERT_EQ(cells.size(), 4);
-    std::sort(cells.begin(), cells.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    const QList<QQuickItem *> cells = itemsLeftToRight(find("originRow"), "originCell");
     const QStringList origins{"自营商城", "社区团购", "外部平台", "集单配送"};
-    const QStringList rates{"97.5%", "90.2%", "87.1%", "74.3%"};
+    ASSERT_NO_FATAL_FAILURE(expectEachFigureWhole(cells, {"97.5%", "90.2%", "87.1%", "74.3%"}));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(origins.at(i).toStdString());
-        const FigureShown rate = figureShown(cells.at(i), rates.at(i));
-        EXPECT_TRUE(rate.whole) << rate.looked.join(" | ").toStdString();
         // The name keeps what the rate leaves it: its first character at least, then "…".
         QQuickItem *name = findItem(cells.at(i), "figureName");
         ASSERT_NE(name, nullptr);
