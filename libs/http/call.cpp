@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 
 #include <cstring>
+#include <utility>
 
 namespace http {
 
@@ -361,8 +362,7 @@ void Call::onReplyFinished()
         for (const QNetworkReply::RawHeaderPair &pair : reply->rawHeaderPairs())
             response.headers.set(pair.first, pair.second);
         onReadyRead(); // what is left of the body
-        QList<QByteArray> chunks = std::move(m_bodyChunks);
-        m_bodyChunks.clear();
+        QList<QByteArray> chunks = std::exchange(m_bodyChunks, {});
         dropReply();
         qCDebug(lcHttpWire).noquote() << "reply" << response.status << "in" << elapsed << "ms";
         const int generation = m_generation;

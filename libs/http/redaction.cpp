@@ -253,30 +253,6 @@ QString redactBody(const QByteArray &body, const QByteArray &contentType)
     return QStringLiteral("<%1 bytes>").arg(body.size());
 }
 
-QVariant redactReplyValue(const QVariant &value)
-{
-    if (value.metaType().id() != QMetaType::QVariantMap)
-        return redactValue(value);
-    QVariantMap map = value.toMap();
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        if (isEnvelopeKey(it.key()) && it.value().metaType().id() != QMetaType::QVariantMap
-            && it.value().metaType().id() != QMetaType::QVariantList)
-            continue;
-        it.value() = isSecretKey(it.key()) ? QVariant(QString::fromLatin1(kRedacted)) : redactValue(it.value());
-    }
-    return map;
-}
-
-QString redactReplyBody(const QByteArray &body, const QByteArray &contentType)
-{
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (body.isEmpty() || parseError.error != QJsonParseError::NoError)
-        return redactBody(body, contentType);
-    const QVariant redacted = redactReplyValue(document.toVariant());
-    return QString::fromUtf8(QJsonDocument::fromVariant(redacted).toJson(QJsonDocument::Compact));
-}
-
 QString loggedValue(const QJsonValue &value, const LogCut &cut)
 {
     CutJsonWriter writer(cut);

@@ -32,14 +32,6 @@ inline constexpr char kRedacted[] = "***";
 /// A body for the log: JSON and form bodies with secrets replaced; any other body by its size.
 [[nodiscard]] QString redactBody(const QByteArray &body, const QByteArray &contentType);
 
-/// A reply as the server sent it (a map or list), for the log: like redactValue, except that the
-/// envelope's own "code", "status" and "msg" at the top level stay readable (a reply's "code" is
-/// its outcome, not an SMS code), so a log shows why a call failed.
-[[nodiscard]] QVariant redactReplyValue(const QVariant &value);
-
-/// A reply body for the log: a JSON body as redactReplyValue, any other as redactBody.
-[[nodiscard]] QString redactReplyBody(const QByteArray &body, const QByteArray &contentType);
-
 /// `text` for a log line: at most `limit` characters (never half of one), followed by
 /// "… (N characters)" with its whole length when it was longer; as it is with a limit of 0.
 [[nodiscard]] QString cutForLog(const QString &text, qsizetype limit);
@@ -58,8 +50,11 @@ struct LogCut
 /// redactValue), cut as `cut` says.
 [[nodiscard]] QString loggedValue(const QJsonValue &value, const LogCut &cut);
 
-/// A reply for a log line, cut as `cut` says: `data` (the parsed body) redacted as
-/// redactReplyValue; a body that is not JSON as redactBody.
+/// A reply for a log line, cut as `cut` says. `data` (the parsed body, a map or list) with the
+/// values of secret keys replaced at any depth, except that the envelope's own "code", "status"
+/// and "msg" at the top level stay readable (a reply's "code" is its outcome, not an SMS code),
+/// so a log shows why a call failed. A body that is not JSON: a form with its secrets replaced,
+/// anything else by its size.
 [[nodiscard]] QString loggedReply(const QJsonValue &data, const QByteArray &body, const QByteArray &contentType,
                                   const LogCut &cut);
 

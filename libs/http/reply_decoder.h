@@ -57,9 +57,6 @@ public:
     /// nothing runs once `guard` is gone.
     void then(QObject *guard, Step step);
 
-    /// How many submissions wait for their turn (decoding or behind one that decodes).
-    [[nodiscard]] std::size_t waiting() const { return m_queue.size(); }
-
 private:
     struct Slot;
     struct Mailbox;

@@ -5,6 +5,7 @@
 #include "support/fake_http_server.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <gtest/gtest.h>
@@ -43,6 +44,14 @@ TEST(Redaction, NestedValues)
     EXPECT_EQ(item.value("name"), QVariant("n"));
 }
 
+/// A JSON reply body as the log shows it.
+QString replyLine(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonValue data = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    return loggedReply(data, body, "application/json", {});
+}
+
 TEST(Redaction, LoggedTextsTable)
 {
     struct Case
@@ -65,14 +74,11 @@ TEST(Redaction, LoggedTextsTable)
          QStringLiteral(R"({"a":{"password":"***"},"b":[{"token":"***"}]})")},
         {"json array body", redactBody(R"([{"code":"1"}])", "application/json"), QStringLiteral(R"([{"code":"***"}])")},
         {"other body", redactBody("token=x but plain", "text/plain"), QStringLiteral("<17 bytes>")},
-        {"reply envelope",
-         redactReplyBody(R"({"code":1001,"msg":"bad","status":"x","data":{"token":"t","code":"1"}})",
-                         "application/json"),
+        {"reply envelope", replyLine(R"({"code":1001,"msg":"bad","status":"x","data":{"token":"t","code":"1"}})"),
          QStringLiteral(R"({"code":1001,"data":{"code":"***","token":"***"},"msg":"bad","status":"x"})")},
-        {"reply credentials",
-         redactReplyBody(R"({"code":0,"token":"t","password":"p","bizId":"b"})", "application/json"),
+        {"reply credentials", replyLine(R"({"code":0,"token":"t","password":"p","bizId":"b"})"),
          QStringLiteral(R"({"bizId":"***","code":0,"password":"***","token":"***"})")},
-        {"reply list", redactReplyBody(R"([{"code":"1"}])", "application/json"), QStringLiteral(R"([{"code":"***"}])")},
+        {"reply list", replyLine(R"([{"code":"1"}])"), QStringLiteral(R"([{"code":"***"}])")},
         {"message", redactText(QStringLiteral("Error transferring http://h/p?token=abc&barcode=1 - closed")),
          QStringLiteral("Error transferring http://h/p?token=***&barcode=1 - closed")},
     };
@@ -171,7 +177,7 @@ TEST(Redaction, ASuccessfulExchangeWritesNothingUnlessTheWireTraceIsAskedFor)
     EXPECT_TRUE(g_logged.isEmpty()) << g_logged.join(u'\n').toStdString();
 }
 
-// A value written for a log line: secrets masked as redactValue / redactReplyValue do, texts cut
+// A value written for a log line: secrets masked as redactValue does (a reply keeps its envelope), texts cut
 // while they are written (never half a character), and the line stopped at its limit.
 TEST(Redaction, CutLogLinesTable)
 {
