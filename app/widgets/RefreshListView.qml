@@ -1,7 +1,9 @@
 // A list that refreshes when pulled down past its first row and loads more when pulled up past
-// its last row. Pages give it a model and a delegate like any ListView, answer refreshRequested /
-// loadMoreRequested, and end the work with finishRefresh() / finishLoad(noMore) (or failRefresh()
-// / failLoad()). The header and footer look is the app's default (RefreshListState).
+// its last row. Pages give it a model and a delegate like any ListView and answer
+// refreshRequested / loadMoreRequested by starting a load. With the controller's `loads` given,
+// the indicator stays until that load has ended, then shows done or failed; a page without them
+// ends the work with finishRefresh() / finishLoad(noMore) (or failRefresh() / failLoad()). The
+// header and footer look is the app's default (RefreshListState).
 pragma ComponentBehavior: Bound
 import QtQuick
 import PageKit
@@ -21,6 +23,11 @@ ListView {
     /// says "QQmlComponent: Component is not ready" each time it tries.)
     property real leadingSpace: 0
     property real trailingSpace: 0
+    /// The loads of the page's controller (ListLoads): a pull or a load-more ends with the load it
+    /// started. Null: the page ends them itself.
+    property ListLoads loads: null
+    /// Which list of `loads` this one shows (a controller with one list per tab names them).
+    property int loadKey: 0
     readonly property RefreshListState refreshState: listState
 
     signal refreshRequested()
@@ -51,6 +58,8 @@ ListView {
 
         refreshEnabled: root.refreshEnabled
         loadMoreEnabled: root.loadMoreEnabled && root.count > 0
+        loads: root.loads
+        loadKey: root.loadKey
         onRefreshRequested: root.refreshRequested()
         onLoadMoreRequested: root.loadMoreRequested()
         // An indicator that gives its place back lets the list settle inside its rows again.

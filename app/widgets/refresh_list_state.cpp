@@ -1,5 +1,7 @@
 #include "refresh_list_state.h"
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(RefreshListLog, "app.widgets.refresh_list")
 
 namespace app {
@@ -98,17 +100,55 @@ void RefreshListState::release()
     if (m_headerState == HeaderState::Armed) {
         setHeaderState(HeaderState::Refreshing);
         qCDebug(RefreshListLog) << "refresh requested";
+        const int before = m_loads ? m_loads->latest(m_loadKey) : 0;
         Q_EMIT refreshRequested();
+        if (m_loads && m_headerState == HeaderState::Refreshing) {
+            m_refreshLoad = loadStartedSince(before);
+            if (!m_refreshLoad)
+                finishRefresh(true); // nothing to wait for
+        }
     } else if (m_headerState == HeaderState::Pulling) {
         setHeaderState(HeaderState::Idle);
     }
     if (m_footerState == FooterState::Armed) {
         setFooterState(FooterState::Loading);
         qCDebug(RefreshListLog) << "load more requested";
+        const int before = m_loads ? m_loads->latest(m_loadKey) : 0;
         Q_EMIT loadMoreRequested();
+        if (m_loads && m_footerState == FooterState::Loading) {
+            m_moreLoad = loadStartedSince(before);
+            if (!m_moreLoad)
+                finishLoad(m_noMore, true);
+        }
     } else if (m_footerState == FooterState::Pulling) {
         setFooterState(FooterState::Idle);
     }
+}
+
+int RefreshListState::loadStartedSince(int before) const
+{
+    const int latest = m_loads ? m_loads->latest(m_loadKey) : 0;
+    return latest != before ? latest : 0;
+}
+
+void RefreshListState::onLoadEnded(int load, int list, bool reload, bool ok, bool noMore)
+{
+    if (list != m_loadKey)
+        return;
+    // A later load of the list replaces what the awaited one would have shown: it ends the wait.
+    if (m_refreshLoad && load >= m_refreshLoad) {
+        m_refreshLoad = 0;
+        qCDebug(RefreshListLog) << "refresh ended with load" << load << (ok ? "done" : "failed");
+        finishRefresh(ok);
+    }
+    if (m_moreLoad && load >= m_moreLoad) {
+        m_moreLoad = 0;
+        qCDebug(RefreshListLog) << "load more ended with load" << load << (ok ? "done" : "failed");
+        finishLoad(noMore && !reload, ok);
+    }
+    // The list was loaded again from its first page: the footer may load further pages again.
+    if (reload && ok)
+        resetFooter();
 }
 
 void RefreshListState::finishRefresh(bool success)
@@ -152,6 +192,30 @@ void RefreshListState::setRefreshEnabled(bool enabled)
     Q_EMIT refreshEnabledChanged();
     if (!enabled)
         pullHeader(0);
+}
+
+void RefreshListState::setLoads(ListLoads *loads)
+{
+    if (m_loads == loads)
+        return;
+    disconnect(m_loadsConnection);
+    m_loads = loads;
+    // Loads counted by another object cannot be followed here.
+    if (std::exchange(m_refreshLoad, 0))
+        finishRefresh(true);
+    if (std::exchange(m_moreLoad, 0))
+        finishLoad(false, true);
+    if (loads)
+        m_loadsConnection = connect(loads, &ListLoads::ended, this, &RefreshListState::onLoadEnded);
+    Q_EMIT loadsChanged();
+}
+
+void RefreshListState::setLoadKey(int key)
+{
+    if (m_loadKey == key)
+        return;
+    m_loadKey = key;
+    Q_EMIT loadKeyChanged();
 }
 
 void RefreshListState::setLoadMoreEnabled(bool enabled)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "list_loads.h"
 #include "refresh_indicator_style.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -19,7 +21,8 @@ namespace app {
 /// refreshing / result cycle, the footer's pull / release / loading / result / nothing-more
 /// cycle, and the texts and colours of both. RefreshListView.qml feeds it the list's overscroll
 /// while the user drags and lays the indicators out from it; the page answers refreshRequested
-/// and loadMoreRequested and ends the work with finishRefresh / finishLoad.
+/// and loadMoreRequested, and the work ends with the load it started when the page gives its
+/// `loads` (ListLoads), else when the page calls finishRefresh / finishLoad.
 class RefreshListState : public QObject
 {
     Q_OBJECT
@@ -30,6 +33,11 @@ class RefreshListState : public QObject
     Q_PROPERTY(bool refreshEnabled READ refreshEnabled WRITE setRefreshEnabled NOTIFY refreshEnabledChanged)
     /// Pulling up past the end loads more. Set by the view.
     Q_PROPERTY(bool loadMoreEnabled READ loadMoreEnabled WRITE setLoadMoreEnabled NOTIFY loadMoreEnabledChanged)
+    /// The page's loads: a refresh or a load-more ends when the load it started has ended (see
+    /// ListLoads). Null: the page ends them with finishRefresh / finishLoad. Set by the view.
+    Q_PROPERTY(app::ListLoads *loads READ loads WRITE setLoads NOTIFY loadsChanged)
+    /// Which list of `loads` this one shows. Set by the view.
+    Q_PROPERTY(int loadKey READ loadKey WRITE setLoadKey NOTIFY loadKeyChanged)
 
     Q_PROPERTY(app::RefreshListState::HeaderState headerState READ headerState NOTIFY headerStateChanged)
     /// The header has something to show (it is pulled, busy or showing a result).
@@ -111,6 +119,10 @@ public:
     void setRefreshEnabled(bool enabled);
     [[nodiscard]] bool loadMoreEnabled() const { return m_loadMoreEnabled; }
     void setLoadMoreEnabled(bool enabled);
+    [[nodiscard]] ListLoads *loads() const { return m_loads; }
+    void setLoads(ListLoads *loads);
+    [[nodiscard]] int loadKey() const { return m_loadKey; }
+    void setLoadKey(int key);
 
     [[nodiscard]] HeaderState headerState() const { return m_headerState; }
     [[nodiscard]] bool headerShown() const { return m_headerState != HeaderState::Idle; }
@@ -142,6 +154,8 @@ public:
 Q_SIGNALS:
     void refreshEnabledChanged();
     void loadMoreEnabledChanged();
+    void loadsChanged();
+    void loadKeyChanged();
     void headerStateChanged();
     void footerStateChanged();
     void lastRefreshTimeChanged();
@@ -158,11 +172,20 @@ private:
     [[nodiscard]] FooterState restingFooter() const;
     void pullHeader(qreal distance);
     void pullFooter(qreal distance);
+    /// The number of the load that the signal just sent started, 0 when it started none.
+    [[nodiscard]] int loadStartedSince(int before) const;
+    void onLoadEnded(int load, int list, bool reload, bool ok, bool noMore);
 
     RefreshIndicatorStyle m_header;
     RefreshIndicatorStyle m_footer;
     bool m_refreshEnabled = true;
     bool m_loadMoreEnabled = true;
+    QPointer<ListLoads> m_loads;
+    QMetaObject::Connection m_loadsConnection;
+    int m_loadKey = 0;
+    /// The loads the running refresh and load-more wait for (0: none).
+    int m_refreshLoad = 0;
+    int m_moreLoad = 0;
     HeaderState m_headerState = HeaderState::Idle;
     FooterState m_footerState = FooterState::Idle;
     bool m_noMore = false;

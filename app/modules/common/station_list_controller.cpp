@@ -95,22 +95,26 @@ void StationListController::load(bool isPullRefresh)
     if (!isPullRefresh)
         setLoadState(LoadState::loading);
     const int status = m_currentStatus;
+    const int load = m_loads->start(true, status);
     HttpUtil::create()->post(m_path, QVariantMap{{QStringLiteral("status"), status}}, this,
-                             [this, status](const HttpUtil::Reply &reply) { apply(status, reply); });
+                             [this, status, load](const HttpUtil::Reply &reply) {
+                                 const bool ok = apply(status, reply);
+                                 m_loads->end(load, ok);
+                             });
 }
 
-void StationListController::apply(int status, const std::optional<QJsonObject> &reply)
+bool StationListController::apply(int status, const std::optional<QJsonObject> &reply)
 {
     if (!HttpUtil::succeeded(reply)) {
         setLoadState(LoadState::error);
-        return;
+        return false;
     }
     const QJsonValue list = reply->value(m_listKey);
     if (!list.isArray()) {
         // A success without its list cannot be shown; keep what is there and offer a retry.
         qCWarning(StationListLog) << m_path << "reply without a list under" << m_listKey;
         setLoadState(LoadState::error);
-        return;
+        return false;
     }
     pagekit::assign(this, m_workingCount, reply->value(QStringLiteral("onlineCount")).toInt(),
                     &StationListController::workingCountChanged);
@@ -125,6 +129,7 @@ void StationListController::apply(int status, const std::optional<QJsonObject> &
     }
     m_rows[status]->replace(arrange(records));
     setLoadState(LoadState::success);
+    return true;
 }
 
 void StationListController::setLoadState(LoadState state)

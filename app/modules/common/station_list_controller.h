@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pagekit/controller.h"
+#include "widgets/list_loads.h"
 #include "widgets/state_container.h"
 
 #include <QAbstractListModel>
@@ -90,6 +91,9 @@ class StationListController : public pagekit::Controller
     Q_PROPERTY(QAbstractItemModel *restingRows READ restingRows CONSTANT)
     /// The logged-in user's shop when the page was made (" " when none).
     Q_PROPERTY(QString shopName READ shopName CONSTANT)
+    /// Every load, named by the status it asked for (the list of that inner tab), followed by
+    /// the tabs' pull-to-refresh lists.
+    Q_PROPERTY(app::ListLoads *loads READ loads CONSTANT)
 public:
     static constexpr int kWorking = 1;
     static constexpr int kResting = 0;
@@ -105,6 +109,7 @@ public:
     [[nodiscard]] QAbstractItemModel *restingRows() const { return m_rows[kResting]; }
     [[nodiscard]] QString shopName() const { return m_shopName; }
     [[nodiscard]] QString path() const { return m_path; }
+    [[nodiscard]] ListLoads *loads() const { return m_loads; }
 
     /// The records of the list of `status` (0 or 1), as shown.
     [[nodiscard]] QVariantList records(int status) const;
@@ -112,7 +117,8 @@ public:
     /// Asks for the list of the current status; unless `isPullRefresh`, shows the loading view
     /// until the reply.
     void load(bool isPullRefresh = true);
-    /// Pull-to-refresh and the error view's retry: loads without the loading view.
+    /// Pull-to-refresh and the error view's retry: loads without the loading view (a pull ends
+    /// with the load).
     Q_INVOKABLE void refresh() { load(true); }
     /// The shown inner tab became `page` (tap or swipe): status 1 for page 0, 0 for page 1, then a
     /// load with the loading view. The tab already shown sends nothing.
@@ -143,7 +149,8 @@ protected:
     virtual void openRecord(const QVariant &record) = 0;
 
 private:
-    void apply(int status, const std::optional<QJsonObject> &reply);
+    /// Takes a reply for the list of `status`; false when it could not (the load failed).
+    bool apply(int status, const std::optional<QJsonObject> &reply);
     void setLoadState(LoadState state);
 
     QString m_path;
@@ -154,6 +161,7 @@ private:
     int m_restingCount = 0;
     LoadState m_loadState = LoadState::success;
     StationRowModel *m_rows[2] = {nullptr, nullptr};
+    ListLoads *m_loads = new ListLoads(this);
 };
 
 } // namespace app

@@ -1,3 +1,4 @@
+#include "widgets/list_loads.h"
 #include "widgets/refresh_control_util.h"
 #include "widgets/refresh_list_state.h"
 
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using app::ListLoads;
 using app::RefreshControlUtil;
 using app::RefreshIndicatorStyle;
 using app::RefreshListState;
@@ -242,4 +244,121 @@ TEST_F(RefreshListStateTest, ListsBuiltBeforeTheAppDefaultsKeepTheComponentTexts
     // The list made under the app's defaults keeps them.
     EXPECT_EQ(state->headerText(), u"下拉刷新"_s);
     EXPECT_EQ(state->headerTextColor().alpha(), 204);
+}
+
+namespace {
+
+/// A list state following the loads of a page controller, whose pull and load-more handlers
+/// start a load of list `kShown` unless told not to.
+class FollowedLoadsTest : public RefreshListStateTest
+{
+protected:
+    static constexpr int kShown = 3;
+    static constexpr int kOther = 4;
+
+    void SetUp() override
+    {
+        RefreshListStateTest::SetUp();
+        state->setLoads(&pageLoads);
+        state->setLoadKey(kShown);
+        QObject::connect(state.get(), &RefreshListState::refreshRequested, &pageLoads, [this] {
+            if (startsLoads)
+                started = pageLoads.start(true, kShown);
+        });
+        QObject::connect(state.get(), &RefreshListState::loadMoreRequested, &pageLoads, [this] {
+            if (startsLoads)
+                started = pageLoads.start(false, kShown);
+        });
+    }
+
+    /// A full list, so that the footer can be pulled; then up past the trigger and let go.
+    void pullUp() { pullAndRelease(state->footerTriggerDistance() + 10); }
+
+    ListLoads pageLoads;
+    bool startsLoads = true;
+    int started = 0;
+};
+
+} // namespace
+
+TEST_F(FollowedLoadsTest, APullWaitsForTheLoadItStartedAndEndsWithItsOutcome)
+{
+    struct Case
+    {
+        const char *name;
+        bool ok;
+        Header shown;
+        QString text;
+    };
+    const Case cases[] = {
+        {"reply taken", true, Header::Done, u"刷新完成"_s},
+        {"load failed", false, Header::Failed, RefreshIndicatorStyle::componentHeader().failedText},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(waitUntil([this] { return state->headerState() == Header::Idle; }, kPastHold));
+        // A load of the list already on its way when the pull starts, and one of another list.
+        const int earlier = pageLoads.start(true, kShown);
+        const int other = pageLoads.start(true, kOther);
+        pullAndRelease(-80);
+        ASSERT_GT(started, other);
+        EXPECT_EQ(state->headerState(), Header::Refreshing);
+
+        // Neither ends the pull, nor does time.
+        pageLoads.end(earlier, true);
+        pageLoads.end(other, true);
+        QTest::qWait(int(RefreshListState::kResultHold.count()) + 200);
+        EXPECT_EQ(state->headerState(), Header::Refreshing);
+        EXPECT_EQ(state->headerText(), u"正在刷新..."_s);
+        EXPECT_TRUE(state->headerHeld());
+
+        pageLoads.end(started, c.ok);
+        EXPECT_EQ(state->headerState(), c.shown);
+        EXPECT_EQ(state->headerText(), c.text);
+        EXPECT_EQ(pageLoads.running(), 0);
+    }
+}
+
+TEST_F(FollowedLoadsTest, ALaterLoadOfTheListEndsThePullAndAPullThatLoadsNothingEndsAtOnce)
+{
+    // The pull's load was replaced by a later one (its reply is dropped): the later one ends it.
+    pullAndRelease(-80);
+    const int pulled = started;
+    const int later = pageLoads.start(true, kShown);
+    pageLoads.end(later, false);
+    EXPECT_EQ(state->headerState(), Header::Failed);
+    EXPECT_EQ(pageLoads.running(), 0);
+    pageLoads.end(pulled, true); // replaced: ending it changes nothing
+    EXPECT_EQ(state->headerState(), Header::Failed);
+
+    ASSERT_TRUE(waitUntil([this] { return state->headerState() == Header::Idle; }, kPastHold));
+    startsLoads = false;
+    pullAndRelease(-80);
+    EXPECT_EQ(refreshes->count(), 2);
+    EXPECT_EQ(state->headerState(), Header::Done);
+}
+
+TEST_F(FollowedLoadsTest, ALoadMoreEndsWithItsPage)
+{
+    pullUp();
+    ASSERT_EQ(loads->count(), 1);
+    EXPECT_EQ(state->footerState(), Footer::Loading);
+    pageLoads.end(pageLoads.start(true, kOther), true);
+    EXPECT_EQ(state->footerState(), Footer::Loading);
+    pageLoads.end(started, false);
+    EXPECT_EQ(state->footerState(), Footer::Failed);
+
+    ASSERT_TRUE(waitUntil([this] { return !state->footerHeld(); }, kPastHold));
+    pullUp();
+    ASSERT_EQ(loads->count(), 2);
+    pageLoads.end(started, true, true);
+    EXPECT_EQ(state->footerState(), Footer::NoMore);
+    EXPECT_EQ(state->footerText(), u"没有更多内容了"_s);
+
+    // A load of the list from its first page lets it load again.
+    ASSERT_TRUE(waitUntil([this] { return !state->footerHeld(); }, kPastHold));
+    pageLoads.end(pageLoads.start(true, kShown), true);
+    EXPECT_FALSE(state->noMore());
+    pullUp();
+    EXPECT_EQ(loads->count(), 3);
 }

@@ -163,11 +163,11 @@ Rectangle {
                 model: page.modelData
                 delegate: root.rowDelegate
                 emptyDelegate: StationEmptyView {}
-                // Pull-to-refresh does not show the loading view; the indicator does not wait.
-                onRefreshRequested: {
-                    root.controller.refresh();
-                    list.finishRefresh();
-                }
+                // Pull-to-refresh does not show the loading view; the indicator waits for the
+                // load of this tab's status (page 0 working, 1; page 1 resting, 0).
+                loads: root.controller.loads
+                loadKey: page.index === 0 ? 1 : 0
+                onRefreshRequested: root.controller.refresh()
             }
         }
     }

@@ -90,27 +90,33 @@ QList<int> CommunitiesController::savedIds() const
 
 void CommunitiesController::loadCommunities()
 {
+    const int load = m_loads->start();
     HttpUtil::create()->post(kShopCommunitiesPath, userForm(), this,
-                             [this](const HttpUtil::Reply &reply) {
-                                 if (!HttpUtil::succeeded(reply))
+                             [this, load](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply)) {
+                                     m_loads->end(load, false);
                                      return;
+                                 }
                                  m_all = parse(*reply);
                                  Q_EMIT changed();
-                                 loadSelectedCommunities();
+                                 loadSelectedCommunities(load);
                              },
                              {.useLoading = true});
 }
 
-void CommunitiesController::loadSelectedCommunities()
+void CommunitiesController::loadSelectedCommunities(int load)
 {
     HttpUtil::create()->post(kUserCommunitiesPath, userForm(), this,
-                             [this](const HttpUtil::Reply &reply) {
-                                 if (!HttpUtil::succeeded(reply))
+                             [this, load](const HttpUtil::Reply &reply) {
+                                 if (!HttpUtil::succeeded(reply)) {
+                                     m_loads->end(load, false);
                                      return;
+                                 }
                                  m_butlerCommunities = parse(*reply);
                                  m_selection = savedIds();
                                  m_all = selectedFirst(m_all, m_selection);
                                  Q_EMIT changed();
+                                 m_loads->end(load, true);
                              },
                              {.useLoading = true});
 }

@@ -52,11 +52,9 @@ Rectangle {
         clip: true
         loadMoreEnabled: false
         model: root.controller.rows
-        // The load runs under the loading overlay; the indicator does not wait for it.
-        onRefreshRequested: {
-            root.controller.refresh();
-            list.finishRefresh();
-        }
+        // The indicator waits for the load (it runs under the loading overlay too).
+        loads: root.controller.loads
+        onRefreshRequested: root.controller.refresh()
         // Room for the confirm bar below the last row.
         trailingSpace: 45 + ScreenAdapter.bottomInset
 

@@ -46,17 +46,20 @@ QVariantList NotifyConfigListController::cards() const
 
 void NotifyConfigListController::getData()
 {
+    const int load = m_loads->start();
     HttpUtil::create()->get(
         kSettingsPath, {}, this,
-        [this](const HttpUtil::Reply &reply) {
+        [this, load](const HttpUtil::Reply &reply) {
             const QJsonValue list = reply ? reply->value(QStringLiteral("settings")) : QJsonValue();
-            if (HttpUtil::succeeded(reply) && list.isArray()) {
+            const bool taken = HttpUtil::succeeded(reply) && list.isArray();
+            if (taken) {
                 QList<NotifyConfigItem> settings;
                 for (const QJsonValue &entry : list.toArray())
                     settings.append(NotifyConfigItem::fromJson(entry.toObject()));
                 m_settings = settings;
                 Q_EMIT settingsChanged();
             }
+            m_loads->end(load, taken);
             Q_EMIT loadFinished();
         },
         true);

@@ -2,6 +2,7 @@
 
 #include "data/models/notification_models.h"
 #include "pagekit/controller.h"
+#include "widgets/list_loads.h"
 
 #include <QList>
 #include <QVariantList>
@@ -19,6 +20,8 @@ class NotifyConfigListController : public pagekit::Controller
     QML_UNCREATABLE("made by its view")
     /// One map per setting: {phone, name, stationsText, typeName}.
     Q_PROPERTY(QVariantList cards READ cards NOTIFY settingsChanged)
+    /// Every load of the list, followed by its pull-to-refresh list.
+    Q_PROPERTY(app::ListLoads *loads READ loads CONSTANT)
 public:
     static inline const QString kSettingsPath = QStringLiteral("/veh_manager_sms/get_settings");
     static inline const QString kDeletePath = QStringLiteral("/veh_manager_sms/del");
@@ -30,13 +33,14 @@ public:
 
     [[nodiscard]] const QList<NotifyConfigItem> &settings() const { return m_settings; }
     [[nodiscard]] QVariantList cards() const;
+    [[nodiscard]] ListLoads *loads() const { return m_loads; }
 
     /// The name of a way: "短信通知" (0, also when absent), "电话通知" (1), "" for other values.
     [[nodiscard]] static QString typeName(const std::optional<qint64> &notifyType);
     /// The names of the setting's stations joined with "、".
     [[nodiscard]] static QString stationsText(const NotifyConfigItem &item);
 
-    /// Loads the settings; a failure keeps the list.
+    /// Loads the settings; a failure keeps the list (and fails the load).
     Q_INVOKABLE void getData();
     /// "添加": the editor without arguments, then a reload.
     Q_INVOKABLE void addConfig();
@@ -50,7 +54,7 @@ public:
 
 Q_SIGNALS:
     void settingsChanged();
-    /// A load has ended, with or without a new list (ends the pull-down).
+    /// A load has ended, with or without a new list.
     void loadFinished();
 
 protected:
@@ -60,6 +64,7 @@ private:
     void openEditor(const QVariantMap &arguments);
 
     QList<NotifyConfigItem> m_settings;
+    ListLoads *m_loads = new ListLoads(this);
 };
 
 } // namespace app

@@ -163,6 +163,7 @@ Rectangle {
         loadMoreEnabled: false
         spacing: 10
         model: root.controller.cards
+        loads: root.controller.loads
         onRefreshRequested: root.controller.getData()
 
         leadingSpace: 6
@@ -237,10 +238,5 @@ Rectangle {
         visible: list.count === 0
         anchors.top: historyBar.bottom
         emptyString: "点击添加创建新的通知"
-    }
-
-    Connections {
-        target: root.controller
-        function onLoadFinished() { list.finishRefresh(); }
     }
 }

@@ -24,6 +24,8 @@ void NotifyHistoryController::getData(bool isPullRefresh)
         return;
     }
     if (m_noMore) {
+        // Nothing is asked for: a load that ends at once, with nothing more.
+        m_loads->end(m_loads->start(isPullRefresh), true, true);
         Q_EMIT loadFinished(isPullRefresh, true);
         return;
     }
@@ -31,14 +33,16 @@ void NotifyHistoryController::getData(bool isPullRefresh)
         m_loadingMore = true;
     const quint64 generation = m_generation;
     const int pageNo = m_pageNo;
+    const int load = m_loads->start(isPullRefresh);
     HttpUtil::create()->get(
         kRecordsPath, {{QStringLiteral("pageNo"), pageNo}, {QStringLiteral("pageSize"), kPageSize}}, this,
-        [this, isPullRefresh, generation, pageNo](const HttpUtil::Reply &reply) {
+        [this, isPullRefresh, generation, pageNo, load](const HttpUtil::Reply &reply) {
             if (generation != m_generation)
                 return;
             if (!isPullRefresh)
                 m_loadingMore = false;
             if (!HttpUtil::succeeded(reply)) {
+                m_loads->end(load, false, m_noMore);
                 Q_EMIT loadFinished(isPullRefresh, m_noMore);
                 return;
             }
@@ -56,6 +60,7 @@ void NotifyHistoryController::getData(bool isPullRefresh)
                 m_noMore = false;
             }
             Q_EMIT recordsChanged();
+            m_loads->end(load, true, m_noMore);
             Q_EMIT loadFinished(isPullRefresh, m_noMore);
         },
         true);

@@ -3,6 +3,7 @@
 #include "data/models/notification_models.h"
 #include "modules/notify_history/controllers/notify_record_list_model.h"
 #include "pagekit/controller.h"
+#include "widgets/list_loads.h"
 
 #include <QList>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -21,6 +22,8 @@ class NotifyHistoryController : public pagekit::Controller
     Q_PROPERTY(int pageNo READ pageNo NOTIFY recordsChanged)
     /// Set once a page held fewer than 20 records: the end of the list loads nothing more.
     Q_PROPERTY(bool noMore READ noMore NOTIFY recordsChanged)
+    /// Every load of the list, followed by its pull-to-refresh list.
+    Q_PROPERTY(app::ListLoads *loads READ loads CONSTANT)
 public:
     static inline const QString kRecordsPath = QStringLiteral("/veh_manager_sms/get_records");
     static constexpr int kPageSize = 20;
@@ -31,6 +34,7 @@ public:
     [[nodiscard]] NotifyRecordListModel *cards() const { return m_cards; }
     [[nodiscard]] int pageNo() const { return m_pageNo; }
     [[nodiscard]] bool noMore() const { return m_noMore; }
+    [[nodiscard]] ListLoads *loads() const { return m_loads; }
 
     /// Loads a page: from page 0 again when `isPullRefresh`, else the next one (nothing once the
     /// end was reached). A pull-down drops the answer of a load still under way.
@@ -52,6 +56,7 @@ private:
     // Counts pull-downs: an answer of an earlier count belongs to a list that is gone.
     quint64 m_generation = 0;
     bool m_loadingMore = false;
+    ListLoads *m_loads = new ListLoads(this);
 };
 
 } // namespace app

@@ -96,6 +96,7 @@ Rectangle {
         clip: true
         spacing: 10
         model: root.controller.cards
+        loads: root.controller.loads
         onRefreshRequested: root.controller.getData(true)
         onLoadMoreRequested: root.controller.getData(false)
 
@@ -132,15 +133,5 @@ Rectangle {
         objectName: "emptyView"
         visible: list.count === 0
         anchors.top: note.bottom
-    }
-
-    Connections {
-        target: root.controller
-        function onLoadFinished(pull: bool, noMore: bool) {
-            if (pull)
-                list.finishRefresh();
-            else
-                list.finishLoad(noMore);
-        }
     }
 }

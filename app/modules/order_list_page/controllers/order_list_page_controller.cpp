@@ -132,6 +132,7 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
         ++m_listGeneration;
     const quint64 generation = m_listGeneration;
     const int page = isReload ? 0 : m_nextPage;
+    const int load = m_loads->start(isReload);
     // A null value is left out of the form: the server reads an absent field as not given.
     const QVariantMap body{{QStringLiteral("period"), wireValue(m_period)},
                            {QStringLiteral("status"), wireValue(m_status)},
@@ -140,13 +141,13 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
                            {QStringLiteral("startTime"), wireValue(m_startTime)},
                            {QStringLiteral("endTime"), wireValue(m_endTime)}};
     HttpUtil::create()->post(kListPath, body, this,
-                             [this, generation, page, isReload](const HttpUtil::Reply &reply) {
+                             [this, generation, page, isReload, load](const HttpUtil::Reply &reply) {
                                  if (generation != m_listGeneration)
                                      return;
                                  if (!HttpUtil::succeeded(reply)) {
                                      if (isReload)
                                          setLoadState(LoadState::error);
-                                     Q_EMIT loadFinished(isReload, false, false);
+                                     m_loads->end(load, false);
                                      return;
                                  }
                                  QList<TaskModel> received = json::toModelList<TaskModel>(
@@ -159,7 +160,7 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
                                      m_orders.append(received);
                                  Q_EMIT ordersChanged();
                                  setLoadState(LoadState::success);
-                                 Q_EMIT loadFinished(isReload, true, noMore);
+                                 m_loads->end(load, true, noMore);
                              },
                              {.useLoading = useLoading});
 }

@@ -3,6 +3,7 @@
 #include "data/models/json_fields.h"
 #include "data/models/order_models.h"
 #include "pagekit/controller.h"
+#include "widgets/list_loads.h"
 #include "widgets/state_container.h"
 
 #include <QList>
@@ -24,6 +25,9 @@ class OrderListPageController : public pagekit::Controller
     Q_PROPERTY(QVariantList orders READ ordersQml NOTIFY ordersChanged)
     Q_PROPERTY(int nextPage READ nextPage NOTIFY nextPageChanged)
     Q_PROPERTY(app::load_state::LoadState loadState READ loadState NOTIFY loadStateChanged)
+    /// Every load of the list (page 0 or the next page), followed by its pull-to-refresh list:
+    /// a load ends failed when it failed, with nothing more when its page was not full.
+    Q_PROPERTY(app::ListLoads *loads READ loads CONSTANT)
 public:
     static inline const QString kListPath = QStringLiteral("/shop/order/history/list");
     static constexpr int kPageSize = 20;
@@ -38,6 +42,7 @@ public:
     [[nodiscard]] QVariantList ordersQml() const;
     [[nodiscard]] int nextPage() const { return m_nextPage; }
     [[nodiscard]] LoadState loadState() const { return m_loadState; }
+    [[nodiscard]] ListLoads *loads() const { return m_loads; }
     /// The period text, the outcome's text and "订单", e.g. "今日超时订单".
     [[nodiscard]] QString title() const;
     [[nodiscard]] static QString titleFor(const OptInt &period, const OptInt &status, const OptText &startTime,
@@ -61,9 +66,6 @@ Q_SIGNALS:
     void ordersChanged();
     void nextPageChanged();
     void loadStateChanged();
-    /// A load ended: `reload` whether it was page 0, `ok` whether it succeeded, `noMore` whether
-    /// the page held fewer than a full page.
-    void loadFinished(bool reload, bool ok, bool noMore);
 
 protected:
     void onInit() override;
@@ -81,6 +83,7 @@ private:
     LoadState m_loadState = LoadState::success;
     /// Bumped by every reload: a page of an older list is not appended to the new one.
     quint64 m_listGeneration = 0;
+    ListLoads *m_loads = new ListLoads(this);
 };
 
 } // namespace app

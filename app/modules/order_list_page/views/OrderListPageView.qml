@@ -69,6 +69,7 @@ Rectangle {
             leftMargin: 10 * root.unit
             rightMargin: 10 * root.unit
             emptyDelegate: EmptyWidget {}
+            loads: root.controller.loads
             onRefreshRequested: root.controller.refresh()
             onLoadMoreRequested: root.controller.loadMore()
 
@@ -90,24 +91,6 @@ Rectangle {
                     anchors.fill: parent
                     z: -1
                     onClicked: root.controller.goToDetail(card.index)
-                }
-            }
-
-            Connections {
-                target: root.controller
-
-                function onLoadFinished(reload: bool, ok: bool, noMore: bool) {
-                    if (reload) {
-                        if (ok)
-                            list.finishRefresh();
-                        else
-                            list.failRefresh();
-                        list.resetFooter();
-                    } else if (ok) {
-                        list.finishLoad(noMore);
-                    } else {
-                        list.failLoad();
-                    }
                 }
             }
         }

@@ -139,7 +139,8 @@ void RealTimeOrdersController::fetchData(bool isPullRefresh)
     if (!entry || isClosed())
         return;
     pagekit::assign(this, m_pageNo, isPullRefresh ? 0 : m_pageNo + 1, &RealTimeOrdersController::pageNoChanged);
-    const Request request{entry->statusCode, ++m_requestSerial, !isPullRefresh, isVehicleState(entry->status)};
+    const Request request{entry->statusCode, ++m_requestSerial, !isPullRefresh, isVehicleState(entry->status),
+                          m_loads->start(isPullRefresh, entry->statusCode)};
     m_latestRequest.insert(request.code, request.serial);
     const QVariantMap form{
         {QStringLiteral("pageNo"), m_pageNo}, {QStringLiteral("pageSize"), kPageSize}, {kStatusKey, request.code}};
@@ -157,6 +158,7 @@ void RealTimeOrdersController::onListReply(const Request &request, const std::op
     if (!HttpUtil::succeeded(reply)) {
         if (selected)
             setLoadState(LoadState::error);
+        m_loads->end(request.load, false);
         Q_EMIT loadFinished(request.code, false, request.nextPage);
         return;
     }
@@ -165,12 +167,15 @@ void RealTimeOrdersController::onListReply(const Request &request, const std::op
         setLoadState(LoadState::success);
     if (!orders) {
         qCWarning(RealTimeOrdersLog) << "list of status" << request.code << "without readable orders; lists kept";
+        m_loads->end(request.load, true);
         Q_EMIT loadFinished(request.code, true, request.nextPage);
         return;
     }
     OrderListModel *list = m_ordersByCode.value(request.code, nullptr);
-    if (!list)
+    if (!list) {
+        m_loads->end(request.load, false);
         return;
+    }
     if (request.nextPage && !request.vehicleTab)
         list->append(*orders);
     else
@@ -179,6 +184,7 @@ void RealTimeOrdersController::onListReply(const Request &request, const std::op
         m_vehicleStates = vehicleStatesOfReply(*reply);
         m_vehicleGroups->rebuild(m_vehicleStates, list->orders());
     }
+    m_loads->end(request.load, true);
     Q_EMIT loadFinished(request.code, true, request.nextPage);
 }
 

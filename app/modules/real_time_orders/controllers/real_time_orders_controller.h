@@ -6,6 +6,7 @@
 #include "data/view_models/order_list_model.h"
 #include "pagekit/controller.h"
 #include "pagekit/result.h"
+#include "widgets/list_loads.h"
 #include "widgets/state_container.h"
 
 #include <QHash>
@@ -40,6 +41,9 @@ class RealTimeOrdersController : public pagekit::Controller
     Q_PROPERTY(int loadState READ loadStateValue NOTIFY loadStateChanged)
     /// The selected tab's orders under their vehicles (empty unless a vehicle tab is selected).
     Q_PROPERTY(app::VehicleGroupModel *vehicleGroups READ vehicleGroups CONSTANT)
+    /// Every load of the tabs' lists, named by the tab's status code, followed by the tabs'
+    /// pull-to-refresh lists.
+    Q_PROPERTY(app::ListLoads *loads READ loads CONSTANT)
 public:
     static inline const QString kListPath = QStringLiteral("/shop/order/list_info");
     static inline const QString kReSchedulePath = QStringLiteral("/order/re_schedule");
@@ -56,6 +60,7 @@ public:
     [[nodiscard]] LoadState loadState() const { return m_loadState; }
     [[nodiscard]] int loadStateValue() const { return int(m_loadState); }
     [[nodiscard]] VehicleGroupModel *vehicleGroups() const { return m_vehicleGroups; }
+    [[nodiscard]] ListLoads *loads() const { return m_loads; }
     /// The vehicles of the selected vehicle tab's latest reply, in board order.
     [[nodiscard]] const QList<VehicleGroupModel::Entry> &vehicleStates() const { return m_vehicleStates; }
 
@@ -121,6 +126,7 @@ private:
         quint64 serial = 0;
         bool nextPage = false;
         bool vehicleTab = false;
+        int load = 0; ///< its number in m_loads
     };
 
     void setLoadState(LoadState state);
@@ -142,6 +148,7 @@ private:
     quint64 m_requestSerial = 0;
     QList<VehicleGroupModel::Entry> m_vehicleStates;
     VehicleGroupModel *m_vehicleGroups = nullptr;
+    ListLoads *m_loads = new ListLoads(this);
 };
 
 } // namespace app

@@ -221,24 +221,6 @@ Rectangle {
             state: root.controller.loadState
             onRetry: root.controller.fetchData(true)
 
-            Connections {
-                target: root.controller
-                function onLoadFinished(statusCode: int, ok: bool, nextPage: bool) {
-                    if (statusCode !== page.modelData.statusCode)
-                        return;
-                    if (nextPage) {
-                        if (ok)
-                            list.finishLoad(false);
-                        else
-                            list.failLoad();
-                    } else if (ok) {
-                        list.finishRefresh();
-                    } else {
-                        list.failRefresh();
-                    }
-                }
-            }
-
             RefreshListView {
                 id: list
 
@@ -252,6 +234,9 @@ Rectangle {
                                        : root.controller.ordersOf(page.modelData.statusCode)
                 delegate: page.vehicleTab ? groupDelegate : cardDelegate
                 emptyDelegate: EmptyWidget {}
+                // Each tab's list follows the loads of its own status.
+                loads: root.controller.loads
+                loadKey: page.modelData.statusCode
                 onRefreshRequested: root.controller.fetchData(true)
                 onLoadMoreRequested: root.controller.fetchData(false)
             }

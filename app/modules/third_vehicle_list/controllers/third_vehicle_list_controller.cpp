@@ -47,14 +47,18 @@ QVariantList ThirdVehicleListController::rows() const
 
 void ThirdVehicleListController::getData(bool useLoading)
 {
+    const int load = m_loads->start();
     HttpUtil::create()->get(
         kPath, {}, this,
-        [this](const HttpUtil::Reply &reply) {
+        [this, load](const HttpUtil::Reply &reply) {
             auto vehicles = TenantVehicles::of(reply);
-            if (!vehicles)
+            if (!vehicles) {
+                m_loads->end(load, false);
                 return;
+            }
             m_vehicles = std::move(*vehicles);
             Q_EMIT vehiclesChanged();
+            m_loads->end(load, true);
         },
         useLoading);
 }

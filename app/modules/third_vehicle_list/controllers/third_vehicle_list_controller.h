@@ -4,6 +4,7 @@
 #include "modules/common/tenant_vehicles.h"
 #include "pagekit/controller.h"
 #include "utils/http_util.h"
+#include "widgets/list_loads.h"
 #include "widgets/state_container.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -24,6 +25,8 @@ class ThirdVehicleListController : public pagekit::Controller
     Q_PROPERTY(int count READ count NOTIFY vehiclesChanged)
     /// The user's shop, "我的门店" when the user has none.
     Q_PROPERTY(QString shopName READ shopName CONSTANT)
+    /// Every load of the list, followed by its pull-to-refresh list.
+    Q_PROPERTY(app::ListLoads *loads READ loads CONSTANT)
 public:
     static inline const QString kPath = TenantVehicles::kPath;
 
@@ -34,11 +37,12 @@ public:
     [[nodiscard]] QVariantList rows() const;
     [[nodiscard]] int count() const { return int(m_vehicles.size()); }
     [[nodiscard]] QString shopName() const { return m_shopName; }
+    [[nodiscard]] ListLoads *loads() const { return m_loads; }
 
     /// GET the shop's vehicles; a reply with status 0 and a "vehicles" list replaces them, any
-    /// other outcome keeps them.
+    /// other outcome keeps them (the load failed).
     void getData(bool useLoading = false);
-    /// Pull-to-refresh: a load without the overlay.
+    /// Pull-to-refresh: a load without the overlay; the pull ends with it.
     Q_INVOKABLE void refresh() { getData(false); }
     /// Opens the vehicle page of row `index` (see jumpDetail).
     Q_INVOKABLE void openRow(int index);
@@ -73,6 +77,7 @@ private:
     QList<VehicleModel> m_vehicles;
     QString m_shopName;
     int m_updateChecks = 0;
+    ListLoads *m_loads = new ListLoads(this);
 };
 
 } // namespace app

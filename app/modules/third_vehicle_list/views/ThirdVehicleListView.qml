@@ -94,10 +94,8 @@ Rectangle {
                 onTapped: root.controller.openRow(index)
             }
             emptyDelegate: EmptyWidget {}
-            onRefreshRequested: {
-                root.controller.refresh();
-                list.finishRefresh();
-            }
+            loads: root.controller.loads
+            onRefreshRequested: root.controller.refresh()
         }
     }
 }

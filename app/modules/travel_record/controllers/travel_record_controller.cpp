@@ -75,13 +75,14 @@ void TravelRecordController::getData(bool isPullRefresh, bool useLoading)
     }
     const quint64 generation = m_generation;
     const int page = m_pageNumber;
+    const int load = m_loads->start(isPullRefresh);
     HttpUtil::create()->get(
         kRecordsPath, query(), this,
-        [this, generation, page, isPullRefresh](const HttpUtil::Reply &reply) {
+        [this, generation, page, isPullRefresh, load](const HttpUtil::Reply &reply) {
             if (generation != m_generation)
                 return;
             if (!HttpUtil::succeeded(reply)) {
-                Q_EMIT loadFinished(isPullRefresh, false, false);
+                m_loads->end(load, false);
                 return;
             }
             m_lastPage = TravelHistoryRs::fromJson(*reply);
@@ -94,7 +95,7 @@ void TravelRecordController::getData(bool isPullRefresh, bool useLoading)
             if (!noMore)
                 m_pageNumber = page + 1;
             Q_EMIT recordsChanged();
-            Q_EMIT loadFinished(isPullRefresh, true, noMore);
+            m_loads->end(load, true, noMore);
         },
         useLoading);
 }

@@ -3,6 +3,7 @@
 #include "data/models/trip_history_models.h"
 #include "modules/travel_record/controllers/trip_record_list_model.h"
 #include "pagekit/controller.h"
+#include "widgets/list_loads.h"
 
 #include <QList>
 #include <QVariantList>
@@ -27,6 +28,9 @@ class TravelRecordController : public pagekit::Controller
     Q_PROPERTY(QString totalsText READ totalsText NOTIFY recordsChanged)
     /// The cards of the shown records.
     Q_PROPERTY(app::TripRecordListModel *cards READ cards CONSTANT)
+    /// Every load of the list (page 0 or the next page), followed by its pull-to-refresh list:
+    /// a load ends failed when it failed, with nothing more when its page was short.
+    Q_PROPERTY(app::ListLoads *loads READ loads CONSTANT)
 public:
     static inline const QString kRecordsPath = QStringLiteral("/veh_manager/get_history_records");
     static constexpr int kPageSize = 20;
@@ -44,6 +48,7 @@ public:
     [[nodiscard]] QString filterSummary() const;
     [[nodiscard]] QString totalsText() const;
     [[nodiscard]] TripRecordListModel *cards() const { return m_cards; }
+    [[nodiscard]] ListLoads *loads() const { return m_loads; }
 
     /// The query of the current page (the vehicle key bare while no vehicle is chosen).
     [[nodiscard]] QVariantMap query() const;
@@ -71,8 +76,6 @@ public:
 Q_SIGNALS:
     void filterChanged();
     void recordsChanged();
-    /// A load ended: `ok` whether it succeeded, `noMore` whether the page was short.
-    void loadFinished(bool reload, bool ok, bool noMore);
 
 protected:
     void onInit() override;
@@ -86,6 +89,7 @@ private:
     QString m_startDate;
     QString m_endDate;
     quint64 m_generation = 0;
+    ListLoads *m_loads = new ListLoads(this);
 };
 
 } // namespace app

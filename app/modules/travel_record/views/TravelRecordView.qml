@@ -160,11 +160,12 @@ Rectangle {
         width: parent.width
         clip: true
         spacing: 10 * root.unit
-        topMargin: 10 * root.unit
+        leadingSpace: 10 * root.unit
         model: root.controller.cards
         emptyDelegate: EmptyWidget {
             emptyString: "当月暂无数据"
         }
+        loads: root.controller.loads
         onRefreshRequested: root.controller.getData(true, false)
         onLoadMoreRequested: root.controller.loadMore()
 
@@ -338,26 +339,6 @@ Rectangle {
 
             TapHandler {
                 onTapped: root.controller.goDetail(card.index)
-            }
-        }
-
-        Connections {
-            target: root.controller
-
-            function onLoadFinished(reload: bool, ok: bool, noMore: bool) {
-                if (reload) {
-                    if (ok)
-                        list.finishRefresh();
-                    else
-                        list.failRefresh();
-                    list.resetFooter();
-                    if (ok && noMore)
-                        list.finishLoad(true);
-                } else if (ok) {
-                    list.finishLoad(noMore);
-                } else {
-                    list.failLoad();
-                }
             }
         }
     }
