@@ -193,8 +193,10 @@ protected:
     }
 
     /// Pulls the list while the server holds the load back with `reply`, and checks that the
-    /// indicator keeps "正在刷新..." past the time a result is shown; then lets the reply go.
-    void pullWhileHeld(const HeldItem &list, const PullPage &page, const FakeHttpReply &reply)
+    /// indicator keeps "正在刷新..." past the time a result is shown (saved as `picture` when
+    /// named); then lets the reply go.
+    void pullWhileHeld(const HeldItem &list, const PullPage &page, const FakeHttpReply &reply,
+                       const QString &picture = {})
     {
         answer(page.load, reply.heldBack());
         pullDown(list);
@@ -202,6 +204,8 @@ protected:
             << "the pull asked nothing of " << page.load.toStdString();
         answer(page.load, reply);
         QTest::qWait(int(RefreshListState::kResultHold.count()) + 300);
+        if (!picture.isEmpty())
+            render(picture, 0);
         ASSERT_TRUE(list.stillThere());
         const auto *state = list->property("refreshState").value<RefreshListState *>();
         ASSERT_NE(state, nullptr);
@@ -255,7 +259,7 @@ TEST_F(PullRefreshPagesTest, APullEndsWhenItsLoadEndsDoneOrFailed)
             continue;
         }
 
-        pullWhileHeld(list, page, taken);
+        pullWhileHeld(list, page, taken, page.route.mid(1) + QStringLiteral("-pulled"));
         expectEnd(list, Header::Done, done);
         ASSERT_TRUE(QTest::qWaitFor([] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
 
