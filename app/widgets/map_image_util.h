@@ -43,8 +43,9 @@ public:
     /// and fails as a whole when one fails.
     static void getImagesWithConfig(const QList<CustomMarkerViewModel> &models, QObject *context, BatchDone done,
                                     const Generator &generate = {});
-    /// One bubble: (label width × k + 52k) × 57k logical points, k the screen's width scale,
-    /// drawn at pixel ratio `ratio` (the device's when absent).
+    /// One bubble: (label width × k + 52k) × 57k logical points, k the width scale of the screen
+    /// standing upright (PainBubblePainter::screenFactor), drawn at pixel ratio `ratio` (the
+    /// device's when absent).
     static void genImage(const CustomMarkerViewModel &model, QObject *context, ImageDone done,
                          std::optional<qreal> ratio = std::nullopt);
     /// The logical size of a bubble.

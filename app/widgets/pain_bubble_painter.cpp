@@ -58,7 +58,14 @@ std::vector<float> blurPass(const std::vector<float> &in, int w, int h, const st
 
 qreal PainBubblePainter::screenFactor()
 {
-    return pagekit::ScreenAdapter::instance().scaleWidth();
+    // Taken from the screen as it stands upright, whose width is its shorter side. The pages
+    // that show marker images stand upright; a drive page above one holds the window on its side
+    // while the page below goes on loading and drawing, and what it drew then is what shows
+    // when the window stands upright again.
+    const pagekit::ScreenAdapter &screen = pagekit::ScreenAdapter::instance();
+    const qreal upright = std::min(screen.screenWidth(), screen.screenHeight());
+    return pagekit::ScreenAdapter::scaleWidthFor(
+        QSizeF(upright, std::max(screen.screenWidth(), screen.screenHeight())));
 }
 
 QPointF PainBubblePainter::badgeCentreOf(qreal h, qreal p) const

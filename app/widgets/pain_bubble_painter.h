@@ -23,7 +23,8 @@ public:
     QString badgeText;
     QColor badgeColor;
     QString label;
-    /// The screen adapter's width factor (screen width ÷ 375), taken when the painter is made.
+    /// The screen adapter's width factor of the upright screen (upright width ÷ 375), taken when
+    /// the painter is made.
     qreal k = screenFactor();
 
     static constexpr QRgb kBadgeTextColor = 0xffffffff;
@@ -33,7 +34,8 @@ public:
     static constexpr qreal kBadgeInset = 6;
     static constexpr qreal kLabelInset = 10;
 
-    /// The screen adapter's width factor now.
+    /// The screen adapter's width factor now, for the screen standing upright: its shorter side
+    /// ÷ 375, the same while the window lies on its side (a drive page above the one drawing).
     [[nodiscard]] static qreal screenFactor();
 
     /// Paints the bubble for a picture of `logical` size at pixel ratio `p`; the painter draws

@@ -2,14 +2,18 @@
 // whose map shows the vehicle, its target, the departure bubbles and the route; the 5 s poll
 // follows the vehicle as the simulator drives it, its cargo box is unlocked and its trip
 // cancelled from the page; and a vehicle switched on from the page shows the progress sheet,
-// which closes by itself once the vehicle is on and operable, and is then switched off again.
+// which closes by itself once the vehicle is on and operable, and is then switched off again; a
+// cellular drive from the page, under which the page polls, leaves its bubbles at their size.
 #include "e2e_fixture.h"
 
 #include "modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "modules/third_vehicle_info/views/third_vehicle_info_view.h"
+#include "modules/vehicle_control/controllers/vehicle_control_controller.h"
+#include "modules/vehicle_control/views/vehicle_control_view.h"
 #include "utils/overlay_state.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 
 using e2e::AppE2E;
 using e2e::requestCount;
@@ -20,6 +24,19 @@ namespace {
 using VehiclePageE2E = AppE2E;
 
 const QString kInfoPath = QStringLiteral("/veh_manager/get_vehicle_info");
+
+/// The sizes in pixels ("W×H") of the page's departure bubbles, in marker order.
+QStringList departureBubbleSizes(const app::ThirdVehicleInfoController &page)
+{
+    QStringList sizes;
+    for (const plugins::map_view::MapMarker &marker : page.markers()) {
+        if (!marker.id.startsWith(QLatin1String("depart-")))
+            continue;
+        const QSize size = QImage::fromData(marker.icon.toVariant().toMap().value("bytes").toByteArray(), "PNG").size();
+        sizes.append(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()));
+    }
+    return sizes;
+}
 
 } // namespace
 
@@ -104,6 +121,39 @@ TEST_F(VehiclePageFlow, TheMapShowsTheTripAndThePollFollowsTheVehicle)
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));
     ASSERT_NO_FATAL_FAILURE(logOut());
     sim->control(QStringLiteral("reset"), {});
+}
+
+TEST_F(VehiclePageFlow, ACellularDriveFromThePageLeavesItsBubblesAtTheirUprightSize)
+{
+    QPointer<app::ThirdVehicleInfoController> page = openVehicle(QStringLiteral("无人车02"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return departureBubbleSizes(*page).size() == 3; }, kWaitMs));
+    const QStringList upright = departureBubbleSizes(*page);
+    shot(QStringLiteral("vehicle-page-before-drive"));
+
+    // The drive page, pushed as the page's "5G遥控" does, holds the window in landscape; the page
+    // below polls meanwhile and draws its bubbles again.
+    pagekit::RouteOptions options;
+    options.popGesture = false;
+    Navigator::instance().to(pagekit::builder<app::VehicleControlView>(),
+                             {{QStringLiteral("vehicle"), QVariant::fromValue(page->vehicle())}}, options);
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleControlView")));
+    QPointer<app::VehicleControlController> drive =
+        pagekit::Container::instance().find<app::VehicleControlController>().get();
+    ASSERT_NE(drive, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->width() > window()->height(); }, kWaitMs));
+    QSignalSpy drawn(page.data(), &app::ThirdVehicleInfoController::markersChanged);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.count() > 0; }, 8000)) << "a poll under the drive page";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drive && drive->controlObtained(); }, kWaitMs));
+
+    // "退出": the vehicle page upright again, its bubbles at once at the size they had.
+    tap(pageItem("quitButton"));
+    ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->width() < window()->height(); }, kWaitMs)) << "portrait again";
+    ASSERT_TRUE(page);
+    EXPECT_EQ(departureBubbleSizes(*page), upright);
+    shot(QStringLiteral("vehicle-page-after-drive"));
+    ASSERT_NO_FATAL_FAILURE(logOut());
 }
 
 TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)

@@ -1,6 +1,7 @@
 // The vehicle page's data: the markers on the page; replies applied in order and partial replies
 // ending the update where they lack a part; the 5 s poll and the single 2 s re-poll over short test intervals against
-// the fake server (paused, backgrounded, closed); and the bubble images.
+// the fake server (paused, backgrounded, closed); and the bubble images, also those a poll drew
+// while a drive page held the window in landscape.
 #include "vehicle_replies.h"
 #include "vehicle_manager_fixture.h"
 
@@ -17,10 +18,13 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace vehiclemanager;
 using app::StartUpStatus;
@@ -274,4 +278,90 @@ TEST_F(ThirdVehicleInfoTest, BubblesAre52UnitsWithoutALabelAtThePixelRatioInDesc
     EXPECT_FALSE(result->has_value());
     QTest::qWait(100);
     EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+/// The sizes in pixels ("W×H") of the page's departure bubbles, in marker order.
+QStringList bubbleSizes(const ThirdVehicleInfoController &page)
+{
+    QStringList sizes;
+    for (const mv::MapMarker &marker : page.markers()) {
+        if (!marker.id.startsWith(QLatin1String("depart-")))
+            continue;
+        const QSize size = QImage::fromData(marker.icon.toVariant().toMap().value("bytes").toByteArray(), "PNG").size();
+        sizes.append(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()));
+    }
+    return sizes;
+}
+
+/// The page's departure bubbles side by side at their logical size on a strip as wide as the
+/// window, saved as renders/<area>/<name>.png for review.
+void renderBubbles(const ThirdVehicleInfoController &page, int width, const QString &name)
+{
+    const qreal r = app::UIUtil::devicePixelRatio();
+    QImage strip(QSize(width, 150) * r, QImage::Format_ARGB32_Premultiplied);
+    strip.setDevicePixelRatio(r);
+    strip.fill(QColor::fromRgb(0xF2, 0xEF, 0xE9));
+    {
+        QPainter painter(&strip);
+        qreal x = 12;
+        for (const mv::MapMarker &marker : page.markers()) {
+            if (!marker.id.startsWith(QLatin1String("depart-")))
+                continue;
+            QImage bubble = QImage::fromData(marker.icon.toVariant().toMap().value("bytes").toByteArray(), "PNG");
+            bubble.setDevicePixelRatio(r);
+            painter.drawImage(QPointF(x, 12), bubble);
+            x += bubble.width() / r + 12;
+        }
+    }
+    QDir dir(qEnvironmentVariable("BOOTVANE_BIN_DIR", QDir::tempPath()));
+    dir.mkpath(QStringLiteral("renders/") + renderFolder());
+    EXPECT_TRUE(strip.save(dir.filePath(QStringLiteral("renders/%1/%2.png").arg(renderFolder(), name))));
+}
+
+} // namespace
+
+TEST_F(ThirdVehicleInfoTest, BubblesDrawnWhileADrivePageHeldTheWindowOnItsSideShowUprightWhenItStandsUp)
+{
+    // The cellular drive page holds the window in landscape over the vehicle page, whose poll
+    // goes on drawing; leaving the drive stands the window upright again, before the next poll.
+    auto &binding = toolkit::Binding::ensureInitialized();
+    const int savedOrientations = binding.preferredOrientations();
+    const QSize savedWindowSize = binding.windowSize();
+    const auto restore = qScopeGuard([&] {
+        binding.setPreferredOrientations(savedOrientations);
+        binding.setWindowSize(savedWindowSize);
+    });
+    open(infoData(located(1), startedPlan(), 3), {std::chrono::minutes(10), std::chrono::minutes(10)});
+    binding.setWindowSize(window->size()); // the phone's upright size
+    const auto standsUpright = [&](bool upright) {
+        return QTest::qWaitFor(
+            [&] {
+                const QSizeF media = toolkit::MediaData::instance().size();
+                return (window->width() < window->height()) == upright && (media.width() < media.height()) == upright;
+            },
+            kWaitMs);
+    };
+    ASSERT_TRUE(standsUpright(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bubbleSizes(*controller).size() == 3; }, kWaitMs));
+    const qreal k = window->width() / 375.0;
+    const qreal r = app::UIUtil::devicePixelRatio();
+    const QStringList upright(
+        3, QStringLiteral("%1×%2").arg(int(std::floor(52 * k * r))).arg(int(std::floor(57 * k * r))));
+    ASSERT_EQ(bubbleSizes(*controller), upright);
+    renderBubbles(*controller, window->width(), QStringLiteral("vehicle_page_bubbles_upright"));
+
+    binding.setPreferredOrientations(toolkit::LandscapeRight);
+    ASSERT_TRUE(standsUpright(false));
+    QSignalSpy drawn(controller.data(), &ThirdVehicleInfoController::markersChanged);
+    controller->getData(false); // a poll of the covered page
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.count() > 0; }, kWaitMs));
+    ASSERT_EQ(bubbleSizes(*controller).size(), 3);
+
+    binding.setPreferredOrientations(toolkit::PortraitUp | toolkit::LandscapeRight);
+    ASSERT_TRUE(standsUpright(true));
+    EXPECT_EQ(drawn.count(), 1); // nothing drawn since
+    EXPECT_EQ(bubbleSizes(*controller), upright);
+    renderBubbles(*controller, window->width(), QStringLiteral("vehicle_page_bubbles_after_landscape"));
 }

@@ -1,9 +1,10 @@
 // The small shared components' cores: the spring curve, the press-feedback sequence stepped
 // through its animation, the grapheme split of the blinking text, the timeline row's geometry and
-// the marker bubble's outline and drawing.
+// the marker bubble's outline, drawing and width factor (the upright screen's in either orientation).
 #include "widgets/blinking_text.h"
 #include "widgets/curve_spring.h"
 #include "widgets/custom_time_line_item.h"
+#include "widgets/map_image_util.h"
 #include "widgets/pain_bubble_painter.h"
 #include "widgets/scale_tap.h"
 
@@ -226,6 +227,28 @@ TEST(PainBubblePainter, TakesTheScreensWidthFactorWhenMade)
     const QSizeF saved = toolkit::MediaData::instance().size();
     toolkit::MediaData::instance().setSize({414, 896});
     EXPECT_DOUBLE_EQ(PainBubblePainter().k, 414.0 / 375.0);
+    toolkit::MediaData::instance().setSize(saved);
+}
+
+TEST(PainBubblePainter, TakesTheUprightWidthAlsoWhileTheWindowLiesOnItsSide)
+{
+    // A drive page turns the window on its side while the page below it goes on drawing its
+    // markers: they are made for that page, which is shown upright again.
+    const QSizeF saved = toolkit::MediaData::instance().size();
+    const app::CustomMarkerViewModel labelled{Qt::red, QStringLiteral("站"), QStringLiteral("望京花园东门"),
+                                              std::nullopt, std::nullopt};
+    const QSizeF phones[] = {{320, 568}, {375, 812}, {414, 896}};
+    for (const QSizeF upright : phones) {
+        SCOPED_TRACE(upright.width());
+        toolkit::MediaData::instance().setSize(upright);
+        const QSizeF bubble = app::MapImageUtil::bubbleSize(labelled);
+        for (const QSizeF screen : {upright, upright.transposed()}) {
+            toolkit::MediaData::instance().setSize(screen);
+            EXPECT_DOUBLE_EQ(PainBubblePainter::screenFactor(), upright.width() / 375.0) << screen.width();
+            EXPECT_DOUBLE_EQ(PainBubblePainter().k, upright.width() / 375.0) << screen.width();
+            EXPECT_EQ(app::MapImageUtil::bubbleSize(labelled), bubble) << screen.width();
+        }
+    }
     toolkit::MediaData::instance().setSize(saved);
 }
 
