@@ -18,11 +18,24 @@ struct FigureShown
     /// Some shown Text under the row draws the figure whole: its text holds it, no "…" cut it,
     /// and its lines lie within the row's width.
     bool whole = false;
-    /// Each shown Text looked at, with how it was drawn ("自营… [cut]"), for the failure's message.
+    /// Each shown Text looked at, with how it was drawn ("自营… [cut]"), for the failure's message;
+    /// a long text by its start and its length.
     QStringList looked;
 };
 
 namespace figure_shown_detail {
+
+/// How much of a text a failure's message quotes: a huge text (a reply of megabytes) would make
+/// the message as long, unreadable and slow to print.
+inline constexpr qsizetype kQuoted = 160;
+
+/// `text` as a message quotes it: whole when short, else its start, "…" and its length.
+inline QString quoted(const QString &text)
+{
+    if (text.size() <= kQuoted)
+        return text;
+    return text.left(kQuoted) + QStringLiteral("… (%1 characters)").arg(text.size());
+}
 
 inline void collect(QQuickItem *item, const QString &figure, const QRectF &row, FigureShown &out)
 {
@@ -34,7 +47,7 @@ inline void collect(QQuickItem *item, const QString &figure, const QRectF &row, 
             const bool cut = child->property("truncated").toBool();
             const QRectF drawn = child->mapRectToScene(child->boundingRect());
             const bool inside = drawn.left() >= row.left() - 1 && drawn.right() <= row.right() + 1;
-            out.looked.append(text + (cut ? QStringLiteral(" [cut]") : QString())
+            out.looked.append(quoted(text) + (cut ? QStringLiteral(" [cut]") : QString())
                               + (inside ? QString() : QStringLiteral(" [outside the row]")));
             if (text.contains(figure) && !cut && inside)
                 out.whole = true;
@@ -71,6 +84,7 @@ inline void expectEachFigureWhole(const QList<QQuickItem *> &cells, const QStrin
     ASSERT_EQ(cells.size(), figures.size());
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const FigureShown shown = figureShown(cells.at(i), figures.at(i));
-        EXPECT_TRUE(shown.whole) << figures.at(i).toStdString() << ": " << shown.looked.join(" | ").toStdString();
+        EXPECT_TRUE(shown.whole) << figure_shown_detail::quoted(figures.at(i)).toStdString() << ": "
+                                 << shown.looked.join(" | ").toStdString();
     }
 }

@@ -234,9 +234,10 @@ TEST_F(RemoteControlPanelTest, NoAnswerEndsAtTickThirtyWithTheEpochAsDelay)
     tick();
     ASSERT_EQ(page.overTimeDialogs.size(), 1);
     EXPECT_EQ(page.overTimeDialogs[0], QStringLiteral("您的网络延迟太高%1ms").arg(now));
+    ASSERT_FALSE(page.records.isEmpty());
     EXPECT_FALSE(page.records[0].second.value("last_ts").isValid()) << "null without a vehicle stamp";
     EXPECT_TRUE(link->closed);
-    EXPECT_EQ(link->sent.size(), 30) << "29 brake commands and the stop before closing";
+    ASSERT_EQ(link->sent.size(), 30) << "29 brake commands and the stop before closing";
     EXPECT_TRUE(isStop(link->sent.last()));
     EXPECT_FALSE(clock->isActive());
     // The dialog's confirm returns to the vehicle page once.

@@ -4,6 +4,7 @@
 #include "e2e_fixture.h"
 
 #include "data/models/people_models.h"
+#include "modules/butler/controllers/butler_controller.h"
 #include "utils/http_util.h"
 #include "widgets/date_picker_view.h"
 #include "widgets/dialog_util.h"
@@ -18,14 +19,16 @@ namespace {
 
 using PickersE2E = AppE2E;
 
-/// The butlers of the simulator's shop, as the app parses them.
+/// The working butlers of the simulator's shop, asked for as the butler tab asks for them and
+/// read as the app reads them.
 QList<app::Butlers> fetchButlers(int waitMs)
 {
     QList<app::Butlers> out;
     bool done = false;
     QObject context;
-    app::HttpUtil::create()->post(QStringLiteral("/shop/butlers"), QVariantMap{}, &context,
-                                  [&](const app::HttpUtil::Reply &reply) {
+    app::HttpUtil::create()->post(app::ButlerController::kPath,
+                                  QVariantMap{{QStringLiteral("status"), app::StationListController::kWorking}},
+                                  &context, [&](const app::HttpUtil::Reply &reply) {
                                       if (reply) {
                                           const QJsonArray list = reply->value(QStringLiteral("butlers")).toArray();
                                           for (const QJsonValue &entry : list)

@@ -62,9 +62,10 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
     const auto first = queriesSentTo(sim, "/veh_manager/get_history_record_routing");
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(first.last().value("seq").toString(), "0");
-    EXPECT_EQ(detail->timeline().size(), 2 + record.travelStations.size() + 1); // setup, start, stops, 完成行程
+    ASSERT_EQ(detail->timeline().size(), 2 + record.travelStations.size() + 1); // setup, start, stops, 完成行程
     EXPECT_EQ(detail->timeline().last().name, "完成行程");
     EXPECT_TRUE(detail->title().endsWith("-行程详情"));
+    ASSERT_FALSE(detail->plan().travelStations.isEmpty());
     const auto firstStop = detail->plan().travelStations.at(0);
     EXPECT_EQ(detail->markers().at(1).position, plugins::map_view::LatLng(*firstStop.lat, *firstStop.lon));
     QTest::qWait(500);

@@ -123,8 +123,10 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     EXPECT_EQ(sentStops.first().toObject().value("smsUserIds").toString(), receiverIds);
     // The page reloaded: the trip has started, with its two stops and the shop's return.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentPlan().planStart; }, kWaitMs));
-    EXPECT_EQ(page->currentPlan().travelStations->size(), 3);
-    EXPECT_EQ(page->currentPlan().travelStations->at(0).cnt, 3);
+    const std::optional<QList<app::TravelStation>> stops = page->currentPlan().travelStations;
+    ASSERT_TRUE(stops.has_value()) << "the started plan came without its stops";
+    ASSERT_EQ(stops->size(), 3);
+    EXPECT_EQ(stops->at(0).cnt, 3);
     shot(QStringLiteral("trip-started"));
     tap(pageItem("backButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView")));

@@ -123,7 +123,7 @@ TEST_F(OrderListPageTest, PagesFollowEachOtherAndAReloadStartsAgain)
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller->nextPage() == n + 1; }, kWaitMs));
     }
     EXPECT_EQ(pagesAsked(), (QList<int>{0, 1, 2, 3}));
-    EXPECT_EQ(controller->orders().size(), 80);
+    ASSERT_EQ(controller->orders().size(), 80);
     EXPECT_EQ(controller->orders().at(20).id, 2000);
 
     // A failed load more keeps the list and the page to ask for.

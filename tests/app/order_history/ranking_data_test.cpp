@@ -301,6 +301,32 @@ TEST_F(RankingDataTest, RepliesOfAnEarlierSelectionNeverLand)
     EXPECT_EQ(controller->finishedCount(), 400);
 }
 
+TEST_F(RankingDataTest, TheOriginCellsAreBuiltOncePerReplyHoweverOftenTheyAreRead)
+{
+    ASSERT_NE(start(), nullptr);
+    // Read through the property, as the panel's bindings read them: every read hands out the one
+    // list built for the reply, never a list built again (a rate text may be megabytes long).
+    const auto cells = [&] { return controller->property("onTimeRateCells").toList(); };
+    ASSERT_EQ(cells().size(), 2);
+    EXPECT_TRUE(cells().isSharedWith(cells()));
+
+    // A period chip empties them at once; its reply brings cells of its own.
+    QJsonObject data = historyData(2);
+    data.insert("onTimeRates", QJsonArray{QJsonObject{{"type", 3}, {"originName", "外部平台"}, {"rate", "88.8"}},
+                                          QJsonObject{{"type", 4}, {"originName", "集单配送"}, {"rate", "77.7"}}});
+    historyReplies.insert(2, ok(data));
+    QSignalSpy changed(controller, &RankingDataController::onTimeRatesChanged);
+    controller->onPeriodChanged(1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(cells().isEmpty());
+    settle();
+    EXPECT_EQ(changed.count(), 2);
+    const QVariantList next = cells();
+    ASSERT_EQ(next.size(), 2);
+    EXPECT_EQ(next.at(1).toMap(), (QVariantMap{{"name", "集单配送"}, {"rate", "77.7%"}}));
+    EXPECT_TRUE(next.isSharedWith(cells()));
+}
+
 TEST_F(RankingDataTest, AHistoryReplyMissingACounterChangesNothing)
 {
     ASSERT_NE(start(), nullptr);

@@ -71,7 +71,7 @@ TEST_F(DevEnvConfigTest, OpeningSwitchesToTheDevelopmentHostAndAChoiceSwitchesLa
 {
     auto *controller = openPage();
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->baseUrls().size(), 3);
+    ASSERT_EQ(controller->baseUrls().size(), 3);
     EXPECT_EQ(controller->baseUrls().at(1), server.url().toString());
     EXPECT_EQ(app::apiBaseUrl(), server.url().toString());
     EXPECT_EQ(controller->currentUrl(), server.url().toString());

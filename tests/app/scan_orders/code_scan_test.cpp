@@ -55,6 +55,8 @@ protected:
     {
         auto *scan = open<CodeScanController>(QStringLiteral("/code-scan"));
         EXPECT_NE(scan, nullptr);
+        if (!scan)
+            return nullptr;
         scan->setClock([this] { return now; });
         EXPECT_TRUE(QTest::qWaitFor([this] { return !requestsTo(kInfo).isEmpty(); }, kWaitMs));
         EXPECT_TRUE(QTest::qWaitFor([] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
@@ -172,6 +174,7 @@ TEST_F(CodeScanTest, ShopSettingsDecideTheModesAndTheRequests)
         server.clearRequests();
         auto *scan = openScan();
         ASSERT_NE(scan, nullptr);
+        ASSERT_FALSE(requestsTo(kInfo).isEmpty());
         ASSERT_EQ(requestsTo(kInfo).first().query(),
                   (QList<QPair<QString, QString>>{{QStringLiteral("innerShopId"), QStringLiteral("101")}}));
         EXPECT_EQ(scan->packagedEnabled(), c.packaged);

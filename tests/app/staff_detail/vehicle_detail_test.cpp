@@ -546,8 +546,8 @@ TEST_F(VehicleDetailTest, LocationMapFollowsTheCentreOnlyWhenItMayModify)
             EXPECT_EQ(c->markerList().first().draggable, k.follows);
         }
         EXPECT_EQ(c->location().has_value(), k.located); // the stored location never changes
-        if (k.located) {
-            EXPECT_DOUBLE_EQ(*c->location()->lat, 39.99);
+        if (k.located && c->location()) {
+            EXPECT_DOUBLE_EQ(c->location()->lat.value_or(0), 39.99);
         }
     }
 }

@@ -51,6 +51,30 @@ TEST_F(StatisticsControllerTest, StartLoadsTodayAndTheLiveCountersUnderTheOverla
                                             QJsonDocument::fromJson(countReply(1)).object().value("data").toObject()));
 }
 
+TEST_F(StatisticsControllerTest, TheOriginCellsAreBuiltOncePerReplyHoweverOftenTheyAreRead)
+{
+    start();
+    // Read through the property, as the panel's bindings read them: every read hands out the one
+    // list built for the reply, never a list built again (a rate text may be megabytes long).
+    const auto cells = [&] { return controller->property("onTimeRateCells").toList(); };
+    const QVariantList first = cells();
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_TRUE(first.isSharedWith(cells()));
+
+    // The next reply brings cells of its own, announced once.
+    QSignalSpy changed(controller.get(), &StatisticsController::onTimeRatesChanged);
+    answer(StatisticsController::kPeriodHistoryPath, FakeHttpReply::json(R"({"code":0,"data":{"finishedCount":1,
+        "overtimeCount":0,"unfinishCount":0,"canceledCount":0,"onTimeRates":[{"type":1,"originName":"美团","rate":"99"},
+        {"type":2,"originName":"饿了么","rate":"98"},{"type":3,"originName":"京东","rate":"97"}]}})"));
+    controller->loadOrdersWithPeriod(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->finishedCount() == 1; }, kWaitMs));
+    EXPECT_EQ(changed.count(), 1);
+    const QVariantList next = cells();
+    ASSERT_EQ(next.size(), 3);
+    EXPECT_EQ(next.at(2).toMap(), (QVariantMap{{"name", "京东"}, {"rate", "97%"}}));
+    EXPECT_TRUE(next.isSharedWith(cells()));
+}
+
 TEST_F(StatisticsControllerTest, TheLiveCountersShowWhicheverWriterArrivedLast)
 {
     start();

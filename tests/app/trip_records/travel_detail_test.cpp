@@ -258,7 +258,7 @@ TEST(TravelDetailTimeline, RowsOfFinishedRunningAndCancelledTrips)
 
     // Running: no closing row; the last stop ends the line.
     const auto running = TravelDetailController::timelineRows(p, 0);
-    EXPECT_EQ(running.size(), 5);
+    ASSERT_EQ(running.size(), 5);
     EXPECT_TRUE(running.last().isLast);
     EXPECT_FALSE(running.last().clickAble);
 

@@ -171,7 +171,7 @@ TEST_F(TravelRecordTest, APullDownWhileAPageIsOnItsWayIsNotExtendedByIt)
     delay = 0ms;
     controller->getData(true);
     QTest::qWait(700);
-    EXPECT_EQ(controller->records().size(), 20);
+    ASSERT_EQ(controller->records().size(), 20);
     EXPECT_EQ(controller->records().at(0).id, 1000);
 }
 

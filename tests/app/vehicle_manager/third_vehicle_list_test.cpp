@@ -131,7 +131,7 @@ TEST_F(ThirdVehicleListTest, LoadsWithTheOverlayOnceAndKeepsTheListWhenALoadFail
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->updateChecks() == 1; }, kWaitMs));
     EXPECT_EQ(controller->count(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->count() == 2; }, kWaitMs));
-    EXPECT_EQ(requestsTo(kPath).size(), 1);
+    ASSERT_EQ(requestsTo(kPath).size(), 1);
     EXPECT_EQ(requestsTo(kPath).at(0).method, "GET");
 
     struct Step

@@ -266,8 +266,8 @@ TEST_F(VehicleTaskEditTest, ReceiverSelectionKeepsOrderAndIsToldApartById)
     EXPECT_EQ(out, (QList<qint64>{2, 3}));
     selection = app::NotifyUserSelectController::toggled(selection, user(3));
     selection = app::NotifyUserSelectController::toggled(selection, user(3));
-    EXPECT_EQ(selection.size(), 2);
-    EXPECT_EQ(*selection.last().id, 3);
+    ASSERT_EQ(selection.size(), 2);
+    EXPECT_EQ(selection.last().id.value_or(-1), 3);
 }
 
 TEST_F(VehicleTaskEditTest, PreSaveOutcomesAndASecondStartWhileSending)

@@ -300,7 +300,7 @@ TEST(BarChartGeometry, BarGridLinesAreVerticalDashesWhileInsideTheWidth)
     ASSERT_EQ(columns.size(), 6);
     for (int k = 0; k < 6; ++k)
         EXPECT_DOUBLE_EQ(columns[k], 100 + span / 5 * k);
-    EXPECT_EQ(chart.dashes.size(), 6 * 14); // 0, 10, … 130
+    ASSERT_EQ(chart.dashes.size(), 6 * 14); // 0, 10, … 130
     EXPECT_EQ(chart.dashes.first(), QLineF(100, 0, 100, 5));
 }
 

@@ -154,7 +154,7 @@ TEST_F(UrlUtilTest, OpenNavSaysTheAppIsNotInstalledWhenNothingOpensIt)
     sheet->state()->chooseBaidu();
     ASSERT_TRUE(waitUntil([] { return topViewAs<ConfirmDialogView>() != nullptr; }));
     EXPECT_EQ(dialogTexts(), u"提示|未安装该地图"_s);
-    EXPECT_EQ(launcher.asked().size(), 1);
+    ASSERT_EQ(launcher.asked().size(), 1);
     EXPECT_TRUE(launcher.asked().first().startsWith(u"baidumap://map/direction?destination=22.543096,114.057865&"));
     EXPECT_TRUE(launcher.launched().isEmpty());
 

@@ -75,9 +75,12 @@ class Wire {
 
   /**
    * Parks the reply of request `seq` on `path` until `release` lets it go; resolves then, or at
-   * once with false when the client goes away meanwhile (`res` closes), true otherwise.
+   * once with false when the client goes away meanwhile (`res` closes), true otherwise. A client
+   * that went away before its reply got here (while its route ran) parks nothing: its close has
+   * been and gone, so no listener would ever hear it.
    */
   hold(seq, path, res) {
+    if (res.closed || res.destroyed) return Promise.resolve(false);
     return new Promise((resolve) => {
       const entry = { seq, path, at: Date.now(), release: () => resolve(true) };
       const gone = () => {

@@ -84,11 +84,6 @@ QVariantList RankingDataController::rankingRows() const
     return rows;
 }
 
-QVariantList RankingDataController::onTimeRateCells() const
-{
-    return OnTimeRateText::originCells(m_onTimeRates);
-}
-
 QString RankingDataController::onTimeRateText() const
 {
     return OnTimeRateText::of(m_finishedCount, m_overtimeCount).text;
@@ -125,6 +120,7 @@ void RankingDataController::setRankings(QList<RankingModel> rankings)
 
 void RankingDataController::setOnTimeRates(QList<OnTimeRate> rates)
 {
+    m_onTimeRateCells = OnTimeRateText::originCells(rates);
     pagekit::replace(this, m_onTimeRates, std::move(rates), &RankingDataController::onTimeRatesChanged);
 }
 

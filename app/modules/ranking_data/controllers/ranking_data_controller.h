@@ -38,7 +38,8 @@ class RankingDataController : public pagekit::Controller
     Q_PROPERTY(int selfTakenCount READ selfTakenCount NOTIFY countsChanged)
     /// The ranking rows as the list shows them: [{medal, place, name, taskCount, rate}].
     Q_PROPERTY(QVariantList rankingRows READ rankingRows NOTIFY rankingsChanged)
-    /// The per-origin cells: [{name, rate}], rate with "%".
+    /// The per-origin cells: [{name, rate}], rate with "%". Built once per reply: a view reads
+    /// them as often as it likes without building them again.
     Q_PROPERTY(QVariantList onTimeRateCells READ onTimeRateCells NOTIFY onTimeRatesChanged)
     Q_PROPERTY(QString onTimeRateText READ onTimeRateText NOTIFY countsChanged)
     Q_PROPERTY(bool onTimeRateLow READ onTimeRateLow NOTIFY countsChanged)
@@ -74,7 +75,7 @@ public:
     [[nodiscard]] QList<RankingModel> rankings() const { return m_rankings; }
     [[nodiscard]] QVariantList rankingRows() const;
     [[nodiscard]] QList<OnTimeRate> onTimeRates() const { return m_onTimeRates; }
-    [[nodiscard]] QVariantList onTimeRateCells() const;
+    [[nodiscard]] QVariantList onTimeRateCells() const { return m_onTimeRateCells; }
     [[nodiscard]] QString onTimeRateText() const;
     [[nodiscard]] bool onTimeRateLow() const;
     [[nodiscard]] QDateTime startDate() const { return m_startDate; }
@@ -133,6 +134,7 @@ private:
     bool applyHistoryReply(const QJsonObject &reply);
     void resetFourCounters();
     void setRankings(QList<RankingModel> rankings);
+    /// Replaces the on-time rates and their cells.
     void setOnTimeRates(QList<OnTimeRate> rates);
     /// Shows the overlay now and returns a function to call once per request: the last of
     /// `requests` calls closes it.
@@ -150,6 +152,7 @@ private:
     int m_selfTakenCount = 0;
     QList<RankingModel> m_rankings;
     QList<OnTimeRate> m_onTimeRates;
+    QVariantList m_onTimeRateCells;
     QDateTime m_startDate;
     QDateTime m_endDate;
     QString m_shopName;

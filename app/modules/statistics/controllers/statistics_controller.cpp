@@ -78,11 +78,6 @@ QVariantList StatisticsController::onTimeRatesQml() const
     return list;
 }
 
-QVariantList StatisticsController::onTimeRateCells() const
-{
-    return OnTimeRateText::originCells(m_onTimeRates);
-}
-
 QString StatisticsController::onTimeRateText() const
 {
     return OnTimeRateText::of(m_finishedCount, m_overtimeCount).text;
@@ -130,8 +125,14 @@ void StatisticsController::applyPeriodReply(const QJsonObject &json)
         if (entry.isObject())
             rates.append(OnTimeRate::fromJson(entry.toObject()));
     }
-    pagekit::replace(this, m_onTimeRates, std::move(rates), &StatisticsController::onTimeRatesChanged);
+    setOnTimeRates(std::move(rates));
     qCDebug(StatisticsLog) << "period counters loaded";
+}
+
+void StatisticsController::setOnTimeRates(QList<OnTimeRate> rates)
+{
+    m_onTimeRateCells = OnTimeRateText::originCells(rates);
+    pagekit::replace(this, m_onTimeRates, std::move(rates), &StatisticsController::onTimeRatesChanged);
 }
 
 void StatisticsController::loadRealTime()

@@ -32,7 +32,8 @@ class StatisticsController : public pagekit::Controller
     Q_PROPERTY(int canceledCount READ canceledCount NOTIFY canceledCountChanged)
     /// One OnTimeRate per order origin, as "onTimeRates" of the period reply lists them.
     Q_PROPERTY(QVariantList onTimeRates READ onTimeRatesQml NOTIFY onTimeRatesChanged)
-    /// The per-origin cells: [{name, rate}], rate with "%" ("-" when the entry has none).
+    /// The per-origin cells: [{name, rate}], rate with "%" ("-" when the entry has none). Built
+    /// once per reply: a view reads them as often as it likes without building them again.
     Q_PROPERTY(QVariantList onTimeRateCells READ onTimeRateCells NOTIFY onTimeRatesChanged)
     /// The on-time rate of finishedCount against overtimeCount, e.g. "94.7%".
     Q_PROPERTY(QString onTimeRateText READ onTimeRateText NOTIFY onTimeRateChanged)
@@ -60,7 +61,7 @@ public:
     [[nodiscard]] int canceledCount() const { return m_canceledCount; }
     [[nodiscard]] QList<OnTimeRate> onTimeRates() const { return m_onTimeRates; }
     [[nodiscard]] QVariantList onTimeRatesQml() const;
-    [[nodiscard]] QVariantList onTimeRateCells() const;
+    [[nodiscard]] QVariantList onTimeRateCells() const { return m_onTimeRateCells; }
     [[nodiscard]] QString onTimeRateText() const;
     [[nodiscard]] bool onTimeRateLow() const;
     [[nodiscard]] QString shopName() const { return m_shopName; }
@@ -112,6 +113,8 @@ protected:
 private:
     [[nodiscard]] QObject *socketIoServiceObject() const;
     void applyPeriodReply(const QJsonObject &reply);
+    /// Replaces the on-time rates and their cells.
+    void setOnTimeRates(QList<OnTimeRate> rates);
 
     int m_periodIndex = 0;
     int m_finishedCount = 0;
@@ -120,6 +123,7 @@ private:
     int m_unfinishCount = 0;
     int m_canceledCount = 0;
     QList<OnTimeRate> m_onTimeRates;
+    QVariantList m_onTimeRateCells;
     QString m_shopName;
     bool m_notLimited = true;
     QPointer<SocketIoService> m_socketIoService;

@@ -119,13 +119,16 @@ Item {
                     Row {
                         id: origins
 
+                        // The controller's cells, read once for the row and its cells.
+                        readonly property var cells: root.controller.onTimeRateCells
+
                         objectName: "originRow"
-                        visible: root.controller.onTimeRateCells.length >= 2
+                        visible: origins.cells.length >= 2
                         x: 10 * root.unit
                         width: parent.width - 20 * root.unit
 
                         Repeater {
-                            model: root.controller.onTimeRateCells.length >= 2 ? root.controller.onTimeRateCells : []
+                            model: origins.cells.length >= 2 ? origins.cells : []
 
                             Item {
                                 id: cell
@@ -134,7 +137,7 @@ Item {
                                 required property int index
 
                                 objectName: "originCell"
-                                width: origins.width / root.controller.onTimeRateCells.length
+                                width: origins.width / origins.cells.length
                                 height: 20 * root.unit
 
                                 // The origin gives way to its rate in a narrow cell.
@@ -151,7 +154,7 @@ Item {
                                 }
                                 Rectangle {
                                     objectName: "originBorder"
-                                    visible: cell.index < root.controller.onTimeRateCells.length - 1
+                                    visible: cell.index < origins.cells.length - 1
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 1
