@@ -66,6 +66,7 @@ TEST(SteeringWheel2Test, TouchesTurnReportAndStraighten)
     wheel.touchDown({40, 100});
     EXPECT_EQ(changed.count(), 0);
     wheel.touchMoved({40, 160});
+    ASSERT_FALSE(changed.isEmpty()) << "the turn was not reported";
     EXPECT_DOUBLE_EQ(changed.last().first().toDouble(), -1);
     wheel.touchMoved({100, 0});
     EXPECT_NEAR(changed.last().first().toDouble(), 0, 1e-9);
