@@ -31,53 +31,40 @@ Item {
         Rectangle {
             id: box
 
-            width: content.implicitWidth + 12
+            // The divider alone (a vehicle tag without its vehicle) is a point wide.
+            width: Math.max(pair.width, tagBox.tag.divider ? divider.width : 0) + 12
             height: 22
             radius: 3
             color: tagBox.tag.backgroundColor
             border.width: 1
             border.color: tagBox.tag.borderColor
 
-            Row {
-                id: content
-
-                // The room inside the box's frame for the texts and the divider.
-                readonly property real room: Math.max(0, tagBox.maxWidth - 12)
+            // The text gives way to the text after the divider (the vehicle's box number).
+            NamedFigure {
+                id: pair
 
                 anchors.centerIn: parent
+                // The room inside the box's frame for the texts and the divider.
+                width: Math.min(implicitWidth, Math.max(0, tagBox.maxWidth - 12))
+                nameObjectName: "tagText"
+                figureObjectName: "tagTrailingText"
+                name: UIUtil.oneLine(tagBox.tag.text)
+                figure: UIUtil.oneLine(tagBox.tag.trailingText)
+                spacing: tagBox.tag.divider ? divider.width : 0
+                minimumPixelSize: 14
+                color: tagBox.tag.textColor
+                pixelSize: 14
 
-                Text {
-                    objectName: "tagText"
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: text !== ""
-                    width: Math.max(0, Math.min(implicitWidth, content.room - (tagBox.tag.divider ? divider.width : 0)
-                                                               - (trailing.text !== "" ? trailing.width : 0)))
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    text: UIUtil.oneLine(tagBox.tag.text)
-                    color: tagBox.tag.textColor
-                    font.pixelSize: 14
-                }
                 Rectangle {
                     id: divider
 
                     objectName: "tagDivider"
                     visible: tagBox.tag.divider
+                    x: pair.figureX - width
+                    anchors.verticalCenter: parent.verticalCenter
                     width: 1
                     height: 22
                     color: tagBox.tag.textColor
-                }
-                Text {
-                    id: trailing
-
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: text !== ""
-                    width: Math.max(0, Math.min(implicitWidth, content.room / 2))
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    text: UIUtil.oneLine(tagBox.tag.trailingText)
-                    color: tagBox.tag.textColor
-                    font.pixelSize: 14
                 }
             }
         }

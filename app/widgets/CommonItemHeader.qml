@@ -32,9 +32,14 @@ Item {
 
             objectName: "title"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, root.width - 30 - rightEnd.width - 10 - tags.width - left.spacing))
+            // As wide as the title on one line, measured apart: a wrapped text's own implicit width
+            // follows the width it was laid out at, so a run without a break point (wrapped
+            // anywhere) made a width bound to it loop.
+            width: Math.min(titleWidth.implicitWidth,
+                            Math.max(0, root.width - 30 - rightEnd.width - 10 - tags.width - left.spacing))
             // A title that does not fit beside the tags and the deadline takes a second line (the
-            // room number at its end is what tells two orders of one building apart).
+            // room number at its end is what tells two orders of one building apart); a run with
+            // no break point wraps anywhere.
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -75,6 +80,15 @@ Item {
                 }
             }
         }
+    }
+
+    // The title on one line, never shown: the width the title asks for.
+    Text {
+        id: titleWidth
+
+        visible: false
+        text: title.text
+        font: title.font
     }
 
     Item {

@@ -12,7 +12,9 @@
 #include "modules/common/station_list_controller.h"
 #include "modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
+#include "modules/vehicle_task_edit/controllers/vehicle_task_edit_controller.h"
 #include "modules/travel_record/views/travel_record_view.h"
+#include "support/figure_shown.h"
 #include "support/text_fit.h"
 #include "support/ui_watchdog.h"
 #include "utils/common_util.h"
@@ -91,6 +93,43 @@ protected:
         shot(QStringLiteral("%1-%2")
                  .arg(GetParam())
                  .arg(QString(watchdog->step()).replace(QLatin1Char('/'), QLatin1Char('_'))));
+    }
+
+    /// The trip editor's receiver lines (a stop's, the shop's, a recent line's station's) each
+    /// show their receiver's phone whole, however long the name before it.
+    void expectReceiverPhonesWhole(QQuickItem *page)
+    {
+        const auto editor = pagekit::Container::instance().find<app::VehicleTaskEditController>();
+        ASSERT_NE(editor, nullptr);
+        const auto phones = [](const QList<app::TravelStation> &stations) {
+            QStringList out;
+            for (const app::TravelStation &station : stations) {
+                for (const app::NotifyUser &user : station.smsUsers)
+                    out.append(app::CommonUtil::oneLine(user.phone));
+            }
+            return out;
+        };
+        QList<app::TravelStation> recentStations;
+        for (const app::RecentLine &line : editor->recentLineList())
+            recentStations += line.stations.value_or(QList<app::TravelStation>());
+        const struct
+        {
+            const char *line;
+            QStringList phones;
+        } lists[] = {
+            {"receiverLine", phones(editor->travelStations())},
+            // The shop's lines show only while the shop has a name.
+            {"shopReceiverLine", editor->shopName().isEmpty() ? QStringList() : phones({editor->shopStation()})},
+            {"recentReceiverLine", phones(recentStations)},
+        };
+        qsizetype shown = 0;
+        for (const auto &list : lists) {
+            SCOPED_TRACE(list.line);
+            ASSERT_NO_FATAL_FAILURE(
+                expectEachFigureWhole(findAllItems(page, QString::fromLatin1(list.line)), list.phones));
+            shown += list.phones.size();
+        }
+        EXPECT_GT(shown, 0) << "the trip editor shows no receiver";
     }
 
     /// Lets the page's replies arrive and its frames be drawn.
@@ -466,6 +505,8 @@ TEST_P(HugeTextsE2E, VehicleManagerWalksEveryPageWithHugeTexts)
             step(QStringLiteral("trip editor of vehicle %1").arg(index));
             tap(route);
             ASSERT_NO_FATAL_FAILURE(arrive(QStringLiteral("/VehicleTaskEditView"), {}, "recentLine"));
+            // A name of 30 characters (as real receivers have them) or longer gives way to the phone.
+            ASSERT_NO_FATAL_FAILURE(expectReceiverPhonesWhole(topItem()));
             QQuickItem *stop = pageItem("stopName");
             if (stop && stop->isVisible()) {
                 step(QStringLiteral("station picker"));

@@ -11,6 +11,7 @@
 #include "modules/vehicle_task_edit/views/vehicle_task_edit_view.h"
 #include "modules/third_vehicle_list/views/third_vehicle_list_view.h"
 #include "pagekit/navigator.h"
+#include "support/figure_shown.h"
 #include "support/notified_order.h"
 #include "support/text_fit.h"
 #include "utils/overlay_state.h"
@@ -444,6 +445,58 @@ TEST_F(VehicleTaskEditTest, AStopCardGrowsWithItsReceiversAndItsHandleStillMoves
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(ids(editor->travelStations()), (QList<qint64>{502, 501, 503}));
     EXPECT_EQ(textFitFaultsAtRest([&] { return page.get(); }), QStringList());
+}
+
+TEST_F(VehicleTaskEditTest, EveryReceiverLineShowsItsPhoneWholeBesideALongName)
+{
+    // Receivers named as people name them, in a window 360 points wide: in each of the three lists
+    // the name gives way, and the phone with the type after it stays whole.
+    const QString name = QStringLiteral("望京西园三区北门快递驿站代收王女士");
+    const auto receiverJson = [&](int id, int type) {
+        return QJsonObject{
+            {"id", id}, {"name", name}, {"phone", QStringLiteral("1370000000%1").arg(id)}, {"notifyType", type}};
+    };
+    const auto receiver = [&](int id, int type) { return NotifyUser::fromJson(receiverJson(id, type)); };
+    const QJsonObject recentStation{
+        {"id", 503}, {"name", "站503"}, {"smsUsers", QJsonArray{receiverJson(5, 0), receiverJson(6, 1)}}};
+    answer("/veh_manager/get_vehicles", envelope(QJsonObject{{"vehicles", QJsonArray{}}}));
+    answer(VehicleTaskEditController::kRecentLinesPath,
+           envelope(QJsonObject{
+               {"recentLines", QJsonArray{QJsonObject{{"id", 1}, {"stations", QJsonArray{recentStation}}}}}}));
+    showRoot();
+    window->resize(360, 780);
+    showPage<app::ThirdVehicleListView>();
+    ASSERT_EQ(window->width(), 360);
+    pagekit::Navigator::instance().to(pagekit::builder<app::VehicleTaskEditView>(),
+                                      arguments({stop(501, 2, false, {receiver(1, 0), receiver(2, 1)}), stop(502)},
+                                                stop(500, {}, false, {receiver(3, 1), receiver(4, 0)}), 7));
+    ASSERT_NE(qobject_cast<app::VehicleTaskEditView *>(pagekit::Navigator::instance().topRoute()->view()), nullptr);
+    const QPointer<QQuickItem> page = topItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page && findItem(page, "recentLine") != nullptr; }, kWaitMs));
+    QTest::qWait(100);
+    render("trip_editor_long_receiver_names.png");
+
+    // Each list under the item that holds it, with its lines' figures top to bottom.
+    const struct
+    {
+        const char *holder;
+        const char *line;
+        QStringList figures;
+    } lists[] = {
+        {"receivers", "receiverLine", {"13700000001 - 短信通知", "13700000002 - 电话通知"}},
+        {"shopReceiversRow", "shopReceiverLine", {"13700000003 - 电话通知", "13700000004 - 短信通知"}},
+        {"recentLine", "recentReceiverLine", {"13700000005", "13700000006"}},
+    };
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.line);
+        QQuickItem *holder = findItem(page, list.holder);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(findAllItems(holder, list.line).size(), list.figures.size());
+        for (const QString &figure : list.figures) {
+            const FigureShown shown = figureShown(holder, figure);
+            EXPECT_TRUE(shown.whole) << figure.toStdString() << ": " << shown.looked.join(" | ").toStdString();
+        }
+    }
 }
 
 TEST_F(VehicleTaskEditTest, ASavedPlanClosesTheEditorNotADetailANotificationOpenedOverIt)

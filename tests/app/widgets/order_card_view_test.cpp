@@ -269,7 +269,7 @@ Rectangle {
     OrderTaskItem {
         objectName: "card"
         width: parent.width
-        task: ({title: "#1 望京花园 2号楼2单元202", isInner: true, deliveryAddress: "北京市朝阳区望京花园2号楼2单元202",
+        task: ({title: "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ", isInner: true, deliveryAddress: "北京市朝阳区望京花园2号楼2单元202",
                 taskType: 1, planFinishTime: PLAN_FINISH})
     }
 }
@@ -278,23 +278,85 @@ Rectangle {
 class OrderCardTitleTest : public SceneTest
 {
 protected:
-    void SetUp() override
+    void SetUp() override { load(QByteArray(kTitleScene).replace("PLAN_FINISH", QByteArray::number(due))); }
+
+    /// The scene's order with another title; without its tag, or finished, when asked.
+    [[nodiscard]] QVariantMap taskTitled(const QString &title, bool tagged = true, bool finished = false) const
     {
-        const QByteArray due = QByteArray::number(QDateTime::currentSecsSinceEpoch() + 14 * 60);
-        load(QByteArray(kTitleScene).replace("PLAN_FINISH", due));
+        QVariantMap task{{u"title"_s, title},
+                         {u"isInner"_s, tagged},
+                         {u"deliveryAddress"_s, u"北京市朝阳区望京花园2号楼2单元202"_s},
+                         {u"taskType"_s, 1},
+                         {u"planFinishTime"_s, due}};
+        if (finished)
+            task.insert(u"orderFinishTime"_s, due - 60);
+        return task;
     }
+
+    const qint64 due = QDateTime::currentSecsSinceEpoch() + 14 * 60;
 };
 
-TEST_F(OrderCardTitleTest, AnOrdinaryTitleShowsWholeBesideItsTagAndDeadline)
+TEST_F(OrderCardTitleTest, ATitleShowsWholeOrWrapsToTwoLinesBesideItsTagAndDeadline)
 {
-    QQuickItem *title = findItem(item("card"), u"title"_s);
+    QQuickItem *card = item("card");
+    QQuickItem *title = findItem(card, u"title"_s);
     ASSERT_NE(title, nullptr);
-    ASSERT_TRUE(findItem(item("card"), u"countdown"_s)->isVisible());
-    TextFitRules ordinaryLengths;
-    ordinaryLengths.elideIsFault = true;
-    EXPECT_EQ(textFitFaultsAtRest([&] { return root.get(); }, ordinaryLengths), QStringList());
-    EXPECT_FALSE(title->property("truncated").toBool());
-    save(u"order_card_title"_s);
+    ASSERT_TRUE(findItem(card, u"countdown"_s)->isVisible());
+    const struct
+    {
+        const char *name;
+        QString title;
+        /// Whether the title is too long for its two lines (the second ends in "…").
+        bool cut;
+        const char *render;
+    } cases[] = {
+        // As the station's orders have them: whole, on a second line where the first is full.
+        {"ordinary", u"#1 望京花园 2号楼2单元202"_s, false, "order_card_title"},
+        // Runs without a break point wrap anywhere: no binding loop, two full lines.
+        {"40 ASCII letters", u"ABCDEFGHIJ"_s.repeated(4), true, "order_card_title_ascii_run"},
+        {"150 ASCII letters", u"abcdefghijklmno"_s.repeated(10), true, nullptr},
+        {"40 of A长", u"A长"_s.repeated(40), true, "order_card_title_mixed_run"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype printedBefore = collector.warnings().size();
+        // The card as the lists hold it: at the widths of phones and list margins, taking this
+        // order over from another (with or without its tag, finished or not), as a list that
+        // loads again does.
+        for (const qreal width : {375.0, 369.2, 355.0, 320.0, 300.5, 250.0}) {
+            card->setWidth(width);
+            for (const bool tagged : {true, false}) {
+                for (const bool finished : {true, false}) {
+                    for (const QString &before : {u"#12"_s, u"长"_s.repeated(60), u"ABCDEFGHIJ"_s.repeated(4)}) {
+                        card->setProperty("task", taskTitled(before, !tagged, finished));
+                        QCoreApplication::processEvents();
+                        card->setProperty("task", taskTitled(c.title, tagged, finished));
+                        QCoreApplication::processEvents();
+                    }
+                }
+            }
+        }
+        card->setWidth(kWidth);
+        card->setProperty("task", taskTitled(c.title));
+        QTest::qWait(50);
+        ASSERT_EQ(title->property("text").toString(), c.title);
+        TextFitRules rules;
+        rules.elideIsFault = !c.cut;
+        EXPECT_EQ(textFitFaultsAtRest([&] { return root.get(); }, rules), QStringList());
+        EXPECT_EQ(title->property("truncated").toBool(), c.cut);
+        EXPECT_LE(title->property("lineCount").toInt(), 2);
+        if (c.cut) {
+            EXPECT_EQ(title->property("lineCount").toInt(), 2);
+        }
+        // The title keeps to its room beside the tag and the deadline.
+        EXPECT_LE(title->property("contentWidth").toReal(), title->width() + 0.5);
+        EXPECT_LE(title->mapToItem(card, QPointF(title->width(), 0)).x(),
+                  findItem(card, u"headerTag"_s)->mapToItem(card, QPointF()).x());
+        // Nothing printed on the way (a binding loop of the title's width prints a warning).
+        EXPECT_EQ(collector.warnings().mid(printedBefore), QStringList());
+        if (c.render)
+            save(QString::fromLatin1(c.render));
+    }
 }
 
 constexpr auto kContainerScene = R"(

@@ -306,6 +306,9 @@ TEST_F(SmallComponentsViewTest, ANamedFigureCutsItsNameFirstAndSetsItsFigureSmal
         {"the name ends in an ellipsis", figureWidth + 3 + 30, Qt::AlignHCenter, true, true, false},
         {"no room for a character of the name", figureWidth + 8, Qt::AlignHCenter, false, false, false},
         {"the figure alone is set smaller", figureWidth * 0.9, Qt::AlignHCenter, false, false, true},
+        {"room for both, apart", bothWidth + 20, Qt::AlignJustify, true, false, false},
+        {"apart, the name ends in an ellipsis", figureWidth + 3 + 30, Qt::AlignJustify, true, true, false},
+        {"apart, no room for a character of the name", figureWidth + 8, Qt::AlignJustify, false, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,16 +332,25 @@ TEST_F(SmallComponentsViewTest, ANamedFigureCutsItsNameFirstAndSetsItsFigureSmal
         if (c.nameShown) {
             EXPECT_EQ(name->property("truncated").toBool(), c.nameCut);
             EXPECT_GE(name->x(), -0.5);
-            // The figure follows what the name draws, a cut one too, after the spacing.
-            EXPECT_NEAR(figure->x() - (name->x() + name->property("contentWidth").toReal()), 3, 0.5);
+            // The figure follows what the name draws, a cut one too, after the spacing (apart: at
+            // least the spacing).
+            const qreal gap = figure->x() - (name->x() + name->property("contentWidth").toReal());
+            if (c.alignment == Qt::AlignJustify)
+                EXPECT_GE(gap, 3 - 0.5);
+            else
+                EXPECT_NEAR(gap, 3, 0.5);
         }
         const qreal left = c.nameShown ? name->x() : figure->x();
         const qreal right = figure->x() + figure->width();
-        if (c.alignment == Qt::AlignLeft)
+        if (c.alignment == Qt::AlignLeft) {
             EXPECT_NEAR(left, 0, 0.5);
-        else if (c.alignment == Qt::AlignRight)
+        } else if (c.alignment == Qt::AlignRight) {
             EXPECT_NEAR(right, c.width, 0.5);
-        else
+        } else if (c.alignment == Qt::AlignJustify) {
+            EXPECT_NEAR(c.nameShown ? left : 0, 0, 0.5);
+            EXPECT_NEAR(right, c.width, 0.5);
+        } else {
             EXPECT_NEAR(left, c.width - right, 1);
+        }
     }
 }

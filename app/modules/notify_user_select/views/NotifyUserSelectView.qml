@@ -80,38 +80,19 @@ Rectangle {
                 }
             }
             // The name ends in "…" where the row runs out; the phone and the type after it stay
-            // whole unless they alone would take more than most of the row.
-            Item {
-                id: userLine
-
+            // whole.
+            NamedFigure {
                 objectName: "userText"
                 x: 46
+                anchors.verticalCenter: parent.verticalCenter
                 width: row.width - 46 - 16
-                height: row.height
-
-                Text {
-                    id: userName
-
-                    objectName: "userName"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, userLine.width - userDetail.width)
-                    elide: Text.ElideRight
-                    text: UIUtil.oneLine(row.modelData.name)
-                    color: AppTheme.textPrimary
-                    font.pixelSize: 15
-                }
-                Text {
-                    id: userDetail
-
-                    objectName: "userDetail"
-                    x: userName.width
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, userLine.width * 0.6)
-                    elide: Text.ElideRight
-                    text: UIUtil.oneLine(row.modelData.detail)
-                    color: AppTheme.textPrimary
-                    font.pixelSize: 15
-                }
+                nameObjectName: "userName"
+                figureObjectName: "userDetail"
+                name: UIUtil.oneLine(row.modelData.name)
+                figure: UIUtil.oneLine(row.modelData.detail)
+                spacing: 0
+                color: AppTheme.textPrimary
+                pixelSize: 15
             }
             MouseArea {
                 anchors.fill: parent

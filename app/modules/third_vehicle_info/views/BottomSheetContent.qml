@@ -264,31 +264,21 @@ Item {
                                         unit: root.unit
                                     }
                                     // The name gives way to the count; both stay on one line
-                                    // inside the box and end in an ellipsis when too long.
-                                    Text {
-                                        objectName: "stopName"
+                                    // inside the box, the name at the left and the count at the right.
+                                    NamedFigure {
                                         x: 20
                                         y: 4
-                                        width: Math.max(0, Math.min(implicitWidth, cntText.x - 8 - x))
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
-                                        text: UIUtil.oneLine(stopRow.modelData.name)
+                                        width: stopRow.width - 20
+                                        alignment: Qt.AlignJustify
+                                        spacing: 8
+                                        nameObjectName: "stopName"
+                                        figureObjectName: "stopCount"
+                                        name: UIUtil.oneLine(stopRow.modelData.name)
+                                        figure: UIUtil.oneLine(stopRow.modelData.cnt)
                                         color: AppTheme.textPrimary
-                                        font.pixelSize: 16
-                                        font.weight: Font.DemiBold
-                                    }
-                                    Text {
-                                        id: cntText
-
-                                        objectName: "stopCount"
-                                        anchors.right: parent.right
-                                        y: 4
-                                        width: Math.min(implicitWidth, stopRow.width - 20 - 60)
-                                        elide: Text.ElideMiddle
-                                        maximumLineCount: 1
-                                        text: UIUtil.oneLine(stopRow.modelData.cnt)
-                                        color: AppTheme.textPrimary
-                                        font.pixelSize: 14
+                                        namePixelSize: 16
+                                        nameWeight: Font.DemiBold
+                                        pixelSize: 14
                                     }
                                 }
                             }

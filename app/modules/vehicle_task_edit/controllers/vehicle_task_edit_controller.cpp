@@ -109,14 +109,15 @@ void VehicleTaskEditController::setAutoRtnText(const QString &text)
     Q_EMIT autoRtnTextChanged();
 }
 
-QStringList VehicleTaskEditController::receiverLines(const QList<NotifyUser> &users, bool withType)
+QVariantList VehicleTaskEditController::receiverLines(const QList<NotifyUser> &users, bool withType)
 {
-    QStringList lines;
+    QVariantList lines;
     for (const NotifyUser &u : users) {
-        QString line = CommonUtil::oneLine(u.name) + QLatin1Char(' ') + CommonUtil::oneLine(u.phone);
+        QString figure = CommonUtil::oneLine(u.phone);
         if (withType)
-            line += QStringLiteral(" - ") + CommonUtil::oneLine(u.notifyTypeText);
-        lines.append(line);
+            figure += QStringLiteral(" - ") + CommonUtil::oneLine(u.notifyTypeText);
+        lines.append(
+            QVariantMap{{QStringLiteral("name"), CommonUtil::oneLine(u.name)}, {QStringLiteral("figure"), figure}});
     }
     return lines;
 }

@@ -19,13 +19,14 @@ class VehicleTaskEditController : public pagekit::Controller
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its view")
-    /// One map per stop: {name, hasStation, cnt, finished, receivers: [text]}.
+    /// One map per stop: {name, hasStation, cnt, finished, receivers: [{name, figure}]} (see
+    /// receiverLines).
     Q_PROPERTY(QVariantList stops READ stopRows NOTIFY stopsChanged)
     Q_PROPERTY(bool isBackShop READ isBackShop WRITE setBackShop NOTIFY backShopChanged)
     Q_PROPERTY(QString autoRtnText READ autoRtnText NOTIFY autoRtnTextChanged)
     Q_PROPERTY(QString shopName READ shopName NOTIFY shopChanged)
-    Q_PROPERTY(QStringList shopReceivers READ shopReceivers NOTIFY shopChanged)
-    /// One map per recent line: {stations: [{name, receivers: [text]}]}.
+    Q_PROPERTY(QVariantList shopReceivers READ shopReceivers NOTIFY shopChanged)
+    /// One map per recent line: {stations: [{name, receivers: [{name, figure}]}]}.
     Q_PROPERTY(QVariantList recentLines READ recentLineRows NOTIFY recentLinesChanged)
 public:
     static inline const QString kRecentLinesPath = QStringLiteral("/veh_manager/get_recent_lines");
@@ -41,7 +42,7 @@ public:
     void setBackShop(bool on);
     [[nodiscard]] QString autoRtnText() const { return m_autoRtnText; }
     [[nodiscard]] QString shopName() const { return m_shopStation.name.value_or(QString()); }
-    [[nodiscard]] QStringList shopReceivers() const { return receiverLines(m_shopStation.smsUsers, true); }
+    [[nodiscard]] QVariantList shopReceivers() const { return receiverLines(m_shopStation.smsUsers, true); }
     [[nodiscard]] const QList<RecentLine> &recentLineList() const { return m_recentLines; }
     [[nodiscard]] QVariantList stopRows() const;
     [[nodiscard]] QVariantList recentLineRows() const;
@@ -88,8 +89,10 @@ public:
     /// The stop list after a drag, or none when a finished stop was dragged.
     [[nodiscard]] static std::optional<QList<TravelStation>> reordered(const QList<TravelStation> &stops, int oldIndex,
                                                                        int newIndex);
-    /// One line per receiver: "name phone - type" (with the type) or "name phone".
-    [[nodiscard]] static QStringList receiverLines(const QList<NotifyUser> &users, bool withType);
+    /// One line per receiver, as its name and its figure: the phone and, with the type, " - " and
+    /// the type text. The line reads "name phone - type" (or "name phone"); the view lets the
+    /// name give way, so the phone and the type stay whole.
+    [[nodiscard]] static QVariantList receiverLines(const QList<NotifyUser> &users, bool withType);
 
 Q_SIGNALS:
     void stopsChanged();

@@ -214,16 +214,17 @@ Rectangle {
                                     color: AppTheme.textTertiary
                                     font.pixelSize: 13
                                 }
+                                // "name phone - type": the name gives way to the phone and the type.
                                 Repeater {
                                     model: card.modelData.receivers
-                                    delegate: Text {
-                                        required property string modelData
+                                    delegate: NamedFigure {
+                                        required property var modelData
                                         objectName: "receiverLine"
                                         width: receiverLines.width
-                                        elide: Text.ElideRight
-                                        text: UIUtil.oneLine(modelData)
-                                        color: AppTheme.textSecondary
-                                        font.pixelSize: 13
+                                        name: UIUtil.oneLine(modelData.name)
+                                        figure: UIUtil.oneLine(modelData.figure)
+                                        spacing: 4
+                                        pixelSize: 13
                                     }
                                 }
                             }
@@ -344,14 +345,14 @@ Rectangle {
                                 }
                                 Repeater {
                                     model: root.controller.shopReceivers
-                                    delegate: Text {
-                                        required property string modelData
+                                    delegate: NamedFigure {
+                                        required property var modelData
                                         objectName: "shopReceiverLine"
                                         width: shopLines.width
-                                        elide: Text.ElideRight
-                                        text: UIUtil.oneLine(modelData)
-                                        color: AppTheme.textSecondary
-                                        font.pixelSize: 14
+                                        name: UIUtil.oneLine(modelData.name)
+                                        figure: UIUtil.oneLine(modelData.figure)
+                                        spacing: 4
+                                        pixelSize: 14
                                     }
                                 }
                             }
@@ -545,14 +546,14 @@ Rectangle {
                                     }
                                     Repeater {
                                         model: stationRow.modelData.receivers
-                                        delegate: Text {
-                                            required property string modelData
+                                        delegate: NamedFigure {
+                                            required property var modelData
                                             objectName: "recentReceiverLine"
                                             width: stationText.width
-                                            elide: Text.ElideRight
-                                            text: UIUtil.oneLine(modelData)
-                                            color: AppTheme.textSecondary
-                                            font.pixelSize: 13
+                                            name: UIUtil.oneLine(modelData.name)
+                                            figure: UIUtil.oneLine(modelData.figure)
+                                            spacing: 4
+                                            pixelSize: 13
                                         }
                                     }
                                 }

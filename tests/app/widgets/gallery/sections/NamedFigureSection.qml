@@ -75,4 +75,40 @@ GallerySection {
             }
         }
     }
+    GalleryCase {
+        caption: "apart (Qt.AlignJustify), the name in its own size and weight: a stop and its count; a long name cut before the count"
+        Column {
+            y: 8
+            spacing: 6
+            Repeater {
+                model: [["望京SOHO塔1", "12件"], ["望京西园三区北门快递驿站代收点", "5123456789件"]]
+                LabelRow {
+                    id: stopCase
+
+                    required property var modelData
+
+                    name: "240"
+                    Rectangle {
+                        width: 240
+                        height: 26
+                        border.width: 1
+                        border.color: "#E5E6EB"
+
+                        NamedFigure {
+                            anchors.centerIn: parent
+                            width: parent.width - 8
+                            alignment: Qt.AlignJustify
+                            spacing: 8
+                            name: stopCase.modelData[0]
+                            figure: stopCase.modelData[1]
+                            color: AppTheme.textPrimary
+                            namePixelSize: 16
+                            nameWeight: Font.DemiBold
+                            pixelSize: 14
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
