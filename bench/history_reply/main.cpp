@@ -167,10 +167,12 @@ TEST_F(HistoryReplyBench, WorkerTimeAndLongestUiBlock)
     QList<double> worker;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
-        clock.start();
-        const QJsonDocument document = QJsonDocument::fromJson(body);
-        parse.append(double(clock.nsecsElapsed()) / 1e6);
-        ASSERT_TRUE(document.isObject());
+        {
+            clock.start();
+            const QJsonDocument document = QJsonDocument::fromJson(body);
+            parse.append(double(clock.nsecsElapsed()) / 1e6);
+            ASSERT_TRUE(document.isObject());
+        } // gone before the worker's turn, as in the app
         QList<QByteArray> chunks = pieces(body);
         clock.restart();
         const http::DecodedBody decoded = http::decodeBody(std::move(chunks), 500);
