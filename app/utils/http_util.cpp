@@ -12,6 +12,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <memory>
 
 Q_LOGGING_CATEGORY(HttpUtilLog, "app.http")
@@ -33,17 +34,33 @@ HttpUtil::Timing &timingStorage()
 /// How the console shows a request's data and its reply: every text longer than this is cut there
 /// and says how long it was, while the line is written (a reply of huge texts would otherwise be
 /// converted, formatted and written whole, megabytes on the UI thread for each reply).
-constexpr http::LogCut kConsoleCut{.textLimit = 500};
+constexpr qsizetype kConsoleTextChars = 500;
+/// Where the console line of a POST ends, data and reply together (the data gets at most half),
+/// also while it is written: a reply of millions of small values has no long text to cut, and its
+/// line would otherwise be as long as the reply.
+constexpr qsizetype kConsoleLineChars = 4000;
 
-/// The console's text of a reply: its result as the caller gets it. A large reply is written
-/// from the preview the client made of it with every text already cut (converting the whole
-/// result here would cost the UI thread as much as the reply is long); a small one is cut as it
-/// is written.
-QString shownReply(const http::Response &response, const QJsonObject &result)
+/// The console line of a POST that succeeded: its path, the data sent and the result as the caller
+/// gets it, the reply's size said where the line ends before the reply does. A large reply is
+/// written from the preview the client made of it with every text already cut (converting the
+/// whole result here would cost the UI thread as much as the reply is long); a small one is cut as
+/// it is written.
+QString postSuccessLine(const QString &path, const QVariant &data, const http::Response &response,
+                        const QJsonObject &result)
 {
+    const QString head = QStringLiteral("post success--url------ ") + path + QStringLiteral(" \n---data------ ")
+                         + http::loggedValue(QJsonValue::fromVariant(data),
+                                             {.textLimit = kConsoleTextChars, .lineLimit = kConsoleLineChars / 2})
+                         + QStringLiteral("  \n---response------ ");
+    const qsizetype room = std::max(kConsoleLineChars - head.size(), kConsoleTextChars);
     if (response.preview.isUndefined())
-        return http::loggedReply(result, {}, {}, kConsoleCut);
-    return http::loggedReply(HttpAppInterceptor::resultOf(response.preview).value_or(QJsonObject()), {}, {}, {});
+        return head
+               + http::loggedReply(
+                   result, {}, {},
+                   {.textLimit = kConsoleTextChars, .lineLimit = room, .wholeBytes = response.body.size()});
+    return head
+           + http::loggedReply(HttpAppInterceptor::resultOf(response.preview).value_or(QJsonObject()), {}, {},
+                               {.lineLimit = room, .wholeBytes = response.body.size()});
 }
 #endif
 
@@ -68,7 +85,7 @@ HttpUtil::HttpUtil(Lifetime lifetime)
     options.connectTimeout = timing.connectTimeout;
     options.receiveTimeout = timing.receiveTimeout;
 #ifndef NDEBUG
-    options.previewTextLimit = kConsoleCut.textLimit;
+    options.previewTextLimit = kConsoleTextChars;
 #endif
     m_client = new http::Client(std::move(options), this);
 
@@ -176,9 +193,7 @@ void HttpUtil::transmit(http::Request request, const pagekit::ContextGuard &cont
             reply = result.response().data.toObject();
 #ifndef NDEBUG
             if (isPost)
-                qCDebug(HttpUtilLog).noquote() << "post success--url------" << path << "\n---data------"
-                                               << http::loggedValue(QJsonValue::fromVariant(data), kConsoleCut)
-                                               << " \n---response------" << shownReply(result.response(), *reply);
+                qCDebug(HttpUtilLog).noquote() << postSuccessLine(path, data, result.response(), *reply);
 #endif
         } else if (m_app->hasEnded(login)) {
             // The login page, or the next login's page, is on screen: this failure is not for it.

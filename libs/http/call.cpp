@@ -97,6 +97,14 @@ Call::~Call()
     dropReply();
 }
 
+qsizetype Call::heldBodyBytes() const
+{
+    qsizetype bytes = 0;
+    for (const QByteArray &chunk : m_bodyChunks)
+        bytes += chunk.size();
+    return bytes;
+}
+
 void Call::start()
 {
     runRequest(0, m_request);
@@ -302,6 +310,10 @@ void Call::dropReply()
 {
     m_connectTimer.stop();
     m_receiveTimer.stop();
+    // What was read of a body that will not be decoded (a time-out, a cancellation, a refused
+    // redirect) goes with the reply, not with the call: the call may live on through its error
+    // interceptors, a retry's wait and the next attempt.
+    m_bodyChunks = {};
     if (QNetworkReply *reply = m_reply.data()) {
         m_reply = nullptr;
         reply->disconnect(this);
@@ -366,6 +378,8 @@ void Call::onReplyFinished()
         dropReply();
         qCDebug(lcHttpWire).noquote() << "reply" << response.status << "in" << elapsed << "ms";
         const int generation = m_generation;
+        // Guarded by this call: when its context goes away meanwhile (abandon), the decoding goes
+        // on and its result is dropped; the calls that end after it still wait for it.
         ReplyDecoder::ofThisThread().decode(
             this, std::move(chunks), m_client ? m_client->options().previewTextLimit : 0,
             [this, generation, response = std::move(response), networkError, sends](DecodedBody decoded) mutable {

@@ -25,11 +25,16 @@ public:
 
     /// Aborts the call; it fails with ErrorKind::cancel through the error interceptors.
     void cancel();
-    /// Ends the call at once without running the callback (its context went away).
+    /// Ends the call at once without running the callback (its context went away). A body that
+    /// went to be decoded before is decoded all the same and its result dropped; the calls that
+    /// ended after it wait for that decoding, as they would for any earlier reply.
     void abandon();
     [[nodiscard]] bool isFinished() const { return m_finished; }
     /// Whether the request has been sent in full (the connect time-out no longer applies).
     [[nodiscard]] bool isSent() const { return m_sent; }
+    /// How many bytes of the reply's body the call holds: read while it arrives, until the body
+    /// is complete and handed on to be decoded.
+    [[nodiscard]] qsizetype heldBodyBytes() const;
 
 private:
     friend class Client;
@@ -70,7 +75,8 @@ private:
     int m_wireSends = 0; // how often the current reply has written the request
     std::optional<ErrorKind> m_abortReason;
     std::optional<QUrl> m_refusedRedirect;
-    QList<QByteArray> m_bodyChunks; // the reply's body as it arrived, decoded once it is complete
+    QList<QByteArray>
+        m_bodyChunks; // the reply's body as it arrives: decoded once complete, else dropped with the reply
     QTimer m_connectTimer;
     QTimer m_receiveTimer;
     QElapsedTimer m_clock;

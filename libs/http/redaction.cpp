@@ -35,6 +35,14 @@ bool isEnvelopeKey(QStringView key)
                        [&](QStringView name) { return name == key; });
 }
 
+// What ends a line that stopped at its limit.
+QString lineEnd(const LogCut &cut)
+{
+    if (cut.wholeBytes < 0)
+        return QStringLiteral("…");
+    return QStringLiteral("… (%1 bytes in all)").arg(cut.wholeBytes);
+}
+
 // Writes a JSON value for a log line, cutting as it goes.
 class CutJsonWriter
 {
@@ -106,12 +114,22 @@ public:
     QString take()
     {
         if (full())
-            m_out += u'…';
+            m_out += lineEnd(m_cut);
         return std::move(m_out);
     }
 
 private:
     bool full() const { return m_cut.lineLimit > 0 && m_out.size() >= m_cut.lineLimit; }
+
+    // How many characters of a text may be written here: the text limit, and no further than the
+    // line's end.
+    qsizetype textRoom() const
+    {
+        if (m_cut.lineLimit <= 0)
+            return m_cut.textLimit;
+        const qsizetype room = std::max<qsizetype>(m_cut.lineLimit - m_out.size(), 1);
+        return m_cut.textLimit > 0 ? std::min(m_cut.textLimit, room) : room;
+    }
 
     void number(double number)
     {
@@ -125,7 +143,7 @@ private:
     void text(const QString &text)
     {
         m_out += u'"';
-        for (const QChar c : cutForLog(text, m_cut.textLimit)) {
+        for (const QChar c : cutForLog(text, textRoom())) {
             switch (c.unicode()) {
             case u'"':
                 m_out += u"\\\"";
@@ -273,7 +291,7 @@ QString loggedReply(const QJsonValue &data, const QByteArray &body, const QByteA
     const bool cutShort = cut.lineLimit > 0 && body.size() > cut.lineLimit;
     QString shown = QString::fromUtf8(redactForm(cutShort ? body.left(cut.lineLimit) : body));
     if (cutShort)
-        shown += u'…';
+        shown += lineEnd(cut);
     return shown;
 }
 

@@ -37,13 +37,16 @@ inline constexpr char kRedacted[] = "***";
 [[nodiscard]] QString cutForLog(const QString &text, qsizetype limit);
 
 /// How a log line shows a value: each text cut after `textLimit` characters (0: whole), saying
-/// how long it was, and the line stopped after about `lineLimit` characters (0: no limit). Both are
-/// applied while the line is written, so a value of huge texts costs what the line costs, not
-/// what converting or copying the value would.
+/// how long it was, and the line stopped after about `lineLimit` characters (0: no limit) with
+/// "…", followed by " (N bytes in all)" when `wholeBytes` gives the size of what it shows (e.g. a
+/// reply's body). A text that would run past the line's end is cut there like a long text. Both
+/// limits are applied while the line is written, so a value of huge texts or of millions of
+/// values costs what the line costs, not what converting or copying the value would.
 struct LogCut
 {
     qsizetype textLimit = 0;
     qsizetype lineLimit = 0;
+    qsizetype wholeBytes = -1; ///< below 0: not said
 };
 
 /// `value` as compact JSON for a log line, the values of secret keys replaced at any depth (as

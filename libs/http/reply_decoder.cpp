@@ -8,8 +8,13 @@
 #include <QJsonParseError>
 #include <QMutex>
 #include <QThreadPool>
+#include <QWaitCondition>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace http {
 
@@ -33,6 +38,34 @@ QThreadPool &decodingWorker()
     return worker.pool;
 }
 
+// ReplyDecoder::WorkerHold's state: whether the worker is held, and whether a body waits at it.
+struct WorkerHoldState
+{
+    QMutex mutex;
+    QWaitCondition released;
+    bool held = false;
+    int waiting = 0;
+};
+
+WorkerHoldState &workerHold()
+{
+    static WorkerHoldState state;
+    return state;
+}
+
+// Where the worker starts each decoding: it waits here while a test holds it.
+void waitWhileHeld()
+{
+    WorkerHoldState &hold = workerHold();
+    const QMutexLocker lock(&hold.mutex);
+    if (!hold.held)
+        return;
+    ++hold.waiting;
+    while (hold.held)
+        hold.released.wait(&hold.mutex);
+    --hold.waiting;
+}
+
 qsizetype totalSize(const QList<QByteArray> &chunks)
 {
     qsizetype size = 0;
@@ -41,29 +74,146 @@ qsizetype totalSize(const QList<QByteArray> &chunks)
     return size;
 }
 
-// `value` rebuilt with each text replaced by what `text` makes of it.
-QJsonValue withTexts(const QJsonValue &value, const std::function<QString(QString)> &text)
+bool isAscii(QStringView text)
 {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return text(value.toString());
-    case QJsonValue::Array: {
-        QJsonArray out;
-        for (const QJsonValue &item : value.toArray())
-            out.append(withTexts(item, text));
-        return out;
-    }
-    case QJsonValue::Object: {
-        QJsonObject out;
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            out.insert(it.key(), withTexts(it.value(), text));
-        return out;
-    }
-    default:
-        return value;
-    }
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
+
+bool mayHoldTexts(QJsonValue::Type type)
+{
+    return type == QJsonValue::String || type == QJsonValue::Array || type == QJsonValue::Object;
+}
+
+// A parsed value made ready for the thread that reads it, and its preview: what differs from the
+// value as parsed (nothing when neither is set). Only texts need it, so only the containers that
+// hold such a text, at any depth, are made anew; everything else (a list of a million numbers,
+// short ASCII texts) stays shared with the parsed document, walked once and never rebuilt.
+struct Prepared
+{
+    std::optional<QJsonValue> data;
+    std::optional<QJsonValue> preview;
+};
+
+// The entries of one container that change: their places, in order, and their new values.
+using Changes = std::vector<std::pair<qsizetype, QJsonValue>>;
+
+// Whether a container with `changed` of its `entries` changing is built anew, rather than copied
+// with those entries replaced. A copy keeps the bytes of the texts it replaces (a container keeps
+// its texts in one block, and a replaced one stays there unused), so a container whose texts are
+// most of it is built anew; one with a few texts among many other entries (a long list of numbers
+// and one name) is copied, which costs a block copy, not an insertion per entry.
+bool buildsAnew(std::size_t changed, qsizetype entries)
+{
+    return qsizetype(changed) * 4 >= entries;
+}
+
+std::optional<QJsonValue> changed(const QJsonArray &array, Changes changes)
+{
+    if (changes.empty())
+        return std::nullopt;
+    QJsonArray out;
+    if (buildsAnew(changes.size(), array.size())) {
+        auto next = changes.begin();
+        qsizetype index = 0;
+        for (auto it = array.constBegin(), end = array.constEnd(); it != end; ++it, ++index) {
+            if (next != changes.end() && next->first == index)
+                out.append(std::move((next++)->second));
+            else
+                out.append(QJsonValue(*it));
+        }
+    } else {
+        out = array;
+        for (auto &[index, value] : changes)
+            out.replace(index, std::move(value));
+    }
+    return QJsonValue(std::move(out));
+}
+
+std::optional<QJsonValue> changed(const QJsonObject &object, Changes changes)
+{
+    if (changes.empty())
+        return std::nullopt;
+    QJsonObject out;
+    if (buildsAnew(changes.size(), object.size())) {
+        auto next = changes.begin();
+        qsizetype index = 0;
+        for (auto it = object.constBegin(), end = object.constEnd(); it != end; ++it, ++index) {
+            if (next != changes.end() && next->first == index)
+                out.insert(it.key(), std::move((next++)->second));
+            else
+                out.insert(it.key(), QJsonValue(*it));
+        }
+    } else {
+        out = object;
+        for (auto &[index, value] : changes)
+            *(out.begin() + index) = std::move(value); // the same place: the copy has the same keys
+    }
+    return QJsonValue(std::move(out));
+}
+
+class Preparer
+{
+public:
+    explicit Preparer(qsizetype previewTextLimit)
+        : m_previewTextLimit(previewTextLimit)
+    {
+    }
+
+    Prepared prepare(const QJsonValue &value) const
+    {
+        switch (value.type()) {
+        case QJsonValue::String:
+            return text(value.toString());
+        case QJsonValue::Array: {
+            const QJsonArray array = value.toArray();
+            return entries(array);
+        }
+        case QJsonValue::Object: {
+            const QJsonObject object = value.toObject();
+            return entries(object);
+        }
+        default:
+            return {};
+        }
+    }
+
+private:
+    Prepared text(const QString &text) const
+    {
+        Prepared out;
+        // The parser keeps a text that is not plain ASCII as UTF-8, which every read converts; a
+        // text set again from a QString is kept as UTF-16, and a read is a copy: the thread that
+        // builds its models from a large reply spends a fraction of the time on it. ASCII is kept
+        // as ASCII either way.
+        if (!isAscii(text))
+            out.data = QJsonValue(text);
+        if (m_previewTextLimit > 0 && text.size() > m_previewTextLimit)
+            out.preview = QJsonValue(cutForLog(text, m_previewTextLimit));
+        return out;
+    }
+
+    template <class Container>
+    Prepared entries(const Container &container) const
+    {
+        Changes data;
+        Changes preview;
+        qsizetype index = 0;
+        // The type is read in place: no value is made of an entry that cannot hold a text.
+        for (auto it = container.constBegin(), end = container.constEnd(); it != end; ++it, ++index) {
+            const QJsonValueConstRef item = *it;
+            if (!mayHoldTexts(item.type()))
+                continue;
+            Prepared prepared = prepare(item);
+            if (prepared.data)
+                data.emplace_back(index, *std::move(prepared.data));
+            if (prepared.preview)
+                preview.emplace_back(index, *std::move(prepared.preview));
+        }
+        return {changed(container, std::move(data)), changed(container, std::move(preview))};
+    }
+
+    qsizetype m_previewTextLimit;
+};
 
 } // namespace
 
@@ -88,13 +238,11 @@ DecodedBody decodeBody(QList<QByteArray> chunks, qsizetype previewTextLimit)
     // A small body costs little to read or cut where it is used: only a large one is prepared.
     if (decoded.body.size() <= ReplyDecoder::kInlineBytes)
         return decoded;
-    // The parser keeps a text that is not plain ASCII as UTF-8, which every read converts; a text
-    // set again from a QString is kept as UTF-16, and a read is a copy: the thread that builds its
-    // models from a large reply spends a fraction of the time on it.
-    decoded.data = withTexts(decoded.data, [](QString text) { return text; });
+    Prepared prepared = Preparer(previewTextLimit).prepare(decoded.data);
     if (previewTextLimit > 0)
-        decoded.preview = withTexts(decoded.data,
-                                    [previewTextLimit](QString text) { return cutForLog(text, previewTextLimit); });
+        decoded.preview = prepared.preview ? *std::move(prepared.preview) : decoded.data;
+    if (prepared.data)
+        decoded.data = *std::move(prepared.data);
     return decoded;
 }
 
@@ -154,6 +302,7 @@ void ReplyDecoder::decode(QObject *guard, QList<QByteArray> chunks, qsizetype pr
 
     decodingWorker().start([result = slot->result, chunks = std::move(chunks), previewTextLimit, mailbox = m_mailbox,
                             serial = slot->serial, this]() mutable {
+        waitWhileHeld();
         result->value = decodeBody(std::move(chunks), previewTextLimit);
         result.reset();
         const QMutexLocker lock(&mailbox->mutex);
@@ -189,6 +338,34 @@ void ReplyDecoder::then(QObject *guard, Step step)
     m_queue.push_back(std::move(slot));
 }
 
+ReplyDecoder::WorkerHold::WorkerHold()
+{
+    WorkerHoldState &hold = workerHold();
+    const QMutexLocker lock(&hold.mutex);
+    Q_ASSERT(!hold.held);
+    hold.held = true;
+}
+
+ReplyDecoder::WorkerHold::~WorkerHold()
+{
+    release();
+}
+
+int ReplyDecoder::WorkerHold::waiting() const
+{
+    WorkerHoldState &hold = workerHold();
+    const QMutexLocker lock(&hold.mutex);
+    return hold.waiting;
+}
+
+void ReplyDecoder::WorkerHold::release()
+{
+    WorkerHoldState &hold = workerHold();
+    const QMutexLocker lock(&hold.mutex);
+    hold.held = false;
+    hold.released.wakeAll();
+}
+
 void ReplyDecoder::deliverReady()
 {
     // Each slot leaves the queue before its step runs, so a step that spins an event loop (and
@@ -199,8 +376,10 @@ void ReplyDecoder::deliverReady()
         if (!callerGone && !front->ready)
             return;
         m_queue.pop_front();
+        // Skipped, decoded or not: nobody waits for it. This runs only when a decoding ends, and
+        // the worker decodes in turn, so a body behind it has waited for its decoding.
         if (callerGone)
-            continue; // nobody waits for it: those behind it go on
+            continue;
         if (front->deliver)
             front->deliver(std::move(front->result->value));
         else if (front->step)

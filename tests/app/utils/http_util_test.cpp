@@ -387,6 +387,56 @@ TEST_F(HttpUtilTest, AHugeReplyIsLoggedCutAndDeliveredWhole)
     EXPECT_TRUE(line.contains(QStringLiteral("402"))) << "the rest of the reply is logged as it came";
 }
 
+// The console line of a POST ends at a limit of its own, a few thousand characters, while it is
+// written: a reply or data of many small values costs the UI thread what the line costs. Where
+// the reply is cut, the line says how long it was.
+TEST_F(HttpUtilTest, AConsoleLineEndsAtItsOwnLimitAndSaysHowLongTheReplyWas)
+{
+    const auto numbers = [](int count) {
+        QJsonArray list;
+        for (int i = 0; i < count; ++i)
+            list.append(i % 10);
+        return list;
+    };
+    const auto envelope = [](const QJsonObject &data) {
+        return QJsonDocument(QJsonObject{{"code", 0}, {"msg", ""}, {"data", data}}).toJson(QJsonDocument::Compact);
+    };
+    QVariantList manyIds;
+    for (int i = 0; i < 20000; ++i)
+        manyIds.append(i);
+    const struct
+    {
+        const char *what;
+        QVariant data;
+        QByteArray reply;
+        bool replyCut;
+    } cases[] = {
+        {"a short exchange is written whole", QVariantMap{{"period", 1}}, envelope({{"finishedCount", 3}}), false},
+        {"a small reply of many numbers", QVariantMap{{"period", 1}}, envelope({{"counts", numbers(20000)}}), true},
+        {"a large reply of many numbers", QVariantMap{{"period", 1}}, envelope({{"counts", numbers(300000)}}), true},
+        {"data of many values", QVariantMap{{"ids", manyIds}}, envelope({{"finishedCount", 3}}), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.enqueue(FakeHttpReply::json(c.reply));
+        HttpLogLines::lines().clear();
+        HttpLogLines log;
+        ASSERT_TRUE(post("/shop/order/history", c.data).has_value());
+        const QStringList lines = HttpLogLines::lines();
+        ASSERT_EQ(lines.size(), 1);
+        const QString &line = lines.constFirst();
+        EXPECT_TRUE(line.startsWith(QStringLiteral("post success--url------ /shop/order/history")))
+            << line.left(200).toStdString();
+        EXPECT_LT(line.size(), 5000) << "the line has no end of its own";
+        const QString said = QStringLiteral("… (%1 bytes in all)").arg(c.reply.size());
+        if (c.replyCut)
+            EXPECT_TRUE(line.endsWith(said)) << line.right(200).toStdString();
+        else
+            EXPECT_TRUE(line.endsWith(QStringLiteral(R"({"finishedCount":3,"status":0})")))
+                << line.right(200).toStdString();
+    }
+}
+
 TEST_F(HttpUtilTest, ExpiredLoginLogsOut)
 {
     logIn(12, QStringLiteral("tok"));

@@ -1,6 +1,8 @@
 // Large reply bodies are decoded away from the thread that sent the request, and every call's end
 // still reaches its caller in the order the calls finished.
+#include "http/call.h"
 #include "http/client.h"
+#include "http/reply_decoder.h"
 #include "http_test_util.h"
 #include "support/fake_http_server.h"
 #include "support/qstring_printer.h"
@@ -12,6 +14,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace http;
 using namespace http::test;
@@ -114,7 +118,8 @@ TEST_F(DecodingTest, TheThreadKeepsTurningWhileALargeBodyIsReadAndParsed)
 }
 
 // A call that ends while an earlier reply's large body is still being decoded waits for it:
-// replies, failed replies and failures reach their callers in the order they came.
+// replies, failed replies and failures reach their callers in the order they came. The test holds
+// the worker, so the later call surely ends before the large body is decoded.
 TEST_F(DecodingTest, ALaterEndWaitsForTheEarlierReplysDecoding)
 {
     const struct
@@ -134,10 +139,11 @@ TEST_F(DecodingTest, ALaterEndWaitsForTheEarlierReplysDecoding)
         ClientOptions closedOptions = options;
         closedOptions.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
         Client closedClient(closedOptions); // another client: the order holds across clients
+        ReplyDecoder::WorkerHold hold;
         QStringList events;
         bool laterStarted = false;
         const auto note = [&](const QString &event) { events.append(event); };
-        // The later call starts once the large reply has arrived, so it ends while that one decodes.
+        // The later call starts once the large reply has arrived.
         const auto startLater = [&](QNetworkReply *reply) {
             if (laterStarted || !reply->url().path().endsWith(u"/large"))
                 return;
@@ -160,11 +166,17 @@ TEST_F(DecodingTest, ALaterEndWaitsForTheEarlierReplysDecoding)
             note(QStringLiteral("large delivered"));
             EXPECT_TRUE(isLargeReply(r));
         });
+        ASSERT_TRUE(waitUntil([&] { return hold.waiting() == 1 && events.contains(QStringLiteral("later ended")); }))
+            << "the large body at the worker: " << hold.waiting() << "; " << events.join(u", ").toStdString();
+        spin(std::chrono::milliseconds(50));
+        EXPECT_EQ(events, (QStringList{QStringLiteral("large arrived"), QStringLiteral("later ended")}))
+            << "nothing may be delivered while the large body waits to be decoded";
+        hold.release();
         ASSERT_TRUE(waitUntil([&] { return events.contains(QStringLiteral("later delivered")); }))
             << events.join(u", ").toStdString();
         EXPECT_EQ(events, (QStringList{QStringLiteral("large arrived"), QStringLiteral("later ended"),
                                        QStringLiteral("large delivered"), QStringLiteral("later delivered")}))
-            << "the later call must end while the large body decodes, and be delivered after it";
+            << "the later call is delivered after the large body it ended behind";
     }
 }
 
@@ -182,24 +194,60 @@ TEST_F(DecodingTest, ALargeBodyThatIsNotJsonArrivesWholeWithoutADocument)
     EXPECT_TRUE(result->response().preview.isUndefined());
 }
 
-// A call whose caller went away while its body decoded delivers nothing, and holds up no one.
+// A call whose caller went away after its body went to the worker delivers nothing. Its body is
+// still decoded, and a call that ended after it waits for that decoding (ends are handed back in
+// the order they came), then goes on.
 TEST_F(DecodingTest, ACallWhoseContextWentAwayWhileItsBodyDecodedDeliversNothing)
 {
     Client client(options);
+    ReplyDecoder::WorkerHold hold;
     auto context = std::make_unique<QObject>();
     bool largeDelivered = false;
-    bool smallDelivered = false;
-    QObject::connect(client.networkAccessManager(), &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
-        if (!reply->url().path().endsWith(u"/large") || !context)
-            return;
-        context.reset(); // gone while the body is being decoded
-        client.get(QStringLiteral("/small"), {}, nullptr, [&](const Result &r) { smallDelivered = r.isOk(); });
-    });
-    client.get(QStringLiteral("/large"), {}, context.get(), [&](const Result &) { largeDelivered = true; });
-    ASSERT_TRUE(waitUntil([&] { return smallDelivered; })) << "the call after it was held up";
+    QPointer<Call> large = client.get(QStringLiteral("/large"), {}, context.get(),
+                                      [&](const Result &) { largeDelivered = true; });
+    ASSERT_TRUE(waitUntil([&] { return hold.waiting() == 1; })) << "the large body never reached the worker";
+    context.reset(); // gone while its body is at the worker
+    ASSERT_TRUE(waitUntil([&] { return large.isNull(); })) << "the call outlived its context";
+
+    bool smallEnded = false;
+    std::optional<bool> smallOk;
+    QObject::connect(client.networkAccessManager(), &QNetworkAccessManager::finished,
+                     [&](QNetworkReply *reply) { smallEnded = smallEnded || reply->url().path().endsWith(u"/small"); });
+    client.get(QStringLiteral("/small"), {}, nullptr, [&](const Result &r) { smallOk = r.isOk(); });
+    ASSERT_TRUE(waitUntil([&] { return smallEnded; }));
+    spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(smallOk.has_value()) << "the call after it did not wait for its decoding";
+    hold.release();
+    ASSERT_TRUE(waitUntil([&] { return smallOk.has_value(); })) << "the call after it was held up for good";
+    EXPECT_TRUE(*smallOk);
     spin(std::chrono::milliseconds(50));
     EXPECT_FALSE(largeDelivered);
-    EXPECT_EQ(context, nullptr);
+}
+
+// The decoder's own guard: a decoding whose guard went away while the worker had it is dropped on
+// its way back, and what was submitted after it runs once it is decoded.
+TEST_F(DecodingTest, ADecodingWhoseGuardWentAwayIsDroppedAndWhatFollowsItRunsAfterIt)
+{
+    ReplyDecoder decoder;
+    ReplyDecoder::WorkerHold hold;
+    auto guard = std::make_unique<QObject>();
+    QObject behindGuard;
+    QStringList events;
+    QByteArray body = "[0";
+    while (body.size() <= ReplyDecoder::kInlineBytes)
+        body += ",1";
+    body += ']';
+    decoder.decode(guard.get(), {body}, 0,
+                   [&](DecodedBody) { events.append(QStringLiteral("dropped one delivered")); });
+    ASSERT_TRUE(waitUntil([&] { return hold.waiting() == 1; })) << "the body never reached the worker";
+    decoder.then(&behindGuard, [&] { events.append(QStringLiteral("step behind it")); });
+    guard.reset();
+    spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(events.isEmpty()) << events.join(u", ").toStdString();
+    hold.release();
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+    spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(events, QStringList{QStringLiteral("step behind it")});
 }
 
 } // namespace

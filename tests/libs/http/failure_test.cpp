@@ -6,9 +6,14 @@
 #include "support/stalled_listener.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 using namespace http;
 using namespace http::test;
@@ -143,6 +148,86 @@ TEST(FailureKinds, TlsToAPlainServerFailsTheHandshake)
     ASSERT_TRUE(result && !result->isOk());
     EXPECT_EQ(result->error().kind, ErrorKind::tlsHandshake) << result->error().message.toStdString();
     EXPECT_TRUE(result->error().beforeSend);
+}
+
+/// Answers every request with the head of a reply and the first `sent` bytes of its body, then
+/// keeps the connection open without a word more.
+class StallingBodyServer : public QTcpServer
+{
+public:
+    explicit StallingBodyServer(qsizetype sent)
+        : m_sent(sent)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                                  + QByteArray::number(2 * m_sent) + "\r\n\r\n" + QByteArray(m_sent, ' '));
+                });
+            }
+        });
+    }
+
+private:
+    qsizetype m_sent;
+};
+
+/// Notes, as each failure reaches it, how much of the body its call still holds.
+struct HeldAtFailure : Interceptor
+{
+    QList<qsizetype> held;
+    void onError(Error error, const ErrorHandler &handler) override
+    {
+        const auto *call = qobject_cast<const Call *>(handler.guard());
+        held.append(call ? call->heldBodyBytes() : -1);
+        handler.next(std::move(error));
+    }
+};
+
+// A call that fails while its body arrives lets go of what it had read: a time-out or a
+// cancellation in the middle of a body of tens of megabytes leaves nothing held while the failure
+// runs through the error interceptors (a retry's wait among them) and the caller.
+TEST(FailureKinds, ACallThatFailsInTheMiddleOfItsBodyHoldsNoneOfIt)
+{
+    constexpr qsizetype kSent = 1024 * 1024;
+    const struct
+    {
+        const char *what;
+        bool cancel;
+        ErrorKind kind;
+    } cases[] = {
+        {"receive time-out", false, ErrorKind::receiveTimeout},
+        {"cancelled", true, ErrorKind::cancel},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StallingBodyServer server(kSent);
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        ClientOptions options = testOptions(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())));
+        options.receiveTimeout = c.cancel ? std::chrono::milliseconds(kWaitLimit) : std::chrono::milliseconds(1500);
+        Client client(options);
+        auto heldAtFailure = std::make_shared<HeldAtFailure>();
+        client.addInterceptor(heldAtFailure);
+        std::optional<Result> result;
+        qsizetype heldAtCallback = -1;
+        QPointer<Call> call = client.get(QStringLiteral("/x"), {}, nullptr, [&](const Result &r) {
+            result = r;
+            heldAtCallback = call ? call->heldBodyBytes() : -1;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result || (call && call->heldBodyBytes() >= kSent); }, 5000))
+            << "the body's first part never arrived";
+        ASSERT_FALSE(result) << "failed before its body's first part was read";
+        if (c.cancel)
+            call->cancel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        ASSERT_FALSE(result->isOk());
+        EXPECT_EQ(result->error().kind, c.kind) << result->error().message.toStdString();
+        EXPECT_EQ(heldAtFailure->held, QList<qsizetype>{0});
+        EXPECT_EQ(heldAtCallback, 0);
+    }
 }
 
 TEST(FailureKinds, NetworkErrorsMapToKinds)

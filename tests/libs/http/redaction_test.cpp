@@ -235,6 +235,21 @@ TEST(Redaction, CutLogLinesTable)
          false,
          {.lineLimit = 6},
          QStringLiteral("[1,2,3]…")},
+        {"where the line stops it says how long the whole was",
+         QJsonArray{1, 2, 3, 4, 5, 6, 7, 8, 9},
+         true,
+         {.lineLimit = 6, .wholeBytes = 19},
+         QStringLiteral("[1,2,3]… (19 bytes in all)")},
+        {"a text that would run past the line's end is cut there",
+         QJsonArray{QString(50, u'a'), 2},
+         false,
+         {.lineLimit = 10},
+         QStringLiteral(R"x(["aaaaaaaa… (50 characters)"]…)x")},
+        {"the nearer of the two ends cuts a text",
+         QJsonArray{QString(12, u'站')},
+         false,
+         {.textLimit = 5, .lineLimit = 100},
+         QStringLiteral(R"x(["站站站站站… (12 characters)"])x")},
     };
     for (const auto &c : cases) {
         const QString line = c.reply ? loggedReply(c.value, {}, {}, c.cut) : loggedValue(c.value, c.cut);
@@ -242,6 +257,8 @@ TEST(Redaction, CutLogLinesTable)
     }
     EXPECT_EQ(loggedReply({}, "a=1&pwd=2", "application/x-www-form-urlencoded", {}), QStringLiteral("a=1&pwd=***"));
     EXPECT_EQ(loggedReply({}, QByteArray(2048, 'x'), "text/html", {}), QStringLiteral("<2048 bytes>"));
+    EXPECT_EQ(loggedReply({}, "a=1&b=2&pwd=3", "application/x-www-form-urlencoded", {.lineLimit = 5, .wholeBytes = 13}),
+              QStringLiteral("a=1&b… (13 bytes in all)"));
 }
 
 // Writing the line of a reply with huge texts costs what the line costs: each text is cut as it
