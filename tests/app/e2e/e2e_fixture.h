@@ -413,10 +413,11 @@ protected:
             QQuickItem *sentence = popupItem("consentText");
             ASSERT_TRUE(found(sentence, QStringLiteral("the consent dialog's sentence")));
             EXPECT_TRUE(textOf(sentence).contains(QStringLiteral("《用户协议》")));
-            QQuickItem *agree = popupItem("confirmButton");
-            ASSERT_TRUE(found(agree, QStringLiteral("同意并登录")));
+            const HeldItem agree(popupItem("confirmButton"));
+            ASSERT_TRUE(found(agree.get(), QStringLiteral("同意并登录")));
             shot(QStringLiteral("login-consent-%1").arg(QString::fromLatin1(mobile)));
-            ASSERT_NO_FATAL_FAILURE(tap(agree));
+            ASSERT_TRUE(agree.stillThere());
+            ASSERT_NO_FATAL_FAILURE(tap(agree.get()));
         }
         ASSERT_TRUE(waitForRoute(expectedHome)) << Navigator::instance().currentRoute().toStdString();
     }
