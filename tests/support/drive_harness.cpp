@@ -39,6 +39,13 @@ namespace drivetest {
 
 namespace {
 
+/// The view of the route on top; null when no route is shown.
+pagekit::View *viewOnTop()
+{
+    pagekit::Route *route = pagekit::Navigator::instance().topRoute();
+    return route ? route->view() : nullptr;
+}
+
 /// The page the drives start from, under the vehicle page's route name.
 class BaseController : public pagekit::Controller
 {
@@ -170,7 +177,7 @@ app::ThirdVehicleInfoController *DriveHarness::openVehiclePage(qint64 vehicleId)
     navigator.off(pagekit::builder<app::ThirdVehicleInfoView>(),
                   {{QStringLiteral("vehicle"), QVariant::fromValue(fixtureVehicle(vehicleId))}});
     toolkit::Binding::ensureInitialized().notifyFrameSwapped();
-    auto *view = qobject_cast<app::ThirdVehicleInfoView *>(navigator.topRoute()->view());
+    auto *view = qobject_cast<app::ThirdVehicleInfoView *>(viewOnTop());
     if (!view)
         return nullptr;
     app::ThirdVehicleInfoController *page = view->controller();
@@ -192,7 +199,7 @@ app::RemoteControlPanelState *DriveHarness::openCellular()
 app::RemoteControlPanelState *DriveHarness::attachCellularPage()
 {
     toolkit::Binding::ensureInitialized().notifyFrameSwapped();
-    auto *view = qobject_cast<app::VehicleControlView *>(pagekit::Navigator::instance().topRoute()->view());
+    auto *view = qobject_cast<app::VehicleControlView *>(viewOnTop());
     m_controller = view ? view->controller() : nullptr;
     if (!m_controller)
         return nullptr;
@@ -257,7 +264,7 @@ app::BleRemoteControlPanelState *DriveHarness::openBluetooth(bool landscape)
 app::BleRemoteControlPanelState *DriveHarness::attachBluetoothPage()
 {
     toolkit::Binding::ensureInitialized().notifyFrameSwapped();
-    pagekit::View *view = pagekit::Navigator::instance().topRoute()->view();
+    pagekit::View *view = viewOnTop();
     if (auto *landscape = qobject_cast<app::VehicleBleControlView *>(view))
         m_bleController = landscape->controller();
     else if (auto *portrait = qobject_cast<app::VehicleBleControlNewView *>(view))

@@ -7,7 +7,9 @@
 // A step given a missing item fails the test with a message that names it and returns; the test
 // ends at its next ASSERT (or ASSERT_NO_FATAL_FAILURE around the step), and the program goes on.
 // A step that waits never keeps a bare item pointer across the wait: it holds the item in a
-// HeldItem and fails, naming the item, when the app deleted it meanwhile.
+// HeldItem and fails, naming the item, when the app deleted it meanwhile. The same holds for a
+// page's controller a test reads before and after a wait: it is held in a Held (heldControllerOf),
+// the waits on it go through waitUntil, and the step asserts stillThere() after each wait.
 #include "support/visual_tree.h"
 #include "toolkit/binding.h"
 
@@ -22,6 +24,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <concepts>
+#include <type_traits>
+#include <utility>
 
 /// Whether an item looked up as `what` was found; the failure names it. A step asserts it before
 /// it uses the item, so a missing item ends the test instead of the test program:
@@ -91,6 +97,117 @@ private:
     QPointer<QQuickItem> item_;
     QString name_;
 };
+
+/// The name of a class in a step's messages: without its namespace ("ThirdVehicleInfoView").
+inline QString classNameOf(const char *qualified)
+{
+    const QString name = QString::fromLatin1(qualified);
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+/// An object other than an item that a step keeps across a wait, above all the controller of a
+/// page: while the step waits the app runs on, and a reply, a timer or a tap may close the page
+/// and free its controller. The object is held in a QPointer with its name; one with isClosed()
+/// (a page's controller) counts as gone once it is closed too, as it no longer stands for what is
+/// on screen. The step asserts stillThere() after each wait, and a wait's condition that reads
+/// the object goes through waitUntil, which ends the wait instead of reading a freed object.
+template <class T>
+class Held
+{
+public:
+    Held() = default;
+    Held(T *object, QString name)
+        : object_(object)
+        , name_(std::move(name))
+        , why_(QStringLiteral("it was not found"))
+    {
+    }
+
+    /// Nothing held: stillThere() fails with `name` and `why` (the page on top is another one).
+    static Held missing(QString name, QString why)
+    {
+        Held held(nullptr, std::move(name));
+        held.why_ = std::move(why);
+        return held;
+    }
+
+    /// The object; null once it is gone (deleted or closed) and when nothing was held.
+    [[nodiscard]] T *get() const { return gone() ? nullptr : object_.data(); }
+    T *operator->() const { return get(); }
+    T &operator*() const { return *get(); }
+    explicit operator bool() const { return !gone(); }
+    [[nodiscard]] const QString &name() const { return name_; }
+
+    /// Whether the object is still there; the failure names the object and how it went away.
+    [[nodiscard]] ::testing::AssertionResult stillThere() const
+    {
+        if (!gone())
+            return ::testing::AssertionSuccess();
+        if (!held_)
+            return ::testing::AssertionFailure() << "no " << name_.toStdString() << ": " << why_.toStdString();
+        if (object_)
+            return ::testing::AssertionFailure()
+                   << "the " << name_.toStdString() << " went away during the step: its page was closed";
+        return ::testing::AssertionFailure()
+               << "the " << name_.toStdString() << " went away during the step: it was freed";
+    }
+
+private:
+    [[nodiscard]] bool gone() const
+    {
+        if (!object_)
+            return true;
+        if constexpr (requires(const T &object) {
+                          {
+                              object.isClosed()
+                              } -> std::convertible_to<bool>;
+                      })
+            return object_->isClosed();
+        return false;
+    }
+
+    QPointer<T> object_;
+    bool held_ = !object_.isNull();
+    QString name_;
+    QString why_;
+};
+
+/// The controller of `view` when it is a page view of class V (one with controller()), held for
+/// the waits of a step; else nothing, and stillThere() fails naming V and `onTop`, what is shown
+/// instead. The e2e fixture's topController<V>() passes the route on top:
+///     const auto page = topController<app::XView>();
+///     ASSERT_TRUE(page.stillThere());
+///     ASSERT_TRUE(waitUntil(page, [&] { return page->loaded(); }, kWaitMs));
+template <class V>
+auto heldControllerOf(QObject *view, const QString &onTop)
+{
+    using C = std::remove_pointer_t<decltype(std::declval<const V &>().controller())>;
+    const QString viewName = classNameOf(V::staticMetaObject.className());
+    const auto *page = qobject_cast<const V *>(view);
+    if (!page) {
+        return Held<C>::missing(QStringLiteral("controller of ") + viewName,
+                                QStringLiteral("the page on top is ")
+                                    + (onTop.isEmpty() ? QStringLiteral("none") : onTop));
+    }
+    C *controller = page->controller();
+    return Held<C>(controller, controller ? classNameOf(controller->metaObject()->className())
+                                          : QStringLiteral("controller of ") + viewName);
+}
+
+/// Waits up to `timeoutMs` until `condition` holds, where `condition` reads the object held in
+/// `held` (a Held or a HeldItem). The condition runs only while the object is there: once it has
+/// gone the wait ends and fails naming it; a condition that never holds fails the wait too.
+template <class Holder, class Condition>
+::testing::AssertionResult waitUntil(const Holder &held, Condition &&condition, int timeoutMs)
+{
+    const bool met = QTest::qWaitFor([&] { return !held || condition(); }, timeoutMs);
+    if (!held)
+        return held.stillThere();
+    if (!met)
+        return ::testing::AssertionFailure()
+               << "the wait on " << held.name().toStdString() << " ended after " << timeoutMs << " ms unmet";
+    return ::testing::AssertionSuccess();
+}
 
 /// A mouse click at `point` (in `item`'s coordinates) once the item has come to rest inside its
 /// window: a page sliding in or a panel turning moves it, and a click sent meanwhile lands beside it.

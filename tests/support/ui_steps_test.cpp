@@ -1,7 +1,7 @@
 // The shared look-ups and steps of the QML tests (visual_tree.h, ui_steps.h) on a small scene of
 // their own: which items a search finds, that a deleted root finds nothing, and that a step on a
 // missing item, or on an item deleted while the step waits, fails its test with the item's name
-// instead of crashing the program.
+// instead of crashing the program; the same for a page's controller held across a wait.
 #include "support/ui_steps.h"
 
 #include <QDir>
@@ -98,6 +98,52 @@ void readTickOfClosedPage()
     QQuickItem *tick = findItem(closedPage, QStringLiteral("tick"));
     ASSERT_TRUE(found(tick, QStringLiteral("tick")));
     (void)tick->property("source"); // not reached
+}
+
+/// A page's controller as a page view holds it: its page closes it, then frees it.
+class ProbeController : public QObject
+{
+    Q_OBJECT
+public:
+    [[nodiscard]] bool isClosed() const { return closed; }
+    int loaded = 0;
+    bool closed = false;
+};
+
+/// A page view with its controller, as pagekit's PageView.
+class ProbePageView : public QObject
+{
+    Q_OBJECT
+public:
+    [[nodiscard]] ProbeController *controller() const { return m_controller.get(); }
+
+private:
+    std::unique_ptr<ProbeController> m_controller = std::make_unique<ProbeController>();
+};
+
+/// Another page, on top in place of the probe page.
+class OtherPageView : public QObject
+{
+    Q_OBJECT
+};
+
+/// The page view on top while a step runs; what a timer does to it during the step's wait.
+QPointer<QObject> pageOnTop;
+void (*duringTheWait)() = nullptr;
+
+/// A step as the e2e tests take them: the controller of the page on top, a wait until it has
+/// loaded, then a read. The wait's condition would read a freed controller if the step kept it in
+/// a bare pointer; through the held one the program goes on.
+void waitUntilTheProbeLoaded()
+{
+    const Held<ProbeController> page = heldControllerOf<ProbePageView>(pageOnTop,
+                                                                       pageOnTop ? pageOnTop->objectName() : QString());
+    ASSERT_TRUE(page.stillThere());
+    QTimer::singleShot(10, duringTheWait);
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return page->loaded > 0; }, 1000));
+    ASSERT_TRUE(page.stillThere());
+    EXPECT_EQ(page->loaded, 1);
 }
 
 } // namespace
@@ -206,3 +252,53 @@ TEST_F(UiStepsTest, AStepWhoseItemIsDeletedWhileItWaitsFailsNamingTheItemAndTheP
         ASSERT_NO_FATAL_FAILURE(SetUp());
     }
 }
+
+TEST(HeldControllerTest, AStepWhoseControllerGoesAwayDuringAWaitFailsNamingItAndTheProgramGoesOn)
+{
+    // What happens to the page during the step's wait, and the step's failure (none: it passes).
+    const struct
+    {
+        const char *during;
+        void (*action)();
+        const char *failure;
+    } cases[] = {
+        {"the page loads", [] { qobject_cast<ProbePageView *>(pageOnTop)->controller()->loaded = 1; }, nullptr},
+        {"the page is freed", [] { delete pageOnTop.data(); },
+         "the ProbeController went away during the step: it was freed"},
+        {"the page is closed", [] { qobject_cast<ProbePageView *>(pageOnTop)->controller()->closed = true; },
+         "the ProbeController went away during the step: its page was closed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.during);
+        auto page = std::make_unique<ProbePageView>();
+        page->setObjectName(QStringLiteral("/ProbePageView"));
+        pageOnTop = page.get();
+        duringTheWait = c.action;
+        if (c.failure) {
+            EXPECT_FATAL_FAILURE(waitUntilTheProbeLoaded(), c.failure);
+        } else {
+            waitUntilTheProbeLoaded();
+        }
+        if (pageOnTop.isNull())
+            (void)page.release();
+    }
+
+    // Another page on top, or none: the step fails naming the page it wanted and what is there.
+    OtherPageView other;
+    other.setObjectName(QStringLiteral("/OtherPageView"));
+    pageOnTop = &other;
+    EXPECT_FATAL_FAILURE(waitUntilTheProbeLoaded(),
+                         "no controller of ProbePageView: the page on top is /OtherPageView");
+    EXPECT_NE(std::string(heldControllerOf<ProbePageView>(nullptr, QString()).stillThere().message())
+                  .find("no controller of ProbePageView: the page on top is none"),
+              std::string::npos);
+
+    // A controller that stays but never loads: the wait fails naming it.
+    ProbePageView stays;
+    stays.setObjectName(QStringLiteral("/ProbePageView"));
+    pageOnTop = &stays;
+    duringTheWait = [] {};
+    EXPECT_FATAL_FAILURE(waitUntilTheProbeLoaded(), "the wait on ProbeController ended after 1000 ms unmet");
+}
+
+#include "ui_steps_test.moc"

@@ -43,20 +43,21 @@ TEST_F(AppLogE2E, APowerTapIsRecordedAndUploadedWhenTheAppGoesToTheBackground)
         [&] { return (card = e2e::vehicleCardNamed(home, QStringLiteral("无人车02"))) != nullptr; }, kWaitMs));
     tap(card);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
-    auto *view = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(view, nullptr);
-    app::ThirdVehicleInfoController *page = view->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().openStatus == app::VehicleStatus::Startup; }, kWaitMs));
+    const auto page = topController<app::ThirdVehicleInfoView>();
+    ASSERT_TRUE(page.stillThere());
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return page->vehicle().openStatus == app::VehicleStatus::Startup; }, kWaitMs));
     QTest::qWait(400);
 
     // The power button of a running vehicle: the question comes, and the tap is in the log
     // whatever the answer; "取消" switches nothing.
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     tap(e2e::pageChild(pageItem("action_power"), QStringLiteral("actionButton")));
-    QQuickItem *cancel = popupItem("cancelButton");
-    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(popupItem("cancelButton"), nullptr);
+    const HeldItem cancel(popupItem("cancelButton"));
     EXPECT_EQ(e2e::textOf(popupItem("titleText")), "确认关机?");
-    tap(cancel);
+    ASSERT_TRUE(cancel.stillThere());
+    tap(cancel.get());
     ASSERT_TRUE(QTest::qWaitFor([] { return !Navigator::instance().isDialogOpen(); }, kWaitMs));
     EXPECT_EQ(e2e::requestCount(sim, QStringLiteral("/veh_manager/vehicle_close")), 0);
     bool recorded = false;

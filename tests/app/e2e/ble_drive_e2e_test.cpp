@@ -73,17 +73,17 @@ protected:
         return QTest::qWaitFor([] { return !app::BlueToothUtil::device; }, kWaitMs);
     }
 
-    /// The vehicle page on top has loaded vehicle 301 with its Bluetooth name.
-    app::ThirdVehicleInfoController *vehiclePage() const
+    /// Whether the vehicle page on top has loaded vehicle 301 with its Bluetooth name.
+    ::testing::AssertionResult vehiclePageLoaded() const
     {
         if (!waitForRoute(QStringLiteral("/ThirdVehicleInfoView")))
-            return nullptr;
-        auto *view = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view());
-        app::ThirdVehicleInfoController *page = view ? view->controller() : nullptr;
-        if (!page
-            || !QTest::qWaitFor([&] { return page->vehicle().bleName.value_or(QString()) == "TV-0301"; }, kWaitMs))
-            return nullptr;
-        return page;
+            return ::testing::AssertionFailure()
+                   << "no vehicle page on top: " << Navigator::instance().currentRoute().toStdString();
+        const auto page = topController<app::ThirdVehicleInfoView>();
+        if (!page)
+            return page.stillThere();
+        return waitUntil(
+            page, [&] { return page->vehicle().bleName.value_or(QString()) == "TV-0301"; }, kWaitMs);
     }
 
     /// Opens the control sheet from the vehicle page's control button; its "蓝牙" tile.
@@ -139,20 +139,22 @@ TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (card = e2e::vehicleCardNamed(home, QStringLiteral("无人车01"))) != nullptr; }, kWaitMs));
     tap(card);
-    ASSERT_NE(vehiclePage(), nullptr);
+    ASSERT_TRUE(vehiclePageLoaded());
     const int depth = Navigator::instance().depth();
 
     // A tap on "蓝牙": the landscape page in place of the vehicle page; forward for two seconds.
-    QQuickItem *tile = bluetoothTile();
-    ASSERT_NE(tile, nullptr);
+    HeldItem tile(bluetoothTile());
+    ASSERT_NE(tile.get(), nullptr);
     shot(QStringLiteral("ble-control-sheet"));
-    tap(tile);
+    ASSERT_TRUE(tile.stillThere());
+    tap(tile.get());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleBleControlView")));
     EXPECT_EQ(Navigator::instance().depth(), depth);
-    auto *landscape = pagekit::Container::instance().find<app::VehicleBleControlController>().get();
-    ASSERT_NE(landscape, nullptr);
+    const auto landscape = registeredController<app::VehicleBleControlController>();
+    ASSERT_TRUE(landscape.stillThere());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window()->width() > window()->height(); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return landscape->controlObtained(); }, 20000));
+    ASSERT_TRUE(waitUntil(
+        landscape, [&] { return landscape->controlObtained(); }, 20000));
     QQuickItem *forward = pageItem("forwardButton");
     ASSERT_NE(forward, nullptr);
     const QPoint centre = forward->mapToScene(QPointF(forward->width() / 2, forward->height() / 2)).toPoint();
@@ -161,7 +163,7 @@ TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
     shot(QStringLiteral("ble-landscape-driving"));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, centre);
     tap(pageItem("quitButton"));
-    ASSERT_NE(vehiclePage(), nullptr) << "replaced by a vehicle page for the same vehicle";
+    ASSERT_TRUE(vehiclePageLoaded()) << "replaced by a vehicle page for the same vehicle";
     EXPECT_EQ(Navigator::instance().depth(), depth);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window()->width() < window()->height(); }, kWaitMs)) << "portrait again";
     expectStopBeforeDisconnect(since, true);
@@ -169,20 +171,21 @@ TEST_F(BleDriveE2E, VehiclePageSheetOpensLandscapeOnTapAndPortraitOnLongPress)
     // A long press on "蓝牙" of the new vehicle page: the portrait page; "退出" once granted.
     ASSERT_TRUE(linkReleased());
     since = traceEnd();
-    tile = bluetoothTile();
-    ASSERT_NE(tile, nullptr);
+    tile = HeldItem(bluetoothTile());
+    ASSERT_NE(tile.get(), nullptr);
     const QPoint tileCentre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
     QTest::mousePress(window(), Qt::LeftButton, {}, tileCentre);
     QTest::qWait(1200);
     QTest::mouseRelease(window(), Qt::LeftButton, {}, tileCentre);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleBleControlNewView")));
     EXPECT_EQ(Navigator::instance().depth(), depth);
-    auto *portrait = pagekit::Container::instance().find<app::VehicleBleControlNewController>().get();
-    ASSERT_NE(portrait, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return portrait->controlObtained(); }, 20000));
+    const auto portrait = registeredController<app::VehicleBleControlNewController>();
+    ASSERT_TRUE(portrait.stillThere());
+    ASSERT_TRUE(waitUntil(
+        portrait, [&] { return portrait->controlObtained(); }, 20000));
     shot(QStringLiteral("ble-portrait-from-sheet"));
     tap(pageItem("quitButton"));
-    ASSERT_NE(vehiclePage(), nullptr);
+    ASSERT_TRUE(vehiclePageLoaded());
     expectStopBeforeDisconnect(since, false);
     ASSERT_TRUE(linkReleased());
 
@@ -204,19 +207,24 @@ TEST_F(BleDriveE2E, PortraitDriveOpenedByALinkReturnsToItsUrl)
     app::LinkHandler::handle(QStringLiteral("torvistation://open/control_new?vehicleId=301&rtnScheme=")
                              + QString::fromLatin1(QUrl::toPercentEncoding(back)));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleBleControlNewView")));
-    auto *portrait = pagekit::Container::instance().find<app::VehicleBleControlNewController>().get();
-    ASSERT_NE(portrait, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return portrait->controlObtained(); }, 20000));
+    const auto portrait = registeredController<app::VehicleBleControlNewController>();
+    ASSERT_TRUE(portrait.stillThere());
+    ASSERT_TRUE(waitUntil(
+        portrait, [&] { return portrait->controlObtained(); }, 20000));
     QQuickItem *joystick = pageItem("joystick");
     ASSERT_NE(joystick, nullptr);
     const QPoint middle = joystick->mapToScene(QPointF(joystick->width() / 2, joystick->height() / 2)).toPoint();
+    // The stick's travel, taken before the moves let the app run.
+    const int reach = int(joystick->height() * 0.4);
     QTest::mousePress(window(), Qt::LeftButton, {}, middle);
     for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(window(), middle - QPoint(0, int(joystick->height() * 0.4) * step / 10), 16);
+        QTest::mouseMove(window(), middle - QPoint(0, reach * step / 10), 16);
     QTest::qWait(1500);
     shot(QStringLiteral("ble-portrait-driving"));
+    ASSERT_TRUE(portrait.stillThere());
+    ASSERT_NE(portrait->panel(), nullptr);
     EXPECT_GT(portrait->panel()->throttleInput(), 0.5);
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, middle - QPoint(0, int(joystick->height() * 0.4)));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, middle - QPoint(0, reach));
     tap(pageItem("quitButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TenantModeTabView"))) << "popped: the link came with a return URL";
     ASSERT_TRUE(QTest::qWaitFor([&] { return launchedUrls().contains(back); }, kWaitMs));

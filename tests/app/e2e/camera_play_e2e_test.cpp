@@ -51,7 +51,13 @@ TEST_F(CameraPlayE2E, APlayButtonStartsACameraWhoseTilePlaysAndLeavingLeavesTheR
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstVideo() && firstVideo()->isPlaying(); }, kWaitMs));
     EXPECT_EQ(firstVideo()->boundUser(), QStringLiteral("30102"));
     const quint64 frames = firstVideo()->frameCount();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstVideo()->frameCount() > frames + 3; }, kWaitMs));
+    // The video is looked up afresh at each poll: a wait that finds none goes on and fails at its end.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto *video = firstVideo();
+            return video && video->frameCount() > frames + 3;
+        },
+        kWaitMs));
     EXPECT_EQ(room().value("members").toArray().at(0).toObject().value("extraInfo").toString(), QStringLiteral("rear"));
     shot(QStringLiteral("camera-play-rear"));
 

@@ -41,26 +41,33 @@ TEST_F(CellularDriveE2E, DriveForwardAndQuitLeavesTheVehicleAtRest)
                              {{QStringLiteral("vehicle"), QVariant::fromValue(app::VehicleModel::fromJson(vehicle))}},
                              options);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleControlView")));
-    auto *controller = pagekit::Container::instance().find<app::VehicleControlController>().get();
-    ASSERT_NE(controller, nullptr);
+    const auto controller = registeredController<app::VehicleControlController>();
+    ASSERT_TRUE(controller.stillThere());
 
     // The window turns to landscape; the loading view shows until the grant, then the panel.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window()->width() > window()->height(); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->panel() != nullptr; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        controller, [&] { return controller->panel() != nullptr; }, kWaitMs));
     shot(QStringLiteral("cellular-loading"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->controlObtained(); }, kWaitMs));
-    app::RemoteControlPanelState *panel = controller->panel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->tickNumber() > 32; }, kWaitMs)) << "past the brake phase";
+    ASSERT_TRUE(waitUntil(
+        controller, [&] { return controller->controlObtained(); }, kWaitMs));
+    const Held<app::RemoteControlPanelState> panel(controller->panel(), QStringLiteral("drive panel"));
+    ASSERT_TRUE(panel.stillThere());
+    ASSERT_TRUE(waitUntil(
+        panel, [&] { return panel->tickNumber() > 32; }, kWaitMs))
+        << "past the brake phase";
 
     // Hold the forward button for two seconds.
     QQuickItem *forward = pageItem("forwardButton");
     ASSERT_NE(forward, nullptr);
     const QPoint centre = forward->mapToScene(QPointF(forward->width() / 2, forward->height() / 2)).toPoint();
     QTest::mousePress(window(), Qt::LeftButton, {}, centre);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->throttleInput() == 1; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        panel, [&] { return panel->throttleInput() == 1; }, kWaitMs));
     QTest::qWait(2000);
     shot(QStringLiteral("cellular-driving"));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(panel.stillThere());
     EXPECT_EQ(panel->throttleInput(), 0);
     const qint64 clientId = panel->clientId();
 

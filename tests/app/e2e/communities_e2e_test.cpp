@@ -36,7 +36,7 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
 
     // Butler tab → 黄管家 → "进入".
     tap(e2e::pageChild(home, QStringLiteral("tabItem3")));
-    QQuickItem *butlers = e2e::pageChild(home, QStringLiteral("tabPage3"));
+    const QPointer<QQuickItem> butlers = e2e::pageChild(home, QStringLiteral("tabPage3"));
     QQuickItem *name = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -46,9 +46,10 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     tap(name);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ButlerDetailView")));
     QPointer<QQuickItem> detail = topItem();
-    QQuickItem *communityRow = e2e::pageChild(detail, QStringLiteral("communityRow"));
-    ASSERT_TRUE(found(communityRow, QStringLiteral("communityRow")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return communityRow->property("value").toString() == "3个"; }, kWaitMs));
+    const HeldItem communityRow(e2e::pageChild(detail, QStringLiteral("communityRow")));
+    ASSERT_TRUE(found(communityRow.get(), QStringLiteral("communityRow")));
+    ASSERT_TRUE(waitUntil(
+        communityRow, [&] { return communityRow->property("value").toString() == "3个"; }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(detail, QStringLiteral("openCommunities")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/CommunitiesView")));
@@ -107,19 +108,22 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
     page = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(page, "groupName").size() == 3; }, kWaitMs));
     EXPECT_EQ(visibleTextsOf(page, "groupName"), QStringList({"望京北区", "望京南区", "花家地片区"}));
-    QQuickItem *south = e2e::pageChild(page, QStringLiteral("communityGroup1"));
-    EXPECT_EQ(visibleTextsOf(south, "butlerName"), QStringList{"冯管家"});
+    const HeldItem south(e2e::pageChild(page, QStringLiteral("communityGroup1")));
+    ASSERT_TRUE(found(south.get(), QStringLiteral("communityGroup1")));
+    EXPECT_EQ(visibleTextsOf(south.get(), "butlerName"), QStringList{"冯管家"});
     EXPECT_EQ(visibleTextsOf(e2e::pageChild(page, QStringLiteral("communityGroup2")), "butlerName"),
               QStringList{"暂无管家"});
-    tap(e2e::pageChild(south, QStringLiteral("groupHeader")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(south, "communityName").size() == 6; }, kWaitMs));
+    tap(e2e::pageChild(south.get(), QStringLiteral("groupHeader")));
+    ASSERT_TRUE(waitUntil(
+        south, [&] { return visibleTextsOf(south.get(), "communityName").size() == 6; }, kWaitMs));
     shot(QStringLiteral("community-manage"));
 
     // "修改管家" of 望京南区: its resting butler is not offered, so nothing is ticked; tick 陈管家.
-    tap(e2e::pageChild(south, QStringLiteral("bindButlerButton")));
+    ASSERT_TRUE(south.stillThere());
+    tap(e2e::pageChild(south.get(), QStringLiteral("bindButlerButton")));
     ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
-    auto *picker = qobject_cast<app::SelectPeoplePopupView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(picker, nullptr);
+    const auto picker = topView<app::SelectPeoplePopupView>();
+    ASSERT_TRUE(picker.stillThere());
     EXPECT_TRUE(picker->state()->selection().isEmpty());
     int row = -1;
     const QVariantList rows = picker->state()->rows();
@@ -128,16 +132,20 @@ TEST_F(CommunitiesE2E, ButlerCommunitiesAndAGroupsButlersChanged)
             row = i;
     ASSERT_GE(row, 0);
     QTest::qWait(400); // the sheet's entry
+    ASSERT_TRUE(picker.stillThere());
     tap(e2e::pageChild(picker->item(), QStringLiteral("personRow%1").arg(row)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->state()->selection().size() == 1; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        picker, [&] { return picker->state()->selection().size() == 1; }, kWaitMs));
     shot(QStringLiteral("community-manage-picker"));
+    ASSERT_TRUE(picker.stillThere());
     tap(e2e::pageChild(picker->item(), QStringLiteral("confirmButton")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !paramsSentTo(sim, app::CommunityManageController::kUpdatePath).isEmpty(); }, kWaitMs));
     const QJsonObject sent = e2e::lastParamsSentTo(sim, app::CommunityManageController::kUpdatePath);
     EXPECT_EQ(sent.value("groupId").toString(), "602");
     EXPECT_EQ(sent.value("butlerIds").toString(), "22005");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleTextsOf(south, "butlerName") == QStringList{"陈管家"}; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        south, [&] { return visibleTextsOf(south.get(), "butlerName") == QStringList{"陈管家"}; }, kWaitMs));
     EXPECT_EQ(paramsSentTo(sim, app::CommunityManageController::kGroupsPath).size(), 2);
     shot(QStringLiteral("community-manage-changed"));
 

@@ -288,6 +288,44 @@ protected:
         return route && route->view() ? route->view()->item() : nullptr;
     }
 
+    /// The controller of the page on top when that page is a V, held for the waits of a step
+    /// (support/ui_steps.h, Held): the step asserts stillThere() at once, which fails naming V and
+    /// the route on top when that is another page, and again after each wait; a wait whose
+    /// condition reads the controller goes through waitUntil, which ends it, naming the
+    /// controller, when the app closed the page meanwhile.
+    ///     const auto page = topController<app::XView>();
+    ///     ASSERT_TRUE(page.stillThere());
+    ///     ASSERT_TRUE(waitUntil(page, [&] { return page->loaded(); }, kWaitMs));
+    template <class V>
+    static auto topController()
+    {
+        pagekit::Route *route = Navigator::instance().topRoute();
+        return heldControllerOf<V>(route ? route->view() : nullptr, route ? route->name() : QString());
+    }
+
+    /// The view of the route on top when it is a V (a sheet's, whose state the test reads), held
+    /// for the waits of a step as topController's controller is.
+    template <class V>
+    static Held<V> topView()
+    {
+        pagekit::Route *route = Navigator::instance().topRoute();
+        auto *view = qobject_cast<V *>(route ? route->view() : nullptr);
+        const QString name = classNameOf(V::staticMetaObject.className());
+        return view ? Held<V>(view, name)
+                    : Held<V>::missing(name, QStringLiteral("the route on top is ")
+                                                 + (route ? route->name() : QStringLiteral("none")));
+    }
+
+    /// The controller of class C that the container holds (the page's that registered it), held
+    /// for the waits of a step as topController's is.
+    template <class C>
+    static Held<C> registeredController()
+    {
+        const QString name = classNameOf(C::staticMetaObject.className());
+        C *controller = Container::instance().find<C>().get();
+        return controller ? Held<C>(controller, name) : Held<C>::missing(name, QStringLiteral("none is registered"));
+    }
+
     /// Whether `item` is there (a page held in a QPointer reads null once it is closed), visible,
     /// and in the app's window.
     bool onScreen(QQuickItem *item) const { return item && item->isVisible() && item->window() == window(); }
@@ -375,10 +413,11 @@ protected:
             QQuickItem *sentence = popupItem("consentText");
             ASSERT_TRUE(found(sentence, QStringLiteral("the consent dialog's sentence")));
             EXPECT_TRUE(textOf(sentence).contains(QStringLiteral("《用户协议》")));
-            QQuickItem *agree = popupItem("confirmButton");
-            ASSERT_TRUE(found(agree, QStringLiteral("同意并登录")));
+            const HeldItem agree(popupItem("confirmButton"));
+            ASSERT_TRUE(found(agree.get(), QStringLiteral("同意并登录")));
             shot(QStringLiteral("login-consent-%1").arg(QString::fromLatin1(mobile)));
-            ASSERT_NO_FATAL_FAILURE(tap(agree));
+            ASSERT_TRUE(agree.stillThere());
+            ASSERT_NO_FATAL_FAILURE(tap(agree.get()));
         }
         ASSERT_TRUE(waitForRoute(expectedHome)) << Navigator::instance().currentRoute().toStdString();
     }

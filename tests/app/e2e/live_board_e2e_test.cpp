@@ -54,15 +54,18 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() == 10; }, kWaitMs));
     EXPECT_EQ(board->title(), "待处理订单");
     EXPECT_EQ(e2e::lastParamsSentTo(sim, RealTimeOrdersController::kListPath).value("pageNo").toString(), "0");
-    QQuickItem *page = pageItem("page1");
+    // The board's page, held across the waits: null once it is gone, where the look-ups find nothing.
+    QPointer<QQuickItem> page = pageItem("page1");
+    ASSERT_TRUE(found(page, QStringLiteral("page1")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return findAllItems(page, "card").size() >= 3; }, kWaitMs));
     shot(QStringLiteral("20-board-counter"));
 
     // Pulling up past the last card asks for page 1 and appends it.
-    QQuickItem *list = e2e::pageChild(page, QStringLiteral("list"));
-    ASSERT_NE(list, nullptr);
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    const HeldItem list(e2e::pageChild(page, QStringLiteral("list")));
+    ASSERT_NE(list.get(), nullptr);
+    QMetaObject::invokeMethod(list.get(), "positionViewAtEnd");
     QTest::qWait(300);
+    ASSERT_TRUE(list.stillThere());
     const QPoint bottom = list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint();
     dragBy(bottom, -300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(0)->count() > 10; }, kWaitMs))
@@ -94,11 +97,13 @@ TEST_F(LiveBoardE2E, CounterBoardPagesAndSwitchesRiderBoardSendsAnOrderBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return board->ordersOf(2)->count() > 0; }, kWaitMs));
     const qint64 orderId = board->ordersOf(2)->at(0).id.value_or(-1);
     page = pageItem("page1");
-    QQuickItem *button = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = findItem(page, "actionButton")) != nullptr; }, kWaitMs));
-    EXPECT_EQ(e2e::textOf(findItem(button, "actionLabel")), "重回台面");
+    QQuickItem *shown = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = findItem(page, "actionButton")) != nullptr; }, kWaitMs));
+    const HeldItem button(shown);
+    EXPECT_EQ(e2e::textOf(findItem(button.get(), "actionLabel")), "重回台面");
     shot(QStringLiteral("23-board-delivering"));
-    tap(button);
+    ASSERT_TRUE(button.stillThere());
+    tap(button.get());
     ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     shot(QStringLiteral("24-board-send-back-confirm"));
     tap(e2e::pageChild(topItem(), QStringLiteral("confirmButton")));

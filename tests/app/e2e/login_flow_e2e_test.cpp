@@ -136,12 +136,15 @@ TEST_F(LoginFlowE2E, TickSquareGivesTheTapFeedback)
             return widget && widget->isVisible() && widget->window() == window();
         },
         kWaitMs));
-    QQuickItem *square = findItem(widget, QStringLiteral("square"));
-    ASSERT_NE(square, nullptr);
+    const HeldItem square(findItem(widget, QStringLiteral("square")));
+    ASSERT_NE(square.get(), nullptr);
+    const HeldItem ticked(widget);
     QTest::qWait(400); // the page's entrance
     const int before = toolkit::SystemFeedback::tapCount();
-    tap(square);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->property("selected").toBool(); }, kWaitMs));
+    ASSERT_TRUE(square.stillThere());
+    tap(square.get());
+    ASSERT_TRUE(waitUntil(
+        ticked, [&] { return ticked->property("selected").toBool(); }, kWaitMs));
     EXPECT_EQ(toolkit::SystemFeedback::tapCount(), before + 1);
     shot(QStringLiteral("07-tick-square"));
 
@@ -166,13 +169,16 @@ TEST_F(LoginFlowE2E, CountdownLabelsRunOnTheLiveClockAndCatchUpAfterAPause)
             return text && !text->property("text").toString().isEmpty();
         },
         kWaitMs));
-    const auto shown = [&] { return text->property("text").toString(); };
+    // The label, held across the waits; each read after a wait asserts it is still there.
+    const HeldItem label(text);
+    const auto shown = [&] { return label ? label->property("text").toString() : QString(); };
     const QString first = shown();
     EXPECT_TRUE(first.startsWith(QStringLiteral("到站剩余"))) << first.toStdString();
     shot(QStringLiteral("05-countdown-labels"));
 
     // Two real seconds: the label moved.
     QTest::qWait(2100);
+    ASSERT_TRUE(label.stillThere());
     const QString moved = shown();
     EXPECT_NE(moved, first);
 
@@ -180,9 +186,12 @@ TEST_F(LoginFlowE2E, CountdownLabelsRunOnTheLiveClockAndCatchUpAfterAPause)
     toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Paused);
     const QString frozen = shown();
     QTest::qWait(2100);
+    ASSERT_TRUE(label.stillThere());
     EXPECT_EQ(shown(), frozen);
     toolkit::Lifecycle::instance().setState(toolkit::AppLifecycleState::Resumed);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() != frozen; }, 1500));
+    EXPECT_TRUE(waitUntil(
+        label, [&] { return shown() != frozen; }, 1500));
+    ASSERT_TRUE(label.stillThere());
     const auto secondsIn = [](const QString &text) {
         return text.mid(QStringLiteral("到站剩余").size()).chopped(1).toInt();
     };
@@ -525,15 +534,16 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
         *order, QStringLiteral("王小明"));
     ASSERT_TRUE(Navigator::instance().isBottomSheetOpen());
     QPointer<QQuickItem> sheet = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->window() == window() && sheet->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet && sheet->window() == window() && sheet->isVisible(); }, kWaitMs));
     QTest::qWait(400); // the sheet's entrance
     EXPECT_TRUE(e2e::textOf(findItem(sheet, QStringLiteral("heading"))).contains(order->title->toHtmlEscaped()));
     tap(findItem(sheet, QStringLiteral("reason7")));
-    QQuickItem *field = findItem(sheet, QStringLiteral("reasonField"));
-    tap(field);
+    const HeldItem field(findItem(sheet, QStringLiteral("reasonField")));
+    tap(field.get());
+    ASSERT_TRUE(field.stillThere());
     QInputMethodEvent typed; // what an input method commits
     typed.setCommitString(QStringLiteral("顾客改约"));
-    QCoreApplication::sendEvent(field, &typed);
+    QCoreApplication::sendEvent(field.get(), &typed);
     shot(QStringLiteral("reason-sheet"));
     tap(findItem(sheet, QStringLiteral("confirmButton")));
     ASSERT_EQ(calls.size(), 1);
@@ -563,10 +573,12 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
     };
     app::VehicleObservable vehicle(vehicleAt(app::VehicleStatus::ShutdownInProgress, 0, false));
     app::DialogUtil::showStartUpProgress(&vehicle);
-    auto *view = qobject_cast<app::StartUpProgressView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(view, nullptr);
-    QQuickItem *progress = view->item();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->window() == window() && progress->isVisible(); }, kWaitMs));
+    const auto view = topView<app::StartUpProgressView>();
+    ASSERT_TRUE(view.stillThere());
+    const HeldItem progress(view->item());
+    ASSERT_TRUE(found(progress.get(), QStringLiteral("the start-up sheet")));
+    ASSERT_TRUE(waitUntil(
+        progress, [&] { return progress->window() == window() && progress->isVisible(); }, kWaitMs));
     const struct
     {
         app::VehicleModel model;
@@ -581,10 +593,12 @@ TEST_F(LoginFlowE2E, ReasonSheetOverTheHomeAndStartUpSheetForTheVehicleManager)
     int index = 0;
     for (const auto &step : steps) {
         vehicle.setVehicle(step.model);
+        ASSERT_TRUE(view.stillThere());
         EXPECT_EQ(view->state()->statusName(), QStringLiteral("StartUpStatus.") + step.status);
         shot(QStringLiteral("start-up-%1-%2").arg(++index).arg(QString::fromLatin1(step.status)));
     }
-    tap(findItem(progress, QStringLiteral("closeIcon")));
+    ASSERT_TRUE(progress.stillThere());
+    tap(findItem(progress.get(), QStringLiteral("closeIcon")));
     EXPECT_FALSE(Navigator::instance().isBottomSheetOpen());
     EXPECT_EQ(Navigator::instance().currentRoute(), "/TenantModeTabView");
     ASSERT_NO_FATAL_FAILURE(logOut());
@@ -612,13 +626,17 @@ TEST_F(LoginFlowE2E, VehicleManagerChartsGrowAndTheColumnChartFlicksToItsEnd)
             return charts.size() == 2 && charts[0]->window() == window();
         },
         kWaitMs));
-    for (QQuickItem *chart : charts)
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chart->property("progress").toReal() >= 1; }, kWaitMs));
+    // The charts, held across the waits.
+    const QList<HeldItem> held{HeldItem(charts[0]), HeldItem(charts[1])};
+    for (const HeldItem &chart : held)
+        ASSERT_TRUE(waitUntil(
+            chart, [&] { return chart->property("progress").toReal() >= 1; }, kWaitMs));
     shot(QStringLiteral("09-charts-grown"));
 
     // A finger drags the column chart leftwards until it stops at its end.
-    QQuickItem *flick = findItem(charts[0], QStringLiteral("chartFlick"));
-    ASSERT_NE(flick, nullptr);
+    ASSERT_TRUE(held[0].stillThere());
+    const HeldItem flick(findItem(held[0].get(), QStringLiteral("chartFlick")));
+    ASSERT_NE(flick.get(), nullptr);
     flick->setProperty("contentX", 0);
     const qreal end = flick->property("contentWidth").toReal() - flick->width();
     ASSERT_GT(end, 0);
@@ -628,10 +646,13 @@ TEST_F(LoginFlowE2E, VehicleManagerChartsGrowAndTheColumnChartFlicksToItsEnd)
         for (int step = 1; step <= 20; ++step)
             QTest::mouseMove(window(), from - QPoint(step * 15, 0), 8);
         QTest::mouseRelease(window(), Qt::LeftButton, {}, from - QPoint(300, 0), 8);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !flick->property("moving").toBool(); }, kWaitMs));
+        EXPECT_TRUE(waitUntil(
+            flick, [&] { return !flick->property("moving").toBool(); }, kWaitMs));
+        ASSERT_TRUE(flick.stillThere());
     }
     EXPECT_NEAR(flick->property("contentX").toReal(), end, 0.5);
-    EXPECT_DOUBLE_EQ(charts[0]->property("progress").toReal(), 1.0);
+    ASSERT_TRUE(held[0].stillThere());
+    EXPECT_DOUBLE_EQ(held[0]->property("progress").toReal(), 1.0);
     shot(QStringLiteral("10-column-chart-at-its-end"));
 
     ASSERT_TRUE(Navigator::instance().back());
@@ -661,12 +682,13 @@ TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
     ASSERT_NO_FATAL_FAILURE(logIn("13800000001", QStringLiteral("/MainTabView")));
     QQuickItem *tag = openSection(QStringLiteral("WorkTagWithCount"), QStringLiteral("galleryWorkTagCounting"));
     ASSERT_NE(tag, nullptr);
-    QQuickItem *counter = findItem(tag, QStringLiteral("counterText"));
-    ASSERT_NE(counter, nullptr);
+    const HeldItem counter(findItem(tag, QStringLiteral("counterText")));
+    ASSERT_NE(counter.get(), nullptr);
     const QString first = counter->property("text").toString();
     EXPECT_TRUE(first.endsWith(QStringLiteral("秒"))) << first.toStdString();
     shot(QStringLiteral("12-state-tags"));
     QTest::qWait(2100);
+    ASSERT_TRUE(counter.stillThere());
     EXPECT_NE(counter->property("text").toString(), first);
     ASSERT_TRUE(Navigator::instance().back());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
@@ -676,12 +698,13 @@ TEST_F(LoginFlowE2E, StateTagsFollowTheLiveClockAndThePowerTagBlinks)
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     QQuickItem *power = openSection(QStringLiteral("PowerTag"), QStringLiteral("galleryPowerStarting"));
     ASSERT_NE(power, nullptr);
-    QQuickItem *text = findItem(power, QStringLiteral("powerText"));
-    ASSERT_NE(text, nullptr);
+    const HeldItem text(findItem(power, QStringLiteral("powerText")));
+    ASSERT_NE(text.get(), nullptr);
     EXPECT_EQ(text->property("text").toString(), QStringLiteral("开机中"));
     EXPECT_TRUE(text->property("blink").toBool());
     const qreal before = text->property("glyphOpacity").toReal();
     QTest::qWait(300);
+    ASSERT_TRUE(text.stillThere());
     EXPECT_NE(text->property("glyphOpacity").toReal(), before);
     shot(QStringLiteral("13-power-tags"));
     ASSERT_TRUE(Navigator::instance().back());

@@ -78,7 +78,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     tap(e2e::pageChild(editor, QStringLiteral("saveButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     QPointer<QQuickItem> confirm = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::isShown(confirm); }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(confirm, QStringLiteral("confirmButton")));
 
@@ -150,16 +150,18 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     tap(e2e::pageChild(list, QStringLiteral("historyBar")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyHistoryView")));
     QPointer<QQuickItem> history = topItem();
-    auto *historyView = qobject_cast<app::NotifyHistoryView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(historyView, nullptr);
-    auto *controller = historyView->controller();
+    const auto controller = topController<app::NotifyHistoryView>();
+    ASSERT_TRUE(controller.stillThere());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return e2e::pageChild(history, QStringLiteral("record0")) != nullptr; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 20; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        controller, [&] { return controller->records().size() == 20; }, kWaitMs));
     QTest::qWait(400);
     shot(QStringLiteral("notify-history"));
+    ASSERT_TRUE(controller.stillThere());
     controller->getData(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->records().size() == 40; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        controller, [&] { return controller->records().size() == 40; }, kWaitMs));
     Navigator::instance().back();
     ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyConfigListView")));
     Navigator::instance().back();
@@ -169,7 +171,7 @@ TEST_F(NotifyE2E, MineNotificationsAddHistoryAndLogOut)
     tap(e2e::pageChild(mine, QStringLiteral("logoutRow")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     confirm = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::isShown(confirm); }, kWaitMs));
     QTest::qWait(400);
     tap(e2e::pageChild(confirm, QStringLiteral("confirmButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/LoginView")));

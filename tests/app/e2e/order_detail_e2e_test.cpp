@@ -29,11 +29,9 @@ namespace {
 class OrderDetailE2E : public AppE2E
 {
 protected:
-    OrderDetailController *topDetail() const
-    {
-        auto *view = qobject_cast<app::OrderDetailView *>(Navigator::instance().topRoute()->view());
-        return view ? view->controller() : nullptr;
-    }
+    /// The controller of the detail on top, for a read with no wait before it; null when the
+    /// page on top is no detail.
+    static OrderDetailController *topDetail() { return topController<app::OrderDetailView>().get(); }
 
     /// The action button of the detail labelled `label`, once it is on screen.
     QQuickItem *actionButton(const QString &label) const
@@ -88,16 +86,21 @@ protected:
         const auto position = app::orderGroupOf(status);
         ASSERT_TRUE(position.has_value());
         QTest::qWait(400); // the board's pages settle on the tab
-        QQuickItem *page = pageItem(QStringLiteral("page%1").arg(position->index).toLatin1().constData());
+        // The board's page is looked up afresh while the wait lets the board rebuild it.
+        const QByteArray page = QStringLiteral("page%1").arg(position->index).toLatin1();
         QQuickItem *card = nullptr;
-        (void)QTest::qWaitFor([&] { return (card = e2e::itemShowing(page, QStringLiteral("card"), title)) != nullptr; },
-                              kWaitMs);
+        (void)QTest::qWaitFor(
+            [&] {
+                return (card = e2e::itemShowing(pageItem(page.constData()), QStringLiteral("card"), title)) != nullptr;
+            },
+            kWaitMs);
         ASSERT_NE(card, nullptr) << title.toStdString();
         ASSERT_NO_FATAL_FAILURE(tap(findItem(card, QStringLiteral("header"))));
         ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
-        OrderDetailController *detail = topDetail();
-        ASSERT_NE(detail, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return detail->detail().taskStatus.has_value(); }, kWaitMs));
+        const auto detail = topController<app::OrderDetailView>();
+        ASSERT_TRUE(detail.stillThere());
+        ASSERT_TRUE(waitUntil(
+            detail, [&] { return detail->detail().taskStatus.has_value(); }, kWaitMs));
         EXPECT_EQ(detail->taskModel().id, id);
     }
 
@@ -108,11 +111,12 @@ protected:
         QQuickItem *button = actionButton(label);
         ASSERT_NE(button, nullptr) << label.toStdString();
         tap(button);
-        QQuickItem *confirm = dialogItem("confirmButton");
-        ASSERT_NE(confirm, nullptr);
+        const HeldItem confirm(dialogItem("confirmButton"));
+        ASSERT_NE(confirm.get(), nullptr);
         EXPECT_EQ(e2e::textOf(e2e::pageChild(topItem(), QStringLiteral("contentText"))), question);
         shot(QStringLiteral("order-detail-confirm-") + QString::number(id));
-        tap(confirm);
+        ASSERT_TRUE(confirm.stillThere());
+        tap(confirm.get());
         ASSERT_TRUE(QTest::qWaitFor(
             [] { return app::OverlayState::instance().toastText() == QStringLiteral("操作完成"); }, kWaitMs));
         ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
@@ -146,9 +150,10 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     ASSERT_TRUE(QTest::qWaitFor([&] { return (card = findItem(pageItem("page1"), "card")) != nullptr; }, kWaitMs));
     tap(findItem(card, "header"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
-    OrderDetailController *detail = topDetail();
-    ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detail->detail().taskStatus == 0; }, kWaitMs));
+    auto detail = topController<app::OrderDetailView>();
+    ASSERT_TRUE(detail.stillThere());
+    ASSERT_TRUE(waitUntil(
+        detail, [&] { return detail->detail().taskStatus == 0; }, kWaitMs));
     EXPECT_EQ(detail->taskModel().id, order.id);
     const QJsonArray detailRequests = requestsOf(sim, OrderDetailController::kDetailPath);
     ASSERT_EQ(detailRequests.size(), 1);
@@ -169,9 +174,10 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     QQuickItem *selfPick = actionButton(QStringLiteral("自提完成"));
     ASSERT_NE(selfPick, nullptr);
     tap(selfPick);
-    QQuickItem *confirm = dialogItem("confirmButton");
+    const HeldItem confirm(dialogItem("confirmButton"));
     shot(QStringLiteral("order-detail-02-self-pick-confirm"));
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor([] { return app::OverlayState::instance().toastText() == QStringLiteral("操作完成"); },
                                 kWaitMs));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RealTimeOrdersView")));
@@ -201,8 +207,8 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
                                    .toObject();
     EXPECT_EQ(pushed.value("sentTo").toArray(), QJsonArray{rid});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/OrderDetailView")));
-    detail = topDetail();
-    ASSERT_NE(detail, nullptr);
+    detail = topController<app::OrderDetailView>();
+    ASSERT_TRUE(detail.stillThere());
     EXPECT_EQ(detail->taskModel().id, kAbnormal);
     EXPECT_EQ(detail->detail().taskStatus, 5);
     EXPECT_EQ(requestCount(sim, OrderDetailController::kDetailPath), 2);
@@ -222,24 +228,26 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     firstList->setProperty("contentY", footY);
     QTest::qWait(100);
     pagekit::Route *firstRoute = Navigator::instance().topRoute();
-    const QPointer<OrderDetailController> first = detail;
+    ASSERT_TRUE(detail.stillThere());
+    const Held<OrderDetailController> first(detail.get(), QStringLiteral("first detail's OrderDetailController"));
     const int depth = Navigator::instance().depth();
     sim->control(QStringLiteral("push"), {{"kind", "open"}, {"orderIds", QString::number(kSecond)}, {"rid", rid}});
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Navigator::instance().depth() == depth + 1 && topDetail() && topDetail() != first; }, kWaitMs))
+        [&] { return Navigator::instance().depth() == depth + 1 && topDetail() && topDetail() != first.get(); },
+        kWaitMs))
         << "the second notification opened no page over the first detail";
     EXPECT_EQ(Navigator::instance().currentRoute(), QStringLiteral("/OrderDetailView"));
     EXPECT_EQ(Navigator::instance().previousRoute(), QStringLiteral("/OrderDetailView"));
     EXPECT_EQ(topDetail()->taskModel().id, kSecond);
     EXPECT_EQ(requestCount(sim, OrderDetailController::kDetailPath), 3);
-    EXPECT_FALSE(first->isClosed());
+    EXPECT_TRUE(first.stillThere());
     QTest::qWait(500);
     shot(QStringLiteral("order-detail-04b-second-notification"));
     tap(pageItem("topBar") ? findItem(pageItem("topBar"), "leading") : nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().topRoute() == firstRoute; }, kWaitMs));
-    ASSERT_FALSE(first.isNull());
-    EXPECT_FALSE(first->isClosed());
-    EXPECT_EQ(topDetail(), first.data());
+    // Neither freed nor closed.
+    ASSERT_TRUE(first.stillThere());
+    EXPECT_EQ(topDetail(), first.get());
     EXPECT_EQ(first->taskModel().id, kAbnormal);
     QTest::qWait(500); // the second page's exit is over
     ASSERT_FALSE(firstList.isNull());
@@ -250,7 +258,8 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     QQuickItem *firstChip = findItem(pageItem("detailList"), "copyChip");
     ASSERT_NE(firstChip, nullptr);
     tap(firstChip);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
+        first,
         [&] { return QGuiApplication::clipboard()->text() == first->taskModel().serial.value_or(QStringLiteral("-")); },
         kWaitMs));
     tap(pageItem("topBar") ? findItem(pageItem("topBar"), "leading") : nullptr);
@@ -260,8 +269,8 @@ TEST_F(OrderDetailE2E, BoardCardToDetailCopySelfPickUpThenANotificationOpensADet
     // simulator has it cancelled and the board no longer lists it.
     constexpr qint64 kOutsideAbnormal = 900137;
     ASSERT_NO_FATAL_FAILURE(openDetailFromBoard(home, OrderStatus::abnormal, kOutsideAbnormal, QStringLiteral("#137")));
-    detail = topDetail();
-    ASSERT_NE(detail, nullptr);
+    detail = topController<app::OrderDetailView>();
+    ASSERT_TRUE(detail.stillThere());
     const QString outsideTitle = detail->taskModel().title.value_or(QString());
     const int abnormal = sim->control(QStringLiteral("counts"), {{"shopId", 101}}).toObject().value("abnormal").toInt();
     ASSERT_NO_FATAL_FAILURE(

@@ -149,9 +149,11 @@ TEST_F(OrderPagesE2E, CorrectALocationThenSeeTheMapTheLogAndAPhoto)
     EXPECT_EQ(viewer->index(), 1);
     QQuickItem *photoPage = pageItem("page1");
     ASSERT_NE(photoPage, nullptr);
-    auto *photo = qobject_cast<app::NetworkPhoto *>(e2e::pageChild(photoPage, QStringLiteral("photo")));
+    const QPointer<app::NetworkPhoto> photo = qobject_cast<app::NetworkPhoto *>(
+        e2e::pageChild(photoPage, QStringLiteral("photo")));
     ASSERT_NE(photo, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return photo->status() == app::NetworkPhoto::Status::Ready; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photo && photo->status() == app::NetworkPhoto::Status::Ready; }, kWaitMs));
+    ASSERT_NE(photo, nullptr) << "the photo went away while it loaded";
     shot(QStringLiteral("order-pages-05-photo"));
     tap(pageItem("saveButton"));
     ASSERT_TRUE(QTest::qWaitFor([] { return app::OverlayState::instance().toastText() == QStringLiteral("保存成功"); },

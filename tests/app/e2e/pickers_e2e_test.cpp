@@ -54,22 +54,29 @@ TEST_F(PickersE2E, DateAndPeoplePickersOverTheHome)
     std::optional<std::pair<QDate, QDate>> range;
     app::DialogUtil::showDateSelect([&](QDate start, QDate end) { range = {start, end}; });
     ASSERT_TRUE(Navigator::instance().isBottomSheetOpen());
-    auto *picker = qobject_cast<app::DatePickerView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->state()->scrolledToEnd(); }, kWaitMs));
+    const auto picker = topView<app::DatePickerView>();
+    ASSERT_TRUE(picker.stillThere());
+    ASSERT_TRUE(waitUntil(
+        picker, [&] { return picker->state()->scrolledToEnd(); }, kWaitMs));
     shot(QStringLiteral("date-picker-today"));
+    // A day's cell of the sheet; none once the sheet is gone.
     const auto cellOf = [&](QDate day) {
-        return e2e::pageChild(picker->item(),
-                              QStringLiteral("day-%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day()));
+        return picker ? e2e::pageChild(picker->item(),
+                                       QStringLiteral("day-%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day()))
+                      : nullptr;
     };
+    ASSERT_TRUE(picker.stillThere());
     ASSERT_NE(cellOf(today), nullptr);
     ASSERT_NE(cellOf(early), nullptr);
     QTest::qWait(400); // the sheet's entry
     tap(cellOf(today));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->state()->endText().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        picker, [&] { return picker->state()->endText().isEmpty(); }, kWaitMs));
     tap(cellOf(early));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->state()->endText().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        picker, [&] { return !picker->state()->endText().isEmpty(); }, kWaitMs));
     shot(QStringLiteral("date-picker-range"));
+    ASSERT_TRUE(picker.stillThere());
     tap(e2e::pageChild(picker->item(), QStringLiteral("confirmButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return range.has_value(); }, kWaitMs));
     EXPECT_EQ(range->first, early);
@@ -82,15 +89,19 @@ TEST_F(PickersE2E, DateAndPeoplePickersOverTheHome)
     ASSERT_GE(butlers.size(), 3);
     std::optional<QList<app::Butlers>> chosen;
     app::DialogUtil::showSelectPeople([&](const QList<app::Butlers> &people) { chosen = people; }, &butlers, {});
-    auto *people = qobject_cast<app::SelectPeoplePopupView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(people, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(people->item(), QStringLiteral("personRow2")) != nullptr; },
-                                kWaitMs));
+    const auto people = topView<app::SelectPeoplePopupView>();
+    ASSERT_TRUE(people.stillThere());
+    ASSERT_TRUE(waitUntil(
+        people, [&] { return e2e::pageChild(people->item(), QStringLiteral("personRow2")) != nullptr; }, kWaitMs));
     QTest::qWait(400);
+    ASSERT_TRUE(people.stillThere());
     tap(e2e::pageChild(people->item(), QStringLiteral("personRow2")));
+    ASSERT_TRUE(people.stillThere());
     tap(e2e::pageChild(people->item(), QStringLiteral("personRow0")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return people->state()->selectedRiders().size() == 2; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        people, [&] { return people->state()->selectedRiders().size() == 2; }, kWaitMs));
     shot(QStringLiteral("people-picker-ticked"));
+    ASSERT_TRUE(people.stillThere());
     tap(e2e::pageChild(people->item(), QStringLiteral("confirmButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.has_value(); }, kWaitMs));
     ASSERT_EQ(chosen->size(), 2);

@@ -27,7 +27,7 @@ protected:
         QPointer<QQuickItem> home = topItem();
         EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
         tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
-        QQuickItem *riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
+        const QPointer<QQuickItem> riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return e2e::pageChild(riders, QStringLiteral("settingsButton")) != nullptr; },
                                     kWaitMs));
         QTest::qWait(400);
@@ -81,12 +81,15 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     // Riders tab → its settings icon → the settings page with the offer.
     QPointer<QQuickItem> home = topItem();
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
-    QQuickItem *riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
+    // The riders tab's page and the version row, held across the waits: null once they are gone,
+    // where the look-ups find nothing.
+    QPointer<QQuickItem> riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(riders, QStringLiteral("name")).contains("吴骑手"); }, kWaitMs));
     tap(e2e::pageChild(riders, QStringLiteral("settingsButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SettingPageView")));
     QPointer<QQuickItem> settings = topItem();
-    QQuickItem *versionRow = e2e::pageChild(settings, QStringLiteral("versionRow"));
+    const QPointer<QQuickItem> versionRow = e2e::pageChild(settings, QStringLiteral("versionRow"));
+    ASSERT_TRUE(found(versionRow, QStringLiteral("versionRow")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return e2e::textOf(e2e::pageChild(versionRow, QStringLiteral("rowNote"))) == "有新版本"; }, kWaitMs));
     EXPECT_EQ(e2e::pageChild(e2e::pageChild(settings, QStringLiteral("shopRow")), QStringLiteral("rowText"))
@@ -131,7 +134,7 @@ TEST_F(SettingsE2E, SettingsShopSwitchAndLogOut)
     tap(e2e::pageChild(settings, QStringLiteral("logoutButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     QPointer<QQuickItem> confirm = topItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::isShown(confirm); }, kWaitMs));
     QTest::qWait(400);
     shot(QStringLiteral("settings-logout-confirm"));
     tap(e2e::pageChild(confirm, QStringLiteral("confirmButton")));

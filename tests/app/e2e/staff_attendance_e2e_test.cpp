@@ -50,16 +50,20 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     QTest::qWait(400);
     tap(e2e::pageChild(page, QStringLiteral("calendarButton")));
     ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
-    auto *picker = qobject_cast<app::DatePickerView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->state()->scrolledToEnd(); }, kWaitMs));
+    const auto picker = topView<app::DatePickerView>();
+    ASSERT_TRUE(picker.stillThere());
+    ASSERT_TRUE(waitUntil(
+        picker, [&] { return picker->state()->scrolledToEnd(); }, kWaitMs));
     QTest::qWait(400);
+    ASSERT_TRUE(picker.stillThere());
     QQuickItem *cell = e2e::pageChild(
         picker->item(),
         QStringLiteral("day-%1-%2-%3").arg(yesterday.year()).arg(yesterday.month()).arg(yesterday.day()));
     tap(cell);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->state()->chosenDay() == yesterday; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        picker, [&] { return picker->state()->chosenDay() == yesterday; }, kWaitMs));
     shot(QStringLiteral("arrangement-list-picker"));
+    ASSERT_TRUE(picker.stillThere());
     tap(e2e::pageChild(picker->item(), QStringLiteral("confirmButton")));
     const QString yesterdayText = yesterday.toString("yyyy-MM-dd");
     ASSERT_TRUE(QTest::qWaitFor([&] { return datesSentTo(sim, "/shop/arrange").size() == 2; }, kWaitMs));
@@ -91,9 +95,10 @@ TEST_F(StaffAttendanceE2E, ShiftsOfAnotherDayAndAPersonsAttendance)
     tap(cards.at(personIndex));
     ASSERT_TRUE(QTest::qWaitFor([] { return Navigator::instance().currentRoute().contains("ttendance"); }, kWaitMs))
         << Navigator::instance().currentRoute().toStdString();
-    auto *record = pagekit::Container::instance().find<app::AttendanceRecordController>().get();
-    ASSERT_NE(record, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return record->record().daySeconds == seconds; }, kWaitMs));
+    const auto record = registeredController<app::AttendanceRecordController>();
+    ASSERT_TRUE(record.stillThere());
+    ASSERT_TRUE(waitUntil(
+        record, [&] { return record->record().daySeconds == seconds; }, kWaitMs));
     EXPECT_EQ(record->userId(), userId);
     EXPECT_EQ(record->dayLabel(), yesterdayText);
     EXPECT_GE(record->record().monthSeconds, seconds);

@@ -25,12 +25,16 @@ TEST_F(StaffDetailE2E, LoaderDetailRoleSwitchMovesTheLoaderToTheButlers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
 
     tap(e2e::pageChild(home, QStringLiteral("tabItem2")));
-    QQuickItem *loaders = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage2")), QStringLiteral("page0"));
+    // The loader list, held across the waits.
+    const HeldItem loaders(e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage2")), QStringLiteral("page0")));
+    ASSERT_TRUE(found(loaders.get(), QStringLiteral("the loader list")));
     QQuickItem *name = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (name = itemWithText(loaders, "name", "陈装货")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (name = itemWithText(loaders.get(), "name", "陈装货")) != nullptr; }, kWaitMs));
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests")).isUndefined());
     // The control call above runs the event loop: the row is looked up again after it.
-    name = itemWithText(loaders, "name", "陈装货");
+    ASSERT_TRUE(loaders.stillThere());
+    name = itemWithText(loaders.get(), "name", "陈装货");
     tap(name);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/LoaderDetailView")));
     QTest::qWait(300);
@@ -42,12 +46,14 @@ TEST_F(StaffDetailE2E, LoaderDetailRoleSwitchMovesTheLoaderToTheButlers)
     QTest::qWait(400); // the sheet slides in
     shot(QStringLiteral("loader-detail-roles"));
     tap(pageItem("choice2"));
-    QQuickItem *confirm = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = pageItem("confirmButton")) != nullptr; }, kWaitMs));
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = pageItem("confirmButton")) != nullptr; }, kWaitMs));
+    const HeldItem confirm(button);
     EXPECT_EQ(e2e::textOf(pageItem("contentText")), "确认将陈装货身份转为管家么?");
     QTest::qWait(400);
     shot(QStringLiteral("loader-detail-confirm"));
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
 
     // The page closes with true and the loader list reloads without the loader.
     ASSERT_TRUE(waitForRoute(QStringLiteral("/MainTabView")));
@@ -56,7 +62,9 @@ TEST_F(StaffDetailE2E, LoaderDetailRoleSwitchMovesTheLoaderToTheButlers)
     EXPECT_EQ(switched.at(0).toObject().value("params").toObject().value("userType").toString(), "3");
     EXPECT_EQ(switched.at(0).toObject().value("params").toObject().value("userId").toString(), "21001");
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, "/shop/loaders").size() == 1; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return itemWithText(loaders, "name", "陈装货") == nullptr; }, kWaitMs));
+    // The loader list itself stays: a list gone would show no loader without having reloaded.
+    ASSERT_TRUE(waitUntil(
+        loaders, [&] { return itemWithText(loaders.get(), "name", "陈装货") == nullptr; }, kWaitMs));
 
     ASSERT_NO_FATAL_FAILURE(logOut());
     ASSERT_FALSE(sim->control(QStringLiteral("reset")).isUndefined());

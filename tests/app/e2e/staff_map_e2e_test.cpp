@@ -21,9 +21,12 @@ namespace {
 
 using StaffMapE2E = AppE2E;
 
+/// The ids of the markers of `c`, sorted; none when there is no controller.
 QStringList markerIds(const app::WorkerMapController *c)
 {
     QStringList out;
+    if (!c)
+        return out;
     for (const MapMarker &m : c->markerList())
         out.append(m.id);
     out.sort();
@@ -42,23 +45,28 @@ TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
     QPointer<QQuickItem> home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
-    QQuickItem *riders = e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage1")), QStringLiteral("page0"));
+    // The rider list, looked up afresh while the wait lets the tab build it.
+    const auto riders = [&] {
+        return e2e::pageChild(e2e::pageChild(home, QStringLiteral("tabPage1")), QStringLiteral("page0"));
+    };
     QQuickItem *name = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (name = itemWithText(riders, "name", "张骑手")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (name = itemWithText(riders(), "name", "张骑手")) != nullptr; }, kWaitMs));
     tap(name);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RiderDetailWithMapView")));
-    auto *view = qobject_cast<app::RiderDetailWithMapView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(view, nullptr);
-    app::RiderDetailWithMapController *c = view->controller();
+    const auto c = topController<app::RiderDetailWithMapView>();
+    ASSERT_TRUE(c.stillThere());
     // The simulator's plan [station, order, order]: the station icon, orders 2 and 3, two legs
     // and the line from the rider to the station.
     const QStringList expected{"approach-label", "leg-1", "leg-2", "person", "plan-1", "plan-2", "plan-3"};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return markerIds(c) == expected; }, kWaitMs))
-        << markerIds(c).join(',').toStdString();
+    ASSERT_TRUE(waitUntil(
+        c, [&] { return markerIds(c.get()) == expected; }, kWaitMs))
+        << markerIds(c.get()).join(',').toStdString();
     EXPECT_TRUE(c->polylineMap().contains("plan"));
     EXPECT_TRUE(c->polylineMap().contains("approach"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->mask(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        c, [&] { return !c->mask(); }, kWaitMs));
     shot(QStringLiteral("rider-detail-with-map"));
+    ASSERT_TRUE(c.stillThere());
 
     // The order marker of point 2 opens the order's detail with both models.
     const MapMarker *order = nullptr;
@@ -90,10 +98,11 @@ TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
         QTest::qWaitFor([&] { return pageItem("dispatchPanel") && pageItem("dispatchPanel")->isVisible(); }, kWaitMs));
     shot(QStringLiteral("rider-detail-dispatch-window"));
     tap(pageItem("finishDispatch"));
-    QQuickItem *confirm = popupItem("confirmButton");
-    ASSERT_NE(confirm, nullptr);
+    HeldItem confirm(popupItem("confirmButton"));
+    ASSERT_NE(confirm.get(), nullptr);
     EXPECT_EQ(e2e::textOf(popupItem("contentText")), "确定停止给张骑手派单?");
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pageItem("dispatchPanel") || !pageItem("dispatchPanel")->isVisible(); },
                                 kWaitMs));
     EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/shop/user/finish_dispatch")),
@@ -105,11 +114,12 @@ TEST_F(StaffMapE2E, RiderListOpensTheRiderMapWhoseOrderMarkerOpensTheOrder)
     const int detailLoads = e2e::requestCount(sim, QStringLiteral("/user/detail"));
     QTest::qWait(400);
     tap(pageItem("offlineButton"));
-    confirm = popupItem("confirmButton");
-    ASSERT_NE(confirm, nullptr);
+    confirm = HeldItem(popupItem("confirmButton"));
+    ASSERT_NE(confirm.get(), nullptr);
     EXPECT_EQ(e2e::textOf(popupItem("titleText")), "确定要将骑手张骑手 强制下线");
     shot(QStringLiteral("rider-detail-offline-confirm"));
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return app::OverlayState::instance().toastText() == QStringLiteral("强制下线成功！"); }, kWaitMs));
     EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/shop/user/offline")),

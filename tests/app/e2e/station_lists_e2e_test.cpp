@@ -41,8 +41,10 @@ TEST_F(StationListsE2E, HomeTabsShowTheStationsPeopleAndVehicles)
 
     // Riders: regrouped (queueing first, in the station's order), state 7 and none left out.
     tap(e2e::pageChild(home, QStringLiteral("tabItem1")));
-    QQuickItem *riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
-    QQuickItem *working = e2e::pageChild(riders, QStringLiteral("page0"));
+    // The tabs' pages, held across the waits: null once they are gone, where the look-ups find
+    // nothing (and the checks, each of which expects something, fail).
+    const QPointer<QQuickItem> riders = e2e::pageChild(home, QStringLiteral("tabPage1"));
+    const QPointer<QQuickItem> working = e2e::pageChild(riders, QStringLiteral("page0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(working, QStringLiteral("name")).size() == 8; }, kWaitMs))
         << textsOf(working, QStringLiteral("name")).join(',').toStdString();
     const QStringList names = textsOf(working, QStringLiteral("name"));
@@ -54,14 +56,14 @@ TEST_F(StationListsE2E, HomeTabsShowTheStationsPeopleAndVehicles)
 
     tap(e2e::pageChild(riders, QStringLiteral("innerTab1")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return statusesSent(sim, "/shop/riders") == QStringList({"1", "0"}); }, kWaitMs));
-    QQuickItem *resting = e2e::pageChild(riders, QStringLiteral("page1"));
+    const QPointer<QQuickItem> resting = e2e::pageChild(riders, QStringLiteral("page1"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return textsOf(resting, QStringLiteral("name")) == QStringList{"赵骑手"}; }, kWaitMs));
     shot(QStringLiteral("home-riders-resting"));
 
     // Vehicles: the rider list is not asked for again.
     tap(e2e::pageChild(home, QStringLiteral("tabItem4")));
-    QQuickItem *vehicles = e2e::pageChild(home, QStringLiteral("tabPage4"));
+    const QPointer<QQuickItem> vehicles = e2e::pageChild(home, QStringLiteral("tabPage4"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return textsOf(vehicles, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
     EXPECT_TRUE(textsOf(vehicles, QStringLiteral("batteryText")).contains("29.9%"));
@@ -72,7 +74,7 @@ TEST_F(StationListsE2E, HomeTabsShowTheStationsPeopleAndVehicles)
     ASSERT_FALSE(
         sim->control(QStringLiteral("fail"), {{"path", "/shop/vehicles"}, {"missing", "vehicles"}}).isUndefined());
     tap(e2e::pageChild(vehicles, QStringLiteral("innerTab1")));
-    QQuickItem *restingVehicles = e2e::pageChild(vehicles, QStringLiteral("page1"));
+    const QPointer<QQuickItem> restingVehicles = e2e::pageChild(vehicles, QStringLiteral("page1"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return e2e::pageChild(restingVehicles, QStringLiteral("retryTapArea")) != nullptr; }, kWaitMs));
     shot(QStringLiteral("home-vehicles-error"));

@@ -59,12 +59,14 @@ TEST_F(StatisticsE2E, TilesFollowTheStationRefreshAndOpenTheBoard)
     EXPECT_EQ(e2e::textOf(pageItem("shopName")), "望京配送站");
 
     // The station's own origins: each cell of the row shows its rate whole.
-    auto *view = qobject_cast<app::StatisticsView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->controller()->onTimeRateCells().size() >= 2; }, kWaitMs));
+    const auto statistics = topController<app::StatisticsView>();
+    ASSERT_TRUE(statistics.stillThere());
+    ASSERT_TRUE(waitUntil(
+        statistics, [&] { return statistics->onTimeRateCells().size() >= 2; }, kWaitMs));
     QTest::qWait(100); // the row's layout
+    ASSERT_TRUE(statistics.stillThere());
     QStringList rates;
-    for (const QVariant &origin : view->controller()->onTimeRateCells())
+    for (const QVariant &origin : statistics->onTimeRateCells())
         rates.append(origin.toMap().value("rate").toString());
     ASSERT_NO_FATAL_FAILURE(
         expectEachFigureWhole(itemsLeftToRight(pageItem("originRow"), QStringLiteral("originCell")), rates));

@@ -62,12 +62,15 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
 
     navigator.to(pagekit::builder<app::RecordTransferView>(), {{"currentVehicleId", from}});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/RecordTransferView")));
-    auto *record = qobject_cast<app::RecordTransferView *>(navigator.topRoute()->view())->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !record->vehicles().isEmpty(); }, kWaitMs));
+    const auto record = topController<app::RecordTransferView>();
+    ASSERT_TRUE(record.stillThere());
+    ASSERT_TRUE(waitUntil(
+        record, [&] { return !record->vehicles().isEmpty(); }, kWaitMs));
     for (const app::VehicleModel &vehicle : record->vehicles())
         EXPECT_NE(vehicle.id, from);
     QTest::qWait(300);
     tap(pageItem("vehicleRow0"));
+    ASSERT_TRUE(record.stillThere());
     const qint64 to = record->picked().id.value_or(0);
     shot(QStringLiteral("30-record-transfer"));
     tap(pageItem("confirmButton"));
@@ -89,9 +92,12 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
     task.operationId = 22001;
     navigator.to(pagekit::builder<app::TransferTaskModifyView>(), {{"transferTask", QVariant::fromValue(task)}});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TransferTaskModifyView")));
-    auto *modify = qobject_cast<app::TransferTaskModifyView *>(navigator.topRoute()->view())->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return modify->butlerList().size() > 1; }, kWaitMs));
+    const auto modify = topController<app::TransferTaskModifyView>();
+    ASSERT_TRUE(modify.stillThere());
+    ASSERT_TRUE(waitUntil(
+        modify, [&] { return modify->butlerList().size() > 1; }, kWaitMs));
     QTest::qWait(300);
+    ASSERT_TRUE(modify.stillThere());
     int wu = -1;
     for (int i = 0; i < modify->butlerList().size(); ++i) {
         if (modify->butlerList().at(i).name == QStringLiteral("吴管家"))
@@ -140,10 +146,13 @@ TEST_F(TransfersSearchE2E, RecordATransferChangeAnOperatorAndFindAnOrder)
     QGuiApplication::clipboard()->setText(serial);
     navigator.to(pagekit::builder<app::SearchPageView>());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/SearchPageView")));
-    auto *search = qobject_cast<app::SearchPageView *>(navigator.topRoute()->view())->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->searchText() == serial; }, kWaitMs));
+    const auto search = topController<app::SearchPageView>();
+    ASSERT_TRUE(search.stillThere());
+    ASSERT_TRUE(waitUntil(
+        search, [&] { return search->searchText() == serial; }, kWaitMs));
     QTest::keyClick(window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->results().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        search, [&] { return !search->results().isEmpty(); }, kWaitMs));
     EXPECT_EQ(search->results().at(0).serial, serial);
     QTest::qWait(300);
     shot(QStringLiteral("32-search"));

@@ -16,8 +16,8 @@ using TripDetailE2E = e2e::TripPagesE2E;
 
 TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
 {
-    app::TravelRecordController *records = openTripRecords();
-    ASSERT_NE(records, nullptr);
+    const auto records = openTripRecords();
+    ASSERT_TRUE(records.stillThere());
     // The simulator's finished fixture trip (three stops, receivers); early on the first of a
     // month it belongs to the month before, and then the newest finished trip of the generated
     // year with three stops or more serves (not the fixture trip without a starting point).
@@ -37,12 +37,14 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
         if (index < 0) {
             const auto before = records->records().size();
             records->loadMore();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return records->records().size() > before; }, kWaitMs));
+            ASSERT_TRUE(waitUntil(
+                records, [&] { return records->records().size() > before; }, kWaitMs));
         }
     }
     ASSERT_GE(index, 0);
     const app::Record record = records->records().at(index);
     QQuickItem *list = pageItem("recordList");
+    ASSERT_TRUE(found(list, QStringLiteral("recordList")));
     QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
     const QByteArray cardName = QStringLiteral("recordCard%1").arg(index).toLatin1();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::isShown(pageItem(cardName.constData())); }, kWaitMs));
@@ -50,11 +52,12 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
     // The list may have rebuilt its cards meanwhile: the card is looked up after the wait.
     tap(pageItem(cardName.constData()));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelDetailView")));
-    auto *detail = qobject_cast<app::TravelDetailView *>(Navigator::instance().topRoute()->view())->controller();
+    const auto detail = topController<app::TravelDetailView>();
+    ASSERT_TRUE(detail.stillThere());
 
     // The first leg: its line, the two bubbles, the timeline with the start and the stops.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !detail->polylines().isEmpty() && detail->markers().size() == 2; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        detail, [&] { return !detail->polylines().isEmpty() && detail->markers().size() == 2; }, kWaitMs));
     const QString id = QString::number(*record.id);
     const auto info = queriesSentTo(sim, "/veh_manager/get_history_record_info");
     ASSERT_FALSE(info.isEmpty());
@@ -62,6 +65,8 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
     const auto first = queriesSentTo(sim, "/veh_manager/get_history_record_routing");
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(first.last().value("seq").toString(), "0");
+    // The requests were read from the simulator, a wait of its own.
+    ASSERT_TRUE(detail.stillThere());
     ASSERT_EQ(detail->timeline().size(), 2 + record.travelStations.size() + 1); // setup, start, stops, 完成行程
     EXPECT_EQ(detail->timeline().last().name, "完成行程");
     EXPECT_TRUE(detail->title().endsWith("-行程详情"));
@@ -75,7 +80,8 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
     QQuickItem *sheet = pageItem("sheet");
     ASSERT_TRUE(found(sheet, QStringLiteral("sheet")));
     dragBy(sheet->mapToScene(QPointF(sheet->width() / 2, 10)).toPoint(), -500);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detail->sheetExtent() > 0.99; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        detail, [&] { return detail->sheetExtent() > 0.99; }, kWaitMs));
     const auto linesBefore = detail->polylines();
     QQuickItem *row = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (row = pageItem("timelineRow3")) && row->isVisible(); }, kWaitMs));
@@ -86,8 +92,10 @@ TEST_F(TripDetailE2E, AFinishedTripOpensOnItsFirstLegAndAStopRowRedrawsTheRoute)
             return sent.size() == 2 && sent.last().value("seq").toString() == "2";
         },
         kWaitMs));
+    ASSERT_TRUE(detail.stillThere());
     const auto second = detail->plan().travelStations.at(1);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
+        detail,
         [&] {
             return detail->markers().size() == 2
                    && detail->markers().at(0).position == plugins::map_view::LatLng(*second.lat, *second.lon);

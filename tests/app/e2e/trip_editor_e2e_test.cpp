@@ -19,24 +19,26 @@ class TripEditorE2E : public AppE2E
 {
 protected:
     /// Taps `item` once it stands still: a page sliding in (slow on a loaded machine) would
-    /// take the tap somewhere else.
+    /// take the tap somewhere else. An item the app deletes meanwhile fails the step with its name.
     void tapSettled(QQuickItem *item) const
     {
-        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(found(item, QStringLiteral("to tap")));
+        const HeldItem held(item);
         QPointF last(-1e9, -1e9);
         QElapsedTimer still;
         still.start();
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(waitUntil(
+            held,
             [&] {
-                const QPointF now = item->mapToScene(QPointF(0, 0));
-                if (now != last || !item->isVisible()) {
+                const QPointF now = held->mapToScene(QPointF(0, 0));
+                if (now != last || !held->isVisible()) {
                     last = now;
                     still.restart();
                 }
                 return still.elapsed() >= 200;
             },
             kWaitMs));
-        tap(item);
+        tap(held.get());
     }
 };
 
@@ -52,14 +54,17 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
         [&] { return (card = e2e::vehicleCardNamed(topItem(), QStringLiteral("无人车06"))) != nullptr; }, kWaitMs));
     tap(card);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
-    auto *page = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view())->controller();
+    const auto page = topController<app::ThirdVehicleInfoView>();
+    ASSERT_TRUE(page.stillThere());
     // The card handed the vehicle over; the page's own data (its stations) comes with the first load.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->allStations().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return !page->allStations().isEmpty(); }, kWaitMs));
     EXPECT_FALSE(page->currentPlan().planStart);
 
     tapSettled(pageItem("routeButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
-    auto *editor = qobject_cast<app::VehicleTaskEditView *>(Navigator::instance().topRoute()->view())->controller();
+    const auto editor = topController<app::VehicleTaskEditView>();
+    ASSERT_TRUE(editor.stillThere());
     QTest::qWait(500);
     // The quick stop is empty: pick its station, then add a second stop and pick one for it too.
     tapSettled(pageItem("stopName"));
@@ -69,8 +74,8 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (row = pageItem("stationRow")) != nullptr; }, kWaitMs));
     tapSettled(row);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return editor->travelStations().size() == 1 && editor->travelStations().at(0).id; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        editor, [&] { return editor->travelStations().size() == 1 && editor->travelStations().at(0).id; }, kWaitMs));
     tapSettled(pageItem("addStop"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelStationSelectView")));
     QList<QQuickItem *> rows;
@@ -82,11 +87,12 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
         kWaitMs));
     tapSettled(rows.at(1));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return editor->travelStations().size() == 2 && editor->travelStations().at(1).id; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        editor, [&] { return editor->travelStations().size() == 2 && editor->travelStations().at(1).id; }, kWaitMs));
     // A count on the first stop.
     typeInto(pageItem("countField"), "3");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->travelStations().at(0).cnt == 3; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        editor, [&] { return editor->travelStations().at(0).cnt == 3; }, kWaitMs));
     // A receiver for the first stop, from the people notified about its station.
     tapSettled(findAllItems(topItem(), QStringLiteral("receivers")).value(0));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/NotifyUserSelectView")));
@@ -101,18 +107,21 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     QTest::qWait(100);
     tapSettled(pageItem("confirmButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleTaskEditView")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->travelStations().at(0).smsUsers.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        editor, [&] { return !editor->travelStations().at(0).smsUsers.isEmpty(); }, kWaitMs));
     const QString receiverIds = editor->travelStations().at(0).smsUserIds();
     QTest::qWait(300);
     shot(QStringLiteral("trip-editor"));
 
     tapSettled(pageItem("startButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
-    QQuickItem *confirm = nullptr;
+    QQuickItem *button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (confirm = e2e::pageChild(topItem(), QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
+        [&] { return (button = e2e::pageChild(topItem(), QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
+    const HeldItem confirm(button);
     QTest::qWait(400);
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
     const QJsonObject saved = sim->control(QStringLiteral("saved-plans")).toObject();
     EXPECT_EQ(saved.value("count").toInt(), 1);
@@ -122,7 +131,8 @@ TEST_F(TripEditorE2E, RouteAddStopCountAndStartTheTrip)
     ASSERT_FALSE(sentStops.isEmpty());
     EXPECT_EQ(sentStops.first().toObject().value("smsUserIds").toString(), receiverIds);
     // The page reloaded: the trip has started, with its two stops and the shop's return.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentPlan().planStart; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return page->currentPlan().planStart; }, kWaitMs));
     const std::optional<QList<app::TravelStation>> stops = page->currentPlan().travelStations;
     ASSERT_TRUE(stops.has_value()) << "the started plan came without its stops";
     ASSERT_EQ(stops->size(), 3);

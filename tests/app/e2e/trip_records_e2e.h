@@ -14,23 +14,24 @@ class TripPagesE2E : public AppE2E
 {
 protected:
     /// Logs in as the vehicle manager and opens 行程记录 from the "mine" tab; waits for the
-    /// first page of trips.
-    app::TravelRecordController *openTripRecords()
+    /// first page of trips. The page's controller is held for the test's waits (support/ui_steps.h,
+    /// Held): the test asserts stillThere(), which fails saying why when the page did not open.
+    Held<app::TravelRecordController> openTripRecords()
     {
+        using Records = Held<app::TravelRecordController>;
+        const QString name = QStringLiteral("controller of 行程记录");
         logIn("13800000002", QStringLiteral("/TenantModeTabView"));
         if (HasFatalFailure())
-            return nullptr;
+            return Records::missing(name, QStringLiteral("the login failed"));
         tap(pageItem("tabItem1"));
         QQuickItem *row = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (row = pageItem("travelRecordRow")) && row->isVisible(); }, kWaitMs));
         tap(row);
         if (!waitForRoute(QStringLiteral("/TravelRecordView")))
-            return nullptr;
-        auto *view = qobject_cast<app::TravelRecordView *>(Navigator::instance().topRoute()->view());
-        if (!view)
-            return nullptr;
-        auto *records = view->controller();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return records->records().size() == 20; }, kWaitMs));
+            return Records::missing(name, QStringLiteral("the page on top is ") + Navigator::instance().currentRoute());
+        const auto records = topController<app::TravelRecordView>();
+        EXPECT_TRUE(waitUntil(
+            records, [&] { return records->records().size() == 20; }, kWaitMs));
         return records;
     }
 };

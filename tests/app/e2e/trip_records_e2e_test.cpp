@@ -23,10 +23,9 @@ using TripRecordsE2E = e2e::TripPagesE2E;
 
 TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
 {
-    auto &navigator = Navigator::instance();
     // The home's "mine" tab, then its row "行程记录".
-    app::TravelRecordController *records = openTripRecords();
-    ASSERT_NE(records, nullptr);
+    const auto records = openTripRecords();
+    ASSERT_TRUE(records.stillThere());
     EXPECT_TRUE(records->totalsText().startsWith("行程 "));
     const QJsonObject first = e2e::lastQuerySentTo(sim, "/veh_manager/get_history_records");
     EXPECT_EQ(first.value("vehicleId").toString(), ""); // the bare key
@@ -35,18 +34,23 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     shot(QStringLiteral("40-trip-records"));
 
     // Pull up at the end: the second page.
-    QQuickItem *list = pageItem("recordList");
-    ASSERT_NO_FATAL_FAILURE(scrollToEnd(list));
+    const HeldItem list(pageItem("recordList"));
+    ASSERT_NO_FATAL_FAILURE(scrollToEnd(list.get()));
+    ASSERT_TRUE(list.stillThere());
     dragBy(list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint(), -300);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return records->records().size() > 20; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        records, [&] { return records->records().size() > 20; }, kWaitMs));
     EXPECT_EQ(e2e::lastQuerySentTo(sim, "/veh_manager/get_history_records").value("pageNo").toString(), "1");
 
     // 筛选: 无人车01 and 已完成.
     tap(pageItem("filterButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/TravelRecordFilterView")));
-    auto *filter = qobject_cast<app::TravelRecordFilterView *>(navigator.topRoute()->view())->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !filter->vehicles().isEmpty(); }, kWaitMs));
+    const auto filter = topController<app::TravelRecordFilterView>();
+    ASSERT_TRUE(filter.stillThere());
+    ASSERT_TRUE(waitUntil(
+        filter, [&] { return !filter->vehicles().isEmpty(); }, kWaitMs));
     QTest::qWait(500);
+    ASSERT_TRUE(filter.stillThere());
     int chip = -1;
     for (int i = 0; i < filter->vehicles().size(); ++i) {
         if (filter->vehicles().at(i).id == 301)
@@ -65,7 +69,8 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
         },
         kWaitMs));
     // The unfiltered list may also start with 无人车01: wait until every record shown is of it.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
+        records,
         [&] {
             const auto &shown = records->records();
             return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [](const app::Record &r) {
@@ -82,11 +87,14 @@ TEST_F(TripRecordsE2E, RecordsPagesFilterAndStatistics)
     // 统计 → 到站次数.
     tap(pageItem("statisticsButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/StatisticalChartView")));
-    auto *chart = qobject_cast<app::StatisticalChartView *>(navigator.topRoute()->view())->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->chartData().isEmpty(); }, kWaitMs));
+    const auto chart = topController<app::StatisticalChartView>();
+    ASSERT_TRUE(chart.stillThere());
+    ASSERT_TRUE(waitUntil(
+        chart, [&] { return !chart->chartData().isEmpty(); }, kWaitMs));
     QTest::qWait(300);
     tap(pageItem("tab1"));
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
+        chart,
         [&] {
             return e2e::lastQuerySentTo(sim, "/veh_manager/count_data").value("type").toString() == "arriveNum"
                    && !chart->chartData().isEmpty();

@@ -42,7 +42,8 @@ protected:
         ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleDetailView")));
     }
 
-    QQuickItem *vehicles = nullptr;
+    /// The vehicle list of the tab; null once the tab's page is gone.
+    QPointer<QQuickItem> vehicles;
 };
 
 } // namespace
@@ -52,25 +53,30 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     ASSERT_NO_FATAL_FAILURE(openVehicleTab());
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
     ASSERT_NO_FATAL_FAILURE(openVehicle(QStringLiteral("无人车01")));
-    auto *view = qobject_cast<app::VehicleDetailView *>(Navigator::instance().topRoute()->view());
-    app::VehicleDetailController *c = view->controller();
+    const auto c = topController<app::VehicleDetailView>();
+    ASSERT_TRUE(c.stillThere());
     // The plan of vehicle 301: three stations, the middle one current; two butlers.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->markerList().size() == 11; }, kWaitMs)) << c->markerList().size();
+    ASSERT_TRUE(waitUntil(
+        c, [&] { return c->markerList().size() == 11; }, kWaitMs))
+        << (c ? int(c->markerList().size()) : -1);
     EXPECT_EQ(c->currentStationIndex(), 1);
     EXPECT_TRUE(c->polylineMap().contains("trip"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->mask(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        c, [&] { return !c->mask(); }, kWaitMs));
     ASSERT_EQ(c->cabinetList().size(), 3);
     shot(QStringLiteral("vehicle-detail"));
 
     // The sheet: dragged by its grab area up to the middle snap, then to the top one.
-    QQuickItem *sheet = pageItem("vehicleSheet");
-    ASSERT_NE(sheet, nullptr);
+    const HeldItem sheet(pageItem("vehicleSheet"));
+    ASSERT_NE(sheet.get(), nullptr);
     const auto dragSheetTo = [&](int snap, double fraction) {
-        QQuickItem *grab = e2e::pageChild(sheet, QStringLiteral("grabArea"));
+        ASSERT_TRUE(sheet.stillThere());
+        QQuickItem *grab = e2e::pageChild(sheet.get(), QStringLiteral("grabArea"));
         ASSERT_TRUE(found(grab, QStringLiteral("grabArea")));
         const QPoint from = grab->mapToScene(QPointF(grab->width() / 2, grab->height() - 8)).toPoint();
         dragBy(from, -int((fraction - sheet->property("fraction").toDouble()) * sheet->height()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("snapIndex").toInt() == snap; }, kWaitMs));
+        ASSERT_TRUE(waitUntil(
+            sheet, [&] { return sheet->property("snapIndex").toInt() == snap; }, kWaitMs));
         QTest::qWait(2000); // the settling animation
     };
     dragSheetTo(1, 0.6);
@@ -87,15 +93,18 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     const QJsonObject sent =
         requestsOf(sim, "/shop/vehicle/cabinet/update_config").at(0).toObject().value("params").toObject();
     EXPECT_EQ(sent.value("maxOrderCount").toString(), "20");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->cabinetList().at(1)->maxOrderCount == 20; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        c, [&] { return c->cabinetList().at(1)->maxOrderCount == 20; }, kWaitMs));
 
     // "开启" of the first box: confirm, the simulator opens it, the page reloads.
     tap(e2e::pageChild(pageItem("cabinet0"), QStringLiteral("openButton")));
-    QQuickItem *confirm = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = pageItem("confirmButton")) != nullptr; }, kWaitMs));
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = pageItem("confirmButton")) != nullptr; }, kWaitMs));
+    HeldItem confirm(button);
     QTest::qWait(400);
     shot(QStringLiteral("vehicle-detail-open-box"));
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim->control(QStringLiteral("cabinet-openings")).toArray().size() == 1; },
                                 kWaitMs));
     const QJsonObject opened = sim->control(QStringLiteral("cabinet-openings")).toArray().at(0).toObject();
@@ -107,9 +116,11 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     ASSERT_FALSE(sim->control(QStringLiteral("drop"), {{"path", "/cabinet/open"}}).isUndefined());
     QTest::qWait(300);
     tap(e2e::pageChild(pageItem("cabinet2"), QStringLiteral("openButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = pageItem("confirmButton")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = pageItem("confirmButton")) != nullptr; }, kWaitMs));
+    confirm = HeldItem(button);
     QTest::qWait(400);
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, "/cabinet/open").size() >= 2; }, kWaitMs));
     QTest::qWait(2500); // a second sending would have come by now
     EXPECT_EQ(requestsOf(sim, "/cabinet/open").size(), 2);
@@ -117,6 +128,7 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
 
     // A butler's marker opens the butler's page.
     const plugins::map_view::MapMarker *butler = nullptr;
+    ASSERT_TRUE(c.stillThere());
     for (const auto &m : c->markerList()) {
         if (m.id == QStringLiteral("butler-0"))
             butler = &m;
@@ -137,10 +149,10 @@ TEST_F(VehicleDetailE2E, VehicleTabOpensTheDetailWhoseBoxesChangeAndOpen)
     Navigator::instance().toNamed(QStringLiteral("/vehicle-location-map"),
                                   {{"location", QVariant::fromValue(at)}, {"canModify", true}});
     ASSERT_TRUE(waitForRoute(QStringLiteral("/vehicle-location-map")));
-    auto *map = qobject_cast<app::VehicleLocationMapView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return map->controller()->markerList().size() == 1 && !map->controller()->mask(); }, kWaitMs));
+    const auto map = topController<app::VehicleLocationMapView>();
+    ASSERT_TRUE(map.stillThere());
+    ASSERT_TRUE(waitUntil(
+        map, [&] { return map->markerList().size() == 1 && !map->mask(); }, kWaitMs));
     QTest::qWait(300);
     shot(QStringLiteral("vehicle-location-map"));
     Navigator::instance().back();
@@ -175,38 +187,44 @@ TEST_F(VehicleDetailE2E, BarsOverTheMapAndTheOnLineSwitch)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dispatchBar"); }, kWaitMs));
     EXPECT_FALSE(shown("departBar"));
     EXPECT_FALSE(shown("returnBar"));
-    QQuickItem *workSwitch = pageItem("workSwitch");
-    ASSERT_TRUE(found(workSwitch, "workSwitch"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return workSwitch->property("text").toString() == QStringLiteral("下线"); }, kWaitMs));
+    const HeldItem workSwitch(pageItem("workSwitch"));
+    ASSERT_TRUE(found(workSwitch.get(), "workSwitch"));
+    ASSERT_TRUE(waitUntil(
+        workSwitch, [&] { return workSwitch->property("text").toString() == QStringLiteral("下线"); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::isHidden(pageItem("mask")); }, kWaitMs));
     QTest::qWait(300);
     shot(QStringLiteral("vehicle-detail-dispatch"));
 
     // Off line, with unfinished orders back to the counter: the page shows "上线" after the reload.
     ASSERT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
-    tap(workSwitch);
-    QQuickItem *confirm = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = pageItem("confirmButton")) != nullptr; }, kWaitMs));
-    QQuickItem *dealOrders = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (dealOrders = pageItem("dealOrders")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(workSwitch.stillThere());
+    tap(workSwitch.get());
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = pageItem("confirmButton")) != nullptr; }, kWaitMs));
+    HeldItem confirm(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = pageItem("dealOrders")) != nullptr; }, kWaitMs));
+    const HeldItem dealOrders(button);
     QTest::qWait(400);
-    tap(e2e::pageChild(dealOrders, QStringLiteral("square")));
+    ASSERT_TRUE(dealOrders.stillThere());
+    tap(e2e::pageChild(dealOrders.get(), QStringLiteral("square")));
     shot(QStringLiteral("vehicle-detail-offline-dialog"));
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(sim, "/vehicle/status_switch").size() == 1; }, kWaitMs));
     const QJsonObject sent = requestsOf(sim, "/vehicle/status_switch").at(0).toObject().value("params").toObject();
     EXPECT_EQ(sent.value("startWork").toString(), "false");
     EXPECT_EQ(sent.value("dealOrders").toString(), "true");
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return workSwitch->property("text").toString() == QStringLiteral("上线"); }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        workSwitch, [&] { return workSwitch->property("text").toString() == QStringLiteral("上线"); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([] { return !app::CommonUtil::isLoadingShowing(); }, kWaitMs));
 
     // "结束派单": the window closes and the times show again.
     tap(e2e::pageChild(pageItem("dispatchBar"), QStringLiteral("finishDispatch")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = pageItem("confirmButton")) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (button = pageItem("confirmButton")) != nullptr; }, kWaitMs));
+    confirm = HeldItem(button);
     QTest::qWait(400);
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("departBar") && !shown("dispatchBar"); }, kWaitMs));
 
     Navigator::instance().back();

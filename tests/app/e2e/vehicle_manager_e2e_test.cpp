@@ -28,7 +28,9 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
     ASSERT_NO_FATAL_FAILURE(logIn("13800000002", QStringLiteral("/TenantModeTabView")));
     QPointer<QQuickItem> home = topItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(home); }, kWaitMs));
-    QQuickItem *list = e2e::pageChild(home, QStringLiteral("tabPage0"));
+    // The tab's page, held across the waits: null once it is gone, where the look-ups find nothing.
+    const QPointer<QQuickItem> list = e2e::pageChild(home, QStringLiteral("tabPage0"));
+    ASSERT_NE(list, nullptr);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return visibleTextsOf(list, QStringLiteral("shortName")).contains("017"); }, kWaitMs));
     const QStringList batteries = visibleTextsOf(list, QStringLiteral("batteryText"));
@@ -43,10 +45,10 @@ TEST_F(VehicleManagerE2E, ListOverviewMapAndVehiclePageWithOneReload)
     // The overview map: one marker per vehicle with a location (313 has none).
     tap(e2e::pageChild(list, QStringLiteral("mapButton")));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleOverviewMapView")));
-    auto *mapView = qobject_cast<app::VehicleOverviewMapView *>(Navigator::instance().topRoute()->view());
-    ASSERT_NE(mapView, nullptr);
-    auto *map = mapView->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return map->count() > 0; }, kWaitMs));
+    const auto map = topController<app::VehicleOverviewMapView>();
+    ASSERT_TRUE(map.stillThere());
+    ASSERT_TRUE(waitUntil(
+        map, [&] { return map->count() > 0; }, kWaitMs));
     int placed = 0;
     for (const app::VehicleModel &v : map->vehicles())
         placed += v.location ? 1 : 0;

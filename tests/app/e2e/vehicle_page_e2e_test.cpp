@@ -43,29 +43,33 @@ QStringList departureBubbleSizes(const app::ThirdVehicleInfoController &page)
 class VehiclePageFlow : public VehiclePageE2E
 {
 protected:
-    /// Logs in as the vehicle manager and opens the page of the vehicle whose card reads `name`.
-    app::ThirdVehicleInfoController *openVehicle(const QString &name)
+    /// Logs in as the vehicle manager and opens the page of the vehicle whose card reads `name`;
+    /// its controller, held for the test's waits (support/ui_steps.h, Held): the test asserts
+    /// stillThere(), which fails saying why when the page did not open.
+    Held<app::ThirdVehicleInfoController> openVehicle(const QString &name)
     {
         EXPECT_FALSE(sim->control(QStringLiteral("clear-requests"), {{"rules", true}}).isUndefined());
         logIn("13800000002", QStringLiteral("/TenantModeTabView"));
         if (HasFatalFailure())
-            return nullptr;
+            return Held<app::ThirdVehicleInfoController>::missing(QStringLiteral("page of ") + name,
+                                                                  QStringLiteral("the login failed"));
         QPointer<QQuickItem> home = topItem();
         QQuickItem *card = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (card = e2e::vehicleCardNamed(home, name)) != nullptr; }, kWaitMs));
         tap(card);
         EXPECT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
-        auto *view = qobject_cast<app::ThirdVehicleInfoView *>(Navigator::instance().topRoute()->view());
-        return view ? view->controller() : nullptr;
+        return topController<app::ThirdVehicleInfoView>();
     }
 };
 
 TEST_F(VehiclePageFlow, TheMapShowsTheTripAndThePollFollowsTheVehicle)
 {
-    app::ThirdVehicleInfoController *page = openVehicle(QStringLiteral("无人车02"));
-    ASSERT_NE(page, nullptr);
+    const auto page = openVehicle(QStringLiteral("无人车02"));
+    ASSERT_TRUE(page.stillThere());
     // The first load: the vehicle, its target and three "发" bubbles; the trip's four legs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->markers().size() == 5; }, kWaitMs)) << page->markers().size();
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return page->markers().size() == 5; }, kWaitMs))
+        << (page ? int(page->markers().size()) : -1);
     EXPECT_EQ(page->markers().at(0).zIndex, 999);
     EXPECT_EQ(page->polylines().size(), 4);
     EXPECT_EQ(page->currentPlan().id, 9001);
@@ -74,21 +78,24 @@ TEST_F(VehiclePageFlow, TheMapShowsTheTripAndThePollFollowsTheVehicle)
     shot(QStringLiteral("vehicle-page-trip"));
     // One poll (5 s), the vehicle having moved on the simulator's clock meanwhile.
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestCount(sim, kInfoPath) == loads + 1; }, 8000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().location != before; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return page->vehicle().location != before; }, kWaitMs));
     EXPECT_EQ(page->markers().size(), 5);
     shot(QStringLiteral("vehicle-page-moved"));
 
     // "车门解锁" → "远程解锁", confirmed: the simulator unlocks the box and the state card says so.
     EXPECT_EQ(e2e::textOf(pageItem("lockText")), "关");
     tap(e2e::pageChild(pageItem("action_cabinet"), QStringLiteral("actionButton")));
-    QQuickItem *unlock = popupItem("tile1");
-    ASSERT_NE(unlock, nullptr);
+    const HeldItem unlock(popupItem("tile1"));
+    ASSERT_NE(unlock.get(), nullptr);
     QTest::qWait(400); // the sheet slides in
-    tap(unlock);
-    QQuickItem *confirm = popupItem("confirmButton");
-    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(unlock.stillThere());
+    tap(unlock.get());
+    HeldItem confirm(popupItem("confirmButton"));
+    ASSERT_NE(confirm.get(), nullptr);
     EXPECT_EQ(e2e::textOf(popupItem("titleText")), "确认要打开货箱门锁?");
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::textOf(pageItem("lockText")) == "开"; }, kWaitMs));
     EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/veh_manager/open_cabinet")),
               (QList<QJsonObject>{{{"vehicleId", "302"}}}));
@@ -103,18 +110,21 @@ TEST_F(VehiclePageFlow, TheMapShowsTheTripAndThePollFollowsTheVehicle)
         [] { return !Navigator::instance().isDialogOpen() && !Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
     QTest::qWait(400);
     tap(pageItem("cancelTrip"));
-    confirm = popupItem("confirmButton");
-    ASSERT_NE(confirm, nullptr);
+    confirm = HeldItem(popupItem("confirmButton"));
+    ASSERT_NE(confirm.get(), nullptr);
     EXPECT_EQ(e2e::textOf(popupItem("titleText")), "确定要取消行程");
     shot(QStringLiteral("vehicle-page-cancel-trip"));
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return app::OverlayState::instance().toastText() == QStringLiteral("行程已取消"); }, kWaitMs));
     EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/veh_manager/cancel_travel_plan")),
               (QList<QJsonObject>{{{"vehicleId", "302"}, {"id", "9001"}}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->currentPlan().id.has_value(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return !page->currentPlan().id.has_value(); }, kWaitMs));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !pageItem("cancelTrip") || !pageItem("cancelTrip")->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(page.stillThere());
     EXPECT_EQ(page->polylines().size(), 0);
     shot(QStringLiteral("vehicle-page-trip-cancelled"));
     tap(pageItem("backButton"));
@@ -125,11 +135,13 @@ TEST_F(VehiclePageFlow, TheMapShowsTheTripAndThePollFollowsTheVehicle)
 
 TEST_F(VehiclePageFlow, ACellularDriveFromThePageLeavesItsBubblesAtTheirUprightSize)
 {
-    QPointer<app::ThirdVehicleInfoController> page = openVehicle(QStringLiteral("无人车02"));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return departureBubbleSizes(*page).size() == 3; }, kWaitMs));
+    const auto page = openVehicle(QStringLiteral("无人车02"));
+    ASSERT_TRUE(page.stillThere());
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return departureBubbleSizes(*page).size() == 3; }, kWaitMs));
     const QStringList upright = departureBubbleSizes(*page);
     shot(QStringLiteral("vehicle-page-before-drive"));
+    ASSERT_TRUE(page.stillThere());
 
     // The drive page, pushed as the page's "5G遥控" does, holds the window in landscape; the page
     // below polls meanwhile and draws its bubbles again.
@@ -138,19 +150,22 @@ TEST_F(VehiclePageFlow, ACellularDriveFromThePageLeavesItsBubblesAtTheirUprightS
     Navigator::instance().to(pagekit::builder<app::VehicleControlView>(),
                              {{QStringLiteral("vehicle"), QVariant::fromValue(page->vehicle())}}, options);
     ASSERT_TRUE(waitForRoute(QStringLiteral("/VehicleControlView")));
-    QPointer<app::VehicleControlController> drive =
-        pagekit::Container::instance().find<app::VehicleControlController>().get();
-    ASSERT_NE(drive, nullptr);
+    const auto drive = registeredController<app::VehicleControlController>();
+    ASSERT_TRUE(drive.stillThere());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window()->width() > window()->height(); }, kWaitMs));
-    QSignalSpy drawn(page.data(), &app::ThirdVehicleInfoController::markersChanged);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.count() > 0; }, 8000)) << "a poll under the drive page";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drive && drive->controlObtained(); }, kWaitMs));
+    ASSERT_TRUE(page.stillThere());
+    QSignalSpy drawn(page.get(), &app::ThirdVehicleInfoController::markersChanged);
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return drawn.count() > 0; }, 8000))
+        << "a poll under the drive page";
+    ASSERT_TRUE(waitUntil(
+        drive, [&] { return drive->controlObtained(); }, kWaitMs));
 
     // "退出": the vehicle page upright again, its bubbles at once at the size they had.
     tap(pageItem("quitButton"));
     ASSERT_TRUE(waitForRoute(QStringLiteral("/ThirdVehicleInfoView")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window()->width() < window()->height(); }, kWaitMs)) << "portrait again";
-    ASSERT_TRUE(page);
+    ASSERT_TRUE(page.stillThere());
     EXPECT_EQ(departureBubbleSizes(*page), upright);
     shot(QStringLiteral("vehicle-page-after-drive"));
     ASSERT_NO_FATAL_FAILURE(logOut());
@@ -160,30 +175,34 @@ TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)
 {
     sim->control(QStringLiteral("set"), {{"kind", "vehicle"}, {"id", 305}, {"electricStatus", 1}});
     sim->control(QStringLiteral("vehicle-power-timing"), {{"ms", 3000}});
-    app::ThirdVehicleInfoController *page = openVehicle(QStringLiteral("无人车05"));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->vehicle().openStatus == app::VehicleStatus::Shutdown; }, kWaitMs));
+    const auto page = openVehicle(QStringLiteral("无人车05"));
+    ASSERT_TRUE(page.stillThere());
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return page->vehicle().openStatus == app::VehicleStatus::Shutdown; }, kWaitMs));
     shot(QStringLiteral("vehicle-page-off"));
 
     QQuickItem *power = e2e::pageChild(pageItem("action_power"), QStringLiteral("actionButton"));
     tap(power);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isDialogOpen(); }, kWaitMs));
     QPointer<QQuickItem> dialog = topItem();
-    QQuickItem *confirm = nullptr;
+    QQuickItem *button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (confirm = e2e::pageChild(dialog, QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
+        [&] { return (button = e2e::pageChild(dialog, QStringLiteral("confirmButton"))) != nullptr; }, kWaitMs));
+    HeldItem confirm(button);
     QTest::qWait(400);
     // The vehicles' clock stands still until the page has shown the start-up under way, however
     // slowly this machine answers.
     sim->control(QStringLiteral("vehicle-clock"), {{"pause", true}});
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return page->vehicle().openStatus == app::VehicleStatus::StartupInProgress; }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        page, [&] { return page->vehicle().openStatus == app::VehicleStatus::StartupInProgress; }, kWaitMs));
     shot(QStringLiteral("vehicle-page-starting"));
     sim->control(QStringLiteral("vehicle-clock"), {{"pause", false}});
     // The re-polls follow the start-up; the sheet closes once the vehicle is on and operable.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isBottomSheetOpen(); }, 15000));
+    ASSERT_TRUE(page.stillThere());
     EXPECT_EQ(page->vehicle().openStatus, app::VehicleStatus::Startup);
     EXPECT_TRUE(page->vehicle().operateAble.value_or(false));
     EXPECT_EQ(page->startUpStatus(), app::StartUpStatus::completed);
@@ -194,13 +213,15 @@ TEST_F(VehiclePageFlow, PowerOnShowsTheProgressSheetUntilTheVehicleIsReady)
     // Switched off again: "确认关机?", the waiting sheet, which closes once the vehicle is off.
     QTest::qWait(400);
     tap(e2e::pageChild(pageItem("action_power"), QStringLiteral("actionButton"))); // made afresh by the reloads
-    confirm = popupItem("confirmButton");
-    ASSERT_NE(confirm, nullptr);
+    confirm = HeldItem(popupItem("confirmButton"));
+    ASSERT_NE(confirm.get(), nullptr);
     EXPECT_EQ(e2e::textOf(popupItem("titleText")), "确认关机?");
-    tap(confirm);
+    ASSERT_TRUE(confirm.stillThere());
+    tap(confirm.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Navigator::instance().isBottomSheetOpen(); }, kWaitMs));
     shot(QStringLiteral("vehicle-page-stopping"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Navigator::instance().isBottomSheetOpen(); }, 15000));
+    ASSERT_TRUE(page.stillThere());
     EXPECT_EQ(page->vehicle().openStatus, app::VehicleStatus::Shutdown);
     EXPECT_EQ(e2e::paramsSentTo(sim, QStringLiteral("/veh_manager/vehicle_close")),
               (QList<QJsonObject>{{{"vehicleId", "305"}}}));
