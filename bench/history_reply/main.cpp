@@ -6,6 +6,7 @@
 // "post success" console line included). Run by bench/history_reply.sh.
 //   history_reply_bench with HISTORY_BENCH_ROUNDS (default 5) and HISTORY_BENCH_NUMBERS
 //   (default 10000000)
+#include "../beat_gaps.h"
 #include "support/net_fixture.h"
 
 #include "http/reply_decoder.h"
@@ -75,41 +76,6 @@ public:
 
 private:
     QByteArray m_reply;
-};
-
-/// Beats every millisecond and keeps the longest gap between two beats.
-class BeatGaps
-{
-public:
-    BeatGaps()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_longest = 0;
-        m_timer.start();
-    }
-    /// The longest block in ms: the longest gap less the beat itself.
-    double stop()
-    {
-        m_timer.stop();
-        return std::max<double>(0, double(m_longest) / 1e6 - 1);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
 };
 
 /// The longest line of the app's HTTP category written since the last take().
@@ -210,7 +176,7 @@ TEST_F(HistoryReplyBench, WorkerTimeAndLongestUiBlock)
         bool delivered = false;
         bool ok = false;
         QObject context;
-        BeatGaps gaps;
+        bench::BeatGaps gaps;
         QElapsedTimer clock;
         gaps.start();
         clock.start();

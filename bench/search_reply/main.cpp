@@ -6,6 +6,7 @@
 // two beats, less one beat). Run by bench/search_reply.sh.
 //   search_reply_bench [--gtest_repeat=1] with SEARCH_BENCH_ROUNDS (default 5) and
 //   SEARCH_BENCH_TEXT (characters per text, default 102400)
+#include "../beat_gaps.h"
 #include "support/order_history_fixture.h"
 
 #include "modules/search_page/controllers/search_page_controller.h"
@@ -40,41 +41,6 @@ QJsonObject simPost(QNetworkAccessManager &network, const QString &base, const Q
     reply->deleteLater();
     return QJsonDocument::fromJson(reply->readAll()).object().value("data").toObject();
 }
-
-/// Beats every millisecond and keeps the longest gap between two beats.
-class BeatGaps
-{
-public:
-    BeatGaps()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_longest = 0;
-        m_timer.start();
-    }
-    /// The longest block in ms: the longest gap less the beat itself.
-    double stop()
-    {
-        m_timer.stop();
-        return std::max<double>(0, double(m_longest) / 1e6 - 1);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 class SearchReplyBench : public OrderHistoryFixture
 {
@@ -119,7 +85,7 @@ TEST_F(SearchReplyBench, LongestBlockWhileTheReplyArrivesAndShows)
         ASSERT_TRUE(controller);
         QTest::qWait(300);
         QSignalSpy shown(controller.data(), &app::SearchPageController::resultsChanged);
-        BeatGaps gaps;
+        bench::BeatGaps gaps;
         QElapsedTimer clock;
         gaps.start();
         clock.start();

@@ -7,6 +7,7 @@
 // bench/statistics_rates.sh.
 //   statistics_rates_bench with RATES_BENCH_ROUNDS (default 5) and RATES_BENCH_TEXT (characters
 //   of the long rate text, default 20,000,000)
+#include "../beat_gaps.h"
 #include "statistics_fixture.h"
 
 #include "modules/statistics/views/statistics_view.h"
@@ -29,41 +30,6 @@
 using namespace statisticstest;
 
 namespace {
-
-/// Beats every millisecond and keeps the longest gap between two beats.
-class RateBeatGaps
-{
-public:
-    RateBeatGaps()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_longest = 0;
-        m_timer.start();
-    }
-    /// The longest block in ms: the longest gap less the beat itself.
-    double stop()
-    {
-        m_timer.stop();
-        return std::max<double>(0, double(m_longest) / 1e6 - 1);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 /// A period reply with four origins, the second one's rate `size` characters long and the
 /// others' rates naming `round` (so each round's cells differ from the last's).
@@ -212,7 +178,7 @@ TEST_F(StatisticsRatesBench, LongestBlockWhileAHugeRateArrivesAndShows)
                 return figure && figure->property("text").toString() == firstRate;
             });
         };
-        RateBeatGaps gaps;
+        bench::BeatGaps gaps;
         QElapsedTimer clock;
         gaps.start();
         clock.start();
