@@ -40,6 +40,35 @@ QByteArray historyReply(qsizetype numbers)
     return out;
 }
 
+/// A search reply of `orders` orders shaped as the simulator's with its huge texts: each of 42
+/// entries, five of them Chinese texts and three ASCII texts of `chars` characters, the rest
+/// numbers, nulls and short texts.
+QByteArray longTextsReply(int orders, qsizetype chars)
+{
+    const QByteArray chinese = QString::fromUtf8("北京市朝阳区望京花园2号楼2单元202").repeated(chars / 19).toUtf8();
+    const QByteArray ascii = QByteArray("B-01").repeated(chars / 4);
+    QByteArray out = R"({"status":0,"tasks":[)";
+    for (int order = 0; order < orders; ++order) {
+        out += order > 0 ? ",{" : "{";
+        for (int entry = 0; entry < 42; ++entry) {
+            out += (entry > 0 ? ",\"k" : "\"k") + QByteArray::number(entry) + "\":";
+            if (entry < 5)
+                out += '"' + chinese + '"';
+            else if (entry < 8)
+                out += '"' + ascii + '"';
+            else if (entry % 3 == 0)
+                out += "null";
+            else if (entry % 3 == 1)
+                out += QByteArray::number(entry * 1.5);
+            else
+                out += "\"short" + QByteArray::number(entry) + '"';
+        }
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
 /// Answers every request with `reply` and closes, on a thread of its own (writing 20 MB is not
 /// the UI thread's work in the app).
 class ReplyServer : public QTcpServer
@@ -112,23 +141,10 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-using HistoryReplyBench = NetFixture;
-
-} // namespace
-
-TEST_F(HistoryReplyBench, WorkerTimeAndLongestUiBlock)
+/// The worker's part, on this thread: what the app's client asks of it (texts cut at 500 for the
+/// console), against parsing alone; prints both medians over `rounds`.
+void timeWorker(const QByteArray &body, int rounds)
 {
-    const int rounds = qEnvironmentVariableIsEmpty("HISTORY_BENCH_ROUNDS")
-                           ? 5
-                           : std::max(1, qEnvironmentVariableIntValue("HISTORY_BENCH_ROUNDS"));
-    const qsizetype numbers = qEnvironmentVariableIsEmpty("HISTORY_BENCH_NUMBERS")
-                                  ? 10'000'000
-                                  : std::max(1, qEnvironmentVariableIntValue("HISTORY_BENCH_NUMBERS"));
-    const QByteArray body = historyReply(numbers);
-    std::printf("reply of %lld bytes, %lld numbers\n", qlonglong(body.size()), qlonglong(numbers));
-
-    // The worker's part, on this thread: what the app's client asks of it (texts cut at 500 for
-    // the console), against parsing alone.
     QList<double> parse;
     QList<double> worker;
     for (int round = 0; round < rounds; ++round) {
@@ -147,6 +163,24 @@ TEST_F(HistoryReplyBench, WorkerTimeAndLongestUiBlock)
     }
     std::printf("parse alone: median %.0f ms; worker (join, parse, prepare): median %.0f ms (%.2f x the parse)\n",
                 median(parse), median(worker), median(worker) / median(parse));
+}
+
+using HistoryReplyBench = NetFixture;
+
+} // namespace
+
+TEST_F(HistoryReplyBench, WorkerTimeAndLongestUiBlock)
+{
+    const int rounds = qEnvironmentVariableIsEmpty("HISTORY_BENCH_ROUNDS")
+                           ? 5
+                           : std::max(1, qEnvironmentVariableIntValue("HISTORY_BENCH_ROUNDS"));
+    const qsizetype numbers = qEnvironmentVariableIsEmpty("HISTORY_BENCH_NUMBERS")
+                                  ? 10'000'000
+                                  : std::max(1, qEnvironmentVariableIntValue("HISTORY_BENCH_NUMBERS"));
+    const QByteArray body = historyReply(numbers);
+    std::printf("reply of %lld bytes, %lld numbers\n", qlonglong(body.size()), qlonglong(numbers));
+
+    ASSERT_NO_FATAL_FAILURE(timeWorker(body, rounds));
 
     // The app's client, end to end.
     QThread serverThread;
@@ -201,4 +235,16 @@ TEST_F(HistoryReplyBench, WorkerTimeAndLongestUiBlock)
         server, [&] { delete server; }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();
+}
+
+// The other shape: a reply of long texts, most of it in a few entries of each order (the search
+// page with the simulator's huge texts). Only the worker's part.
+TEST_F(HistoryReplyBench, WorkerTimeOfAReplyOfLongTexts)
+{
+    const int rounds = qEnvironmentVariableIsEmpty("HISTORY_BENCH_ROUNDS")
+                           ? 5
+                           : std::max(1, qEnvironmentVariableIntValue("HISTORY_BENCH_ROUNDS"));
+    const QByteArray body = longTextsReply(60, 100'000);
+    std::printf("reply of %lld bytes, 60 orders of long texts\n", qlonglong(body.size()));
+    ASSERT_NO_FATAL_FAILURE(timeWorker(body, rounds));
 }

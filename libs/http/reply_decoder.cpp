@@ -92,60 +92,79 @@ struct Prepared
 {
     std::optional<QJsonValue> data;
     std::optional<QJsonValue> preview;
+    /// What the value weighs in the block of the container that holds it: a text its characters;
+    /// anything else, a container too (held by reference), a few bytes.
+    qsizetype weight = 0;
 };
 
-// The entries of one container that change: their places, in order, and their new values.
-using Changes = std::vector<std::pair<qsizetype, QJsonValue>>;
+// What an entry other than a text weighs in its container's block.
+constexpr qsizetype kEntryWeight = 8;
 
-// Whether a container with `changed` of its `entries` changing is built anew, rather than copied
-// with those entries replaced. A copy keeps the bytes of the texts it replaces (a container keeps
-// its texts in one block, and a replaced one stays there unused), so a container whose texts are
-// most of it is built anew; one with a few texts among many other entries (a long list of numbers
-// and one name) is copied, which costs a block copy, not an insertion per entry.
-bool buildsAnew(std::size_t changed, qsizetype entries)
+// The entries of one container that change: their places, in order, and their new values.
+struct Changes
 {
-    return qsizetype(changed) * 4 >= entries;
+    std::vector<std::pair<qsizetype, QJsonValue>> entries;
+    /// The weight of what they replace.
+    qsizetype weight = 0;
+
+    void add(qsizetype index, QJsonValue value, qsizetype replaced)
+    {
+        entries.emplace_back(index, std::move(value));
+        weight += replaced;
+    }
+};
+
+// Whether a container whose changes replace `changes.weight` of its own `weight` is built anew,
+// rather than copied with those entries replaced. A copy keeps the bytes of the texts it
+// replaces (a container keeps its texts in one block, and a replaced one stays there unused), so
+// a container whose replaced texts are a good part of it is built anew: a preview of long texts
+// is small, and a ready value holds no second copy of its texts. One whose changes are a small
+// part of it (a long list of numbers and one name) is copied, which costs a block copy, not an
+// insertion per entry.
+bool buildsAnew(const Changes &changes, qsizetype weight)
+{
+    return changes.weight * 4 >= weight;
 }
 
-std::optional<QJsonValue> changed(const QJsonArray &array, Changes changes)
+std::optional<QJsonValue> changed(const QJsonArray &array, Changes changes, qsizetype weight)
 {
-    if (changes.empty())
+    if (changes.entries.empty())
         return std::nullopt;
     QJsonArray out;
-    if (buildsAnew(changes.size(), array.size())) {
-        auto next = changes.begin();
+    if (buildsAnew(changes, weight)) {
+        auto next = changes.entries.begin();
         qsizetype index = 0;
         for (auto it = array.constBegin(), end = array.constEnd(); it != end; ++it, ++index) {
-            if (next != changes.end() && next->first == index)
+            if (next != changes.entries.end() && next->first == index)
                 out.append(std::move((next++)->second));
             else
                 out.append(QJsonValue(*it));
         }
     } else {
         out = array;
-        for (auto &[index, value] : changes)
+        for (auto &[index, value] : changes.entries)
             out.replace(index, std::move(value));
     }
     return QJsonValue(std::move(out));
 }
 
-std::optional<QJsonValue> changed(const QJsonObject &object, Changes changes)
+std::optional<QJsonValue> changed(const QJsonObject &object, Changes changes, qsizetype weight)
 {
-    if (changes.empty())
+    if (changes.entries.empty())
         return std::nullopt;
     QJsonObject out;
-    if (buildsAnew(changes.size(), object.size())) {
-        auto next = changes.begin();
+    if (buildsAnew(changes, weight)) {
+        auto next = changes.entries.begin();
         qsizetype index = 0;
         for (auto it = object.constBegin(), end = object.constEnd(); it != end; ++it, ++index) {
-            if (next != changes.end() && next->first == index)
+            if (next != changes.entries.end() && next->first == index)
                 out.insert(it.key(), std::move((next++)->second));
             else
                 out.insert(it.key(), QJsonValue(*it));
         }
     } else {
         out = object;
-        for (auto &[index, value] : changes)
+        for (auto &[index, value] : changes.entries)
             *(out.begin() + index) = std::move(value); // the same place: the copy has the same keys
     }
     return QJsonValue(std::move(out));
@@ -173,14 +192,14 @@ public:
             return entries(object);
         }
         default:
-            return {};
+            return {.weight = kEntryWeight};
         }
     }
 
 private:
     Prepared text(const QString &text) const
     {
-        Prepared out;
+        Prepared out{.weight = text.size()};
         // The parser keeps a text that is not plain ASCII as UTF-8, which every read converts; a
         // text set again from a QString is kept as UTF-16, and a read is a copy: the thread that
         // builds its models from a large reply spends a fraction of the time on it. ASCII is kept
@@ -197,19 +216,24 @@ private:
     {
         Changes data;
         Changes preview;
+        qsizetype weight = 0;
         qsizetype index = 0;
         // The type is read in place: no value is made of an entry that cannot hold a text.
         for (auto it = container.constBegin(), end = container.constEnd(); it != end; ++it, ++index) {
             const QJsonValueConstRef item = *it;
-            if (!mayHoldTexts(item.type()))
+            if (!mayHoldTexts(item.type())) {
+                weight += kEntryWeight;
                 continue;
+            }
             Prepared prepared = prepare(item);
+            weight += prepared.weight;
             if (prepared.data)
-                data.emplace_back(index, *std::move(prepared.data));
+                data.add(index, *std::move(prepared.data), prepared.weight);
             if (prepared.preview)
-                preview.emplace_back(index, *std::move(prepared.preview));
+                preview.add(index, *std::move(prepared.preview), prepared.weight);
         }
-        return {changed(container, std::move(data)), changed(container, std::move(preview))};
+        return {changed(container, std::move(data), weight), changed(container, std::move(preview), weight),
+                kEntryWeight};
     }
 
     qsizetype m_previewTextLimit;
