@@ -283,6 +283,22 @@ inline void scrollListToEnd(QQuickItem *list, int timeoutMs = 10000)
     ASSERT_TRUE(atEnd) << "the list " << held.name().toStdString() << " did not reach its end";
 }
 
+/// Pulls the list `list` down by 300 points from near its top, as a finger does, and lets go: a
+/// pull-to-refresh list starts its refresh. A list deleted before the pull fails the step.
+inline void pullDown(QQuickItem *list)
+{
+    ASSERT_TRUE(found(list, QStringLiteral("to pull")));
+    QQuickWindow *window = list->window();
+    ASSERT_NE(window, nullptr) << "the list " << itemNameOf(list).toStdString() << " is in no window";
+    const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+    constexpr int kSteps = 20;
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= kSteps; ++step)
+        QTest::mouseMove(window, from + QPoint(0, 300 * step / kSteps), 16);
+    QTest::qWait(50);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(0, 300));
+}
+
 /// Lets `settleMs` of transitions pass, then saves what `window` shows as
 /// renders/<folder>/<name>.png in the test program's folder ($BOOTVANE_BIN_DIR, which the test
 /// main sets) and returns the picture. `name` may end in ".png".

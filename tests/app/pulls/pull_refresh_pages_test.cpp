@@ -179,19 +179,6 @@ protected:
         return shown.size() == 1 ? shown.first() : nullptr;
     }
 
-    /// Drags the list down by 300 points from near its top and lets go.
-    void pullDown(const HeldItem &list)
-    {
-        ASSERT_TRUE(list.stillThere());
-        const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
-        constexpr int kSteps = 20;
-        QTest::mousePress(window, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= kSteps; ++step)
-            QTest::mouseMove(window, from + QPoint(0, 300 * step / kSteps), 16);
-        QTest::qWait(50);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(0, 300));
-    }
-
     /// Pulls the list while the server holds the load back with `reply`, and checks that the
     /// indicator keeps "正在刷新..." past the time a result is shown (saved as `picture` when
     /// named); then lets the reply go.
@@ -199,7 +186,8 @@ protected:
                        const QString &picture = {})
     {
         answer(page.load, reply.heldBack());
-        pullDown(list);
+        ASSERT_TRUE(list.stillThere());
+        ASSERT_NO_FATAL_FAILURE(pullDown(list.get()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount(page.load) == 1; }, kWaitMs))
             << "the pull asked nothing of " << page.load.toStdString();
         answer(page.load, reply);
@@ -246,7 +234,8 @@ TEST_F(PullRefreshPagesTest, APullEndsWhenItsLoadEndsDoneOrFailed)
 
         if (page.endsAtOnce) {
             answer(page.load, taken.heldBack());
-            pullDown(list);
+            ASSERT_TRUE(list.stillThere());
+            ASSERT_NO_FATAL_FAILURE(pullDown(list.get()));
             ASSERT_TRUE(list.stillThere());
             const auto *state = list->property("refreshState").value<RefreshListState *>();
             ASSERT_NE(state, nullptr);

@@ -261,13 +261,7 @@ TEST_F(StatisticsViewTest, PullingDownReloadsBothAndEndsTheIndicatorAtOnce)
     auto *list = find("refreshList");
     auto *state = list->property("refreshState").value<QObject *>();
     ASSERT_NE(state, nullptr);
-    const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
-    constexpr int kSteps = 20;
-    QTest::mousePress(window, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= kSteps; ++step)
-        QTest::mouseMove(window, from + QPoint(0, 300 * step / kSteps), 16);
-    QTest::qWait(50);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(0, 300));
+    ASSERT_NO_FATAL_FAILURE(pullDown(list));
     // The indicator has already ended while the replies are still on their way.
     EXPECT_EQ(state->property("headerState").toInt(), int(app::RefreshListState::HeaderState::Done));
     ASSERT_TRUE(server.waitForRequests(2, std::chrono::milliseconds(kWaitMs)));
