@@ -209,7 +209,8 @@ TEST_P(WidgetGalleryTest, SectionRenders)
             QMetaObject::invokeMethod(section, "open", Q_ARG(int, index));
             // A loaded machine can take longer than the transition to build and show the form (the
             // date picker's wheels are the slowest): wait for its first frame, then let it settle.
-            QTest::qWaitFor([&] { return window.grabWindow() != page; }, kShowTimeoutMs);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.grabWindow() != page; }, kShowTimeoutMs))
+                << "nothing showed over the page";
             QTest::qWait(kSettleMs);
             const QImage image = window.grabWindow();
             ASSERT_TRUE(image.save(QDir(renderFolder())
