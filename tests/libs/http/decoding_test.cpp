@@ -2,12 +2,14 @@
 // still reaches its caller in the order the calls finished.
 #include "http/call.h"
 #include "http/client.h"
+#include "http/redaction.h"
 #include "http/reply_decoder.h"
 #include "http_test_util.h"
 #include "support/fake_http_server.h"
 #include "support/qstring_printer.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -251,3 +253,98 @@ TEST_F(DecodingTest, ADecodingWhoseGuardWentAwayIsDroppedAndWhatFollowsItRunsAft
 }
 
 } // namespace
+
+namespace {
+
+/// `value` with every text cut as the console's preview cuts it: what a preview must read as.
+QJsonValue previewOf(const QJsonValue &value, qsizetype limit)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return cutForLog(value.toString(), limit);
+    case QJsonValue::Array: {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(previewOf(item, limit));
+        return out;
+    }
+    case QJsonValue::Object: {
+        QJsonObject out;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            out.insert(it.key(), previewOf(it.value(), limit));
+        return out;
+    }
+    default:
+        return value;
+    }
+}
+
+/// A body of more than the inline size (so it is made ready) with `shape` around its values.
+struct ReadyShape
+{
+    const char *name;
+    QByteArray body;
+};
+
+QByteArray digitList(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += (i > 0 ? "," : "") + QByteArray::number(i % 10);
+    return out;
+}
+
+QByteArray jsonText(const QString &text)
+{
+    return '"' + text.toUtf8() + '"';
+}
+
+} // namespace
+
+// Whatever the worker rebuilds or copies (a container whose texts are most of it is built anew,
+// one with a few texts among many entries is copied with them replaced), the ready value reads as
+// the body parsed and the preview as it with each long text cut.
+TEST(ReadyReply, ReadsAsParsedWithThePreviewsLongTextsCutInEveryShape)
+{
+    constexpr qsizetype kLimit = 500;
+    const QString longChinese(3000, u'京');
+    const QString longAscii(3000, u'x');
+    const QByteArray many = digitList(60000);
+    const QList<ReadyShape> shapes = {
+        {"a list of numbers and one long Chinese name",
+         "{\"list\":[" + many + "," + jsonText(longChinese) + "," + many + "]}"},
+        {"an object of many numbers and one long ASCII text",
+         [&] {
+             QByteArray out = "{";
+             for (int i = 0; i < 20000; ++i)
+                 out += "\"n" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+             return out + "\"remark\":" + jsonText(longAscii) + ",\"name\":" + jsonText(QStringLiteral("张三")) + "}";
+         }()},
+        {"orders of a few long texts among short entries",
+         [&] {
+             QByteArray out = "{\"tasks\":[";
+             for (int i = 0; i < 30; ++i)
+                 out += QByteArray(i > 0 ? "," : "") + "{\"id\":" + QByteArray::number(i)
+                        + ",\"address\":" + jsonText(longChinese) + ",\"space\":" + jsonText(longAscii)
+                        + ",\"serial\":\"WJ" + QByteArray::number(i) + "\",\"n\":null,\"ok\":true,\"w\":1.5}";
+             return out + "]}";
+         }()},
+        {"short Chinese texts deep in lists of numbers",
+         "{\"a\":{\"b\":[{\"c\":[" + many + ",\"北京\"]},[" + many + "]],\"d\":\"望京\"}}"},
+        {"nothing to make ready", "{\"code\":0,\"list\":[" + many + "],\"msg\":\"ok\"}"},
+    };
+    for (const ReadyShape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        ASSERT_GT(shape.body.size(), ReplyDecoder::kInlineBytes);
+        const QJsonDocument parsed = QJsonDocument::fromJson(shape.body);
+        ASSERT_TRUE(parsed.isObject());
+        QList<QByteArray> chunks;
+        for (qsizetype at = 0; at < shape.body.size(); at += 4096)
+            chunks.append(shape.body.mid(at, 4096));
+        const DecodedBody decoded = decodeBody(std::move(chunks), kLimit);
+        // Compared, not printed: the values are hundreds of kilobytes.
+        EXPECT_TRUE(decoded.data == QJsonValue(parsed.object())) << "the ready value differs from the parse";
+        EXPECT_TRUE(decoded.preview == previewOf(parsed.object(), kLimit)) << "the preview differs";
+    }
+}
