@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -126,46 +127,28 @@ bool buildsAnew(const Changes &changes, qsizetype weight)
     return changes.weight * 4 >= weight;
 }
 
-std::optional<QJsonValue> changed(const QJsonArray &array, Changes changes, qsizetype weight)
+// `container` (a QJsonArray or a QJsonObject) with `changes` made: nothing when none change.
+template <class Container>
+std::optional<QJsonValue> changed(const Container &container, Changes changes, qsizetype weight)
 {
     if (changes.entries.empty())
         return std::nullopt;
-    QJsonArray out;
+    Container out;
     if (buildsAnew(changes, weight)) {
         auto next = changes.entries.begin();
         qsizetype index = 0;
-        for (auto it = array.constBegin(), end = array.constEnd(); it != end; ++it, ++index) {
-            if (next != changes.entries.end() && next->first == index)
-                out.append(std::move((next++)->second));
+        for (auto it = container.constBegin(), end = container.constEnd(); it != end; ++it, ++index) {
+            QJsonValue value = next != changes.entries.end() && next->first == index ? std::move((next++)->second)
+                                                                                     : QJsonValue(*it);
+            if constexpr (std::is_same_v<Container, QJsonObject>)
+                out.insert(it.key(), std::move(value));
             else
-                out.append(QJsonValue(*it));
+                out.append(std::move(value));
         }
     } else {
-        out = array;
+        out = container;
         for (auto &[index, value] : changes.entries)
-            out.replace(index, std::move(value));
-    }
-    return QJsonValue(std::move(out));
-}
-
-std::optional<QJsonValue> changed(const QJsonObject &object, Changes changes, qsizetype weight)
-{
-    if (changes.entries.empty())
-        return std::nullopt;
-    QJsonObject out;
-    if (buildsAnew(changes, weight)) {
-        auto next = changes.entries.begin();
-        qsizetype index = 0;
-        for (auto it = object.constBegin(), end = object.constEnd(); it != end; ++it, ++index) {
-            if (next != changes.entries.end() && next->first == index)
-                out.insert(it.key(), std::move((next++)->second));
-            else
-                out.insert(it.key(), QJsonValue(*it));
-        }
-    } else {
-        out = object;
-        for (auto &[index, value] : changes.entries)
-            *(out.begin() + index) = std::move(value); // the same place: the copy has the same keys
+            *(out.begin() + index) = std::move(value); // the same place: the copy has the same entries
     }
     return QJsonValue(std::move(out));
 }
