@@ -1,9 +1,11 @@
 #pragma once
 
 // How long the UI thread stays away from its event loop: a timer beats every millisecond and the
-// longest gap between two beats is kept.
+// longest gap between two beats is kept (until the frames that show the work have been drawn).
 #include <QElapsedTimer>
 #include <QObject>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,5 +46,15 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
 };
+
+/// Asks `window` for `frames` frames in turn and waits for each to be shown (2 s at the most).
+inline void awaitFrames(QQuickWindow *window, int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->requestUpdate();
+        (void)swapped.wait(2000);
+    }
+}
 
 } // namespace bench

@@ -94,11 +94,7 @@ TEST_F(SearchReplyBench, LongestBlockWhileTheReplyArrivesAndShows)
         ASSERT_TRUE(controller && !controller->results().isEmpty());
         const double toResults = double(clock.nsecsElapsed()) / 1e6;
         // The list's first frames with the results.
-        for (int frame = 0; frame < 3; ++frame) {
-            QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-            window->requestUpdate();
-            (void)swapped.wait(2000);
-        }
+        bench::awaitFrames(window, 3);
         const double longest = gaps.stop();
         blocks.append(longest);
         std::printf("%d\t%lld\t%.0f\t%.0f\n", round + 1, qlonglong(controller->results().size()), toResults, longest);

@@ -186,11 +186,7 @@ TEST_F(StatisticsRatesBench, LongestBlockWhileAHugeRateArrivesAndShows)
         ASSERT_TRUE(QTest::qWaitFor(shown, 120000));
         const double toShown = double(clock.nsecsElapsed()) / 1e6;
         // The row's first frames with the cells.
-        for (int frame = 0; frame < 3; ++frame) {
-            QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-            window->requestUpdate();
-            (void)swapped.wait(2000);
-        }
+        bench::awaitFrames(window, 3);
         const double longest = gaps.stop();
         blocks.append(longest);
         std::printf("%d\t%.1f\t%.0f\t%.0f\n", round + 1, double(body.size()) / 1e6, toShown, longest);
