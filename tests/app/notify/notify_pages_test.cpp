@@ -118,7 +118,7 @@ TEST_F(NotifyPagesTest, ListShowsCardsAndKeepsThemWhenALoadFails)
     for (FakeHttpReply reply : {FakeHttpReply::json(R"({"code":4001,"msg":"x"})"), FakeHttpReply::json(ok({})),
                                 FakeHttpReply::withAction(FakeHttpReply::Action::closeWithoutReply)}) {
         answer(NotifyConfigListController::kSettingsPath, reply);
-        QSignalSpy done(list.get(), &NotifyConfigListController::loadFinished);
+        QSignalSpy done(list->loads(), &app::ListLoads::ended);
         list->getData();
         ASSERT_TRUE(done.wait(kWaitMs));
         EXPECT_EQ(list->settings().size(), 3);
@@ -399,7 +399,7 @@ TEST_F(NotifyPagesTest, HistoryPagesByTwentyUntilAShortPage)
         }
         auto history = pagekit::Container::instance().put<NotifyHistoryController>(
             std::make_unique<NotifyHistoryController>());
-        QSignalSpy done(history.get(), &NotifyHistoryController::loadFinished);
+        QSignalSpy done(history->loads(), &app::ListLoads::ended);
         frame();
         ASSERT_TRUE(done.wait(kWaitMs));
         for (int i = 0; i < c.loadMores; ++i) {

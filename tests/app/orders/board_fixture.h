@@ -91,7 +91,7 @@ protected:
     void watch()
     {
         finishedLoads = 0;
-        QObject::connect(board.get(), &RealTimeOrdersController::loadFinished, board.get(),
+        QObject::connect(board->loads(), &app::ListLoads::ended, board.get(),
                          [this] { ++finishedLoads; });
     }
 

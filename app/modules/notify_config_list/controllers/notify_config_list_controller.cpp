@@ -60,7 +60,6 @@ void NotifyConfigListController::getData()
                 Q_EMIT settingsChanged();
             }
             m_loads->end(load, taken);
-            Q_EMIT loadFinished();
         },
         true);
 }

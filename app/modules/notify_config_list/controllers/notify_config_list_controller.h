@@ -54,8 +54,6 @@ public:
 
 Q_SIGNALS:
     void settingsChanged();
-    /// A load has ended, with or without a new list.
-    void loadFinished();
 
 protected:
     void onReady() override { getData(); }

@@ -26,7 +26,6 @@ void NotifyHistoryController::getData(bool isPullRefresh)
     if (m_noMore) {
         // Nothing is asked for: a load that ends at once, with nothing more.
         m_loads->end(m_loads->start(isPullRefresh), true, true);
-        Q_EMIT loadFinished(isPullRefresh, true);
         return;
     }
     if (!isPullRefresh)
@@ -43,7 +42,6 @@ void NotifyHistoryController::getData(bool isPullRefresh)
                 m_loadingMore = false;
             if (!HttpUtil::succeeded(reply)) {
                 m_loads->end(load, false, m_noMore);
-                Q_EMIT loadFinished(isPullRefresh, m_noMore);
                 return;
             }
             QList<NotifyRecord> page;
@@ -61,7 +59,6 @@ void NotifyHistoryController::getData(bool isPullRefresh)
             }
             Q_EMIT recordsChanged();
             m_loads->end(load, true, m_noMore);
-            Q_EMIT loadFinished(isPullRefresh, m_noMore);
         },
         true);
 }

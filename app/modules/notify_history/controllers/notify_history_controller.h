@@ -43,8 +43,6 @@ public:
 
 Q_SIGNALS:
     void recordsChanged();
-    /// A load has ended (`pull`: it was a pull-down), with or without records.
-    void loadFinished(bool pull, bool noMore);
 
 protected:
     void onReady() override { getData(); }

@@ -159,7 +159,6 @@ void RealTimeOrdersController::onListReply(const Request &request, const std::op
         if (selected)
             setLoadState(LoadState::error);
         m_loads->end(request.load, false);
-        Q_EMIT loadFinished(request.code, false, request.nextPage);
         return;
     }
     const std::optional<QList<TaskModel>> orders = ordersOfReply(*reply);
@@ -168,7 +167,6 @@ void RealTimeOrdersController::onListReply(const Request &request, const std::op
     if (!orders) {
         qCWarning(RealTimeOrdersLog) << "list of status" << request.code << "without readable orders; lists kept";
         m_loads->end(request.load, true);
-        Q_EMIT loadFinished(request.code, true, request.nextPage);
         return;
     }
     OrderListModel *list = m_ordersByCode.value(request.code, nullptr);
@@ -185,7 +183,6 @@ void RealTimeOrdersController::onListReply(const Request &request, const std::op
         m_vehicleGroups->rebuild(m_vehicleStates, list->orders());
     }
     m_loads->end(request.load, true);
-    Q_EMIT loadFinished(request.code, true, request.nextPage);
 }
 
 void RealTimeOrdersController::onPageChanged(int index)

@@ -113,8 +113,6 @@ Q_SIGNALS:
     void tabConfigChanged();
     void pageNoChanged();
     void loadStateChanged();
-    /// A load of the tab `statusCode` ended (ok false: refused or failed; nextPage: a pull-up).
-    void loadFinished(int statusCode, bool ok, bool nextPage);
 
 protected:
     void onInit() override;
