@@ -91,8 +91,7 @@ protected:
     void watch()
     {
         finishedLoads = 0;
-        QObject::connect(board->loads(), &app::ListLoads::ended, board.get(),
-                         [this] { ++finishedLoads; });
+        QObject::connect(board->loads(), &app::ListLoads::ended, board.get(), [this] { ++finishedLoads; });
     }
 
     /// Waits until `expectedLoads` loads of this board have been handled (any number: until
